@@ -1,0 +1,13 @@
+# The desktop application. main only: everything else comes from zel_core.
+
+juce_add_gui_app(zel_app
+    PRODUCT_NAME "ZEL"
+    VERSION ${PROJECT_VERSION}
+    COMPANY_NAME "Quorvel"
+    NEEDS_CURL TRUE
+    NEEDS_WEB_BROWSER FALSE)
+
+target_sources(zel_app PRIVATE ${CMAKE_SOURCE_DIR}/src/app/Main.cpp)
+target_link_libraries(zel_app PRIVATE zel_core)
+
+install(TARGETS zel_app RUNTIME DESTINATION bin)

@@ -1,0 +1,33 @@
+# One GoogleTest runner per area (tests/<area>/), each with the shared main in
+# tests/support and a CTest label named after the area.
+
+if(NOT ZEL_BUILD_TESTS)
+    return()
+endif()
+
+enable_testing()
+
+file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(zel_test_support STATIC ${ZEL_TEST_SUPPORT_SOURCES})
+target_include_directories(zel_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zel_test_support PUBLIC zel_core GTest::gtest GTest::gmock PkgConfig::ZEL_X11)
+
+file(GLOB ZEL_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(area IN LISTS ZEL_TEST_AREAS)
+    if(area STREQUAL "support" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})
+        continue()
+    endif()
+    file(GLOB_RECURSE area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
+    if(NOT area_sources)
+        continue()
+    endif()
+    set(runner zel_tests_${area})
+    add_executable(${runner} ${area_sources})
+    target_link_libraries(${runner} PRIVATE zel_test_support)
+    target_compile_definitions(${runner} PRIVATE ZEL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${area}/data")
+    gtest_discover_tests(${runner}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${area} TIMEOUT 300
+        ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+endforeach()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace zeltest
+{
+
+/** Runs the message loop until the predicate holds or the time-out passes; returns the predicate. */
+bool runMessageLoopUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+/** Runs the message loop for the given time. */
+void runMessageLoopFor(int milliseconds);
+
+} // namespace zeltest
