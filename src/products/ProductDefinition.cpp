@@ -1,0 +1,45 @@
+#include "products/ProductDefinition.h"
+
+#include <cstring>
+
+#include "products/ProductDictionary.h"
+#include "products/ProductResources.h"
+
+ProductDefinition::ProductDefinition()
+{
+    ProductDictionary::getInstance()->addProduct(this);
+}
+
+const ProductDefinition::Resource& ProductDefinition::getResource(Resource::Id id) const
+{
+    static const char baseName[] = "Vyx";
+    static const ResourceMap baseMap{
+        {Resource::PRODUCT_LINE_NAME, {baseName, std::strlen(baseName) + 1}},
+        {Resource::PRODUCT_LINE_LOGO, {ProductResources::Vyx_svg, ProductResources::Vyx_svgSize}}};
+    static const Resource empty{};
+
+    auto found = baseMap.find(id);
+    return found != baseMap.end() ? found->second : empty;
+}
+
+const ProductDefinition::ResourceMap& ProductDefinition::zelResourceMap()
+{
+    static const char zelName[] = "ZEL";
+    static const ResourceMap map{
+        {Resource::PRODUCT_LINE_NAME, {zelName, sizeof(zelName)}},
+        {Resource::PRODUCT_LINE_LOGO, {ProductResources::ZelLogo_svg, ProductResources::ZelLogo_svgSize}}};
+    return map;
+}
+
+const ProductDefinition::Resource& ProductDefinition::lookUpResource(const ResourceMap& map,
+                                                                     Resource::Id id) const
+{
+    auto found = map.find(id);
+    return found != map.end() ? found->second : ProductDefinition::getResource(id);
+}
+
+const WindowDefinition& ProductDefinition::noWindow()
+{
+    static const WindowDefinition none{};
+    return none;
+}

@@ -1,0 +1,21 @@
+#include "products/factories/Zel8Factory.h"
+
+std::unique_ptr<StatefulDocumentWindow> Zel8Factory::buildWindow(VyxTypes::GUI_WINDOW_ID,
+                                                                 const WindowDefinition&, juce::MenuBarModel*,
+                                                                 VyxTypes::GUI_STYLE,
+                                                                 const std::function<void()>&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<WindowContentComponent> Zel8Factory::buildWindowComponent(int)
+{
+    return nullptr;
+}
+
+std::unique_ptr<Product::Defaults> Zel8Factory::buildDefaults()
+{
+    return nullptr;
+}
+
+void Zel8Factory::populateSystrayMenu(juce::ApplicationCommandManager*, juce::PopupMenu*) {}
