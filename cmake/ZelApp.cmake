@@ -11,3 +11,8 @@ target_sources(zel_app PRIVATE ${CMAKE_SOURCE_DIR}/src/app/Main.cpp)
 target_link_libraries(zel_app PRIVATE zel_core)
 
 install(TARGETS zel_app RUNTIME DESTINATION bin)
+
+# udev reads /usr/lib/udev/rules.d and /etc/udev/rules.d, not /usr/local: an
+# install under another prefix sets ZEL_UDEV_RULES_DIR=/etc/udev/rules.d.
+set(ZEL_UDEV_RULES_DIR "lib/udev/rules.d" CACHE PATH "Where the udev rule for the interfaces is installed")
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-zel.rules DESTINATION ${ZEL_UDEV_RULES_DIR})

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "LibusbFakes.h"
+#include "usb_device/platform/UsbDeviceImpl.h"
+
+using namespace UacLib;
+using namespace libusbtest;
+
+namespace
+{
+
+// A two-configuration device as a bus analyser records its enumeration by this
+// back end: the device descriptor, then each configuration's 9-byte header for
+// wTotalLength and the whole block after it.
+const std::string deviceDescriptorLine =
+    "80 06 00 01 00 00 12 00 < 12 01 00 02 EF 02 01 40 5B 3E 0A 00 23 01 01 02 00 02\n";
+const std::string configuration0 = "80 06 00 02 00 00 09 00 < 09 02 1B 00 02 01 00 80 FA\n"
+                                   "80 06 00 02 00 00 1B 00 < 09 02 1B 00 02 01 00 80 FA 09 04 00 00 00 01 "
+                                   "01 20 00 09 04 01 00 00 FE 01 01 00\n";
+const std::string configuration1 =
+    "80 06 01 02 00 00 09 00 < 09 02 12 00 01 02 00 80 FA\n"
+    "80 06 01 02 00 00 12 00 < 09 02 12 00 01 02 00 80 FA 09 04 00 00 00 FF 00 00 00\n";
+const std::string enumerationLog = deviceDescriptorLine + configuration0 + configuration1;
+
+std::shared_ptr<DeviceScript> quorvelDevice(const std::string& log)
+{
+    auto script = DeviceScript::make(1, {4, 2}, 7, 0x3E5B, 10);
+    script->setLog(log);
+    return script;
+}
+
+std::vector<uint8_t> bytesOf(const UsbDescriptor& d)
+{
+    return {d.getData(), d.getData() + d.getLength()};
+}
+
+} // namespace
+
+TEST(LibusbDeviceImpl, ReadsDescriptorsInTwoStepsAsRecorded)
+{
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<DeviceScript> script;
+        std::vector<int> openResults;
+        int configurations;
+        juce::String release;
+        int openAttempts;
+        juce::String systemLog;
+        juce::String log;
+    };
+
+    auto foreign = DeviceScript::make(1, {3}, 5);
+
+    const Case cases[] = {
+        {"whole enumeration", quorvelDevice(enumerationLog), {}, 2, "1.2.3", 1, {}, {}},
+        {"first configuration stalls",
+         quorvelDevice(deviceDescriptorLine + "80 06 00 02 00 00 09 00 ! -9\n" + configuration1),
+         {},
+         1,
+         "1.2.3",
+         1,
+         "0xfffffff7",
+         "Error code: -9"},
+        {"device descriptor fails",
+         quorvelDevice("80 06 00 01 00 00 12 00 ! -7\n"),
+         {},
+         0,
+         "",
+         1,
+         "0xfffffff9",
+         "UcaLib: Failed to get device descriptor"},
+        {"no permission",
+         quorvelDevice(""),
+         {LIBUSB_ERROR_ACCESS, LIBUSB_ERROR_ACCESS},
+         0,
+         "",
+         2,
+         "0xfffffffd",
+         "permission denied"},
+        {"another vendor's device is not opened", foreign, {}, 0, "", 0, {}, {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture logs;
+        c.script->openResults.assign(c.openResults.begin(), c.openResults.end());
+
+        UsbDeviceImpl device(std::make_unique<ReplayDevice>(c.script), 0);
+
+        EXPECT_TRUE(c.script->problems.empty()) << c.script->problems.front();
+        EXPECT_TRUE(c.script->transfers.empty());
+        EXPECT_EQ(c.script->opens, c.openAttempts);
+        EXPECT_FALSE(c.script->handleOpen);
+        EXPECT_EQ(device.getStatus(), 1);
+        EXPECT_EQ(device.getNumConfigurationDescriptors(), c.configurations);
+        EXPECT_EQ(device.getDeviceReleaseNumberString(), c.release);
+        if (c.systemLog.isNotEmpty())
+            EXPECT_TRUE(logs.systemContains(c.systemLog)) << logs.systemLines.joinIntoString("\n");
+        if (c.log.isNotEmpty())
+            EXPECT_TRUE(logs.contains(c.log)) << logs.lines.joinIntoString("\n");
+    }
+}
+
+TEST(LibusbDeviceImpl, DescriptorsMatchTheDeviceByteForByte)
+{
+    UsbDeviceImpl device(std::make_unique<ReplayDevice>(quorvelDevice(enumerationLog)), 0);
+
+    ASSERT_NE(device.getDeviceDescriptor(), nullptr);
+    EXPECT_EQ(device.getVid(), 0x3E5B);
+    EXPECT_EQ(device.getPid(), 10);
+    EXPECT_EQ(device.getDeviceReleaseNumber(), 0x0123);
+    EXPECT_EQ(device.getProductName(), "ZEL 16");
+    EXPECT_EQ(device.getUid(), juce::String((1u << 24) | (4u << 20) | (2u << 16)));
+
+    auto zero = device.getConfigurationDescriptorAtIndex(0);
+    auto one = device.getConfigurationDescriptorAtIndex(1);
+    ASSERT_NE(zero, nullptr);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(device.getConfigurationDescriptorAtIndex(2), nullptr);
+    EXPECT_EQ(bytesOf(*zero), parseLog(configuration0)[1].reply);
+    EXPECT_EQ(bytesOf(*one), parseLog(configuration1)[1].reply);
+
+    auto current = device.getCurrentConfigurationDescriptor();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->getConfigurationValue(), 1);
+}
+
+TEST(LibusbDeviceImpl, OpenMapsLibusbResultsToResultCodes)
+{
+    struct Case
+    {
+        const char* name;
+        int openResult;
+        int kernelDriver;
+        int claimResult;
+        int expected;
+        juce::String log;
+    };
+
+    const Case cases[] = {
+        {"free audio-control interface", LIBUSB_SUCCESS, 0, LIBUSB_SUCCESS, 0, {}},
+        {"no permission", LIBUSB_ERROR_ACCESS, 0, LIBUSB_SUCCESS, 2, "permission denied"},
+        {"device busy", LIBUSB_ERROR_BUSY, 0, LIBUSB_SUCCESS, 1, {}},
+        {"device gone", LIBUSB_ERROR_NO_DEVICE, 0, LIBUSB_SUCCESS, 2, {}},
+        {"kernel audio driver holds the interface", LIBUSB_SUCCESS, 1, LIBUSB_SUCCESS, 1,
+         "echo 1-4.2:1.0 | sudo tee /sys/bus/usb/devices/1-4.2:1.0/driver/unbind"},
+        {"another program claimed it", LIBUSB_SUCCESS, 0, LIBUSB_ERROR_BUSY, 1, "another program"},
+        {"claim refused", LIBUSB_SUCCESS, 0, LIBUSB_ERROR_ACCESS, 2, {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto script = quorvelDevice(enumerationLog);
+        UsbDeviceImpl device(std::make_unique<ReplayDevice>(script), 0);
+
+        LogCapture logs;
+        script->openResults = {c.openResult};
+        script->kernelDriver = c.kernelDriver;
+        script->claimResult = c.claimResult;
+
+        EXPECT_EQ(device.open(), c.expected);
+        EXPECT_EQ(device.getStatus(), c.expected == 0 ? 0 : 1);
+        if (c.log.isNotEmpty())
+            EXPECT_TRUE(logs.contains(c.log)) << logs.lines.joinIntoString("\n");
+
+        if (c.expected == 0)
+        {
+            // The audio-control interface is claimed for class requests, and let go on close.
+            EXPECT_EQ(script->claimed, std::vector<int>{0});
+            EXPECT_TRUE(script->handleOpen);
+            EXPECT_EQ(device.close(), 0);
+            EXPECT_EQ(device.getStatus(), 1);
+            EXPECT_EQ(script->released, std::vector<int>{0});
+        }
+        else
+        {
+            EXPECT_TRUE(script->claimed.empty());
+        }
+        EXPECT_FALSE(script->handleOpen);
+    }
+}
+
+TEST(LibusbDeviceImpl, RequestOnAClosedDeviceUsesAHandleForThatRequestAlone)
+{
+    auto script = quorvelDevice(enumerationLog);
+    UsbDeviceImpl device(std::make_unique<ReplayDevice>(script), 0);
+    script->setLog("A1 03 00 00 00 00 06 00 < 00 00 00 00 02 00\n");
+    const int opensBefore = script->opens;
+
+    UsbRequest status(0xA1, 3, 0, 0, 6u);
+    EXPECT_EQ(device.sendRequest(status), 0);
+    EXPECT_EQ(status.getLenDone(), 6u);
+    EXPECT_EQ(status.getDataPtr()[4], 2);
+    EXPECT_EQ(script->opens, opensBefore + 1);
+    EXPECT_FALSE(script->handleOpen);
+    EXPECT_EQ(device.getStatus(), 1);
+
+    // A control transfer above 4096 bytes never reaches the device on Linux.
+    UsbRequest huge(0x80, 6, 0x0200, 0, 8192u);
+    EXPECT_EQ(device.sendRequest(huge), 2);
+    EXPECT_TRUE(script->problems.empty());
+}
+
+TEST(LibusbDeviceImpl, InterfacesStayOpenUntilClosed)
+{
+    auto script = quorvelDevice(enumerationLog);
+    UsbDeviceImpl device(std::make_unique<ReplayDevice>(script), 0);
+
+    UsbInterfaceHandle handle;
+    ASSERT_EQ(device.findAndOpenInterface(1, handle), 0);
+    EXPECT_EQ(handle.interfaceNumber, 1);
+    EXPECT_TRUE(script->handleOpen);
+
+    EXPECT_EQ(device.closeInterface(handle), 0);
+    EXPECT_FALSE(handle.isOpen());
+    EXPECT_EQ(script->released, std::vector<int>{1});
+    EXPECT_FALSE(script->handleOpen);
+
+    script->claimResult = LIBUSB_ERROR_BUSY;
+    EXPECT_EQ(device.findAndOpenInterface(1, handle), 2);
+    EXPECT_FALSE(script->handleOpen);
+}
