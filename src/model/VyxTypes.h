@@ -78,6 +78,13 @@ enum FunctionKeyMode : int
     FUNCTION_SOURCE = 21
 };
 
+/** A channel of the console by kind and number within its kind. */
+struct ChannelId
+{
+    ChannelType type = ANALOGUE_INPUT;
+    std::int32_t index = 0;
+};
+
 /** One row of a product's channel layout, in mixer order. */
 struct ChannelDefinition
 {
