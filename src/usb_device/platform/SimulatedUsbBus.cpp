@@ -1,0 +1,160 @@
+#include "usb_device/platform/SimulatedUsbBus.h"
+
+#include "usb_device/UsbDevices.h"
+
+namespace UacLib
+{
+
+SimulatedUsbBus::SimulatedUsbBus() = default;
+
+SimulatedUsbBus::~SimulatedUsbBus()
+{
+    // The list is going away: drop every device without listener calls.
+    for (auto& device : devices)
+        withdrawDevice(device->getDevice());
+    devices.clear();
+}
+
+std::unique_ptr<SimulatedUsbBus> SimulatedUsbBus::createFromDescription(const juce::String& description)
+{
+    auto bus = std::make_unique<SimulatedUsbBus>();
+
+    for (const auto& name : juce::StringArray::fromTokens(description, ",", {}))
+    {
+        if (name.trim().isEmpty())
+            continue;
+
+        if (const auto product = SimulatedProducts::fromName(name))
+            bus->attach(*product);
+        else
+            juce::Logger::writeToLog("Unknown simulated device: " + name.trim());
+    }
+
+    return bus;
+}
+
+void SimulatedUsbBus::start(UsbDevices& list)
+{
+    owner = &list;
+
+    // Devices attached before the list existed are the ones "already on the bus".
+    for (auto& device : devices)
+        list.deviceAdded(device->getDevice());
+}
+
+SimulatedUsbDeviceImpl* SimulatedUsbBus::attach(SimulatedProduct product)
+{
+    return attach(SimulatedUsbDeviceImpl::create(product));
+}
+
+SimulatedUsbDeviceImpl* SimulatedUsbBus::attach(std::unique_ptr<SimulatedUsbDeviceImpl> device)
+{
+    if (device == nullptr)
+        return nullptr;
+
+    auto* raw = device.get();
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        attachNow(std::move(device));
+    }
+    else
+    {
+        juce::WeakReference<SimulatedUsbBus> self(this);
+        auto pending = std::make_shared<std::unique_ptr<SimulatedUsbDeviceImpl>>(std::move(device));
+        juce::MessageManager::callAsync(
+            [self, pending]
+            {
+                if (self != nullptr)
+                    self->attachNow(std::move(*pending));
+            });
+    }
+
+    return raw;
+}
+
+void SimulatedUsbBus::attachNow(std::unique_ptr<SimulatedUsbDeviceImpl> device)
+{
+    auto* raw = device.get();
+    raw->setUid(juce::String(nextLocation++));
+    raw->setUnplugHandler([this, uid = raw->getUid()] { detachLater(uid); });
+    devices.push_back(std::move(device));
+
+    publishDevice(raw->getDevice());
+    if (owner != nullptr)
+        owner->deviceAdded(raw->getDevice());
+}
+
+bool SimulatedUsbBus::detach(SimulatedUsbDeviceImpl* device)
+{
+    const auto it =
+        std::find_if(devices.begin(), devices.end(), [device](auto& d) { return d.get() == device; });
+    if (it == devices.end() || std::find(detaching.begin(), detaching.end(), device) != detaching.end())
+        return false;
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
+    {
+        detachLater(device->getUid());
+        return true;
+    }
+
+    // Listeners first, while the handle is still valid and listed.
+    detaching.push_back(device);
+    if (owner != nullptr)
+        owner->deviceRemoved(device->getDevice());
+    detaching.erase(std::find(detaching.begin(), detaching.end(), device));
+
+    juce::Logger::writeToLog("Removed: " + device->getProductName());
+    withdrawDevice(device->getDevice());
+
+    // A listener may have detached devices itself; look the device up again.
+    const auto again =
+        std::find_if(devices.begin(), devices.end(), [device](auto& d) { return d.get() == device; });
+    if (again != devices.end())
+    {
+        auto owned = std::move(*again);
+        devices.erase(again);
+    }
+    return true;
+}
+
+void SimulatedUsbBus::detachAll()
+{
+    while (!devices.empty())
+        detach(devices.back().get());
+}
+
+void SimulatedUsbBus::detachLater(const juce::String& uid)
+{
+    // By location, not pointer: the device may be gone (and its memory reused) by then.
+    juce::WeakReference<SimulatedUsbBus> self(this);
+    juce::MessageManager::callAsync(
+        [self, uid]
+        {
+            if (self == nullptr)
+                return;
+            for (auto& device : self->devices)
+                if (device->getUid() == uid)
+                {
+                    self->detach(device.get());
+                    return;
+                }
+        });
+}
+
+SimulatedUsbDeviceImpl* SimulatedUsbBus::getAttached(int index) const
+{
+    return index >= 0 && index < getNumAttached() ? devices[static_cast<size_t>(index)].get() : nullptr;
+}
+
+SimulatedUsbDeviceImpl* SimulatedUsbBus::findAttached(const UsbDevice* handle) const
+{
+    for (auto& device : devices)
+        if (device->getDevice() == handle)
+            return device.get();
+    return nullptr;
+}
+
+} // namespace UacLib

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <juce_events/juce_events.h>
+
+#include "usb_device/platform/SimulatedUsbDeviceImpl.h"
+#include "usb_device/platform/UsbDeviceScannerBase.h"
+
+namespace UacLib
+{
+
+/** A USB bus of simulated devices, standing where the real bus scanner stands.
+    Attaching and detaching devices reports them to the device list exactly as
+    hot-plug does: a handle is listed before deviceAdded, and deviceRemoved
+    comes before the handle leaves the list and the device is destroyed.
+
+    Attach and detach on the message thread; calls from another thread are
+    carried out there asynchronously. */
+class SimulatedUsbBus : public UsbDeviceScannerBase
+{
+public:
+    SimulatedUsbBus();
+    ~SimulatedUsbBus() override;
+
+    /** A bus with the products named in a comma-separated list ("zel16,zel4");
+        unknown names are logged and skipped. */
+    static std::unique_ptr<SimulatedUsbBus> createFromDescription(const juce::String& description);
+
+    void start(UsbDevices& owner) override;
+
+    /** Plugs a device in; returns it (owned by the bus until it is detached). */
+    SimulatedUsbDeviceImpl* attach(std::unique_ptr<SimulatedUsbDeviceImpl> device);
+    SimulatedUsbDeviceImpl* attach(SimulatedProduct product);
+
+    /** Unplugs a device: listeners hear deviceRemoved, then it is destroyed. */
+    bool detach(SimulatedUsbDeviceImpl* device);
+    void detachAll();
+
+    int getNumAttached() const { return static_cast<int>(devices.size()); }
+    SimulatedUsbDeviceImpl* getAttached(int index) const;
+    SimulatedUsbDeviceImpl* findAttached(const UsbDevice* handle) const;
+
+private:
+    void attachNow(std::unique_ptr<SimulatedUsbDeviceImpl> device);
+    void detachLater(const juce::String& uid);
+
+    UsbDevices* owner = nullptr;
+    std::vector<std::unique_ptr<SimulatedUsbDeviceImpl>> devices;
+    std::vector<SimulatedUsbDeviceImpl*> detaching;
+    uint32_t nextLocation = 1;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(SimulatedUsbBus)
+    JUCE_DECLARE_NON_COPYABLE(SimulatedUsbBus)
+};
+
+} // namespace UacLib
