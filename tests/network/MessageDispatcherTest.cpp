@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#include "NetworkTestPeers.h"
+#include "network/AnnounceMessage.h"
+#include "network/GoodByeMessage.h"
+#include "network/MessageDispatcher.h"
+#include "support/MessageLoop.h"
+
+using nettest::Bytes;
+using network::AnnounceMessage;
+using network::GoodByeMessage;
+using network::MessageClientMap;
+using network::MessageDispatcher;
+
+namespace
+{
+
+Bytes goodByeBytes(std::uint64_t nodeId)
+{
+    GoodByeMessage goodBye;
+    goodBye.setNodeId(nodeId);
+    return nettest::encode(goodBye);
+}
+
+struct DispatcherFixture : ::testing::Test
+{
+    MessageClientMap map;
+    std::vector<std::uint64_t> goodByes;
+
+    void SetUp() override
+    {
+        map.registerMessageHandler<GoodByeMessage>([this](const GoodByeMessage& m)
+                                                   { goodByes.push_back(m.getNodeId()); });
+    }
+
+    void dispatch(MessageDispatcher& dispatcher, const Bytes& bytes)
+    {
+        dispatcher.dispatch(nettest::makeReceived(bytes));
+    }
+};
+
+TEST_F(DispatcherFixture, FullQueueDropsTheNewestAndKeepsArrivalOrder)
+{
+    MessageDispatcher dispatcher(map, 1000);
+    for (std::uint64_t id = 1; id <= 1001; ++id)
+        dispatch(dispatcher, goodByeBytes(id));
+    EXPECT_EQ(dispatcher.getNumQueued(), 1000u);
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 1000; }));
+    zeltest::runMessageLoopFor(20);
+    ASSERT_EQ(goodByes.size(), 1000u);
+    for (std::uint64_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(goodByes[i], i + 1);
+}
+
+TEST_F(DispatcherFixture, AFloodDoesNotHoldTheMessageThread)
+{
+    MessageDispatcher dispatcher(map, 1000);
+    for (std::uint64_t id = 1; id <= 1000; ++id)
+        dispatch(dispatcher, goodByeBytes(id));
+
+    std::size_t deliveredWhenOtherWorkRan = 0;
+    bool otherWorkRan = false;
+    juce::MessageManager::callAsync(
+        [&]
+        {
+            otherWorkRan = true;
+            deliveredWhenOtherWorkRan = goodByes.size();
+        });
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 1000 && otherWorkRan; }));
+    EXPECT_LT(deliveredWhenOtherWorkRan, 1000u);
+}
+
+TEST_F(DispatcherFixture, UndeliverableMessagesAreDroppedAndTheNextIsDelivered)
+{
+    int announces = 0;
+    map.registerMessageHandler<AnnounceMessage>([&](const AnnounceMessage&) { ++announces; });
+
+    AnnounceMessage announce;
+    announce.setName("ZEL 16");
+    auto badName = nettest::encode(announce);
+    badName[53] = 0x40; // name length past the data
+
+    MessageDispatcher dispatcher(map, 1000);
+    dispatch(dispatcher, {});                                  // empty payload
+    dispatch(dispatcher, {'#', 'b', 'u', 'n', 'd', 'l', 'e'}); // no handler for 35
+    dispatch(dispatcher, badName);
+    dispatch(dispatcher, goodByeBytes(7));
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !goodByes.empty(); }));
+    EXPECT_EQ(goodByes, std::vector<std::uint64_t>{7});
+    EXPECT_EQ(announces, 0);
+}
+
+TEST_F(DispatcherFixture, RegisteringReplacesAndAnEmptyFunctionRemoves)
+{
+    MessageDispatcher dispatcher(map, 10);
+    std::vector<int> calls;
+    map.registerMessageHandler<GoodByeMessage>([&](const GoodByeMessage&) { calls.push_back(1); });
+    map.registerMessageHandler<GoodByeMessage>([&](const GoodByeMessage&) { calls.push_back(2); });
+    dispatcher.dispatchAsync(nettest::makeReceived(goodByeBytes(1)));
+    EXPECT_EQ(calls, std::vector<int>{2});
+
+    map.registerMessageHandler<GoodByeMessage>({});
+    EXPECT_FALSE(map.hasHandlerFor(GoodByeMessage::messageType));
+    dispatcher.dispatchAsync(nettest::makeReceived(goodByeBytes(1)));
+    EXPECT_EQ(calls, std::vector<int>{2});
+    EXPECT_TRUE(goodByes.empty());
+}
+
+TEST_F(DispatcherFixture, AHandlerReplacedDuringItsCallFinishesAndTheNewOneGetsTheNext)
+{
+    std::vector<std::string> calls;
+    std::function<void(const GoodByeMessage&)> second = [&](const GoodByeMessage& m)
+    {
+        calls.push_back("second " + std::to_string(m.getNodeId()));
+    };
+    map.registerMessageHandler<GoodByeMessage>(
+        [&](const GoodByeMessage& m)
+        {
+            map.registerMessageHandler<GoodByeMessage>(second);
+            calls.push_back("first " + std::to_string(m.getNodeId())); // still valid after replacing itself
+        });
+
+    MessageDispatcher dispatcher(map, 10);
+    dispatch(dispatcher, goodByeBytes(1));
+    dispatch(dispatcher, goodByeBytes(2));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 2"}));
+}
+
+TEST_F(DispatcherFixture, AThrowingHandlerDoesNotStopDelivery)
+{
+    map.registerMessageHandler<GoodByeMessage>(
+        [this](const GoodByeMessage& m)
+        {
+            goodByes.push_back(m.getNodeId());
+            if (m.getNodeId() == 1)
+                throw std::runtime_error("handler failure");
+        });
+    MessageDispatcher dispatcher(map, 10);
+    dispatch(dispatcher, goodByeBytes(1));
+    dispatch(dispatcher, goodByeBytes(2));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 2; }));
+}
+
+TEST_F(DispatcherFixture, MessagesFromManyThreadsAllArrive)
+{
+    MessageDispatcher dispatcher(map, 1000);
+    std::vector<std::unique_ptr<juce::Thread>> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        struct Sender : juce::Thread
+        {
+            Sender(DispatcherFixture& f, MessageDispatcher& d, int index)
+                : juce::Thread("sender"), fixture(f), dispatcher(d),
+                  base(static_cast<std::uint64_t>(index) * 100)
+            {
+            }
+            void run() override
+            {
+                for (std::uint64_t i = 0; i < 100; ++i)
+                    fixture.dispatch(dispatcher, goodByeBytes(base + i));
+            }
+            DispatcherFixture& fixture;
+            MessageDispatcher& dispatcher;
+            std::uint64_t base;
+        };
+        threads.push_back(std::make_unique<Sender>(*this, dispatcher, t));
+        threads.back()->startThread();
+    }
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 400; }));
+    for (auto& thread : threads)
+        thread->stopThread(1000);
+    std::sort(goodByes.begin(), goodByes.end());
+    for (std::uint64_t i = 0; i < 400; ++i)
+        ASSERT_EQ(goodByes[i], i);
+}
+
+} // namespace
