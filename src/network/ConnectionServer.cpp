@@ -9,6 +9,22 @@
 namespace network
 {
 
+namespace
+{
+/** Lists the connection and starts it under the list's lock, so nobody destroys it in between;
+    null when the list refuses it. */
+Connection* listAndStart(ConnectionManager& connections,
+                         std::unique_ptr<JuceInterprocessConnection> connection)
+{
+    auto* raw = connection.get();
+    const juce::ScopedLock sl(connections.getLock());
+    if (connections.addConnection(std::move(connection)) == nullptr)
+        return nullptr;
+    raw->startConnection();
+    return raw;
+}
+} // namespace
+
 ConnectionServer::ConnectionServer(ConnectionManager& connectionList)
     : juce::Thread("Connection Server"), connections(connectionList)
 {
@@ -81,14 +97,7 @@ Connection* ConnectionServer::createConnectionObject(SocketHandle acceptedSocket
 
     auto connection = std::make_unique<JuceInterprocessConnection>(madeCallback, lostCallback);
     connection->adoptSocket(std::move(acceptedSocket), host);
-    auto* raw = connection.get();
-
-    // Listed and started under the list's lock, so nobody destroys it in between.
-    const juce::ScopedLock sl(connections.getLock());
-    if (connections.addConnection(std::move(connection)) == nullptr)
-        return nullptr;
-    raw->startConnection();
-    return raw;
+    return listAndStart(connections, std::move(connection));
 }
 
 Connection* ConnectionServer::connectToSocket(const SocketAddress& address)
@@ -96,13 +105,7 @@ Connection* ConnectionServer::connectToSocket(const SocketAddress& address)
     auto connection = std::make_unique<JuceInterprocessConnection>(madeCallback, lostCallback);
     if (!connection->connectToSocket(address.address.toString(), address.port, connectTimeoutMs))
         return nullptr;
-
-    auto* raw = connection.get();
-    const juce::ScopedLock sl(connections.getLock());
-    if (connections.addConnection(std::move(connection)) == nullptr)
-        return nullptr;
-    raw->startConnection();
-    return raw;
+    return listAndStart(connections, std::move(connection));
 }
 
 } // namespace network

@@ -32,6 +32,18 @@ void addOnce(std::vector<juce::IPAddress>& list, const juce::IPAddress& address)
     if (!address.isNull() && std::find(list.begin(), list.end(), address) == list.end())
         list.push_back(address);
 }
+
+/** Joins or leaves (option) an IPv4 multicast group on every interface; the caller holds the socket's lock.
+ */
+bool changeMembership(const SocketHandle& socket, const juce::IPAddress& group, int option)
+{
+    if (!socket.isValid() || group.isIPv6)
+        return false;
+    ip_mreq request{};
+    std::memcpy(&request.imr_multiaddr.s_addr, group.address, 4);
+    request.imr_interface.s_addr = htonl(INADDR_ANY);
+    return ::setsockopt(socket.get(), IPPROTO_IP, option, &request, sizeof(request)) == 0;
+}
 } // namespace
 
 UDPClient::UDPClient(std::shared_ptr<NetworkInterfaceList> interfaceList, std::shared_ptr<DatagramSender> s)
@@ -148,26 +160,14 @@ bool UDPClient::sendThroughSocket(const juce::IPAddress& destination, int port, 
 
 bool UDPClient::joinGroup(const SocketAddress& groupAddress)
 {
-    const auto& group = groupAddress.address;
     const std::lock_guard<std::mutex> guard(socketMutex);
-    if (!socket.isValid() || group.isIPv6)
-        return false;
-    ip_mreq request{};
-    std::memcpy(&request.imr_multiaddr.s_addr, group.address, 4);
-    request.imr_interface.s_addr = htonl(INADDR_ANY);
-    return ::setsockopt(socket.get(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof(request)) == 0;
+    return changeMembership(socket, groupAddress.address, IP_ADD_MEMBERSHIP);
 }
 
 bool UDPClient::leaveGroup(const SocketAddress& groupAddress)
 {
-    const auto& group = groupAddress.address;
     const std::lock_guard<std::mutex> guard(socketMutex);
-    if (!socket.isValid() || group.isIPv6)
-        return false;
-    ip_mreq request{};
-    std::memcpy(&request.imr_multiaddr.s_addr, group.address, 4);
-    request.imr_interface.s_addr = htonl(INADDR_ANY);
-    return ::setsockopt(socket.get(), IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof(request)) == 0;
+    return changeMembership(socket, groupAddress.address, IP_DROP_MEMBERSHIP);
 }
 
 bool UDPClient::setLoopback(bool enabled)

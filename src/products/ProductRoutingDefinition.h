@@ -47,6 +47,13 @@ protected:
         return table[static_cast<size_t>(destination)];
     }
 
+    /** Router source numbers of the products whose outputs come in pairs, the destination's
+        parity picking the side: a direct source is inputOffset + index + parity, a microphone
+        inputOffset + index alone; the main mix pair sits at mainMixOffset and the cue mix pairs
+        follow from cueMixOffset. */
+    static int pairedRouterSourceIndex(VyxTypes::RoutingSource source, int destination, int inputOffset,
+                                       int mainMixOffset, int cueMixOffset);
+
     template <typename Table> static int lookUpInput(const Table& table, unsigned int channel)
     {
         return channel < std::size(table) ? table[channel] : -1;

@@ -28,43 +28,9 @@ UsbDfuDownloadImage::~UsbDfuDownloadImage()
 
 void UsbDfuDownloadImage::run()
 {
-    if (!beginWatchingDevices())
-        return;
-
     // A file the reader refused is never sent, and the device is left alone.
-    if (!image.isValid())
-    {
-        log("Failed to download image");
-        finish(UsbDfu::failed);
-        return;
-    }
-
-    UsbInterfaceHandle dfuInterface;
-    if (connectInDfuMode(dfuInterface) != 0)
-    {
-        finish(UsbDfu::failed);
-        return;
-    }
-
-    if (!setStatus(UsbDfu::transferring))
-        return;
-
-    if (downloadImage() != 0)
-    {
-        log("Failed to download image");
-        finish(UsbDfu::failed);
-        return;
-    }
-
-    if (!setStatus(UsbDfu::rebooting))
-        return;
-
-    // Every image is written and confirmed; a device that restarts at once on the
-    // reboot request may leave it unanswered, so its failure does not fail the job.
-    if (exitDfuMode(dfuInterface) != 0)
-        log("Failed to exit DFU mode");
-
-    finish(UsbDfu::complete);
+    runJob(
+        image.isValid(), [this] { return downloadImage(); }, "Failed to download image");
 }
 
 int UsbDfuDownloadImage::confirmBlock()

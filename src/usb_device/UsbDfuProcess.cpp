@@ -147,6 +147,47 @@ void UsbDfuProcess::finish(UsbDfu::Status finalStatus)
     setStatus(finalStatus);
 }
 
+void UsbDfuProcess::runJob(bool mayStart, const std::function<int()>& transfer,
+                           const juce::String& failureMessage)
+{
+    if (!beginWatchingDevices())
+        return;
+
+    if (!mayStart)
+    {
+        log(failureMessage);
+        finish(UsbDfu::failed);
+        return;
+    }
+
+    UsbInterfaceHandle dfuInterface;
+    if (connectInDfuMode(dfuInterface) != 0)
+    {
+        finish(UsbDfu::failed);
+        return;
+    }
+
+    if (!setStatus(UsbDfu::transferring))
+        return;
+
+    if (transfer() != 0)
+    {
+        log(failureMessage);
+        finish(UsbDfu::failed);
+        return;
+    }
+
+    if (!setStatus(UsbDfu::rebooting))
+        return;
+
+    // The transfer is done; a device that restarts at once on the reboot request
+    // may leave it unanswered, so its failure does not fail the job.
+    if (exitDfuMode(dfuInterface) != 0)
+        log("Failed to exit DFU mode");
+
+    finish(UsbDfu::complete);
+}
+
 int UsbDfuProcess::connectInDfuMode(UsbInterfaceHandle& dfuInterface)
 {
     UsbDfu::State state = UsbDfu::appIdle;

@@ -75,6 +75,11 @@ protected:
     /** Ends the job: stops following the list, then tells the final status. */
     void finish(UsbDfu::Status finalStatus);
 
+    /** A job's whole run: following the device list, into DFU mode, the transfer
+        (0 on success), then the reboot. A job that may not start ends failed without
+        touching the device; it and a failed transfer log failureMessage. */
+    void runJob(bool mayStart, const std::function<int()>& transfer, const juce::String& failureMessage);
+
     /** Stops the thread for the destructor of the derived job. */
     void stopThreadAndWait();
 

@@ -27,33 +27,8 @@ UsbDfuRevertToFactoryImage::~UsbDfuRevertToFactoryImage()
 
 void UsbDfuRevertToFactoryImage::run()
 {
-    if (!beginWatchingDevices())
-        return;
-
-    UsbInterfaceHandle dfuInterface;
-    if (connectInDfuMode(dfuInterface) != 0)
-    {
-        finish(UsbDfu::failed);
-        return;
-    }
-
-    if (!setStatus(UsbDfu::transferring))
-        return;
-
-    if (revertToFactory() != 0)
-    {
-        log("Failed to revert to factory image");
-        finish(UsbDfu::failed);
-        return;
-    }
-
-    if (!setStatus(UsbDfu::rebooting))
-        return;
-
-    if (exitDfuMode(dfuInterface) != 0)
-        log("Failed to exit DFU mode");
-
-    finish(UsbDfu::complete);
+    runJob(
+        true, [this] { return revertToFactory(); }, "Failed to revert to factory image");
 }
 
 int UsbDfuRevertToFactoryImage::revertToFactory()

@@ -38,6 +38,28 @@ bool waitReadable(int fd, int timeoutMs)
 namespace nettest
 {
 
+void RecordingDispatcher::dispatch(const network::NetworkMessage& message)
+{
+    const std::lock_guard<std::mutex> guard(mutex);
+    received.push_back(message);
+}
+
+std::vector<network::NetworkMessage> RecordingDispatcher::waitFor(std::size_t count, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            if (received.size() >= count)
+                return received;
+        }
+        juce::Thread::sleep(2);
+    }
+    const std::lock_guard<std::mutex> guard(mutex);
+    return received;
+}
+
 Bytes encode(const network::BaseMessage& message, std::uint32_t capacity)
 {
     network::NetworkMessage buffer(capacity);

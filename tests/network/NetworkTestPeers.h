@@ -12,6 +12,7 @@
 
 #include "network/BaseMessage.h"
 #include "network/DatagramSender.h"
+#include "network/IMessageDispatcher.h"
 #include "network/NetworkMessage.h"
 #include "network/StreamFramer.h"
 
@@ -34,6 +35,19 @@ struct RecordedDatagram
     juce::IPAddress destination;
     int port = 0;
     Bytes bytes;
+};
+
+/** Keeps every message a transport dispatches, from whichever thread it calls. */
+class RecordingDispatcher : public network::IMessageDispatcher
+{
+public:
+    void dispatch(const network::NetworkMessage& message) override;
+    /** The messages so far, once there are count of them or the time is up. */
+    std::vector<network::NetworkMessage> waitFor(std::size_t count, int timeoutMs = 2000);
+
+private:
+    std::mutex mutex;
+    std::vector<network::NetworkMessage> received;
 };
 
 class RecordingDatagramSender : public network::DatagramSender

@@ -1,43 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "NetworkTestPeers.h"
-#include "network/IMessageDispatcher.h"
 #include "network/TcpServer.h"
 
 using nettest::Bytes;
 
 namespace
 {
-
-struct Recorder : network::IMessageDispatcher
-{
-    void dispatch(const network::NetworkMessage& message) override
-    {
-        const std::lock_guard<std::mutex> guard(mutex);
-        messages.push_back(message);
-    }
-
-    std::vector<network::NetworkMessage> waitFor(std::size_t count)
-    {
-        for (int i = 0; i < 1000; ++i)
-        {
-            {
-                const std::lock_guard<std::mutex> guard(mutex);
-                if (messages.size() >= count)
-                    return messages;
-            }
-            juce::Thread::sleep(2);
-        }
-        const std::lock_guard<std::mutex> guard(mutex);
-        return messages;
-    }
-
-    std::mutex mutex;
-    std::vector<network::NetworkMessage> messages;
-};
 
 Bytes headerOnly(std::int32_t length, std::uint32_t magic)
 {
@@ -51,7 +22,7 @@ Bytes headerOnly(std::int32_t length, std::uint32_t magic)
 
 TEST(TcpServer, ServesMessagesWithTheMessageHeaderAlone)
 {
-    Recorder recorder;
+    nettest::RecordingDispatcher recorder;
     std::atomic<int> port{0};
     std::atomic<int> disconnects{0};
     network::TcpServer server;

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "NetworkTestPeers.h"
-#include "network/IMessageDispatcher.h"
 #include "network/SimulatedNetworkInterfaceList.h"
 #include "network/UDPClient.h"
 #include "network/UDPServer.h"
 
 using nettest::Bytes;
+using nettest::RecordingDispatcher;
 using network::NetworkMessage;
 using network::SimulatedNetworkInterfaceList;
 using network::UDPClient;
@@ -121,36 +119,6 @@ TEST(UDPClient, ClassBasedBroadcastAddress)
     EXPECT_TRUE(UDPClient::getBroadcastAddress(juce::IPAddress("127.0.0.1")).isNull());
     EXPECT_TRUE(UDPClient::getBroadcastAddress(juce::IPAddress("192.169.4.3")).isNull());
 }
-
-class RecordingDispatcher : public network::IMessageDispatcher
-{
-public:
-    void dispatch(const NetworkMessage& message) override
-    {
-        const std::lock_guard<std::mutex> guard(mutex);
-        received.push_back(message);
-    }
-
-    std::vector<NetworkMessage> waitFor(std::size_t count, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            {
-                const std::lock_guard<std::mutex> guard(mutex);
-                if (received.size() >= count)
-                    return received;
-            }
-            juce::Thread::sleep(2);
-        }
-        const std::lock_guard<std::mutex> guard(mutex);
-        return received;
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<NetworkMessage> received;
-};
 
 TEST(UDPServer, DeliversDatagramsCutToTheBufferAndSkipsEmptyOnes)
 {

@@ -1,5 +1,7 @@
 #include "products/factories/Zel4Factory.h"
 
+#include "products/zel4/Zel4Defaults.h"
+
 std::unique_ptr<StatefulDocumentWindow> Zel4Factory::buildWindow(VyxTypes::GUI_WINDOW_ID,
                                                                  const WindowDefinition&, juce::MenuBarModel*,
                                                                  VyxTypes::GUI_STYLE,
@@ -15,7 +17,8 @@ std::unique_ptr<WindowContentComponent> Zel4Factory::buildWindowComponent(int)
 
 std::unique_ptr<Product::Defaults> Zel4Factory::buildDefaults()
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::Zel4Defaults>(*quorvelInterface);
 }
 
 void Zel4Factory::populateSystrayMenu(juce::ApplicationCommandManager*, juce::PopupMenu*) {}

@@ -1,5 +1,7 @@
 #include "products/factories/ZelRackFactory.h"
 
+#include "products/zelrack/ZelRackDefaults.h"
+
 std::unique_ptr<StatefulDocumentWindow> ZelRackFactory::buildWindow(VyxTypes::GUI_WINDOW_ID,
                                                                     const WindowDefinition&,
                                                                     juce::MenuBarModel*, VyxTypes::GUI_STYLE,
@@ -15,7 +17,8 @@ std::unique_ptr<WindowContentComponent> ZelRackFactory::buildWindowComponent(int
 
 std::unique_ptr<Product::Defaults> ZelRackFactory::buildDefaults()
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::ZelRackDefaults>(*quorvelInterface);
 }
 
 void ZelRackFactory::populateSystrayMenu(juce::ApplicationCommandManager*, juce::PopupMenu*) {}

@@ -1,6 +1,8 @@
 #include "products/zel4/Zel4ProductDefinition.h"
 
 #include "products/factories/Zel4Factory.h"
+#include "products/zel4/Zel4SettingsDeserialiser.h"
+#include "products/zel4/Zel4SettingsSerialiser.h"
 #include "usb_device/QuorvelUsbIds.h"
 
 const Zel4RoutingDefinition Zel4ProductDefinition::routingDefinition;
@@ -22,15 +24,17 @@ std::unique_ptr<ProductFactory> Zel4ProductDefinition::build(QuorvelInterface* q
 }
 
 std::unique_ptr<Product::SettingsSerialiser>
-Zel4ProductDefinition::buildSettingsSerialiser(QuorvelInterface*) const
+Zel4ProductDefinition::buildSettingsSerialiser(QuorvelInterface* quorvelInterface) const
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::Zel4SettingsSerialiser>(*quorvelInterface);
 }
 
 std::unique_ptr<Product::SettingsDeserialiser>
-Zel4ProductDefinition::buildSettingsDeserialiser(QuorvelInterface*) const
+Zel4ProductDefinition::buildSettingsDeserialiser(QuorvelInterface* quorvelInterface) const
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::Zel4SettingsDeserialiser>(*quorvelInterface);
 }
 
 const ProductRoutingDefinition* Zel4ProductDefinition::getRoutingDefinition() const

@@ -18,20 +18,7 @@ const VyxTypes::RoutingSource& Zel4RoutingDefinition::getDefaultRouting(int dest
 int Zel4RoutingDefinition::getRouterSourceIndex(VyxTypes::RoutingSource source, int destination, bool,
                                                 std::uint8_t) const
 {
-    const int parity = destination & 1;
-    switch (source.type)
-    {
-    case VyxTypes::ROUTING_DIRECT:
-        return source.index + parity + 4;
-    case VyxTypes::ROUTING_CUE_MIX:
-        return 10 + 2 * source.index + parity;
-    case VyxTypes::ROUTING_NONE:
-        return -1;
-    case VyxTypes::ROUTING_MIC_INPUT:
-        return source.index + 4;
-    default:
-        return 8 + parity;
-    }
+    return pairedRouterSourceIndex(source, destination, 4, 8, 10);
 }
 
 int Zel4RoutingDefinition::getDefaultInputForMixNode(unsigned int inputChannel, unsigned int) const

@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "products/factories/Zel8Factory.h"
+#include "products/zel8/Zel8SettingsDeserialiser.h"
+#include "products/zel8/Zel8SettingsSerialiser.h"
 #include "usb_device/QuorvelUsbIds.h"
 
 const Zel8RoutingDefinition Zel8ProductDefinition::routingDefinition;
@@ -38,15 +40,17 @@ std::unique_ptr<ProductFactory> Zel8ProductDefinition::build(QuorvelInterface* q
 }
 
 std::unique_ptr<Product::SettingsSerialiser>
-Zel8ProductDefinition::buildSettingsSerialiser(QuorvelInterface*) const
+Zel8ProductDefinition::buildSettingsSerialiser(QuorvelInterface* quorvelInterface) const
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::Zel8SettingsSerialiser>(*quorvelInterface);
 }
 
 std::unique_ptr<Product::SettingsDeserialiser>
-Zel8ProductDefinition::buildSettingsDeserialiser(QuorvelInterface*) const
+Zel8ProductDefinition::buildSettingsDeserialiser(QuorvelInterface* quorvelInterface) const
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::Zel8SettingsDeserialiser>(*quorvelInterface);
 }
 
 const ProductFunctionKeysDefinition* Zel8ProductDefinition::getFunctionKeysDefinition() const

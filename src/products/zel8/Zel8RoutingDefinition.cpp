@@ -19,20 +19,7 @@ const VyxTypes::RoutingSource& Zel8RoutingDefinition::getDefaultRouting(int dest
 int Zel8RoutingDefinition::getRouterSourceIndex(VyxTypes::RoutingSource source, int destination, bool,
                                                 std::uint8_t) const
 {
-    const int parity = destination & 1;
-    switch (source.type)
-    {
-    case VyxTypes::ROUTING_DIRECT:
-        return source.index + parity + 6;
-    case VyxTypes::ROUTING_CUE_MIX:
-        return 14 + 2 * source.index + parity;
-    case VyxTypes::ROUTING_NONE:
-        return -1;
-    case VyxTypes::ROUTING_MIC_INPUT:
-        return source.index + 6;
-    default:
-        return 12 + parity;
-    }
+    return pairedRouterSourceIndex(source, destination, 6, 12, 14);
 }
 
 int Zel8RoutingDefinition::getDefaultInputForMixNode(unsigned int inputChannel, unsigned int) const

@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "products/factories/ZelRackFactory.h"
+#include "products/zelrack/ZelRackSettingsDeserialiser.h"
+#include "products/zelrack/ZelRackSettingsSerialiser.h"
 #include "usb_device/QuorvelUsbIds.h"
 
 const ZelRackRoutingDefinition ZelRackProductDefinition::routingDefinition;
@@ -44,15 +46,17 @@ std::unique_ptr<ProductFactory> ZelRackProductDefinition::build(QuorvelInterface
 }
 
 std::unique_ptr<Product::SettingsSerialiser>
-ZelRackProductDefinition::buildSettingsSerialiser(QuorvelInterface*) const
+ZelRackProductDefinition::buildSettingsSerialiser(QuorvelInterface* quorvelInterface) const
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::ZelRackSettingsSerialiser>(*quorvelInterface);
 }
 
 std::unique_ptr<Product::SettingsDeserialiser>
-ZelRackProductDefinition::buildSettingsDeserialiser(QuorvelInterface*) const
+ZelRackProductDefinition::buildSettingsDeserialiser(QuorvelInterface* quorvelInterface) const
 {
-    return nullptr;
+    jassert(quorvelInterface != nullptr);
+    return std::make_unique<Product::ZelRackSettingsDeserialiser>(*quorvelInterface);
 }
 
 const ProductFunctionKeysDefinition* ZelRackProductDefinition::getFunctionKeysDefinition() const

@@ -168,11 +168,16 @@ private:
                 {csInterface, UacDescriptor::clockSource, e.id, e.clockAttributes, 0x07, 0, nameIndex});
         }
         case SimulatedEntityKind::clockSelector:
+        case SimulatedEntityKind::selectorUnit:
         {
+            // Both select pin 1 at first and share one layout; only the subtype differs.
             engine.addControl(e.id, {1, 1, 1, {1}, {}});
             auto tail = sources;
             tail.insert(tail.end(), {0x03, nameIndex});
-            return descriptor({csInterface, UacDescriptor::clockSelector, e.id, pins}, tail);
+            const uint8_t subtype = e.kind == SimulatedEntityKind::clockSelector
+                                        ? UacDescriptor::clockSelector
+                                        : UacDescriptor::selectorUnit;
+            return descriptor({csInterface, subtype, e.id, pins}, tail);
         }
         case SimulatedEntityKind::inputTerminal:
         {
@@ -216,13 +221,6 @@ private:
             append(tail, bitmap);
             tail.insert(tail.end(), {0, nameIndex});
             return descriptor({csInterface, UacDescriptor::mixerUnit, e.id, pins}, tail);
-        }
-        case SimulatedEntityKind::selectorUnit:
-        {
-            engine.addControl(e.id, {1, 1, 1, {1}, {}});
-            auto tail = sources;
-            tail.insert(tail.end(), {0x03, nameIndex});
-            return descriptor({csInterface, UacDescriptor::selectorUnit, e.id, pins}, tail);
         }
         case SimulatedEntityKind::featureUnit:
         {

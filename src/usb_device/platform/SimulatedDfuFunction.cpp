@@ -262,15 +262,9 @@ void SimulatedDfuFunction::leaveBus(SimulatedDfuDeviceImpl& device, bool comeBac
 
 void SimulatedDfuFunction::record(const UsbRequest& request, int result)
 {
-    SimulatedRequestRecord entry;
-    entry.bmRequestType = request.getBmRequestType();
-    entry.bRequest = request.getBRequest();
-    entry.wValue = request.getWValue();
-    entry.wIndex = request.getWIndex();
-    entry.wLength = static_cast<uint16_t>(std::min<uint32_t>(request.getDataLength(), 0xFFFF));
-    entry.result = result;
-    entry.outcome =
-        result == 0 ? SimulatedRequestRecord::Outcome::answered : SimulatedRequestRecord::Outcome::stalled;
+    auto entry = SimulatedRequestRecord::fromRequest(request, result,
+                                                     result == 0 ? SimulatedRequestRecord::Outcome::answered
+                                                                 : SimulatedRequestRecord::Outcome::stalled);
     const auto* bytes = request.getDataPtr();
     if (result == 0)
         entry.data.assign(bytes, bytes + std::min(request.getDataLength(), request.getDirection() != 0

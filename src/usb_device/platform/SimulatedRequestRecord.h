@@ -6,6 +6,8 @@
 namespace UacLib
 {
 
+class UsbRequest;
+
 /** One control request as the simulated device saw it. */
 struct SimulatedRequestRecord
 {
@@ -29,6 +31,9 @@ struct SimulatedRequestRecord
     std::vector<uint8_t> data;
     int result = 0;
     Outcome outcome = Outcome::answered;
+
+    /** The request's setup fields with its result; the time-out and the data are left to the caller. */
+    static SimulatedRequestRecord fromRequest(const UsbRequest& request, int result, Outcome outcome);
 
     /** The eight setup bytes as they go on the wire. */
     std::vector<uint8_t> setupBytes() const

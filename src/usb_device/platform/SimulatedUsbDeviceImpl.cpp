@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "usb_device/platform/UsbDeviceRelease.h"
+
 namespace UacLib
 {
 
@@ -25,11 +27,12 @@ void answer(UsbRequest& request, const uint8_t* bytes, size_t size)
 SimulatedUsbDeviceImpl::SimulatedUsbDeviceImpl(const SimulatedDeviceDefinition& definition)
 {
     auto image = SimulatedDescriptorBuilder::build(definition, engine);
-    deviceDescriptor = std::make_unique<UsbDeviceDescriptor>(&facade, image.deviceDescriptor.data(),
-                                                             static_cast<uint32_t>(image.deviceDescriptor.size()));
+    deviceDescriptor = std::make_unique<UsbDeviceDescriptor>(
+        &facade, image.deviceDescriptor.data(), static_cast<uint32_t>(image.deviceDescriptor.size()));
     configurations = std::move(image.configurations);
     strings = std::move(image.strings);
-    productName = definition.productName.isNotEmpty() ? definition.productName : juce::String("Unknown Device");
+    productName =
+        definition.productName.isNotEmpty() ? definition.productName : juce::String("Unknown Device");
 }
 
 SimulatedUsbDeviceImpl::SimulatedUsbDeviceImpl(std::vector<uint8_t> descriptorBytes,
@@ -38,8 +41,8 @@ SimulatedUsbDeviceImpl::SimulatedUsbDeviceImpl(std::vector<uint8_t> descriptorBy
     : configurations(std::move(configurationBlocks)), strings(std::move(stringTable))
 {
     if (!descriptorBytes.empty())
-        deviceDescriptor = std::make_unique<UsbDeviceDescriptor>(&facade, descriptorBytes.data(),
-                                                                 static_cast<uint32_t>(descriptorBytes.size()));
+        deviceDescriptor = std::make_unique<UsbDeviceDescriptor>(
+            &facade, descriptorBytes.data(), static_cast<uint32_t>(descriptorBytes.size()));
 
     const auto productIndex = descriptorBytes.size() > 15 ? descriptorBytes[15] : uint8_t(0);
     const auto name = strings.find(productIndex);
@@ -65,29 +68,23 @@ uint16_t SimulatedUsbDeviceImpl::getPid()
 
 uint16_t SimulatedUsbDeviceImpl::getDeviceReleaseNumber()
 {
-    if (deviceDescriptor == nullptr || deviceDescriptor->getLength() < 14)
-        return 0;
-    return deviceDescriptor->getDeviceReleaseNumber();
+    return UsbDeviceRelease::getNumber(deviceDescriptor.get());
 }
 
 juce::String SimulatedUsbDeviceImpl::getDeviceReleaseNumberString()
 {
-    if (deviceDescriptor == nullptr)
-        return {};
-    if (deviceDescriptor->getLength() < 14)
-        return "0.0.0";
-
-    const auto release = deviceDescriptor->getDeviceReleaseNumber();
-    return juce::String(release >> 8) + "." + juce::String((release >> 4) & 0x0F) + "." + juce::String(release & 0x0F);
+    return UsbDeviceRelease::getText(deviceDescriptor.get());
 }
 
-std::unique_ptr<UsbConfigurationDescriptor> SimulatedUsbDeviceImpl::getConfigurationDescriptorAtIndex(uint32_t index)
+std::unique_ptr<UsbConfigurationDescriptor>
+SimulatedUsbDeviceImpl::getConfigurationDescriptorAtIndex(uint32_t index)
 {
     if (index >= configurations.size())
         return nullptr;
 
     const auto& block = configurations[index];
-    return std::make_unique<UsbConfigurationDescriptor>(&facade, block.data(), static_cast<uint32_t>(block.size()));
+    return std::make_unique<UsbConfigurationDescriptor>(&facade, block.data(),
+                                                        static_cast<uint32_t>(block.size()));
 }
 
 std::unique_ptr<UsbConfigurationDescriptor> SimulatedUsbDeviceImpl::getCurrentConfigurationDescriptor()
@@ -181,7 +178,8 @@ void SimulatedUsbDeviceImpl::setConfigurationBlock(size_t index, std::vector<uin
     configurations[index] = std::move(block);
 }
 
-void SimulatedUsbDeviceImpl::applyDescriptorFault(size_t configurationIndex, SimulatedDescriptorBuilder::Fault fault)
+void SimulatedUsbDeviceImpl::applyDescriptorFault(size_t configurationIndex,
+                                                  SimulatedDescriptorBuilder::Fault fault)
 {
     if (configurationIndex < configurations.size())
         configurations[configurationIndex] =
@@ -247,7 +245,8 @@ int SimulatedUsbDeviceImpl::sendRequest(UsbRequest& request)
         --repliesToShorten;
         if (request.getLenDone() > shortReplyLength)
         {
-            std::memset(request.getDataPtr() + shortReplyLength, 0, request.getDataLength() - shortReplyLength);
+            std::memset(request.getDataPtr() + shortReplyLength, 0,
+                        request.getDataLength() - shortReplyLength);
             request.setLenDone(shortReplyLength);
         }
     }
@@ -280,7 +279,8 @@ int SimulatedUsbDeviceImpl::answerStandardRequest(UsbRequest& request)
         {
             if (index == 0)
             {
-                const uint8_t languages[] = {4, UsbDescriptor::stringType, languageId & 0xFF, languageId >> 8};
+                const uint8_t languages[] = {4, UsbDescriptor::stringType, languageId & 0xFF,
+                                             languageId >> 8};
                 answer(request, languages, sizeof(languages));
                 return 0;
             }
@@ -319,17 +319,11 @@ int SimulatedUsbDeviceImpl::answerStandardRequest(UsbRequest& request)
     return 2;
 }
 
-void SimulatedUsbDeviceImpl::record(const UsbRequest& request, int result, SimulatedRequestRecord::Outcome outcome)
+void SimulatedUsbDeviceImpl::record(const UsbRequest& request, int result,
+                                    SimulatedRequestRecord::Outcome outcome)
 {
-    SimulatedRequestRecord entry;
-    entry.bmRequestType = request.getBmRequestType();
-    entry.bRequest = request.getBRequest();
-    entry.wValue = request.getWValue();
-    entry.wIndex = request.getWIndex();
-    entry.wLength = static_cast<uint16_t>(std::min<uint32_t>(request.getDataLength(), 0xFFFF));
+    auto entry = SimulatedRequestRecord::fromRequest(request, result, outcome);
     entry.timeoutMs = request.getTimeoutMs();
-    entry.result = result;
-    entry.outcome = outcome;
 
     const auto* data = request.getDataPtr();
     if (request.getDirection() == 0)

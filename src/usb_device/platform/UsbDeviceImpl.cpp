@@ -3,6 +3,7 @@
 #include <libusb.h>
 
 #include "usb_device/QuorvelUsbIds.h"
+#include "usb_device/platform/UsbDeviceRelease.h"
 #include "usb_device/platform/UsbSystemLog.h"
 
 namespace UacLib
@@ -21,6 +22,16 @@ constexpr uint16_t configurationHeaderLength = 9;
 void log(const juce::String& message)
 {
     juce::Logger::writeToLog(message);
+}
+
+/** A refused open goes to the system log; a permission problem also tells the user the remedy. */
+void logOpenFailure(int result, const juce::String& productName)
+{
+    UsbSystemLog::write("UacLib: libusb_open() failed " + UsbSystemLog::formatStatus(result));
+    if (result == LIBUSB_ERROR_ACCESS)
+        log("Cannot open " + productName +
+            ": permission denied. Install the udev rule that comes with ZEL and plug the interface in "
+            "again.");
 }
 
 } // namespace
@@ -63,11 +74,7 @@ void UsbDeviceImpl::readDescriptors(int openRetryDelayMs)
 
     if (result != LIBUSB_SUCCESS)
     {
-        UsbSystemLog::write("UacLib: libusb_open() failed " + UsbSystemLog::formatStatus(result));
-        if (result == LIBUSB_ERROR_ACCESS)
-            log("Cannot open " + productName +
-                ": permission denied. Install the udev rule that comes with ZEL and plug the interface in "
-                "again.");
+        logOpenFailure(result, productName);
         log("UacLib: Cannot open device");
         return;
     }
@@ -167,21 +174,12 @@ juce::String UsbDeviceImpl::getUid()
 
 uint16_t UsbDeviceImpl::getDeviceReleaseNumber()
 {
-    if (deviceDescriptor == nullptr || deviceDescriptor->getLength() < 14)
-        return 0;
-    return deviceDescriptor->getDeviceReleaseNumber();
+    return UsbDeviceRelease::getNumber(deviceDescriptor.get());
 }
 
 juce::String UsbDeviceImpl::getDeviceReleaseNumberString()
 {
-    if (deviceDescriptor == nullptr)
-        return {};
-    if (deviceDescriptor->getLength() < 14)
-        return "0.0.0";
-
-    const auto* bytes = deviceDescriptor->getData();
-    return juce::String(bytes[13]) + "." + juce::String(bytes[12] >> 4) + "." +
-           juce::String(bytes[12] & 0x0F);
+    return UsbDeviceRelease::getText(deviceDescriptor.get());
 }
 
 juce::String UsbDeviceImpl::getProductName()
@@ -331,11 +329,7 @@ int UsbDeviceImpl::open()
     const int result = handle.result;
     if (result != LIBUSB_SUCCESS)
     {
-        UsbSystemLog::write("UacLib: libusb_open() failed " + UsbSystemLog::formatStatus(result));
-        if (result == LIBUSB_ERROR_ACCESS)
-            log("Cannot open " + productName +
-                ": permission denied. Install the udev rule that comes with ZEL and plug the interface in "
-                "again.");
+        logOpenFailure(result, productName);
         return result == LIBUSB_ERROR_BUSY ? 1 : 2;
     }
 
@@ -389,10 +383,9 @@ int UsbDeviceImpl::sendRequest(UsbRequest& request)
     if (handle.result != LIBUSB_SUCCESS)
         return 2;
 
-    const int result = usb->controlTransfer(request.getBmRequestType(), request.getBRequest(),
-                                            request.getWValue(), request.getWIndex(), request.getDataPtr(),
-                                            static_cast<uint16_t>(request.getDataLength()),
-                                            request.getTimeoutMs());
+    const int result = usb->controlTransfer(
+        request.getBmRequestType(), request.getBRequest(), request.getWValue(), request.getWIndex(),
+        request.getDataPtr(), static_cast<uint16_t>(request.getDataLength()), request.getTimeoutMs());
 
     if (result < 0)
         return 2;
