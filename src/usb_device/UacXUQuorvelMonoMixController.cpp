@@ -1,0 +1,1 @@
+#include "usb_device/UacXUQuorvelMonoMixController.h"

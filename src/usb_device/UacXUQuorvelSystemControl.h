@@ -1,0 +1,21 @@
+#pragma once
+
+#include "usb_device/UacXUBase.h"
+
+namespace UacLib
+{
+
+class UacExtensionUnit;
+
+/** The system-control extension unit: 4-byte values, always on channel 0
+    whatever channel is passed; the request's result. */
+class UacXUQuorvelSystemControl : public UacXUBase
+{
+public:
+    int16_t getExtensionCode() const override { return 0; }
+
+    int getParameter(UacExtensionUnit* unit, int8_t selector, int8_t channel, int& value);
+    int setParameter(UacExtensionUnit* unit, int8_t selector, int8_t channel, int value);
+};
+
+} // namespace UacLib
