@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/MixerModelTestSupport.h"
+#include "support/MessageLoop.h"
+#include "support/TestAudioSystem.h"
+
+using mixertest::MixerRig;
+using roottest::SimulatedProduct;
+using zeltest::TestAudioDeviceInfo;
+using zeltest::TestAudioSystem;
+
+namespace
+{
+
+constexpr double sineFrequency = 1000.0;
+constexpr float sineAmplitude = 0.5f;
+const juce::String microphone = "Headset Mic";
+// The interface's own sound card is found by the USB product name it contains.
+const juce::String interfaceCard = "ZEL 16 USB Audio";
+constexpr int talkbackOutputChannel = 0; // "MAC 1" is the interface's first playback channel
+constexpr int firstDawInput = 24;
+
+TestAudioDeviceInfo headsetMic()
+{
+    TestAudioDeviceInfo info{microphone, 2, 0, {44100.0}, 441};
+    info.sineFrequency = sineFrequency;
+    info.sineAmplitude = sineAmplitude;
+    return info;
+}
+
+TestAudioDeviceInfo interfaceOutputs(juce::Array<double> rates)
+{
+    return {interfaceCard, 0, 10, rates, 480};
+}
+
+struct Sine
+{
+    int start = -1;      // first audible sample
+    int firstFault = -1; // first click or gap after settling
+    double frequency = 0.0;
+    float peak = 0.0f;
+};
+
+/** Finds where the sine starts and checks that it then runs without clicks or gaps. */
+Sine analyse(const std::vector<float>& y, double rate, int from)
+{
+    Sine s;
+    for (int i = std::max(0, from); i < (int)y.size() && s.start < 0; ++i)
+        if (std::abs(y[(size_t)i]) > 0.1f)
+            s.start = i;
+    if (s.start < 0)
+        return s;
+
+    const int begin = s.start + (int)(0.3 * rate);
+    const double twoCos = 2.0 * std::cos(juce::MathConstants<double>::twoPi * sineFrequency / rate);
+    const int period = (int)std::ceil(rate / sineFrequency);
+    int lastLoud = begin, crossings = 0;
+    for (int n = begin + 1; n + 1 < (int)y.size(); ++n)
+    {
+        const double prev = y[(size_t)n - 1], here = y[(size_t)n], next = y[(size_t)n + 1];
+        s.peak = std::max(s.peak, (float)std::abs(here));
+        if (std::abs(here) > 0.25)
+            lastLoud = n;
+        // A clean sine predicts each sample from the two before it.
+        const bool click = std::abs(next + prev - twoCos * here) > 0.06 * sineAmplitude;
+        if (s.firstFault < 0 && (click || n - lastLoud > period))
+            s.firstFault = n;
+        if (prev < 0.0 && here >= 0.0)
+            ++crossings;
+    }
+    s.frequency = crossings * rate / (double)std::max(1, (int)y.size() - begin);
+    return s;
+}
+
+/** Runs the message loop until the card has played `seconds` of sine after `from`. */
+std::vector<float> record(const TestAudioSystem& audio, double rate, int from, double seconds)
+{
+    std::vector<float> y;
+    zeltest::runMessageLoopUntil(
+        [&]
+        {
+            y = audio.getRecording(interfaceCard, talkbackOutputChannel);
+            const auto s = analyse(y, rate, from);
+            return s.start >= 0 && (double)y.size() >= s.start + (seconds + 0.3) * rate;
+        },
+        20000);
+    return y;
+}
+
+void expectCleanSine(const std::vector<float>& y, double rate, int from)
+{
+    const auto s = analyse(y, rate, from);
+    ASSERT_GE(s.start, 0) << "no talkback audio arrived";
+    EXPECT_EQ(s.firstFault, -1) << "fault " << (s.firstFault - s.start) / rate
+                                << " s after the audio started";
+    EXPECT_NEAR(s.frequency, sineFrequency, sineFrequency * 0.005);
+    EXPECT_NEAR(s.peak, sineAmplitude, 0.05);
+}
+
+/** A ZEL 16 mixer whose talkback router sees only the fake sound cards. */
+struct TalkbackRig
+{
+    TalkbackRig()
+    {
+        auto& router = rig.monitor().getExternalTalkbackRouter();
+        audio.install(router.getInputDeviceManager(), "ALSA");
+        audio.install(router.getOutputDeviceManager(), "ALSA");
+    }
+
+    void chooseMicrophone()
+    {
+        juce::XmlElement state("DEVICESETUP");
+        state.setAttribute("deviceType", "ALSA");
+        state.setAttribute("audioInputDeviceName", microphone);
+        rig.monitor().setInputDeviceStateXml(&state);
+    }
+
+    TestAudioSystem audio;
+    MixerRig rig{SimulatedProduct::zel16};
+};
+
+} // namespace
+
+TEST(MonitorControllerModel, ExternalTalkbackIsResampledIntoTheInterfaceAndRestartedAroundARateChange)
+{
+    TalkbackRig t;
+    auto& monitor = t.rig.monitor();
+    t.audio.addDevice(headsetMic());
+    t.chooseMicrophone();
+
+    // The interface's card is not there yet: the monitor keeps looking for it.
+    monitor.setTalkbackInput(firstDawInput);
+    EXPECT_EQ(t.rig.lastByte(mixertest::monitorUnitId, 8, 0), 0)
+        << "the device plays it on its first channel";
+    EXPECT_FALSE(t.audio.isRunning(microphone));
+    t.audio.addDevice(interfaceOutputs({48000.0, 96000.0}));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return t.audio.isRunning(interfaceCard); }, 6000));
+
+    expectCleanSine(record(t.audio, 48000.0, 0, 1.0), 48000.0, 0);
+    for (int channel = 1; channel < 10; ++channel)
+    {
+        const auto other = t.audio.getRecording(interfaceCard, channel);
+        EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](float v) { return v == 0.0f; })) << channel;
+    }
+
+    // A sample-rate change: the audio stops, the card comes back at the new rate, the audio resumes.
+    monitor.stopAudio();
+    EXPECT_EQ(monitor.getTalkbackInput(), -1);
+    EXPECT_EQ(t.rig.lastByte(mixertest::monitorUnitId, 8, 0), 255);
+    EXPECT_FALSE(t.audio.isRunning(interfaceCard));
+    EXPECT_FALSE(t.audio.isRunning(microphone));
+
+    t.audio.removeDevice(interfaceCard);
+    t.audio.addDevice(interfaceOutputs({96000.0}));
+    zeltest::runMessageLoopFor(100);
+    const int resumedAt = t.audio.getRecordedLength(interfaceCard);
+    monitor.resumeAudio();
+    EXPECT_EQ(monitor.getTalkbackInput(), firstDawInput);
+    EXPECT_TRUE(t.audio.isRunning(interfaceCard));
+    expectCleanSine(record(t.audio, 96000.0, resumedAt, 1.0), 96000.0, resumedAt);
+
+    // A talkback input on the device needs no computer audio.
+    monitor.setTalkbackInput(3);
+    EXPECT_FALSE(t.audio.isRunning(interfaceCard));
+    EXPECT_FALSE(t.audio.isRunning(microphone));
+}
+
+TEST(MonitorControllerModel, ExternalTalkbackWithoutAChosenSourceCapturesNothing)
+{
+    TalkbackRig t;
+    t.audio.addDevice(headsetMic());
+    t.audio.addDevice(interfaceOutputs({48000.0}));
+
+    t.rig.monitor().setTalkbackInput(firstDawInput + 1);
+
+    EXPECT_TRUE(t.audio.isRunning(interfaceCard));
+    EXPECT_FALSE(t.audio.isRunning(microphone));
+    EXPECT_EQ(t.rig.monitor().createInputDeviceStateXml(), nullptr);
+    zeltest::runMessageLoopFor(300);
+    const auto played = t.audio.getRecording(interfaceCard, 1);
+    EXPECT_FALSE(played.empty());
+    EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float v) { return v == 0.0f; }));
+}
