@@ -1,0 +1,635 @@
+#include "model/SaveRestore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "products/ProductDefinition.h"
+#include "products/SettingsDeserialiser.h"
+#include "products/SettingsSerialiser.h"
+#include "ui/console/Serializable.h"
+
+namespace
+{
+
+constexpr const char* presetsTag = "presets";
+constexpr const char* presetTag = "preset";
+constexpr const char* deviceTag = "device";
+constexpr const char* guiTag = "gui";
+constexpr const char* nameAttribute = "name";
+
+/** Deeper than any file this system writes; the parser recurses once per level. */
+constexpr int maximumNestingDepth = 64;
+
+juce::String productLineName(const ProductDefinition& product)
+{
+    const auto& resource = product.getResource(ProductDefinition::Resource::PRODUCT_LINE_NAME);
+    if (resource.data == nullptr || resource.size == 0)
+        return {};
+    const auto* text = static_cast<const char*>(resource.data);
+    auto length = resource.size;
+    while (length > 0 && text[length - 1] == 0)
+        --length;
+    return juce::String::fromUTF8(text, static_cast<int>(length));
+}
+
+juce::File productLineFolder(const ProductDefinition& product)
+{
+    return SaveRestore::getApplicationSupportFolder().getChildFile("Quorvel").getChildFile(
+        productLineName(product));
+}
+
+bool isPresetOf(const juce::XmlElement& element, const ProductDefinition& product)
+{
+    return element.getTagName() == presetTag &&
+           element.getStringAttribute("company") == SaveRestore::company &&
+           element.getStringAttribute("product") == product.getName().toLowerCase();
+}
+
+/** An upper bound of the element nesting: every opening tag counts, closing ones take it back. */
+bool nestsTooDeeply(const char* text, size_t size)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < size; ++i)
+    {
+        if (text[i] == '/' && text[i + 1] == '>')
+            --depth;
+        else if (text[i] == '<')
+        {
+            const auto next = text[i + 1];
+            if (next == '/')
+                --depth;
+            else if (next != '!' && next != '?' && ++depth > maximumNestingDepth)
+                return true;
+        }
+    }
+    return false;
+}
+
+enum class ReadResult
+{
+    missing,
+    parsed,
+    unreadable
+};
+
+/** Reads and parses an XML file, refusing what could exhaust memory or the stack: files over the
+    size limit, DOCTYPE and entity declarations, text that is not UTF-8, deep nesting. */
+ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>& root)
+{
+    root.reset();
+    if (!file.existsAsFile())
+        return ReadResult::missing;
+
+    const auto size = file.getSize();
+    if (size > SaveRestore::maximumFileSize)
+    {
+        juce::Logger::writeToLog("Preset file too large: " + file.getFullPathName());
+        return ReadResult::unreadable;
+    }
+
+    juce::MemoryBlock data;
+    if (!file.loadFileAsData(data))
+        return ReadResult::unreadable;
+    if (data.getSize() > static_cast<size_t>(SaveRestore::maximumFileSize))
+        return ReadResult::unreadable;
+
+    auto* bytes = static_cast<const char*>(data.getData());
+    auto length = data.getSize();
+    if (length >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+    {
+        bytes += 3;
+        length -= 3;
+    }
+
+    // An empty file holds nothing that could be lost by writing over it.
+    if (std::all_of(bytes, bytes + length,
+                    [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
+        return ReadResult::missing;
+
+    if (!juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(length)) ||
+        nestsTooDeeply(bytes, length))
+    {
+        juce::Logger::writeToLog("Preset file not readable: " + file.getFullPathName());
+        return ReadResult::unreadable;
+    }
+
+    // The parser never gets past an '&' in element text that no ';' follows anywhere.
+    const std::string_view view(bytes, length);
+    const auto lastAmpersand = view.rfind('&');
+    if (lastAmpersand != std::string_view::npos &&
+        (view.rfind(';') == std::string_view::npos || view.rfind(';') < lastAmpersand))
+    {
+        juce::Logger::writeToLog("Preset file with an unterminated reference: " + file.getFullPathName());
+        return ReadResult::unreadable;
+    }
+
+    const auto text = juce::String::fromUTF8(bytes, static_cast<int>(length));
+    if (text.containsIgnoreCase("<!DOCTYPE") || text.containsIgnoreCase("<!ENTITY"))
+    {
+        juce::Logger::writeToLog("Preset file with declarations refused: " + file.getFullPathName());
+        return ReadResult::unreadable;
+    }
+
+    juce::XmlDocument document(text);
+    root = document.getDocumentElement();
+    if (root == nullptr)
+    {
+        juce::Logger::writeToLog("Preset file does not parse: " + file.getFullPathName() + ": " +
+                                 document.getLastParseError());
+        return ReadResult::unreadable;
+    }
+    return ReadResult::parsed;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+/** Writes the text to a hidden sibling, flushes it to the disk and renames it over the target, so
+    the target holds either its old or its new content, never a part of either. */
+bool writeFileAtomically(const juce::File& target, const juce::String& text)
+{
+    const auto folder = target.getParentDirectory();
+    if (!folder.createDirectory().wasOk())
+    {
+        juce::Logger::writeToLog("Cannot create folder " + folder.getFullPathName());
+        return false;
+    }
+
+    const auto temporary =
+        folder.getChildFile("." + target.getFileName() + ".tmp-" +
+                            juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
+    const auto temporaryPath = temporary.getFullPathName().toStdString();
+
+    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        juce::Logger::writeToLog("Cannot write " + target.getFullPathName());
+        return false;
+    }
+
+    const auto* utf8 = text.toRawUTF8();
+    bool ok = writeAll(fd, utf8, text.getNumBytesAsUTF8()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporaryPath.c_str(), target.getFullPathName().toRawUTF8()) == 0;
+
+    if (!ok)
+    {
+        ::unlink(temporaryPath.c_str());
+        juce::Logger::writeToLog("Cannot write " + target.getFullPathName());
+        return false;
+    }
+
+    const int folderFd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+/** A sibling that does not exist yet, when the file does. */
+juce::File unusedFile(const juce::File& file)
+{
+    return file.exists() ? file.getNonexistentSibling(false) : file;
+}
+
+std::unique_ptr<juce::XmlElement> copyOfChild(const juce::XmlElement* parent, const juce::String& name)
+{
+    if (parent == nullptr)
+        return nullptr;
+    if (auto* child = parent->getChildByName(name))
+        return std::make_unique<juce::XmlElement>(*child);
+    return nullptr;
+}
+
+bool hasName(const juce::XmlElement* preset, const juce::String& name)
+{
+    return preset != nullptr && preset->hasAttribute(nameAttribute) &&
+           preset->getStringAttribute(nameAttribute) == name;
+}
+
+} // namespace
+
+//==============================================================================
+SaveRestore::VyxPresetFile::VyxPresetFile(const juce::String& path, bool wrapInPresets_)
+    : file(juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File()), wrapInPresets(wrapInPresets_)
+{
+    if (file != juce::File())
+        unreadable = readXmlFile(file, root) == ReadResult::unreadable;
+}
+
+SaveRestore::VyxPresetFile::~VyxPresetFile() = default;
+
+juce::XmlElement* SaveRestore::VyxPresetFile::getPreset(const ProductDefinition& product) const
+{
+    if (root == nullptr)
+        return nullptr;
+    if (root->getTagName() == presetsTag)
+    {
+        for (auto* child : root->getChildIterator())
+            if (isPresetOf(*child, product))
+                return child;
+        return nullptr;
+    }
+    return isPresetOf(*root, product) ? root.get() : nullptr;
+}
+
+juce::XmlElement* SaveRestore::VyxPresetFile::getPreset() const
+{
+    if (root == nullptr)
+        return nullptr;
+    if (root->getTagName() == presetsTag)
+        return root->getFirstChildElement();
+    return root->getTagName() == presetTag ? root.get() : nullptr;
+}
+
+juce::XmlElement* SaveRestore::VyxPresetFile::getDeviceElement(const ProductDefinition& product) const
+{
+    auto* preset = getPreset(product);
+    return preset != nullptr ? preset->getChildByName(deviceTag) : nullptr;
+}
+
+juce::XmlElement* SaveRestore::VyxPresetFile::getGuiElement(const ProductDefinition& product) const
+{
+    auto* preset = getPreset(product);
+    return preset != nullptr ? preset->getChildByName(guiTag) : nullptr;
+}
+
+bool SaveRestore::VyxPresetFile::moveUnreadableFileAside() const
+{
+    const auto aside = unusedFile(file.getSiblingFile(file.getFileName() + ".bak"));
+    if (!file.moveFileTo(aside))
+    {
+        juce::Logger::writeToLog("Cannot move aside the unreadable file " + file.getFullPathName());
+        return false;
+    }
+    juce::Logger::writeToLog("Moved the unreadable file " + file.getFullPathName() + " to " +
+                             aside.getFullPathName());
+    return true;
+}
+
+bool SaveRestore::VyxPresetFile::write() const
+{
+    return root != nullptr && file != juce::File() && writeFileAtomically(file, root->toString());
+}
+
+bool SaveRestore::VyxPresetFile::save(juce::XmlElement* deviceElement, juce::XmlElement* guiElement,
+                                      const ProductDefinition& product, const juce::String& name)
+{
+    std::unique_ptr<juce::XmlElement> device(deviceElement);
+    std::unique_ptr<juce::XmlElement> gui(guiElement);
+
+    if (file == juce::File())
+        return false;
+
+    // What cannot be read is kept aside rather than replaced.
+    if (unreadable)
+    {
+        if (!moveUnreadableFileAside())
+            return false;
+        unreadable = false;
+    }
+
+    wrapInPresets = true;
+    juce::XmlElement* preset = nullptr;
+    if (root != nullptr)
+    {
+        if (root->getTagName() != presetsTag)
+        {
+            auto wrapped = std::make_unique<juce::XmlElement>(presetsTag);
+            wrapped->addChildElement(root.release());
+            root = std::move(wrapped);
+        }
+        preset = getPreset(product);
+        if (preset != nullptr)
+        {
+            preset->deleteAllChildElements();
+            preset->removeAllAttributes();
+        }
+        else
+        {
+            preset = root->createNewChildElement(presetTag);
+        }
+    }
+    else
+    {
+        root = std::make_unique<juce::XmlElement>(presetsTag);
+        preset = root->createNewChildElement(presetTag);
+    }
+
+    preset->setAttribute("company", company);
+    preset->setAttribute("product", product.getName().toLowerCase());
+    preset->setAttribute("schema-version", schemaVersion);
+    preset->setAttribute("software-version", softwareVersion);
+    if (name.isNotEmpty())
+        preset->setAttribute(nameAttribute, name);
+
+    for (auto* element : {device.release(), gui.release()})
+    {
+        if (element == nullptr)
+            continue;
+        if (auto* existing = preset->getChildByName(element->getTagName()))
+            preset->replaceChildElement(existing, element);
+        else
+            preset->addChildElement(element);
+    }
+
+    return write();
+}
+
+bool SaveRestore::VyxPresetFile::renamePreset(const juce::String& name, const ProductDefinition& product)
+{
+    auto* preset = getPreset(product);
+    if (preset == nullptr)
+        return false;
+
+    preset->setAttribute(nameAttribute, name);
+
+    auto target = juce::File(getPresetPath(product)).getChildFile(makeSafeFileStem(name) + ".xml");
+    if (target != file)
+        target = unusedFile(target);
+
+    const bool sharesFile = root.get() != preset && root->getNumChildElements() > 1;
+    if (!sharesFile)
+    {
+        if (!write())
+            return false;
+        return target == file || file.moveFileTo(target);
+    }
+
+    // Another product's preset stays in the old file: only this one moves.
+    juce::XmlElement moved(presetsTag);
+    moved.addChildElement(new juce::XmlElement(*preset));
+    if (!writeFileAtomically(target, moved.toString()))
+        return false;
+
+    root->removeChildElement(preset, true);
+    if (!write())
+    {
+        target.deleteFile();
+        return false;
+    }
+    return true;
+}
+
+bool SaveRestore::VyxPresetFile::removePreset(const ProductDefinition& product)
+{
+    auto* preset = getPreset(product);
+    if (preset == nullptr)
+        return false;
+
+    if (preset != root.get())
+    {
+        root->removeChildElement(preset, true);
+        if (root->getNumChildElements() > 0)
+            return write();
+    }
+    return file.deleteFile();
+}
+
+//==============================================================================
+SaveRestore::SaveRestore(QuorvelInterface* quorvelInterface_, Serializable* serializable_,
+                         const ProductDefinition& product_)
+    : quorvelInterface(quorvelInterface_), serializable(serializable_), productDefinition(product_)
+{
+}
+
+SaveRestore::~SaveRestore() = default;
+
+juce::File SaveRestore::getApplicationSupportFolder()
+{
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME");
+        configHome != nullptr && configHome[0] == '/')
+        return juce::File(juce::CharPointer_UTF8(configHome));
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
+}
+
+juce::String SaveRestore::getPresetPath(const ProductDefinition& product)
+{
+    return productLineFolder(product).getChildFile("presets").getFullPathName() + "/";
+}
+
+juce::String SaveRestore::getStateFilePath(const ProductDefinition& product)
+{
+    return productLineFolder(product).getChildFile("state.xml").getFullPathName();
+}
+
+juce::String SaveRestore::makeSafeFileStem(const juce::String& stem)
+{
+    juce::String safe;
+    for (auto character : stem)
+        if (character >= 0x20 && character != 0x7F && character != '/' && character != '\\')
+            safe += juce::String::charToString(character);
+
+    safe = safe.trimCharactersAtStart(".");
+    return safe.isEmpty() ? juce::String("preset") : safe;
+}
+
+juce::File SaveRestore::getPresetFileForName(const juce::String& name, const ProductDefinition& product)
+{
+    const auto stem = name.toLowerCase().removeCharacters(" ").substring(0, maximumPresetFileNameLength);
+    return juce::File(getPresetPath(product)).getChildFile(makeSafeFileStem(stem) + ".xml");
+}
+
+juce::Array<juce::File> SaveRestore::findPresetFiles(const ProductDefinition& product)
+{
+    const juce::File folder(getPresetPath(product));
+    if (!folder.isDirectory())
+        return {};
+    auto files =
+        folder.findChildFiles(juce::File::findFiles, true, "*.xml", juce::File::FollowSymlinks::noCycles);
+    files.sort();
+    return files;
+}
+
+void SaveRestore::listPresets(const ProductDefinition& product, juce::Array<juce::String>& names)
+{
+    for (const auto& file : findPresetFiles(product))
+    {
+        VyxPresetFile presetFile(file.getFullPathName(), false);
+        if (auto* preset = presetFile.getPreset(product);
+            preset != nullptr && preset->hasAttribute(nameAttribute))
+            names.add(preset->getStringAttribute(nameAttribute));
+    }
+    names.sort();
+}
+
+bool SaveRestore::presetExists(const juce::String& name, const ProductDefinition& product)
+{
+    juce::Array<juce::String> names;
+    listPresets(product, names);
+    return names.contains(name);
+}
+
+bool SaveRestore::presetExists(const juce::String& name) const
+{
+    return presetExists(name, productDefinition);
+}
+
+bool SaveRestore::deletePreset(const juce::String& name, const ProductDefinition& product)
+{
+    bool deleted = false;
+    for (const auto& file : findPresetFiles(product))
+    {
+        VyxPresetFile presetFile(file.getFullPathName(), true);
+        if (hasName(presetFile.getPreset(product), name))
+            deleted = presetFile.removePreset(product) || deleted;
+    }
+    return deleted;
+}
+
+bool SaveRestore::renamePreset(const juce::String& oldName, juce::String newName,
+                               const ProductDefinition& product)
+{
+    newName = newName.substring(0, maximumPresetFileNameLength);
+    if (newName.isEmpty() || !presetExists(oldName, product) || presetExists(newName, product))
+        return false;
+
+    for (const auto& file : findPresetFiles(product))
+    {
+        VyxPresetFile presetFile(file.getFullPathName(), true);
+        if (hasName(presetFile.getPreset(product), oldName))
+            return presetFile.renamePreset(newName, product);
+    }
+    return false;
+}
+
+bool SaveRestore::saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
+                                  const ProductDefinition& product)
+{
+    VyxPresetFile stateFile(getStateFilePath(product), true);
+    return stateFile.save(device, gui, product, {});
+}
+
+std::unique_ptr<juce::XmlElement>
+SaveRestore::getDeviceElementFromPreviousState(const ProductDefinition& product)
+{
+    return getDeviceElementFromFile(getStateFilePath(product), product);
+}
+
+std::unique_ptr<juce::XmlElement>
+SaveRestore::getGuiElementFromPreviousState(const ProductDefinition& product)
+{
+    return getGuiElementFromFile(getStateFilePath(product), product);
+}
+
+std::unique_ptr<juce::XmlElement> SaveRestore::getDeviceElementFromFile(const juce::String& path,
+                                                                        const ProductDefinition& product)
+{
+    VyxPresetFile presetFile(path, false);
+    return copyOfChild(presetFile.getPreset(product), deviceTag);
+}
+
+std::unique_ptr<juce::XmlElement> SaveRestore::getGuiElementFromFile(const juce::String& path,
+                                                                     const ProductDefinition& product)
+{
+    VyxPresetFile presetFile(path, false);
+    return copyOfChild(presetFile.getPreset(product), guiTag);
+}
+
+std::unique_ptr<juce::XmlElement> SaveRestore::getElement(const juce::XmlElement& parent,
+                                                          const juce::String& name)
+{
+    return copyOfChild(&parent, name);
+}
+
+bool SaveRestore::savePreset(const juce::String& name)
+{
+    // A preset of that name is replaced where it is; a different preset whose name maps to the
+    // same file keeps its file and the new one goes beside it.
+    for (const auto& file : findPresetFiles(productDefinition))
+    {
+        VyxPresetFile presetFile(file.getFullPathName(), false);
+        if (hasName(presetFile.getPreset(productDefinition), name))
+            return saveToFile(file, name);
+    }
+
+    auto file = getPresetFileForName(name, productDefinition);
+    {
+        VyxPresetFile existing(file.getFullPathName(), false);
+        if (existing.getPreset(productDefinition) != nullptr)
+            file = unusedFile(file);
+    }
+    return saveToFile(file, name);
+}
+
+bool SaveRestore::saveToFile(const juce::File& file, const juce::String& name)
+{
+    VyxPresetFile presetFile(file.getFullPathName(), true);
+
+    // Without a connected interface there are no settings to read: the element stays empty.
+    auto device = std::make_unique<juce::XmlElement>(deviceTag);
+    if (quorvelInterface != nullptr)
+        if (auto serialiser = productDefinition.buildSettingsSerialiser(quorvelInterface))
+            serialiser->serialiseDeviceSettings(*device);
+
+    return presetFile.save(device.release(), nullptr, productDefinition,
+                           name.isEmpty() ? file.getFileNameWithoutExtension() : name);
+}
+
+bool SaveRestore::restorePreset(const juce::String& name)
+{
+    for (const auto& file : findPresetFiles(productDefinition))
+    {
+        VyxPresetFile presetFile(file.getFullPathName(), false);
+        if (auto* preset = presetFile.getPreset(productDefinition); hasName(preset, name))
+        {
+            restorePresetElement(*preset);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SaveRestore::restoreFromFile(const juce::File& file)
+{
+    VyxPresetFile presetFile(file.getFullPathName(), false);
+    auto* preset = presetFile.getPreset(productDefinition);
+    if (preset == nullptr)
+        return false;
+    restorePresetElement(*preset);
+    return true;
+}
+
+void SaveRestore::restorePresetElement(juce::XmlElement& preset)
+{
+    restoreDeviceElement(&preset);
+    restoreGuiElement(&preset);
+}
+
+void SaveRestore::restoreDeviceElement(juce::XmlElement* preset)
+{
+    if (preset == nullptr || quorvelInterface == nullptr)
+        return;
+    if (auto* device = preset->getChildByName(deviceTag))
+        if (auto deserialiser = productDefinition.buildSettingsDeserialiser(quorvelInterface))
+            deserialiser->deserialiseDeviceSettings(*device, false);
+}
+
+void SaveRestore::restoreGuiElement(juce::XmlElement* preset)
+{
+    if (preset == nullptr || serializable == nullptr)
+        return;
+    if (auto* gui = preset->getChildByName(guiTag))
+        serializable->restoreSerialisedSettings(*gui);
+}

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
+#include "model/InterfaceTestSupport.h"
+#include "model/SaveRestore.h"
+#include "ui/console/Serializable.h"
+
+using namespace roottest;
+
+namespace
+{
+
+/** Points the application-support folder at a fresh temporary folder. */
+class ConfigHome
+{
+public:
+    ConfigHome()
+    {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            previous = juce::String(old);
+        folder.createDirectory();
+        ::setenv("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ConfigHome()
+    {
+        if (previous)
+            ::setenv("XDG_CONFIG_HOME", previous->toRawUTF8(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        folder.deleteRecursively();
+    }
+
+    juce::File presets() const { return folder.getChildFile("Quorvel/ZEL/presets"); }
+    juce::File state() const { return folder.getChildFile("Quorvel/ZEL/state.xml"); }
+
+    /** Every file below the presets folder, by name. */
+    juce::StringArray presetFileNames() const
+    {
+        juce::StringArray names;
+        for (const auto& f : presets().findChildFiles(juce::File::findFiles, true, "*"))
+            names.add(f.getRelativePathFrom(presets()));
+        names.sort(false);
+        return names;
+    }
+
+    juce::File folder{juce::File::getSpecialLocation(juce::File::tempDirectory)
+                          .getNonexistentChildFile("zel-files-", "", false)};
+
+private:
+    std::optional<juce::String> previous;
+};
+
+struct GuiRecorder : Serializable
+{
+    void restoreSerialisedSettings(const juce::XmlElement& gui) override
+    {
+        restored.push_back(gui.toString());
+    }
+    std::vector<juce::String> restored;
+};
+
+struct LogCapture : juce::Logger
+{
+    LogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
+    ~LogCapture() override { juce::Logger::setCurrentLogger(previous); }
+    void logMessage(const juce::String& message) override { messages.add(message); }
+    juce::StringArray messages;
+    juce::Logger* previous;
+};
+
+juce::String text(const char* xml)
+{
+    return juce::String::fromUTF8(xml);
+}
+
+/** A preset element as another product or another tool wrote it. */
+juce::String presetXml(const juce::String& company, const juce::String& product, const juce::String& name,
+                       const juce::String& inner = "<device level=\"1\"/>")
+{
+    return "<preset company=\"" + company + "\" product=\"" + product +
+           "\" schema-version=\"0.1.0\" "
+           "software-version=\"4.4.0\" name=\"" +
+           name + "\">" + inner + "</preset>";
+}
+
+juce::Array<juce::String> listOf(const ProductDefinition& product)
+{
+    juce::Array<juce::String> names;
+    SaveRestore::listPresets(product, names);
+    return names;
+}
+
+std::unique_ptr<juce::XmlElement> parse(const juce::File& file)
+{
+    return juce::XmlDocument::parse(file);
+}
+
+} // namespace
+
+TEST(SaveRestoreFiles, LiveUnderTheProductLineFolderOfTheConfigHome)
+{
+    ConfigHome home;
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        const auto& definition = productFor(product);
+        EXPECT_EQ(SaveRestore::getPresetPath(definition), home.presets().getFullPathName() + "/");
+        EXPECT_EQ(SaveRestore::getStateFilePath(definition), home.state().getFullPathName());
+    }
+
+    // A relative XDG_CONFIG_HOME is ignored, as the standard says.
+    ::setenv("XDG_CONFIG_HOME", "relative/folder", 1);
+    EXPECT_EQ(SaveRestore::getApplicationSupportFolder(),
+              juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config"));
+}
+
+TEST(SaveRestoreFiles, APresetFileHasItsHeaderAndDeviceElement)
+{
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        ConfigHome home;
+        InterfaceFixture fixture(product);
+        const auto& definition = productFor(product);
+        SaveRestore store(fixture.root.get(), nullptr, definition);
+
+        ASSERT_TRUE(store.savePreset("My Mix"));
+        EXPECT_EQ(home.presetFileNames(), juce::StringArray("mymix.xml"));
+
+        const auto root = parse(home.presets().getChildFile("mymix.xml"));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getTagName(), "presets");
+        ASSERT_EQ(root->getNumChildElements(), 1);
+        const auto* preset = root->getChildElement(0);
+        EXPECT_EQ(preset->getTagName(), "preset");
+        const juce::StringArray names{"company", "product", "schema-version", "software-version", "name"};
+        const juce::StringArray values{"quorvel ltd", definition.getName().toLowerCase(), "0.1.0", "4.4.0",
+                                       "My Mix"};
+        ASSERT_EQ(preset->getNumAttributes(), names.size());
+        for (int i = 0; i < names.size(); ++i)
+        {
+            EXPECT_EQ(preset->getAttributeName(i), names[i]);
+            EXPECT_EQ(preset->getAttributeValue(i), values[i]);
+        }
+        EXPECT_NE(preset->getChildByName("device"), nullptr);
+        EXPECT_EQ(preset->getChildByName("gui"), nullptr) << "presets carry no gui element";
+
+        EXPECT_TRUE(store.presetExists("My Mix"));
+        EXPECT_EQ(listOf(definition), juce::Array<juce::String>{juce::String("My Mix")});
+
+        // A file given by name takes its name from the file.
+        const auto exported = home.folder.getChildFile("Exported Set.xml");
+        ASSERT_TRUE(store.saveToFile(exported, {}));
+        EXPECT_EQ(parse(exported)->getChildElement(0)->getStringAttribute("name"), "Exported Set");
+    }
+}
+
+TEST(SaveRestoreFiles, PresetFileNames)
+{
+    ConfigHome home;
+    const auto& product = zel8Definition;
+    struct Case
+    {
+        const char* name;
+        const char* file;
+    };
+    const std::vector<Case> cases = {
+        {"My Mix", "mymix.xml"},
+        {"A Name Of Thirty Characters Xy", "anameofthirtycharact.xml"},
+        {"../../escape", "....escape.xml"},
+        {".hidden", "hidden.xml"},
+        {"a/b\\c", "abc.xml"},
+        {"   ", "preset.xml"},
+        {"", "preset.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto file = SaveRestore::getPresetFileForName(text(c.name), product);
+        EXPECT_EQ(file.getParentDirectory(), home.presets());
+        EXPECT_EQ(file.getFileName(), text(c.file).trimCharactersAtStart("."));
+    }
+
+    // The whole name is kept in the file.
+    SaveRestore store(nullptr, nullptr, product);
+    ASSERT_TRUE(store.savePreset("A Name Of Thirty Characters Xy"));
+    EXPECT_EQ(listOf(product), juce::Array<juce::String>{juce::String("A Name Of Thirty Characters Xy")});
+}
+
+TEST(SaveRestoreFiles, ProductsShareFilesButEachSeesOnlyItsOwn)
+{
+    ConfigHome home;
+    SaveRestore zel4(nullptr, nullptr, zel4ProductDefinition);
+    SaveRestore zel8(nullptr, nullptr, zel8Definition);
+    SaveRestore zel16(nullptr, nullptr, ZelRackDefinition);
+
+    ASSERT_TRUE(zel4.savePreset("Live"));
+    ASSERT_TRUE(zel8.savePreset("Live"));
+    EXPECT_EQ(home.presetFileNames(), juce::StringArray("live.xml"));
+    EXPECT_EQ(parse(home.presets().getChildFile("live.xml"))->getNumChildElements(), 2);
+    EXPECT_EQ(listOf(zel4ProductDefinition), juce::Array<juce::String>{juce::String("Live")});
+    EXPECT_EQ(listOf(zel8Definition), juce::Array<juce::String>{juce::String("Live")});
+    EXPECT_TRUE(listOf(ZelRackDefinition).isEmpty());
+
+    // Deleting or renaming one product's preset leaves the other's where it was.
+    EXPECT_TRUE(SaveRestore::deletePreset("Live", zel4ProductDefinition));
+    EXPECT_TRUE(listOf(zel4ProductDefinition).isEmpty());
+    EXPECT_EQ(listOf(zel8Definition), juce::Array<juce::String>{juce::String("Live")});
+
+    ASSERT_TRUE(zel4.savePreset("Live"));
+    EXPECT_TRUE(SaveRestore::renamePreset("Live", "Studio", zel8Definition));
+    EXPECT_EQ(listOf(zel8Definition), juce::Array<juce::String>{juce::String("Studio")});
+    EXPECT_EQ(listOf(zel4ProductDefinition), juce::Array<juce::String>{juce::String("Live")});
+    EXPECT_EQ(home.presetFileNames(), juce::StringArray("Studio.xml", "live.xml"));
+
+    // The last preset of a file takes the file with it.
+    EXPECT_TRUE(SaveRestore::deletePreset("Studio", zel8Definition));
+    EXPECT_EQ(home.presetFileNames(), juce::StringArray("live.xml"));
+    EXPECT_FALSE(SaveRestore::deletePreset("Studio", zel8Definition));
+}
+
+TEST(SaveRestoreFiles, ListsSortedAndKeepsPresetsWhoseNamesShareAFile)
+{
+    ConfigHome home;
+    SaveRestore store(nullptr, nullptr, ZelRackDefinition);
+    for (auto name : {"beta", "Alpha", "alpha", "Beta"})
+        ASSERT_TRUE(store.savePreset(name));
+
+    EXPECT_EQ(listOf(ZelRackDefinition), (juce::Array<juce::String>{"Alpha", "Beta", "alpha", "beta"}));
+    EXPECT_EQ(home.presetFileNames().size(), 4) << "a different preset's file is never taken over";
+
+    // Saving under an existing name replaces that preset where it is.
+    ASSERT_TRUE(store.savePreset("alpha"));
+    EXPECT_EQ(listOf(ZelRackDefinition).size(), 4);
+
+    // Existing names appended by the caller are sorted along.
+    juce::Array<juce::String> names{"zeta"};
+    SaveRestore::listPresets(ZelRackDefinition, names);
+    EXPECT_EQ(names.getFirst(), "Alpha");
+    EXPECT_EQ(names.getLast(), "zeta");
+}
+
+TEST(SaveRestoreFiles, RenameRulesAndNeverOverwritingAnotherFile)
+{
+    ConfigHome home;
+    const auto& product = zel8Definition;
+    SaveRestore store(nullptr, nullptr, product);
+    ASSERT_TRUE(store.savePreset("One"));
+    ASSERT_TRUE(store.savePreset("Two"));
+    const auto before = home.presetFileNames();
+
+    struct Case
+    {
+        const char* from;
+        const char* to;
+    };
+    for (const auto& c : std::vector<Case>{{"One", ""}, {"One", "Two"}, {"Three", "Four"}})
+    {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_FALSE(SaveRestore::renamePreset(c.from, c.to, product));
+        EXPECT_EQ(home.presetFileNames(), before);
+    }
+
+    // A file of the target name that is not this product's preset stays untouched.
+    const auto foreign = home.presets().getChildFile("Other.xml");
+    ASSERT_TRUE(
+        foreign.replaceWithText("<presets>" + presetXml("quorvel ltd", "zel 4", "Other") + "</presets>"));
+    const auto foreignText = foreign.loadFileAsString();
+
+    EXPECT_TRUE(SaveRestore::renamePreset("One", "Other", product));
+    EXPECT_EQ(foreign.loadFileAsString(), foreignText);
+    EXPECT_EQ(listOf(product), (juce::Array<juce::String>{"Other", "Two"}));
+    EXPECT_EQ(home.presetFileNames(), juce::StringArray("Other.xml", "Other2.xml", "two.xml"));
+
+    // A long new name is cut to 20 characters, names and file alike; separators never reach the path.
+    EXPECT_TRUE(SaveRestore::renamePreset("Two", "../A Very Long Preset Name", product));
+    EXPECT_EQ(listOf(product), (juce::Array<juce::String>{"../A Very Long Prese", "Other"}));
+    EXPECT_TRUE(home.presets().getChildFile("A Very Long Prese.xml").existsAsFile());
+    EXPECT_FALSE(home.folder.getChildFile("Quorvel/ZEL/A Very Long Prese.xml").exists());
+}
+
+TEST(SaveRestoreFiles, TheStateFileKeepsOneElementPerProduct)
+{
+    ConfigHome home;
+    for (auto product : allProducts())
+    {
+        const auto& definition = productFor(product);
+        auto device = std::make_unique<juce::XmlElement>("device");
+        device->setAttribute("product", definition.getName());
+        auto gui = std::make_unique<juce::XmlElement>("gui");
+        gui->setAttribute("gui-type", 2);
+        ASSERT_TRUE(SaveRestore::saveToStateFile(device.release(), gui.release(), definition));
+    }
+
+    const auto root = parse(home.state());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getNumChildElements(), 3);
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        const auto& definition = productFor(product);
+        const auto device = SaveRestore::getDeviceElementFromPreviousState(definition);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->getStringAttribute("product"), definition.getName());
+        const auto gui = SaveRestore::getGuiElementFromPreviousState(definition);
+        ASSERT_NE(gui, nullptr);
+        EXPECT_EQ(gui->getIntAttribute("gui-type"), 2);
+        EXPECT_FALSE(parse(home.state())->getChildElement(0)->hasAttribute("name"))
+            << "the state has no name";
+    }
+
+    // Saving again with only a gui element replaces that one and keeps the device element.
+    auto gui = std::make_unique<juce::XmlElement>("gui");
+    gui->setAttribute("gui-type", 1);
+    ASSERT_TRUE(SaveRestore::saveToStateFile(nullptr, gui.release(), zel4ProductDefinition));
+    EXPECT_EQ(SaveRestore::getGuiElementFromPreviousState(zel4ProductDefinition)->getIntAttribute("gui-type"),
+              1);
+    EXPECT_EQ(SaveRestore::getDeviceElementFromPreviousState(zel4ProductDefinition), nullptr)
+        << "the element's children were replaced";
+    EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(zel8Definition), nullptr);
+}
+
+TEST(SaveRestoreFiles, RestoringFindsOnlyTheProductsExactPreset)
+{
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        ConfigHome home;
+        InterfaceFixture fixture(product);
+        const auto& definition = productFor(product);
+        const auto productName = definition.getName().toLowerCase();
+        GuiRecorder gui;
+        SaveRestore store(fixture.root.get(), &gui, definition);
+
+        home.presets().createDirectory();
+        const auto write = [&](const char* fileName, const juce::String& xml)
+        {
+            ASSERT_TRUE(home.presets().getChildFile(fileName).replaceWithText(xml));
+        };
+        write("a.xml", "<presets>" + presetXml("Quorvel Ltd", productName, "Case") + "</presets>");
+        write("b.xml", presetXml("quorvel ltd", productName, "Bare root", "<device/><gui zoom=\"2\"/>"));
+        write("c.xml", "<other>" + presetXml("quorvel ltd", productName, "Wrong root") + "</other>");
+        write("d.xml", "<presets>" + presetXml("quorvel ltd", productName, "Mixed") +
+                           presetXml("quorvel ltd", productName, "Second") + "</presets>");
+
+        EXPECT_EQ(listOf(definition), (juce::Array<juce::String>{"Bare root", "Mixed"}));
+        EXPECT_FALSE(store.restorePreset("Case"));
+        EXPECT_FALSE(store.restorePreset("mixed"));
+        EXPECT_FALSE(store.restorePreset("Second")) << "within a file the first element counts";
+        EXPECT_TRUE(store.restorePreset("Mixed"));
+        EXPECT_TRUE(gui.restored.empty());
+
+        EXPECT_TRUE(store.restorePreset("Bare root"));
+        ASSERT_EQ(gui.restored.size(), 1u);
+        EXPECT_TRUE(gui.restored[0].contains("zoom=\"2\""));
+
+        SaveRestore withoutGui(fixture.root.get(), nullptr, definition);
+        EXPECT_TRUE(withoutGui.restoreFromFile(home.presets().getChildFile("b.xml")));
+        EXPECT_FALSE(withoutGui.restoreFromFile(home.presets().getChildFile("c.xml")));
+        EXPECT_FALSE(withoutGui.restoreFromFile(home.presets().getChildFile("missing.xml")));
+    }
+}
+
+TEST(SaveRestoreFiles, UnreadableFilesAreRefusedAndMovedAsideBeforeAnyWrite)
+{
+    const auto valid = "<presets>" + presetXml("quorvel ltd", "zel 16", "Big") + "</presets>";
+    static const char notUtf8[] = "<presets>\xff\xfe\x80</presets>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock content;
+    };
+    const auto bytes = [](const juce::String& s)
+    {
+        return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8());
+    };
+    const std::vector<Case> cases = {
+        {"not XML", bytes("this is not <xml")},
+        {"a document type with entities",
+         bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid)},
+        {"a document type alone", bytes("<!doctype presets SYSTEM \"file:///etc/passwd\">" + valid)},
+        {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->")},
+        {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size())},
+        {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>")},
+        {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConfigHome home;
+        home.presets().createDirectory();
+        const auto presetFile = home.presets().getChildFile("big.xml");
+        ASSERT_TRUE(presetFile.replaceWithData(c.content.getData(), c.content.getSize()));
+        ASSERT_TRUE(home.state().replaceWithData(c.content.getData(), c.content.getSize()));
+
+        LogCapture log;
+        SaveRestore store(nullptr, nullptr, ZelRackDefinition);
+        EXPECT_TRUE(listOf(ZelRackDefinition).isEmpty());
+        EXPECT_FALSE(store.restoreFromFile(presetFile));
+        EXPECT_EQ(SaveRestore::getDeviceElementFromPreviousState(ZelRackDefinition), nullptr);
+        EXPECT_FALSE(log.messages.isEmpty()) << "the refusal is logged";
+
+        // Writing keeps the unreadable content aside, where no listing finds it.
+        ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, ZelRackDefinition));
+        juce::MemoryBlock aside;
+        ASSERT_TRUE(home.state().getSiblingFile("state.xml.bak").loadFileAsData(aside));
+        EXPECT_EQ(aside, c.content);
+        EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(ZelRackDefinition), nullptr);
+
+        ASSERT_TRUE(store.saveToFile(presetFile, "Big"));
+        EXPECT_TRUE(presetFile.getSiblingFile("big.xml.bak").existsAsFile());
+        EXPECT_EQ(listOf(ZelRackDefinition), juce::Array<juce::String>{juce::String("Big")});
+
+        // A second unreadable file never replaces the first one set aside.
+        ASSERT_TRUE(home.state().replaceWithText("still not xml"));
+        ASSERT_TRUE(SaveRestore::saveToStateFile(nullptr, nullptr, ZelRackDefinition));
+        juce::StringArray stateFiles;
+        for (const auto& f :
+             home.state().getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+            stateFiles.add(f.getFileName());
+        stateFiles.sort(false);
+        EXPECT_EQ(stateFiles.joinIntoString(" "), "state.xml state.xml.bak state.xml2.bak");
+    }
+}
+
+TEST(SaveRestoreFiles, AFailedWriteIsReportedAndLeavesTheOldFile)
+{
+    ConfigHome home;
+    ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, zel8Definition));
+    const auto old = home.state().loadFileAsString();
+
+    auto big = std::make_unique<juce::XmlElement>("device");
+    big->setAttribute("padding", juce::String::repeatedString("p", 64 * 1024));
+
+    // The file system refuses more than 4 KiB per file while the write runs.
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = SaveRestore::saveToStateFile(big.release(), nullptr, zel8Definition);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(home.state().loadFileAsString(), old);
+    EXPECT_EQ(home.state().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1)
+        << "no temporary file is left behind";
+
+    // A folder that cannot be made is a failed save too.
+    ASSERT_TRUE(home.folder.getChildFile("blocked").replaceWithText("a file, not a folder"));
+    SaveRestore store(nullptr, nullptr, zel8Definition);
+    EXPECT_FALSE(store.saveToFile(home.folder.getChildFile("blocked/inner/preset.xml"), "x"));
+}

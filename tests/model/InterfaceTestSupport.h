@@ -1,0 +1,281 @@
+#pragma once
+
+// Shared helpers of the root-object and model tests: simulated interfaces built
+// from a product's unit table (with variants of it), the simulated host clock,
+// and an OSC sender that records instead of sending.
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/QuorvelInterface.h"
+#include "network/NetworkController.h"
+#include "network/QuorvelOSCSender.h"
+#include "network/SimulatedNetworkInterfaceList.h"
+#include "products/ProductDefinition.h"
+#include "products/zel4/Zel4ProductDefinition.h"
+#include "products/zel8/Zel8ProductDefinition.h"
+#include "products/zelrack/ZelRackProductDefinition.h"
+#include "usb_device/ClockManager.h"
+#include "usb_device/UsbAudioDevice.h"
+#include "usb_device/platform/SimulatedClockManagerImpl.h"
+#include "usb_device/platform/SimulatedUsbDeviceImpl.h"
+
+namespace roottest
+{
+
+using Bytes = std::vector<uint8_t>;
+using UacLib::SimulatedProduct;
+using UacLib::SimulatedRequestRecord;
+
+inline Bytes le32(uint32_t value)
+{
+    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+inline const ProductDefinition& productFor(SimulatedProduct product)
+{
+    switch (product)
+    {
+    case SimulatedProduct::zel4:
+        return zel4ProductDefinition;
+    case SimulatedProduct::zel8:
+        return zel8Definition;
+    case SimulatedProduct::zel16:
+    case SimulatedProduct::zel16WithoutOpticalClocks:
+        break;
+    }
+    return ZelRackDefinition;
+}
+
+inline const char* nameOf(SimulatedProduct product)
+{
+    switch (product)
+    {
+    case SimulatedProduct::zel4:
+        return "ZEL 4";
+    case SimulatedProduct::zel8:
+        return "ZEL 8";
+    case SimulatedProduct::zel16WithoutOpticalClocks:
+        return "ZEL 16 (one optical 1 clock)";
+    case SimulatedProduct::zel16:
+        break;
+    }
+    return "ZEL 16";
+}
+
+inline const std::vector<SimulatedProduct>& allProducts()
+{
+    static const std::vector<SimulatedProduct> products{SimulatedProduct::zel16, SimulatedProduct::zel4,
+                                                        SimulatedProduct::zel8};
+    return products;
+}
+
+/** Variants of a product's unit table, for devices the products never are. */
+namespace variant
+{
+using Definition = UacLib::SimulatedDeviceDefinition;
+using UacLib::SimulatedEntity;
+using UacLib::SimulatedEntityKind;
+
+inline void removeUnits(Definition& d, std::initializer_list<uint8_t> ids)
+{
+    d.entities.erase(std::remove_if(d.entities.begin(), d.entities.end(),
+                                    [&ids](const SimulatedEntity& e)
+                                    { return std::find(ids.begin(), ids.end(), e.id) != ids.end(); }),
+                     d.entities.end());
+    if (std::find(ids.begin(), ids.end(), d.stateUnitId) != ids.end())
+        d.stateUnitId = 0;
+}
+
+/** Every extension unit becomes a feature unit of the same ID: units 58, 59 and 56 still exist. */
+inline Definition withoutExtensionUnits(Definition d)
+{
+    for (auto& e : d.entities)
+        if (e.kind == SimulatedEntityKind::extensionUnit)
+            e = SimulatedEntity::featureUnit(e.id, e.sources.empty() ? uint8_t(0) : e.sources.front(), 0,
+                                             e.name);
+    d.stateUnitId = 0;
+    d.echoingUnitIds.clear();
+    return d;
+}
+
+inline Definition withoutStateUnit(Definition d)
+{
+    removeUnits(d, {62});
+    return d;
+}
+
+/** Only the internal clock, no clock selector and no output router. */
+inline Definition withOneClockAndNoRouter(Definition d)
+{
+    removeUnits(d, {40, 42, 43, 44, 45, 51});
+    for (auto& e : d.entities)
+        if (e.clockId == 40)
+            e.clockId = 41;
+    return d;
+}
+
+/** Units 58, 59 and 56 are extension units of another kind. */
+inline Definition withForeignExtensionCodes(Definition d)
+{
+    for (auto& e : d.entities)
+        if (e.kind == SimulatedEntityKind::extensionUnit && (e.id == 58 || e.id == 59 || e.id == 56))
+            e.extensionCode = 7;
+    return d;
+}
+} // namespace variant
+
+/** The simulated host clock, in place of the process's while it lives. */
+struct SimulatedHostClock
+{
+    SimulatedHostClock()
+        : previous(UacLib::ClockManager::getInstance().setImplementation(
+              std::make_unique<UacLib::SimulatedClockManagerImpl>()))
+    {
+    }
+    ~SimulatedHostClock() { UacLib::ClockManager::getInstance().setImplementation(std::move(previous)); }
+
+    std::unique_ptr<UacLib::ClockManagerImplBase> previous;
+};
+
+/** An open simulated interface with its topology parsed. */
+struct SimulatedDevice
+{
+    explicit SimulatedDevice(const UacLib::SimulatedDeviceDefinition& definition)
+        : usb(std::make_unique<UacLib::SimulatedUsbDeviceImpl>(definition))
+    {
+        usb->open();
+        audio = std::make_unique<UacLib::UsbAudioDevice>(usb->getDevice());
+        usb->clearTrace();
+    }
+
+    explicit SimulatedDevice(SimulatedProduct product)
+        : SimulatedDevice(UacLib::SimulatedProducts::getDefinition(product))
+    {
+    }
+
+    UacLib::SimulatedControlEngine& engine() { return usb->getControlEngine(); }
+
+    /** Audio-class requests to one unit, oldest first. */
+    std::vector<SimulatedRequestRecord> requestsTo(uint8_t unitId) const
+    {
+        std::vector<SimulatedRequestRecord> records;
+        for (const auto& r : usb->getTrace())
+            if ((r.bmRequestType & 0x60) == 0x20 && (r.wIndex >> 8) == unitId)
+                records.push_back(r);
+        return records;
+    }
+
+    /** SET requests to one unit, oldest first. */
+    std::vector<SimulatedRequestRecord> setsTo(uint8_t unitId) const
+    {
+        auto records = requestsTo(unitId);
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [](const SimulatedRequestRecord& r)
+                                     { return (r.bmRequestType & 0x80) != 0; }),
+                      records.end());
+        return records;
+    }
+
+    std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> usb;
+    std::unique_ptr<UacLib::UsbAudioDevice> audio;
+};
+
+/** A root object on a simulated interface, its polling timer stopped (tests step it). */
+struct InterfaceFixture
+{
+    explicit InterfaceFixture(const UacLib::SimulatedDeviceDefinition& definition,
+                              const ProductDefinition& product)
+        : device(definition)
+    {
+        root = std::make_unique<QuorvelInterface>(
+            device.audio.get(), product, [](bool) {}, &commands);
+    }
+
+    explicit InterfaceFixture(SimulatedProduct product)
+        : InterfaceFixture(UacLib::SimulatedProducts::getDefinition(product), productFor(product))
+    {
+    }
+
+    ~InterfaceFixture() { root.reset(); }
+
+    /** Runs state-word polls until the device has nothing left to report. */
+    void drainStateWords(int maximumTicks = 64)
+    {
+        for (int i = 0; i < maximumTicks && device.engine().getNumQueuedStateWords() > 0; ++i)
+            root->getPollingTimer().tick();
+    }
+
+    SimulatedHostClock clock;
+    SimulatedDevice device;
+    juce::ApplicationCommandManager commands;
+    std::unique_ptr<QuorvelInterface> root;
+};
+
+/** One message the sender would have sent. */
+struct SentMessage
+{
+    juce::String address;
+    std::vector<juce::var> arguments;
+};
+
+/** Records every message instead of sending it; paced by hand. */
+class RecordingSender : public network::QuorvelOSCSender
+{
+public:
+    explicit RecordingSender(network::NetworkController& controller)
+        : network::QuorvelOSCSender(controller, Pacing::manual)
+    {
+    }
+    ~RecordingSender() override { stopPacing(); }
+
+    /** Sends every pending update and returns what went out. */
+    std::vector<SentMessage> flush()
+    {
+        while (sendPendingUpdates() > 0)
+        {
+        }
+        const std::lock_guard<std::mutex> guard(mutex);
+        return std::exchange(sent, {});
+    }
+
+protected:
+    void sendOSCMessage(const network::QuorvelOSCMessage& message, int, int) override
+    {
+        const auto& osc = message.getOutgoingMessage();
+        SentMessage record{osc.getAddressPattern().toString(), {}};
+        for (const auto& argument : osc)
+        {
+            if (argument.isInt32())
+                record.arguments.emplace_back(argument.getInt32());
+            else if (argument.isFloat32())
+                record.arguments.emplace_back(static_cast<double>(argument.getFloat32()));
+            else if (argument.isString())
+                record.arguments.emplace_back(argument.getString());
+        }
+        const std::lock_guard<std::mutex> guard(mutex);
+        sent.push_back(std::move(record));
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<SentMessage> sent;
+};
+
+/** A controller that is never started, on a loopback-only simulated host. */
+inline std::unique_ptr<network::NetworkController> makeIdleController()
+{
+    network::NetworkController::Environment environment;
+    auto interfaces = std::make_shared<network::SimulatedNetworkInterfaceList>();
+    interfaces->addInterface("127.0.0.1");
+    environment.interfaces = interfaces;
+    return std::make_unique<network::NetworkController>(
+        network::NetworkConfiguration{},
+        network::NodeState{0x1234, network::advertisingNode, "test", false, {}}, environment);
+}
+
+} // namespace roottest
