@@ -14,11 +14,11 @@
 #include "model/QuorvelInterface.h"
 #include "network/NetworkController.h"
 #include "network/QuorvelOSCSender.h"
-#include "network/SimulatedNetworkInterfaceList.h"
 #include "products/ProductDefinition.h"
 #include "products/zel4/Zel4ProductDefinition.h"
 #include "products/zel8/Zel8ProductDefinition.h"
 #include "products/zelrack/ZelRackProductDefinition.h"
+#include "support/OscRecording.h"
 #include "usb_device/ClockManager.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/platform/SimulatedClockManagerImpl.h"
@@ -247,16 +247,7 @@ protected:
     void sendOSCMessage(const network::QuorvelOSCMessage& message, int, int) override
     {
         const auto& osc = message.getOutgoingMessage();
-        SentMessage record{osc.getAddressPattern().toString(), {}};
-        for (const auto& argument : osc)
-        {
-            if (argument.isInt32())
-                record.arguments.emplace_back(argument.getInt32());
-            else if (argument.isFloat32())
-                record.arguments.emplace_back(static_cast<double>(argument.getFloat32()));
-            else if (argument.isString())
-                record.arguments.emplace_back(argument.getString());
-        }
+        SentMessage record{osc.getAddressPattern().toString(), zeltest::oscArguments(osc)};
         const std::lock_guard<std::mutex> guard(mutex);
         sent.push_back(std::move(record));
     }
@@ -269,13 +260,7 @@ private:
 /** A controller that is never started, on a loopback-only simulated host. */
 inline std::unique_ptr<network::NetworkController> makeIdleController()
 {
-    network::NetworkController::Environment environment;
-    auto interfaces = std::make_shared<network::SimulatedNetworkInterfaceList>();
-    interfaces->addInterface("127.0.0.1");
-    environment.interfaces = interfaces;
-    return std::make_unique<network::NetworkController>(
-        network::NetworkConfiguration{},
-        network::NodeState{0x1234, network::advertisingNode, "test", false, {}}, environment);
+    return zeltest::makeIdleController("test");
 }
 
 } // namespace roottest

@@ -1,0 +1,126 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/InputChannelModel.h"
+#include "model/MixerModel.h"
+#include "model/MixerOutputChannelModel.h"
+#include "model/QuorvelInterface.h"
+#include "model/SaveRestore.h"
+#include "model/SystemModel.h"
+#include "products/Defaults.h"
+#include "products/factories/ProductFactory.h"
+#include "support/SimulatedQuorvelInterface.h"
+#include "usb_device/UacStateSynchroniser.h"
+
+namespace
+{
+
+constexpr int mixerUnitId = 20;
+
+/** A simulated ZEL 16 in its factory state, and two preset files that differ in every kind of
+    setting the device element keeps. */
+struct Zel16WithPresets
+{
+    Zel16WithPresets()
+    {
+        zeltest::keepNetworkOnLoopback();
+        quorvel.usb->setTraceCapacity(200000);
+        quorvel.product->build(&quorvel.get())->buildDefaults()->restore();
+        drainEchoes();
+        save(factoryFile);
+
+        auto& mixer = *quorvel.get().getMixer();
+        for (auto* channel : mixer.getInputChannels())
+            for (int mix = 0; mix < mixer.getNumStereoMixes(); ++mix)
+            {
+                channel->setVolumeDB(mix, -20.0 + mix);
+                channel->setPan(mix, 0.25);
+            }
+        for (auto* output : mixer.getOutputChannels())
+            output->setVolume(-6.0, false);
+        auto& system = *quorvel.get().getSystem();
+        system.setOpticalInputMode(0, SystemModel::SPDIF);
+        system.getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, 1});
+        for (std::int8_t input = 0; input < 8; ++input)
+            quorvel.get().getInputControlModel()->setParameter(InputControlModel::GAIN, input, 20 * 256);
+        drainEchoes();
+        save(mixedFile);
+    }
+
+    ~Zel16WithPresets() { folder.deleteRecursively(); }
+
+    void save(const juce::File& file)
+    {
+        SaveRestore(&quorvel.get(), nullptr, *quorvel.product)
+            .saveToFile(file, file.getFileNameWithoutExtension());
+    }
+
+    void drainEchoes()
+    {
+        auto* synchroniser = quorvel.get().getStateSynchroniser();
+        while (quorvel.engine().getNumQueuedStateWords() > 0)
+            synchroniser->update();
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("zel-restore-bench", "");
+    juce::File factoryFile = folder.getChildFile("factory.xml");
+    juce::File mixedFile = folder.getChildFile("mixed.xml");
+    zeltest::SimulatedQuorvelInterface quorvel{UacLib::SimulatedProduct::zel16};
+};
+
+/** Each iteration restores one of the two presets over the other, as a preset load does. */
+void RestoreZel16Preset(benchmark::State& state)
+{
+    Zel16WithPresets zel16;
+    SaveRestore presets(&zel16.quorvel.get(), nullptr, *zel16.quorvel.product);
+    bool mixed = false;
+    double requests = 0.0;
+    double controls = 0.0;
+    double crosspointRequests = 0.0;
+    double crosspointControls = 0.0;
+
+    for (auto _ : state)
+    {
+        zel16.quorvel.usb->clearTrace();
+        mixed = !mixed;
+        benchmark::DoNotOptimize(presets.restoreFromFile(mixed ? zel16.mixedFile : zel16.factoryFile));
+
+        state.PauseTiming();
+        std::map<std::tuple<int, int, int>, int> writes;
+        int sets = 0;
+        int crosspointSets = 0;
+        for (const auto& r : zel16.quorvel.usb->getTrace())
+            if (r.bmRequestType == 0x21)
+            {
+                ++sets;
+                crosspointSets += (r.wIndex >> 8) == mixerUnitId ? 1 : 0;
+                ++writes[{r.wIndex >> 8, r.wValue >> 8, r.wValue & 0xFF}];
+            }
+        requests = sets;
+        controls = static_cast<double>(writes.size());
+        crosspointRequests = crosspointSets;
+        crosspointControls = static_cast<double>(
+            std::count_if(writes.begin(), writes.end(),
+                          [](const auto& write) { return std::get<0>(write.first) == mixerUnitId; }));
+        zel16.drainEchoes();
+        state.ResumeTiming();
+    }
+
+    // Control requests against the distinct controls they set, in all and on the mixer unit.
+    state.counters["requests"] = requests;
+    state.counters["controls"] = controls;
+    state.counters["crosspointRequests"] = crosspointRequests;
+    state.counters["crosspointControls"] = crosspointControls;
+}
+
+} // namespace
+
+BENCHMARK(RestoreZel16Preset)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,96 @@
+// Restores arbitrary bytes as the "device" element of a ZEL 16 preset into a simulated ZEL 16 with
+// its whole model. The bytes stand where the element stands in a preset file and are read by the
+// preset reader, with every check it makes before parsing; then the hardware's echoes of what was
+// written come back through the state word, as the polling clock would bring them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/SaveRestore.h"
+#include "products/SettingsDeserialiser.h"
+#include "support/SimulatedQuorvelInterface.h"
+#include "usb_device/UacStateSynchroniser.h"
+
+namespace
+{
+
+/** The reader logs every file it refuses; millions of them say nothing here. */
+struct SilentLogger : juce::Logger
+{
+    void logMessage(const juce::String&) override {}
+};
+
+struct Harness
+{
+    Harness()
+    {
+        juce::Logger::setCurrentLogger(&logger);
+        interface.usb->setTraceCapacity(1);
+        deserialiser = interface.product->buildSettingsDeserialiser(&interface.get());
+    }
+
+    ~Harness()
+    {
+        presetFile.deleteFile();
+        juce::Logger::setCurrentLogger(nullptr);
+    }
+
+    SilentLogger logger;
+    juce::ScopedJuceInitialiser_GUI juce;
+    zeltest::SimulatedQuorvelInterface interface {
+        UacLib::SimulatedProduct::zel16
+    };
+    std::unique_ptr<Product::SettingsDeserialiser> deserialiser;
+    juce::File presetFile = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                .getNonexistentChildFile("fuzz-device-settings", ".xml");
+    const juce::String head = "<presets><preset company=\"quorvel ltd\" product=\"" +
+                              interface.product->getName().toLowerCase() + "\">";
+    const juce::String tail = "</preset></presets>";
+};
+
+Harness& harness()
+{
+    static auto* instance = new Harness();
+    return *instance;
+}
+
+/** The framework's parser never returns from a processing instruction followed by text inside an
+    element ("<a><??>x</a>"); the preset reader does not refuse it yet. Until it does, such inputs
+    would only find that one hang again. */
+bool holdsProcessingInstruction(const std::uint8_t* data, std::size_t size)
+{
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        if (data[i] == '<' && data[i + 1] == '?')
+            return true;
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (holdsProcessingInstruction(data, size))
+        return 0;
+
+    auto& h = harness();
+    juce::MemoryOutputStream file;
+    file << h.head;
+    file.write(data, size);
+    file << h.tail;
+    if (!h.presetFile.replaceWithData(file.getData(), file.getDataSize()))
+        return 0;
+
+    auto device = SaveRestore::getDeviceElementFromFile(h.presetFile.getFullPathName(), *h.interface.product);
+    if (device == nullptr)
+        return 0;
+
+    h.deserialiser->deserialiseDeviceSettings(*device, false);
+
+    auto* synchroniser = h.interface.get().getStateSynchroniser();
+    for (int word = 0; word < 4096 && h.interface.engine().getNumQueuedStateWords() > 0; ++word)
+        synchroniser->update();
+    return 0;
+}

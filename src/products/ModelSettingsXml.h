@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+
+#include <juce_core/juce_core.h>
+
+class InputChannelModel;
+class InputControlModel;
+class MixerOutputChannelModel;
+class QuorvelInterface;
+
+namespace Product
+{
+
+/** The element handlers that several products' "device" elements share: the "mix" children of a
+    mixer input, a mix output, the preamplifier "inputs" and the loop-back source. Reading skips
+    what names nothing on this device and leaves alone a value it cannot read. */
+class ModelSettingsXml
+{
+public:
+    /** One "mix" (index, volume, pan) per stereo mix. */
+    static void writeMixes(juce::XmlElement& input, const InputChannelModel& channel, int numStereoMixes);
+    /** Applies every "mix" that names a stereo mix: volume, then pan. */
+    static void readMixes(const juce::XmlElement& input, InputChannelModel& channel, int numStereoMixes,
+                          double mainMixVolumeDefault, double mainMixPanDefault);
+
+    /** "volume" and "name". */
+    static void writeOutput(juce::XmlElement& output, const MixerOutputChannelModel& channel);
+    static void readOutput(const juce::XmlElement& output, MixerOutputChannelModel& channel);
+
+    /** One "input" per preamplifier: index, phantom, gain, mute, link and, when asked, the bit-state
+        word as "instrument". */
+    static void writePreampInputs(juce::XmlElement& inputs, const InputControlModel& model,
+                                  bool withInstrument);
+    static void readPreampInputs(const juce::XmlElement& inputs, InputControlModel& model,
+                                 bool withInstrument);
+
+    /** "routing" holding "loop-back" with the loop-back source's type and index. */
+    static void writeLoopback(juce::XmlElement& device, const QuorvelInterface& quorvelInterface);
+    static void readLoopback(const juce::XmlElement& routing, QuorvelInterface& quorvelInterface);
+
+    /** The channel's stereo pans: hard left, hard right, else centre. */
+    static double panForMode(int mode);
+    /** Mode 0 to 3 from the attribute, the default when it is missing, nothing when unreadable. */
+    static std::optional<int> readMode(const juce::XmlElement& input, int defaultMode);
+};
+
+} // namespace Product

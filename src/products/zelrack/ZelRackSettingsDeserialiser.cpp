@@ -1,0 +1,227 @@
+#include "products/zelrack/ZelRackSettingsDeserialiser.h"
+
+#include "model/InputChannelModel.h"
+#include "model/InputControlModel.h"
+#include "model/MixerModel.h"
+#include "model/MixerOutputChannelModel.h"
+#include "model/MonitorControllerModel.h"
+#include "model/QuorvelInterface.h"
+#include "model/RoutingModel.h"
+#include "model/SystemModel.h"
+#include "products/ModelSettingsXml.h"
+#include "products/SettingsXml.h"
+
+namespace Product
+{
+
+namespace
+{
+constexpr double offDB = -128.0;
+// The first host-playback pair is on the main mix at unity unless the file says otherwise.
+constexpr int firstDawPairLeft = 24;
+constexpr int firstDawPairRight = 25;
+
+std::optional<VyxTypes::RoutingSource> cueOrDirect(const juce::String& text)
+{
+    if (text == "cuea")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 0};
+    if (text == "cueb")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 1};
+    if (text == "cuec")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 2};
+    if (text == "cued")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 3};
+    if (text == "direct")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_DIRECT, 0};
+    return std::nullopt;
+}
+
+/** "adat" 0, "spdif" 1, other words nothing; a missing attribute is S/PDIF. */
+std::optional<SystemModel::OpticalMode> opticalMode(const juce::XmlElement& system, const char* name)
+{
+    if (!system.hasAttribute(name))
+        return SystemModel::SPDIF;
+    const auto text = system.getStringAttribute(name);
+    if (text == "adat")
+        return SystemModel::ADAT;
+    if (text == "spdif")
+        return SystemModel::SPDIF;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<VyxTypes::RoutingSource>
+ZelRackSettingsDeserialiser::stereoSourceFromText(const juce::String& text)
+{
+    if (text == "main-speakers")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_MAIN_MIX, 0};
+    if (text == "alt-speakers-1")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_ALT_SPEAKERS, 0};
+    if (text == "alt-speakers-2")
+        return VyxTypes::RoutingSource{VyxTypes::ROUTING_ALT_SPEAKERS, 1};
+    return cueOrDirect(text);
+}
+
+std::optional<VyxTypes::RoutingSource>
+ZelRackSettingsDeserialiser::monoSourceFromText(const juce::String& text)
+{
+    return cueOrDirect(text);
+}
+
+void ZelRackSettingsDeserialiser::deserialiseDeviceSettings(const juce::XmlElement& device, bool)
+{
+    if (auto* mixer = device.getChildByName("mixer");
+        mixer != nullptr && quorvelInterface.getMixer() != nullptr)
+        restoreMixerSettings(*mixer);
+    if (auto* system = device.getChildByName("system");
+        system != nullptr && quorvelInterface.getSystem() != nullptr)
+        restoreSystemSettings(*system, false);
+    if (auto* inputs = device.getChildByName("inputs");
+        inputs != nullptr && quorvelInterface.getInputControlModel() != nullptr)
+        restoreInputSettings(*inputs);
+    if (auto* routing = device.getChildByName("routing"))
+        ModelSettingsXml::readLoopback(*routing, quorvelInterface);
+    if (auto* driver = device.getChildByName("driver-settings"))
+        deserialiseDriverSettings(*driver);
+}
+
+void ZelRackSettingsDeserialiser::restoreMixerSettings(const juce::XmlElement& mixer)
+{
+    restoreMixerInputsSettings(mixer);
+    restoreMixerOutputsSettings(mixer);
+    if (auto* monitor = mixer.getChildByName("monitor-controller");
+        monitor != nullptr && quorvelInterface.getMixer()->getMonitorController() != nullptr)
+        restoreMonitorControllerSettings(*monitor);
+}
+
+void ZelRackSettingsDeserialiser::restoreMixerInputsSettings(const juce::XmlElement& mixer)
+{
+    auto& model = *quorvelInterface.getMixer();
+    for (auto* input : mixer.getChildWithTagNameIterator("input"))
+        if (auto number = SettingsXml::readIndex(*input, "channel", model.getNumInputChannels()))
+            restoreMixerInputSettings(*input, *model.getInputChannel(static_cast<unsigned int>(*number)),
+                                      *number);
+}
+
+void ZelRackSettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement& input,
+                                                            InputChannelModel& channel, int channelNumber)
+{
+    const bool hostPlayback = channel.getInputType() == VyxTypes::DAW_INPUT;
+    const int defaultMode = hostPlayback ? ((channelNumber % 2) == 0 ? InputChannelModel::STEREO_LEFT
+                                                                     : InputChannelModel::STEREO_RIGHT)
+                                         : InputChannelModel::MONO;
+    if (auto mode = ModelSettingsXml::readMode(input, defaultMode))
+        channel.setMode(static_cast<InputChannelModel::Mode>(*mode));
+
+    channel.setName(input.getStringAttribute("name"));
+
+    if (channel.canSetInputGainBoost())
+        if (auto boost = SettingsXml::readFlag(input, "gain-boost").orDefault(false))
+            channel.setInputGainBoost(*boost);
+    if (channel.canSetPolarity())
+        if (auto polarity = SettingsXml::readFlag(input, "polarity").orDefault(false))
+            channel.setPolarity(*polarity);
+
+    const bool firstDawPair = channelNumber == firstDawPairLeft || channelNumber == firstDawPairRight;
+    ModelSettingsXml::readMixes(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(),
+                                firstDawPair ? 0.0 : offDB,
+                                ModelSettingsXml::panForMode(static_cast<int>(channel.getMode())));
+
+    if (auto cut = SettingsXml::readFlag(input, "cut").orDefault(false))
+        channel.setCut(*cut);
+}
+
+void ZelRackSettingsDeserialiser::restoreMixerOutputsSettings(const juce::XmlElement& mixer)
+{
+    auto& model = *quorvelInterface.getMixer();
+    for (auto* output : mixer.getChildWithTagNameIterator("output"))
+        if (auto number = SettingsXml::readIndex(*output, "channel", model.getNumOutputChannels()))
+            restoreMixerOutputSettings(*output, *model.getOutputChannel(static_cast<unsigned int>(*number)));
+}
+
+void ZelRackSettingsDeserialiser::restoreMixerOutputSettings(const juce::XmlElement& output,
+                                                             MixerOutputChannelModel& channel)
+{
+    ModelSettingsXml::readOutput(output, channel);
+}
+
+void ZelRackSettingsDeserialiser::restoreMonitorControllerSettings(const juce::XmlElement& element)
+{
+    auto& monitor = *quorvelInterface.getMixer()->getMonitorController();
+
+    monitor.setInputDeviceStateXml(element.getChildByName("DEVICESETUP"));
+
+    if (auto dim = SettingsXml::readNumber(element, "dim-attenuation").orDefault(-15.0))
+        monitor.setDimAttenuation(*dim);
+    if (auto talkback = SettingsXml::readInteger(element, "talkback-input").orDefault(-1))
+        monitor.setTalkbackInput(*talkback);
+    if (auto trim = SettingsXml::readNumber(element, "alt-monitor-trim").orDefault(0.0))
+        monitor.setAltMonTrim(*trim);
+    if (auto monoMode = SettingsXml::readInteger(element, "mono-mode").orDefault(0))
+        if (MonitorControllerModel::isValidMonoMode(*monoMode))
+            monitor.setMonoMode(static_cast<MonitorControllerModel::MonoMode>(*monoMode));
+}
+
+void ZelRackSettingsDeserialiser::restoreSystemSettings(const juce::XmlElement& element, bool)
+{
+    auto& system = *quorvelInterface.getSystem();
+
+    if (auto mode = opticalMode(element, "optical-input-1-mode"))
+        system.setOpticalInputMode(0, *mode);
+    if (auto mode = opticalMode(element, "optical-input-2-mode"))
+        system.setOpticalInputMode(1, *mode);
+    if (auto mode = opticalMode(element, "optical-output-1-mode"))
+        system.setOpticalOutputMode(0, *mode);
+    if (auto mode = opticalMode(element, "optical-output-2-mode"))
+        system.setOpticalOutputMode(1, *mode);
+
+    const int pairs = system.getNumStereoOutputs();
+    int taken = 0;
+    for (auto* routing : element.getChildWithTagNameIterator("routing"))
+    {
+        if (taken++ >= pairs)
+            break;
+        if (auto pair = SettingsXml::readIndex(*routing, "index", pairs))
+            if (auto* model = system.getStereoOutputRouting(static_cast<unsigned int>(2 * *pair)))
+                restoreSystemRoutingSettings(*routing, *model);
+    }
+
+    if (element.hasAttribute("preferred-clock"))
+    {
+        const auto clock = element.getStringAttribute("preferred-clock");
+        system.setPreferredClockSource(clock == "optical1"   ? SystemModel::OPTICAL_1
+                                       : clock == "optical2" ? SystemModel::OPTICAL_2
+                                                             : SystemModel::INTERNAL);
+    }
+}
+
+void ZelRackSettingsDeserialiser::restoreSystemRoutingSettings(const juce::XmlElement& routing,
+                                                               RoutingModel& pair)
+{
+    const auto mode = routing.getStringAttribute("mode");
+    if (mode == "stereo")
+    {
+        if (auto source = stereoSourceFromText(routing.getStringAttribute("source")))
+            pair.setSource(*source);
+    }
+    else if (mode == "mono")
+    {
+        if (!routing.hasAttribute("left-source") || !routing.hasAttribute("right-source"))
+            return;
+        const auto left = monoSourceFromText(routing.getStringAttribute("left-source"))
+                              .value_or(VyxTypes::RoutingSource{VyxTypes::ROUTING_MAIN_MIX, 0});
+        if (auto right = monoSourceFromText(routing.getStringAttribute("right-source")))
+            pair.setSource(left, *right);
+    }
+    else
+    {
+        pair.setToDefault();
+    }
+}
+
+void ZelRackSettingsDeserialiser::restoreInputSettings(const juce::XmlElement& inputs)
+{
+    ModelSettingsXml::readPreampInputs(inputs, *quorvelInterface.getInputControlModel(), true);
+}
+
+} // namespace Product

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/BlendMixerModel.h"
+#include "model/InputChannelModel.h"
+#include "model/InputControlModel.h"
+#include "model/MixerModel.h"
+#include "model/MixerOutputChannelModel.h"
+#include "model/MonitorControllerModel.h"
+#include "model/RoutingModel.h"
+#include "model/SystemModel.h"
+#include "products/SettingsDeserialiser.h"
+#include "support/SimulatedQuorvelInterface.h"
+#include "usb_device/UacStateSynchroniser.h"
+
+namespace
+{
+
+using UacLib::SimulatedProduct;
+
+void restore(zeltest::SimulatedQuorvelInterface& device, const char* xml)
+{
+    auto element = juce::parseXML(xml);
+    ASSERT_NE(element, nullptr) << xml;
+    device.product->buildSettingsDeserialiser(&device.get())->deserialiseDeviceSettings(*element, false);
+    while (device.engine().getNumQueuedStateWords() > 0)
+        device.get().getStateSynchroniser()->update();
+}
+
+} // namespace
+
+TEST(SettingsDeserialiser, Zel16FillsWhatTheFileLeavesOutWithItsDefaults)
+{
+    zeltest::SimulatedQuorvelInterface device(SimulatedProduct::zel16);
+    auto& system = *device.get().getSystem();
+    auto& mixer = *device.get().getMixer();
+    system.setOpticalInputMode(0, SystemModel::ADAT);
+    system.setOpticalOutputMode(1, SystemModel::ADAT);
+    mixer.getInputChannel(24)->setVolumeDB(0, -40.0);
+    mixer.getInputChannel(20)->setVolumeDB(0, -40.0);
+    auto& pair = *system.getStereoOutputRouting(2);
+    pair.setSource({VyxTypes::ROUTING_CUE_MIX, 3});
+
+    restore(device, R"(<device>
+        <system><routing index="1" mode="mono" left-source="cuea" right-source="main-speakers"/></system>
+        <mixer><input channel="24" mode="1"><mix index="0"/></input><input channel="20"><mix index="0"/></input></mixer>
+      </device>)");
+
+    for (int port = 0; port < 2; ++port)
+    {
+        EXPECT_EQ(system.getOpticalInputMode(port), SystemModel::SPDIF) << "a missing mode is S/PDIF";
+        EXPECT_EQ(system.getOpticalOutputMode(port), SystemModel::SPDIF);
+    }
+    EXPECT_EQ(mixer.getInputChannel(24)->getVolumeDB(0), 0.0);
+    EXPECT_EQ(mixer.getInputChannel(24)->getPan(0), 0.0) << "hard left in stereo-left mode";
+    EXPECT_EQ(mixer.getInputChannel(20)->getVolumeDB(0), -128.0);
+    EXPECT_EQ(mixer.getInputChannel(20)->getPan(0), 0.5);
+    EXPECT_EQ(pair.getMode(), RoutingModel::STEREO)
+        << "a dual-mono pair fed by the main speakers is not restored";
+    EXPECT_EQ(pair.getLeftRoutingSource(), (VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 3}));
+}
+
+TEST(SettingsDeserialiser, Zel4KeepsItsHostPlaybackPairsLinked)
+{
+    zeltest::SimulatedQuorvelInterface device(SimulatedProduct::zel4);
+    auto& channel = *device.get().getMixer()->getInputChannel(3);
+    channel.setMode(InputChannelModel::MONO);
+
+    restore(device, R"(<device><mixer><input channel="3" name="x" mode="0"/></mixer></device>)");
+
+    EXPECT_EQ(channel.getMode(), InputChannelModel::STEREO_RIGHT);
+}
+
+TEST(SettingsDeserialiser, Zel8EnablesTheArtistMixBeforeTheMixes)
+{
+    zeltest::SimulatedQuorvelInterface device(SimulatedProduct::zel8);
+    auto& mixer = *device.get().getMixer();
+    ASSERT_FALSE(mixer.isArtistMixEnabled());
+
+    restore(device, R"(<device><mixer artistMixEnabled="1">
+        <input channel="0" mode="0"><mix index="1" volume="-30.00" pan="0.50"/><mix index="0" volume="-10.00" pan="0.50"/></input>
+      </mixer></device>)");
+
+    EXPECT_TRUE(mixer.isArtistMixEnabled());
+    EXPECT_EQ(mixer.getInputChannel(0)->getVolumeDB(0), -10.0);
+    EXPECT_EQ(mixer.getInputChannel(0)->getVolumeDB(1), -30.0)
+        << "the artist mix no longer follows the main mix";
+}
+
+TEST(SettingsDeserialiser, AHostileFileIsClampedOrSkippedValueByValue)
+{
+    zeltest::SimulatedQuorvelInterface device(SimulatedProduct::zel16);
+    auto& quorvel = device.get();
+    auto& mixer = *quorvel.getMixer();
+    auto& monitor = *mixer.getMonitorController();
+    auto& system = *quorvel.getSystem();
+    mixer.getInputChannel(12)->setVolumeDB(0, -20.0);
+    mixer.getOutputChannel(4)->setVolume(-7.0, false);
+    monitor.setMonoMode(MonitorControllerModel::MONO_LEFT);
+    monitor.setDimAttenuation(-20.0);
+    system.setOpticalInputMode(0, SystemModel::ADAT);
+    const auto loopback = quorvel.getLoopbackRoutingSource();
+
+    restore(device, R"(<device>
+      <mixer>
+        <input channel="x" name="skipped"/>
+        <input channel="1.5" name="skipped"/>
+        <input channel="12" mode="7" name="Guitar"><mix index="0" volume="nan" pan="0.25"/><mix index="9" volume="0"/></input>
+        <input channel="13" mode="abc" name="Bass"><mix index="0" volume="1e9" pan="-inf"/></input>
+        <input channel="14" mode="-3" cut="1"><mix index="x" volume="0"/><mix index="1" volume="-1e400" pan="1e308"/></input>
+        <output channel="4" volume="inf" name="CUE"/>
+        <output channel="99" volume="0" name="nobody"/>
+        <monitor-controller dim-attenuation="inf" talkback-input="2147483648" alt-monitor-trim="-1e9" mono-mode="99"/>
+      </mixer>
+      <system optical-input-1-mode="toslink" preferred-clock="optical2">
+        <routing index="-1" mode="stereo" source="cueb"/>
+        <routing index="99999999999" mode="stereo" source="cueb"/>
+        <routing index="1" mode="stereo" source="cuec"/>
+      </system>
+      <inputs><input index="0" gain="1e30" mute="x"/><input index="1" gain="-1e30"/><input index="8" gain="0"/></inputs>
+      <routing><loop-back type="0" index="2147483647"/></routing>
+    </device>)");
+
+    const struct
+    {
+        const char* what;
+        std::function<bool()> holds;
+    } checks[] = {
+        {"a channel that is no number skips its element",
+         [&]
+         {
+             return mixer.getInputChannel(1)->getName() != "skipped";
+         }},
+        {"an unknown mode leaves the mode, the rest restores",
+         [&]
+         {
+             return mixer.getInputChannel(12)->getMode() == InputChannelModel::MONO &&
+                    mixer.getInputChannel(12)->getName() == "Guitar";
+         }},
+        {"a non-numeric mode leaves the mode",
+         [&]
+         {
+             return mixer.getInputChannel(13)->getName() == "Bass";
+         }},
+        {"a non-finite volume is skipped, its pan applies",
+         [&]
+         {
+             return mixer.getInputChannel(12)->getVolumeDB(0) == -20.0 &&
+                    mixer.getInputChannel(12)->getPan(0) == 0.25;
+         }},
+        {"a huge volume is clamped",
+         [&]
+         {
+             return mixer.getInputChannel(13)->getVolumeDB(0) == 6.0;
+         }},
+        {"an infinite pan is skipped",
+         [&]
+         {
+             return mixer.getInputChannel(13)->getPan(0) == 0.5;
+         }},
+        {"a huge pan is clamped",
+         [&]
+         {
+             return mixer.getInputChannel(14)->getPan(1) == 1.0;
+         }},
+        {"a flag after skipped mixes still applies",
+         [&]
+         {
+             return mixer.getInputChannel(14)->getCut();
+         }},
+        {"a mix beyond the mixer is skipped",
+         [&]
+         {
+             return mixer.getInputChannel(12)->getVolumeDB(4) == -128.0;
+         }},
+        {"an infinite output volume is skipped, its name applies",
+         [&]
+         {
+             return mixer.getOutputChannel(4)->getVolume() == -7.0 &&
+                    mixer.getOutputChannel(4)->getName() == "CUE";
+         }},
+        {"a non-finite dim attenuation is skipped",
+         [&]
+         {
+             return monitor.getDimAttenuation() == -20.0;
+         }},
+        {"a huge trim is clamped",
+         [&]
+         {
+             return monitor.getAltMonTrim() == -12.0;
+         }},
+        {"an unknown mono mode is skipped",
+         [&]
+         {
+             return monitor.getMonoMode() == MonitorControllerModel::MONO_LEFT;
+         }},
+        {"a talkback input past the mixer is ignored",
+         [&]
+         {
+             return monitor.getTalkbackInput() == -1;
+         }},
+        {"an unknown optical mode leaves the port",
+         [&]
+         {
+             return system.getOpticalInputMode(0) == SystemModel::ADAT;
+         }},
+        {"the other ports take their default",
+         [&]
+         {
+             return system.getOpticalOutputMode(0) == SystemModel::SPDIF;
+         }},
+        {"a routing pair that exists is restored",
+         [&]
+         {
+             return system.getStereoOutputRouting(2)->getLeftRoutingSource() ==
+                    VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 2};
+         }},
+        {"pairs the router lacks are skipped",
+         [&]
+         {
+             return system.getStereoOutputRouting(0)->getLeftRoutingSource().type ==
+                    VyxTypes::ROUTING_MAIN_MIX;
+         }},
+        {"the clock still restores",
+         [&]
+         {
+             return system.getPreferredClockSource() == SystemModel::OPTICAL_2;
+         }},
+        {"a huge gain is held to the preamplifier's range",
+         [&]
+         {
+             return quorvel.getInputControlModel()->getParameter(InputControlModel::GAIN, 0) == 50 * 256 &&
+                    quorvel.getInputControlModel()->getParameter(InputControlModel::GAIN, 1) == -8 * 256;
+         }},
+        {"a loop-back source past any router is skipped",
+         [&]
+         {
+             return quorvel.getLoopbackRoutingSource() == loopback;
+         }},
+    };
+    for (const auto& check : checks)
+        EXPECT_TRUE(check.holds()) << check.what;
+}
+
+TEST(SettingsDeserialiser, Zel4BlendValuesAreHeldToTheKnobsRanges)
+{
+    zeltest::SimulatedQuorvelInterface device(SimulatedProduct::zel4);
+    restore(device, R"(<device><blend-mixer blend="100000" monitor-pan="-5"/></device>)");
+    EXPECT_EQ(device.get().getBlendMixerModel()->getInputDawBlend(), 127);
+    EXPECT_EQ(device.get().getBlendMixerModel()->getMonitorPan(), 0);
+}
