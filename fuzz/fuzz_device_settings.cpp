@@ -57,24 +57,10 @@ Harness& harness()
     return *instance;
 }
 
-/** The framework's parser never returns from a processing instruction followed by text inside an
-    element ("<a><??>x</a>"); the preset reader does not refuse it yet. Until it does, such inputs
-    would only find that one hang again. */
-bool holdsProcessingInstruction(const std::uint8_t* data, std::size_t size)
-{
-    for (std::size_t i = 0; i + 1 < size; ++i)
-        if (data[i] == '<' && data[i + 1] == '?')
-            return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (holdsProcessingInstruction(data, size))
-        return 0;
-
     auto& h = harness();
     juce::MemoryOutputStream file;
     file << h.head;

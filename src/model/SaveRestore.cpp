@@ -128,6 +128,21 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
         return ReadResult::unreadable;
     }
 
+    // Nor past a processing instruction inside an element; only the leading declaration may use "<?".
+    const auto firstTag = view.find_first_not_of(" \t\r\n");
+    auto bodyStart = firstTag;
+    if (view.compare(firstTag, 5, "<?xml") == 0)
+    {
+        const auto declarationEnd = view.find("?>", firstTag);
+        bodyStart = declarationEnd == std::string_view::npos ? view.size() : declarationEnd + 2;
+    }
+    if (view.find("<?", bodyStart) != std::string_view::npos)
+    {
+        juce::Logger::writeToLog("Preset file with processing instructions refused: " +
+                                 file.getFullPathName());
+        return ReadResult::unreadable;
+    }
+
     const auto text = juce::String::fromUTF8(bytes, static_cast<int>(length));
     if (text.containsIgnoreCase("<!DOCTYPE") || text.containsIgnoreCase("<!ENTITY"))
     {

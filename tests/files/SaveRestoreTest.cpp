@@ -390,6 +390,7 @@ TEST(SaveRestoreFiles, UnreadableFilesAreRefusedAndMovedAsideBeforeAnyWrite)
         {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->")},
         {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size())},
         {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>")},
+        {"a processing instruction inside an element", bytes("<presets><preset><??>x</preset></presets>")},
         {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1)},
     };
 
