@@ -32,9 +32,7 @@ void MixerNode::setVolumeDB(double volumeDB)
         return;
 
     volume = enforceVolumeRange(volumeDB);
-    if (changeCallback)
-        changeCallback();
-    notifyListeners(MixerNodeNs::Volume, volume);
+    announceChange(MixerNodeNs::Volume, volume);
     notifyLinks(inputChannelLinks, MixerNodeNs::Volume, volume);
     notifyLinks(mixBusLinks, MixerNodeNs::Volume, volume);
 }
@@ -45,9 +43,7 @@ void MixerNode::setPan(double newPan)
         return;
 
     pan = enforcePanRange(newPan);
-    if (changeCallback)
-        changeCallback();
-    notifyListeners(MixerNodeNs::Pan, pan);
+    announceChange(MixerNodeNs::Pan, pan);
     // The two sides of a stereo pair keep their own pans, so only mix-bus links follow.
     notifyLinks(mixBusLinks, MixerNodeNs::Pan, pan);
 }
@@ -65,18 +61,14 @@ void MixerNode::parameterChanged(MixerNodeNs::Parameters parameter, const juce::
         if (newValue == pan)
             return;
         pan = newValue;
-        if (changeCallback)
-            changeCallback();
-        notifyListeners(MixerNodeNs::Pan, pan);
+        announceChange(MixerNodeNs::Pan, pan);
         break;
 
     case MixerNodeNs::Volume:
         if (newValue == volume)
             return;
         volume = newValue;
-        if (changeCallback)
-            changeCallback();
-        notifyListeners(MixerNodeNs::Volume, volume);
+        announceChange(MixerNodeNs::Volume, volume);
         // Carried across a stereo pair, but not further along mix buses.
         notifyLinks(inputChannelLinks, MixerNodeNs::Volume, volume);
         break;
@@ -146,8 +138,10 @@ void MixerNode::removeMixBusLink(MixerNodeNs::EventListener* node)
     mixBusLinks.remove(node);
 }
 
-void MixerNode::notifyListeners(MixerNodeNs::Parameters parameter, double value)
+void MixerNode::announceChange(MixerNodeNs::Parameters parameter, double value)
 {
+    if (changeCallback)
+        changeCallback();
     listeners.call([this, parameter, value](Listener& listener)
                    { listener.parameterChanged(this, parameter, value); });
 }

@@ -76,7 +76,8 @@ public:
     void parameterChanged(MixerNodeNs::Parameters parameter, const juce::var& value) override;
 
 private:
-    void notifyListeners(MixerNodeNs::Parameters parameter, double value);
+    /** Runs the change callback, then tells the listeners. */
+    void announceChange(MixerNodeNs::Parameters parameter, double value);
     static void notifyLinks(utility::ListenerArray<MixerNodeNs::EventListener>& links,
                             MixerNodeNs::Parameters parameter, double value);
 

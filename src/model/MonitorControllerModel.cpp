@@ -154,64 +154,57 @@ MonitorControllerModel::FunctionKeyMode MonitorControllerModel::getFunctionKeyMo
 
 // ---------------------------------------------------------------------------------------------
 
+template <typename Value, typename Cached>
+void MonitorControllerModel::writeValue(int (Adapter::*write)(UacLib::UacExtensionUnit*, Value),
+                                        Cached& cached, Cached value, Parameter parameter)
+{
+    cached = value;
+    (adapter.*write)(monitorUnit, static_cast<Value>(cached));
+    sendNotification(parameter, cached);
+}
+
 void MonitorControllerModel::setCut(bool on)
 {
-    cut = on;
-    adapter.setCut(monitorUnit, cut);
-    sendNotification(CUT, cut);
+    writeValue(&Adapter::setCut, cut, on, CUT);
 }
 
 void MonitorControllerModel::setDim(bool on)
 {
-    dim = on;
-    adapter.setDim(monitorUnit, dim);
-    sendNotification(DIM, dim);
+    writeValue(&Adapter::setDim, dim, on, DIM);
 }
 
 void MonitorControllerModel::setMono(bool on)
 {
-    mono = on;
-    adapter.setMono(monitorUnit, mono);
-    sendNotification(MONO, mono);
+    writeValue(&Adapter::setMono, mono, on, MONO);
 }
 
 void MonitorControllerModel::setPolarity(bool on)
 {
-    polarity = on;
-    adapter.setPolarity(monitorUnit, polarity);
-    sendNotification(POLARITY, polarity);
+    writeValue(&Adapter::setPolarity, polarity, on, POLARITY);
 }
 
 void MonitorControllerModel::setTalkback(bool on)
 {
-    talkback = on;
-    adapter.setTalkback(monitorUnit, talkback);
-    sendNotification(TALKBACK, talkback);
+    writeValue(&Adapter::setTalkback, talkback, on, TALKBACK);
 }
 
 void MonitorControllerModel::setMonitorOutput(int output)
 {
-    monitorOutput = output;
-    adapter.setMonitorOutputSel(monitorUnit, static_cast<std::uint8_t>(output));
-    sendNotification(MONITOR_OUTPUT, monitorOutput);
+    writeValue(&Adapter::setMonitorOutputSel, monitorOutput, output, MONITOR_OUTPUT);
 }
 
 void MonitorControllerModel::setVolume(double volumeDB)
 {
     if (std::isnan(volumeDB))
         return;
-    volume = enforceVolumeRange(volumeDB);
-    adapter.setMainVolume(monitorUnit, volume);
-    sendNotification(MAIN_VOLUME, volume);
+    writeValue(&Adapter::setMainVolume, volume, enforceVolumeRange(volumeDB), MAIN_VOLUME);
 }
 
 void MonitorControllerModel::setDimAttenuation(double attenuationDB)
 {
     if (std::isnan(attenuationDB))
         return;
-    dimAttenuation = enforceVolumeRange(attenuationDB);
-    adapter.setDimAtten(monitorUnit, dimAttenuation);
-    sendNotification(DIM_ATTENUATION, dimAttenuation);
+    writeValue(&Adapter::setDimAtten, dimAttenuation, enforceVolumeRange(attenuationDB), DIM_ATTENUATION);
 }
 
 void MonitorControllerModel::setAltMonTrim(double trimDB)
@@ -627,11 +620,11 @@ void MonitorControllerModel::pollingTimerCallback()
     refreshState();
 }
 
-void MonitorControllerModel::reportFlag(
-    int (UacLib::UacXUQuorvelMonitorController::*read)(UacLib::UacExtensionUnit*, bool&), bool& cached,
-    Parameter parameter)
+template <typename Value, typename Cached>
+void MonitorControllerModel::reportValue(int (Adapter::*read)(UacLib::UacExtensionUnit*, Value&),
+                                         Cached& cached, Parameter parameter)
 {
-    bool value = false;
+    auto value = static_cast<Value>(cached);
     if ((adapter.*read)(monitorUnit, value) != 0 || value == cached)
         return;
     cached = value;
@@ -643,44 +636,29 @@ void MonitorControllerModel::uacControlUpdated(const UacLib::UacUnitControlId& i
     // A failed read is not a device value: the cache keeps what it had.
     if (id.unitId == unitId && monitorUnit != nullptr)
     {
-        using Adapter = UacLib::UacXUQuorvelMonitorController;
         switch (id.controlSelector)
         {
         case Selector::mono:
-            reportFlag(&Adapter::getMono, mono, MONO);
+            reportValue(&Adapter::getMono, mono, MONO);
             break;
         case Selector::polarity:
-            reportFlag(&Adapter::getPolarity, polarity, POLARITY);
+            reportValue(&Adapter::getPolarity, polarity, POLARITY);
             break;
         case Selector::cut:
-            reportFlag(&Adapter::getCut, cut, CUT);
+            reportValue(&Adapter::getCut, cut, CUT);
             break;
         case Selector::dim:
-            reportFlag(&Adapter::getDim, dim, DIM);
+            reportValue(&Adapter::getDim, dim, DIM);
             break;
         case Selector::talkback:
-            reportFlag(&Adapter::getTalkback, talkback, TALKBACK);
+            reportValue(&Adapter::getTalkback, talkback, TALKBACK);
             break;
         case Selector::monitorOutputSelection:
-        {
-            std::uint8_t value = 0;
-            if (adapter.getMonitorOutputSel(monitorUnit, value) == 0 && value != monitorOutput)
-            {
-                monitorOutput = value;
-                sendNotification(MONITOR_OUTPUT, monitorOutput);
-            }
+            reportValue(&Adapter::getMonitorOutputSel, monitorOutput, MONITOR_OUTPUT);
             break;
-        }
         case Selector::mainVolume:
-        {
-            double value = volume;
-            if (adapter.getMainVolume(monitorUnit, value) == 0 && value != volume)
-            {
-                volume = value;
-                sendNotification(MAIN_VOLUME, volume);
-            }
+            reportValue(&Adapter::getMainVolume, volume, MAIN_VOLUME);
             break;
-        }
         case Selector::functionKeyMode:
         {
             int value = 0;

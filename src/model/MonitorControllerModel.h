@@ -187,8 +187,15 @@ private:
     void timerCallback() override;
     void loadFunctionKeys();
     void checkTalkbackInputAvailable();
-    void reportFlag(int (UacLib::UacXUQuorvelMonitorController::*read)(UacLib::UacExtensionUnit*, bool&),
-                    bool& cached, Parameter parameter);
+    using Adapter = UacLib::UacXUQuorvelMonitorController;
+    /** Stores the value, writes it to the unit and notifies it. */
+    template <typename Value, typename Cached>
+    void writeValue(int (Adapter::*write)(UacLib::UacExtensionUnit*, Value), Cached& cached, Cached value,
+                    Parameter parameter);
+    /** Reads the unit's value and notifies it when it differs from the cache. */
+    template <typename Value, typename Cached>
+    void reportValue(int (Adapter::*read)(UacLib::UacExtensionUnit*, Value&), Cached& cached,
+                     Parameter parameter);
     void writeHeadphoneMute(int channel, bool on);
     bool isHeadphoneChannelPair(int firstChannel) const;
     static FunctionKeyMode decodeFunctionKeyMode(int deviceValue);

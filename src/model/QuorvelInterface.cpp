@@ -25,6 +25,17 @@ constexpr std::uint8_t firstClockSourceId = 40;
 constexpr std::uint8_t lastClockSourceId = 45;
 constexpr std::uint8_t selectorClockControls = 2;
 constexpr std::uint8_t sourceClockControls = 3;
+
+/** Passes a unit's reports to its model for as long as the model exists. */
+template <typename Model>
+std::function<void(UacLib::UacUnitControlId)> forwardReports(const std::unique_ptr<Model>& model)
+{
+    return [&model](UacLib::UacUnitControlId id)
+    {
+        if (model != nullptr)
+            model->uacControlUpdated(id);
+    };
+}
 } // namespace
 
 QuorvelInterface::QuorvelInterface(UacLib::UsbAudioDevice* device_, const ProductDefinition& product_,
@@ -147,14 +158,8 @@ void QuorvelInterface::buildExtensionUnitModels()
     {
         inputControl = std::make_unique<InputControlModel>(device);
         // Without a state word nothing reports the hardware's changes, so the unit is polled.
-        handleOrPoll(
-            inputControlId, inputControl->getChannelCount(), inputControl->getControlCount(),
-            [this](UacLib::UacUnitControlId id)
-            {
-                if (auto* model = getInputControlModel())
-                    model->uacControlUpdated(id);
-            },
-            inputControl.get());
+        handleOrPoll(inputControlId, inputControl->getChannelCount(), inputControl->getControlCount(),
+                     forwardReports(inputControl), inputControl.get());
         inputControl->setOSCSender(oscSender.get());
         inputControl->setOSCReceiver(oscReceiver.get());
     }
@@ -162,27 +167,14 @@ void QuorvelInterface::buildExtensionUnitModels()
     if (device->getExtensionUnitWithCode(OutputControlModel::extensionCode, outputControlId) != nullptr)
     {
         outputControl = std::make_unique<OutputControlModel>(device);
-        handleOrPoll(
-            outputControlId, outputControl->getChannelCount(), outputControl->getControlCount(),
-            [this](UacLib::UacUnitControlId id)
-            {
-                if (auto* model = getOutputControlModel())
-                    model->uacControlUpdated(id);
-            },
-            outputControl.get());
+        handleOrPoll(outputControlId, outputControl->getChannelCount(), outputControl->getControlCount(),
+                     forwardReports(outputControl), outputControl.get());
     }
 
     if (device->getExtensionUnitWithCode(BlendMixerModel::extensionCode, blendMixerId) != nullptr)
     {
         blendMixer = std::make_unique<BlendMixerModel>(device, product);
-        handleOrPoll(
-            blendMixerId, 1, 2,
-            [this](UacLib::UacUnitControlId id)
-            {
-                if (auto* model = getBlendMixerModel())
-                    model->uacControlUpdated(id);
-            },
-            blendMixer.get());
+        handleOrPoll(blendMixerId, 1, 2, forwardReports(blendMixer), blendMixer.get());
     }
 
     if (device->getNumClockSources() > 0)

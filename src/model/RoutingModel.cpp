@@ -29,32 +29,27 @@ void RoutingModel::writeSourceNumber(int destination, int number)
 
 void RoutingModel::setSource(VyxTypes::RoutingSource source)
 {
-    const auto unitId = getUnitId();
-    const auto left = routingDefinition.getRouterSourceIndex(source, leftDestination, false, unitId);
-    const auto right = routingDefinition.getRouterSourceIndex(source, rightDestination, false, unitId);
-
-    // A source the router has no byte for would reach the device truncated to another source.
-    if (!isWritableSourceNumber(left) || !isWritableSourceNumber(right))
-        return;
-
-    mode = STEREO;
-    leftSource = rightSource = source;
-    leftSourceNumber = left;
-    writeSourceNumber(leftDestination, left);
-    writeSourceNumber(rightDestination, right);
-    updateListeners();
+    applySources(STEREO, source, source);
 }
 
 void RoutingModel::setSource(VyxTypes::RoutingSource left, VyxTypes::RoutingSource right)
 {
-    const auto unitId = getUnitId();
-    const auto leftNumber = routingDefinition.getRouterSourceIndex(left, leftDestination, true, unitId);
-    const auto rightNumber = routingDefinition.getRouterSourceIndex(right, rightDestination, true, unitId);
+    applySources(DUAL_MONO, left, right);
+}
 
+void RoutingModel::applySources(Mode newMode, VyxTypes::RoutingSource left, VyxTypes::RoutingSource right)
+{
+    const auto unitId = getUnitId();
+    const bool dualMono = newMode == DUAL_MONO;
+    const auto leftNumber = routingDefinition.getRouterSourceIndex(left, leftDestination, dualMono, unitId);
+    const auto rightNumber =
+        routingDefinition.getRouterSourceIndex(right, rightDestination, dualMono, unitId);
+
+    // A source the router has no byte for would reach the device truncated to another source.
     if (!isWritableSourceNumber(leftNumber) || !isWritableSourceNumber(rightNumber))
         return;
 
-    mode = DUAL_MONO;
+    mode = newMode;
     leftSource = left;
     rightSource = right;
     leftSourceNumber = leftNumber;

@@ -70,6 +70,8 @@ private:
     /** The byte the router takes for a source number: -1 (no source) goes out as 0xFF. */
     static bool isWritableSourceNumber(int number) { return number >= -1 && number <= 0xFF; }
     void writeSourceNumber(int destination, int number);
+    /** Selects both sources in the given mode; refused when either has no router byte. */
+    void applySources(Mode newMode, VyxTypes::RoutingSource left, VyxTypes::RoutingSource right);
     std::uint8_t getUnitId() const;
 
     utility::ListenerArray<Listener> listeners;

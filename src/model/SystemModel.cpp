@@ -16,6 +16,23 @@ constexpr std::uint8_t inputModeSelector = 0;
 constexpr std::uint8_t outputModeSelector = 1;
 constexpr std::uint16_t opticalInputTerminalType = UacLib::UacTerminalBase::microphone;
 constexpr std::uint16_t opticalOutputTerminalType = UacLib::UacTerminalBase::speaker;
+
+/** Writes a port's mode to its terminal and caches it. A port the product lacks, or a mode the
+    device does not know, is refused (false): the cache would describe something the hardware
+    is not doing. */
+bool writeOpticalMode(UacLib::UacTerminalBase* terminal, std::uint8_t selector, int numPorts,
+                      std::vector<int>& modes, int port, SystemModel::OpticalMode mode)
+{
+    if (terminal == nullptr || port < 0 || port >= numPorts ||
+        (mode != SystemModel::ADAT && mode != SystemModel::SPDIF))
+        return false;
+
+    terminal->sendSetCurRequest(selector, static_cast<std::uint8_t>(port), static_cast<int>(mode));
+    if (static_cast<size_t>(port) >= modes.size())
+        modes.resize(static_cast<size_t>(port) + 1, SystemModel::SPDIF);
+    modes[static_cast<size_t>(port)] = mode;
+    return true;
+}
 } // namespace
 
 SystemModel::SystemModel(QuorvelInterface* quorvelInterface_, UacLib::UsbAudioDevice* device_,
@@ -155,32 +172,16 @@ int SystemModel::getOpticalOutputMode(int port) const
 
 void SystemModel::setOpticalInputMode(int port, OpticalMode mode)
 {
-    // A port the product lacks, or a mode the device does not know, would leave the cache
-    // describing something the hardware is not doing.
-    if (opticalInputTerminal == nullptr || port < 0 || port >= numOpticalInputs ||
-        (mode != ADAT && mode != SPDIF))
-        return;
-
-    opticalInputTerminal->sendSetCurRequest(inputModeSelector, static_cast<std::uint8_t>(port),
-                                            static_cast<int>(mode));
-    if (static_cast<size_t>(port) >= opticalInputModes.size())
-        opticalInputModes.resize(static_cast<size_t>(port) + 1, SPDIF);
-    opticalInputModes[static_cast<size_t>(port)] = mode;
-    updateParameter(OPTICAL_INPUT_MODE, port);
+    if (writeOpticalMode(opticalInputTerminal, inputModeSelector, numOpticalInputs, opticalInputModes, port,
+                         mode))
+        updateParameter(OPTICAL_INPUT_MODE, port);
 }
 
 void SystemModel::setOpticalOutputMode(int port, OpticalMode mode)
 {
-    if (opticalOutputTerminal == nullptr || port < 0 || port >= numOpticalOutputs ||
-        (mode != ADAT && mode != SPDIF))
-        return;
-
-    opticalOutputTerminal->sendSetCurRequest(outputModeSelector, static_cast<std::uint8_t>(port),
-                                             static_cast<int>(mode));
-    if (static_cast<size_t>(port) >= opticalOutputModes.size())
-        opticalOutputModes.resize(static_cast<size_t>(port) + 1, SPDIF);
-    opticalOutputModes[static_cast<size_t>(port)] = mode;
-    updateParameter(OPTICAL_OUTPUT_MODE, port);
+    if (writeOpticalMode(opticalOutputTerminal, outputModeSelector, numOpticalOutputs, opticalOutputModes,
+                         port, mode))
+        updateParameter(OPTICAL_OUTPUT_MODE, port);
 }
 
 bool SystemModel::isDigitalInputAvailable(int digitalChannel) const

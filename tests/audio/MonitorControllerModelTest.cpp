@@ -5,6 +5,7 @@
 
 #include "model/MixerModelTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/SineAnalysis.h"
 #include "support/TestAudioSystem.h"
 
 using mixertest::MixerRig;
@@ -36,43 +37,10 @@ TestAudioDeviceInfo interfaceOutputs(juce::Array<double> rates)
     return {interfaceCard, 0, 10, rates, 480};
 }
 
-struct Sine
+/** Where the sine starts after `from`, and whether it then runs without clicks or gaps. */
+zeltest::SineReport analyse(const std::vector<float>& y, double rate, int from)
 {
-    int start = -1;      // first audible sample
-    int firstFault = -1; // first click or gap after settling
-    double frequency = 0.0;
-    float peak = 0.0f;
-};
-
-/** Finds where the sine starts and checks that it then runs without clicks or gaps. */
-Sine analyse(const std::vector<float>& y, double rate, int from)
-{
-    Sine s;
-    for (int i = std::max(0, from); i < (int)y.size() && s.start < 0; ++i)
-        if (std::abs(y[(size_t)i]) > 0.1f)
-            s.start = i;
-    if (s.start < 0)
-        return s;
-
-    const int begin = s.start + (int)(0.3 * rate);
-    const double twoCos = 2.0 * std::cos(juce::MathConstants<double>::twoPi * sineFrequency / rate);
-    const int period = (int)std::ceil(rate / sineFrequency);
-    int lastLoud = begin, crossings = 0;
-    for (int n = begin + 1; n + 1 < (int)y.size(); ++n)
-    {
-        const double prev = y[(size_t)n - 1], here = y[(size_t)n], next = y[(size_t)n + 1];
-        s.peak = std::max(s.peak, (float)std::abs(here));
-        if (std::abs(here) > 0.25)
-            lastLoud = n;
-        // A clean sine predicts each sample from the two before it.
-        const bool click = std::abs(next + prev - twoCos * here) > 0.06 * sineAmplitude;
-        if (s.firstFault < 0 && (click || n - lastLoud > period))
-            s.firstFault = n;
-        if (prev < 0.0 && here >= 0.0)
-            ++crossings;
-    }
-    s.frequency = crossings * rate / (double)std::max(1, (int)y.size() - begin);
-    return s;
+    return zeltest::analyseSine(y, rate, from, 0.3, sineFrequency, sineAmplitude);
 }
 
 /** Runs the message loop until the card has played `seconds` of sine after `from`. */

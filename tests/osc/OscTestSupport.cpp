@@ -4,7 +4,7 @@
 #include "network/QuorvelOSCInputStream.h"
 #include "network/QuorvelOSCOutputStream.h"
 #include "network/QuorvelRemoteCommand.h"
-#include "network/SimulatedNetworkInterfaceList.h"
+#include "support/OscRecording.h"
 
 namespace osctest
 {
@@ -47,13 +47,7 @@ void deliver(network::MessageClientMap& map, const Bytes& payload, int connectio
 
 std::unique_ptr<network::NetworkController> makeIdleController()
 {
-    network::NetworkController::Environment environment;
-    auto interfaces = std::make_shared<network::SimulatedNetworkInterfaceList>();
-    interfaces->addInterface("127.0.0.1");
-    environment.interfaces = interfaces;
-    return std::make_unique<network::NetworkController>(
-        network::NetworkConfiguration{},
-        network::NodeState{0x1234, network::advertisingNode, "ZEL 16", false, {}}, environment);
+    return zeltest::makeIdleController("ZEL 16");
 }
 
 RecordingSender::RecordingSender(network::NetworkController& controller, Pacing pacing)
@@ -81,15 +75,7 @@ void RecordingSender::sendOSCMessage(const network::QuorvelOSCMessage& message, 
     network::QuorvelOSCInputStream input(record.bytes.data(), record.bytes.size());
     const auto decoded = input.readMessageWithCheckedSize(record.bytes.size());
     record.address = decoded.getAddressPattern().toString();
-    for (const auto& argumentValue : decoded)
-    {
-        if (argumentValue.isInt32())
-            record.arguments.emplace_back(argumentValue.getInt32());
-        else if (argumentValue.isFloat32())
-            record.arguments.emplace_back(static_cast<double>(argumentValue.getFloat32()));
-        else if (argumentValue.isString())
-            record.arguments.emplace_back(argumentValue.getString());
-    }
+    record.arguments = zeltest::oscArguments(decoded);
 
     const std::lock_guard<std::mutex> guard(mutex);
     sent.push_back(std::move(record));

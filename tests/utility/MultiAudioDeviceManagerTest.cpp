@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/MessageLoop.h"
+#include "support/SineAnalysis.h"
 #include "support/TestAudioSystem.h"
 #include "utility/MultiAudioDeviceManager.h"
 
@@ -117,44 +118,9 @@ struct TalkbackRig
     std::unique_ptr<utility::MultiAudioDeviceManager> manager;
 };
 
-/** How cleanly a recording carries the microphones' sine. */
-struct SineReport
+zeltest::SineReport analyseSine(const std::vector<float>& y, double rate, int from, double settle)
 {
-    int start = -1;       // first sample of audible sine
-    int firstFault = -1;  // first click or gap after settling, -1 for none
-    double frequency = 0; // measured after settling
-    float peak = 0;       // largest magnitude after settling
-};
-
-SineReport analyseSine(const std::vector<float>& y, double rate, int from, double settle)
-{
-    SineReport report;
-    for (int i = from; i < (int)y.size() && report.start < 0; ++i)
-        if (std::abs(y[(size_t)i]) > 0.1f)
-            report.start = i;
-    if (report.start < 0)
-        return report;
-
-    const int begin = report.start + (int)(settle * rate);
-    const double twoCos = 2.0 * std::cos(juce::MathConstants<double>::twoPi * sineFrequency / rate);
-    const int period = (int)std::ceil(rate / sineFrequency);
-    int lastLoud = begin, crossings = 0;
-    for (int n = begin + 1; n + 1 < (int)y.size(); ++n)
-    {
-        const double prev = y[(size_t)n - 1], here = y[(size_t)n], next = y[(size_t)n + 1];
-        report.peak = juce::jmax(report.peak, (float)std::abs(here));
-        if (std::abs(here) > 0.25)
-            lastLoud = n;
-        // A clean sine predicts each sample from the two before it; a click or a
-        // dropped block breaks the prediction, and a gap leaves a quiet stretch.
-        const bool click = std::abs(next + prev - twoCos * here) > 0.03 * sineAmplitude * 2.0;
-        if (report.firstFault < 0 && (click || n - lastLoud > period))
-            report.firstFault = n;
-        if (prev < 0.0 && here >= 0.0)
-            ++crossings;
-    }
-    report.frequency = crossings * rate / (double)juce::jmax(1, (int)y.size() - begin);
-    return report;
+    return zeltest::analyseSine(y, rate, from, settle, sineFrequency, sineAmplitude);
 }
 
 /** Runs the message loop until the device has played `seconds` of sine after `from`, or gives up. */
