@@ -4,6 +4,7 @@
 
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
+#include "model/MixerModel.h"
 #include "model/MixerOutputChannelModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/SettingsXml.h"
@@ -45,6 +46,85 @@ void ModelSettingsXml::readMixes(const juce::XmlElement& input, InputChannelMode
         if (auto pan = SettingsXml::readNumber(*element, "pan").orDefault(mainMix ? mainMixPanDefault : 0.5))
             channel.setPan(*mix, *pan);
     }
+}
+
+void ModelSettingsXml::writeMixerInputs(juce::XmlElement& mixer, const MixerModel& model,
+                                        bool withInputOptions)
+{
+    for (int i = 0; i < model.getNumInputChannels(); ++i)
+    {
+        auto* input = mixer.createNewChildElement("input");
+        input->setAttribute("channel", i);
+        writeMixerInput(*input, *model.getInputChannel(static_cast<unsigned int>(i)),
+                        model.getNumStereoMixes(), withInputOptions);
+    }
+}
+
+void ModelSettingsXml::writeMixerInput(juce::XmlElement& input, const InputChannelModel& channel,
+                                       int numStereoMixes, bool withInputOptions)
+{
+    input.setAttribute("mode", static_cast<int>(channel.getMode()));
+    input.setAttribute("name", channel.getName());
+    SettingsXml::setFlag(input, "cut", channel.getCut());
+    if (withInputOptions && channel.canSetInputGainBoost())
+        SettingsXml::setFlag(input, "gain-boost", channel.getInputGainBoost());
+    if (withInputOptions && channel.canSetPolarity())
+        SettingsXml::setFlag(input, "polarity", channel.getPolarity());
+    writeMixes(input, channel, numStereoMixes);
+}
+
+void ModelSettingsXml::readMixerInputs(const juce::XmlElement& mixer, MixerModel& model, int firstDawPairLeft,
+                                       bool withInputOptions)
+{
+    for (auto* input : mixer.getChildWithTagNameIterator("input"))
+        if (auto number = SettingsXml::readIndex(*input, "channel", model.getNumInputChannels()))
+            readMixerInput(*input, *model.getInputChannel(static_cast<unsigned int>(*number)), *number,
+                           model.getNumStereoMixes(), firstDawPairLeft, withInputOptions);
+}
+
+void ModelSettingsXml::readMixerInput(const juce::XmlElement& input, InputChannelModel& channel,
+                                      int channelNumber, int numStereoMixes, int firstDawPairLeft,
+                                      bool withInputOptions)
+{
+    const bool hostPlayback = channel.getInputType() == VyxTypes::DAW_INPUT;
+    const int defaultMode = hostPlayback ? ((channelNumber % 2) == 0 ? InputChannelModel::STEREO_LEFT
+                                                                     : InputChannelModel::STEREO_RIGHT)
+                                         : InputChannelModel::MONO;
+    if (auto mode = readMode(input, defaultMode))
+        channel.setMode(static_cast<InputChannelModel::Mode>(*mode));
+
+    channel.setName(input.getStringAttribute("name"));
+
+    if (withInputOptions && channel.canSetInputGainBoost())
+        if (auto boost = SettingsXml::readFlag(input, "gain-boost").orDefault(false))
+            channel.setInputGainBoost(*boost);
+    if (withInputOptions && channel.canSetPolarity())
+        if (auto polarity = SettingsXml::readFlag(input, "polarity").orDefault(false))
+            channel.setPolarity(*polarity);
+
+    const bool firstDawPair = channelNumber == firstDawPairLeft || channelNumber == firstDawPairLeft + 1;
+    readMixes(input, channel, numStereoMixes, firstDawPair ? 0.0 : offDB,
+              panForMode(static_cast<int>(channel.getMode())));
+
+    if (auto cut = SettingsXml::readFlag(input, "cut").orDefault(false))
+        channel.setCut(*cut);
+}
+
+void ModelSettingsXml::writeMixerOutputs(juce::XmlElement& mixer, const MixerModel& model)
+{
+    for (int i = 0; i < model.getNumOutputChannels(); ++i)
+    {
+        auto* output = mixer.createNewChildElement("output");
+        output->setAttribute("channel", i);
+        writeOutput(*output, *model.getOutputChannel(static_cast<unsigned int>(i)));
+    }
+}
+
+void ModelSettingsXml::readMixerOutputs(const juce::XmlElement& mixer, MixerModel& model)
+{
+    for (auto* output : mixer.getChildWithTagNameIterator("output"))
+        if (auto number = SettingsXml::readIndex(*output, "channel", model.getNumOutputChannels()))
+            readOutput(*output, *model.getOutputChannel(static_cast<unsigned int>(*number)));
 }
 
 void ModelSettingsXml::writeOutput(juce::XmlElement& output, const MixerOutputChannelModel& channel)

@@ -6,6 +6,7 @@
 
 class InputChannelModel;
 class InputControlModel;
+class MixerModel;
 class MixerOutputChannelModel;
 class QuorvelInterface;
 
@@ -23,6 +24,26 @@ public:
     /** Applies every "mix" that names a stereo mix: volume, then pan. */
     static void readMixes(const juce::XmlElement& input, InputChannelModel& channel, int numStereoMixes,
                           double mainMixVolumeDefault, double mainMixPanDefault);
+
+    /** One "input" per mixer input, numbered by "channel", each as writeMixerInput writes it. */
+    static void writeMixerInputs(juce::XmlElement& mixer, const MixerModel& model, bool withInputOptions);
+    /** "mode", "name", "cut", when asked "gain-boost" and "polarity" where the channel has them,
+        then its mixes. */
+    static void writeMixerInput(juce::XmlElement& input, const InputChannelModel& channel, int numStereoMixes,
+                                bool withInputOptions);
+    /** Applies every "input" that names a mixer input, as readMixerInput reads it. */
+    static void readMixerInputs(const juce::XmlElement& mixer, MixerModel& model, int firstDawPairLeft,
+                                bool withInputOptions);
+    /** Mode (host playback defaults to its stereo side, the rest to mono), name, when asked gain
+        boost and polarity, the mixes and cut. The host-playback pair starting at firstDawPairLeft is on the
+       main mix at unity unless the file says otherwise. */
+    static void readMixerInput(const juce::XmlElement& input, InputChannelModel& channel, int channelNumber,
+                               int numStereoMixes, int firstDawPairLeft, bool withInputOptions);
+
+    /** One "output" per mix output, numbered by "channel", each as writeOutput writes it. */
+    static void writeMixerOutputs(juce::XmlElement& mixer, const MixerModel& model);
+    /** Applies every "output" that names a mix output. */
+    static void readMixerOutputs(const juce::XmlElement& mixer, MixerModel& model);
 
     /** "volume" and "name". */
     static void writeOutput(juce::XmlElement& output, const MixerOutputChannelModel& channel);

@@ -2,11 +2,8 @@
 
 #include <juce_osc/juce_osc.h>
 
-#include "network/AnnounceMessage.h"
 #include "network/NetworkMessage.h"
 #include "network/NetworkStream.h"
-#include "network/QuorvelOSCInputStream.h"
-#include "network/QuorvelOSCMessage.h"
 #include "network/QuorvelOSCOutputStream.h"
 
 namespace e2etest
@@ -19,18 +16,6 @@ Bytes encode(const juce::OSCMessage& message)
     network::NetworkMessage buffer(65000);
     auto stream = network::NetworkStream::forWriting(buffer);
     network::QuorvelOSCOutputStream(stream).writeMessage(message);
-    return Bytes(buffer.getData(), buffer.getData() + stream.getTotalSize());
-}
-
-Bytes announceOf(std::uint64_t nodeId)
-{
-    network::AnnounceMessage announce;
-    announce.setNodeId(nodeId);
-    announce.setNodeType(static_cast<network::NodeType>(2));
-    announce.setName("Controller");
-    network::NetworkMessage buffer(1000);
-    auto stream = network::NetworkStream::forWriting(buffer);
-    announce.serialise(stream);
     return Bytes(buffer.getData(), buffer.getData() + stream.getTotalSize());
 }
 
@@ -50,18 +35,10 @@ const char* requestName(std::uint8_t request)
 }
 } // namespace
 
-LoopbackPeer::LoopbackPeer(int port, std::uint64_t nodeId)
+LoopbackPeer::LoopbackPeer(int port, std::uint64_t nodeId) : zeltest::OscLoopbackPeer(port)
 {
-    connected = socket.connect("127.0.0.1", port, 2000);
-    if (connected)
-        sendPayload(announceOf(nodeId));
-}
-
-void LoopbackPeer::sendPayload(const Bytes& payload)
-{
-    Bytes frame;
-    network::StreamFramer::appendFrame(payload.data(), payload.size(), frame);
-    socket.write(frame.data(), static_cast<int>(frame.size()));
+    if (isConnected())
+        announce(nodeId);
 }
 
 void LoopbackPeer::sendOsc(const juce::String& address, const juce::String& verb)
@@ -73,47 +50,6 @@ void LoopbackPeer::sendOsc(const juce::String& address, const juce::String& verb
                            const juce::String& parameter, float value)
 {
     sendPayload(encode(juce::OSCMessage(juce::OSCAddressPattern(address), verb, parameter, value)));
-}
-
-void LoopbackPeer::poll()
-{
-    while (socket.waitUntilReady(true, 0) == 1)
-    {
-        std::uint8_t buffer[4096];
-        const auto count = socket.read(buffer, sizeof(buffer), false);
-        if (count <= 0)
-            return;
-        framer.feed(buffer, static_cast<std::size_t>(count),
-                    [this](const std::uint8_t* body, std::size_t size)
-                    {
-                        const std::uint8_t* payload = nullptr;
-                        std::size_t payloadSize = 0;
-                        if (network::StreamFramer::getPayload(body, size, payload, payloadSize))
-                            payloads.emplace_back(payload, payload + payloadSize);
-                    });
-    }
-}
-
-std::vector<juce::String> LoopbackPeer::takeOsc()
-{
-    poll();
-    std::vector<juce::String> lines;
-    for (const auto& p : payloads)
-    {
-        if (p.empty() || p[0] != network::QuorvelOSCMessage::messageType)
-            continue;
-        network::QuorvelOSCInputStream input(p.data(), p.size());
-        const auto message = input.readMessageWithCheckedSize(p.size());
-        auto line = message.getAddressPattern().toString();
-        for (const auto& a : message)
-            line << " "
-                 << (a.isString()  ? a.getString()
-                     : a.isInt32() ? juce::String(a.getInt32())
-                                   : juce::String(a.getFloat32()));
-        lines.push_back(line);
-    }
-    payloads.clear();
-    return lines;
 }
 
 std::vector<std::string> describe(const Trace& trace)

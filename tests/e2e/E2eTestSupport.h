@@ -12,7 +12,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "network/StreamFramer.h"
+#include "support/OscLoopbackPeer.h"
 #include "usb_device/platform/SimulatedControlEngine.h"
 #include "usb_device/platform/SimulatedRequestRecord.h"
 
@@ -22,28 +22,15 @@ namespace e2etest
 using Bytes = std::vector<std::uint8_t>;
 using Trace = std::deque<UacLib::SimulatedRequestRecord>;
 
-/** A controlling node on loopback: a TCP client that announces itself and speaks OSC. */
-class LoopbackPeer
+/** A controlling node on loopback that announces itself and speaks OSC. */
+class LoopbackPeer : public zeltest::OscLoopbackPeer
 {
 public:
     LoopbackPeer(int port, std::uint64_t nodeId);
 
-    bool isConnected() const { return connected; }
     void sendOsc(const juce::String& address, const juce::String& verb);
     void sendOsc(const juce::String& address, const juce::String& verb, const juce::String& parameter,
                  float value);
-
-    /** The OSC messages received so far as "address argument ...", without waiting. */
-    std::vector<juce::String> takeOsc();
-
-private:
-    void sendPayload(const Bytes& payload);
-    void poll();
-
-    juce::StreamingSocket socket;
-    network::StreamFramer framer;
-    std::deque<Bytes> payloads;
-    bool connected = false;
 };
 
 /** One line per request: "SET CUR u20 cs1 cn12 = 00 f6", "GET MEM u20 cs0 cn0 len 68". */

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "OscTestSupport.h"
-#include "network/AnnounceMessage.h"
 #include "network/NetworkController.h"
-#include "network/QuorvelOSCInputStream.h"
 #include "network/QuorvelOSCReceiver.h"
 #include "network/QuorvelOSCSender.h"
 #include "network/SimulatedNetworkInterfaceList.h"
-#include "network/StreamFramer.h"
 #include "support/MessageLoop.h"
-
-using osctest::Bytes;
+#include "support/OscLoopbackPeer.h"
 
 namespace
 {
@@ -23,81 +17,7 @@ public:
     bool sendDatagram(const juce::IPAddress&, int, const std::uint8_t*, std::size_t) override { return true; }
 };
 
-/** A controlling node on loopback: a TCP client that speaks the framed protocol. */
-class LoopbackPeer
-{
-public:
-    explicit LoopbackPeer(int port) { connected = socket.connect("127.0.0.1", port, 2000); }
-
-    void send(const Bytes& payload)
-    {
-        Bytes frame;
-        network::StreamFramer::appendFrame(payload.data(), payload.size(), frame);
-        socket.write(frame.data(), static_cast<int>(frame.size()));
-    }
-
-    /** Reads whatever has arrived, without waiting. */
-    void poll()
-    {
-        while (socket.waitUntilReady(true, 0) == 1)
-        {
-            std::uint8_t buffer[4096];
-            const auto count = socket.read(buffer, sizeof(buffer), false);
-            if (count <= 0)
-                return;
-            framer.feed(buffer, static_cast<std::size_t>(count),
-                        [this](const std::uint8_t* body, std::size_t size)
-                        {
-                            const std::uint8_t* payload = nullptr;
-                            std::size_t payloadSize = 0;
-                            if (network::StreamFramer::getPayload(body, size, payload, payloadSize))
-                                payloads.emplace_back(payload, payload + payloadSize);
-                        });
-        }
-    }
-
-    /** The OSC messages received so far, as address and arguments. */
-    std::vector<juce::String> takeOsc()
-    {
-        poll();
-        std::vector<juce::String> lines;
-        for (const auto& p : payloads)
-        {
-            if (p.empty() || p[0] != network::QuorvelOSCMessage::messageType)
-                continue;
-            network::QuorvelOSCInputStream input(p.data(), p.size());
-            const auto message = input.readMessageWithCheckedSize(p.size());
-            auto line = message.getAddressPattern().toString();
-            for (const auto& a : message)
-                line << " "
-                     << (a.isString()  ? a.getString()
-                         : a.isInt32() ? juce::String(a.getInt32())
-                                       : juce::String(a.getFloat32()));
-            lines.push_back(line);
-        }
-        payloads.clear();
-        return lines;
-    }
-
-    bool connected = false;
-
-private:
-    juce::StreamingSocket socket;
-    network::StreamFramer framer;
-    std::deque<Bytes> payloads;
-};
-
-Bytes announceOf(std::uint64_t nodeId)
-{
-    network::AnnounceMessage announce;
-    announce.setNodeId(nodeId);
-    announce.setNodeType(static_cast<network::NodeType>(2));
-    announce.setName("Controller");
-    network::NetworkMessage buffer(1000);
-    auto stream = network::NetworkStream::forWriting(buffer);
-    announce.serialise(stream);
-    return Bytes(buffer.getData(), buffer.getData() + stream.getTotalSize());
-}
+using zeltest::OscLoopbackPeer;
 
 // The application's stack on loopback: controller, OSC sender and receiver, and
 // the input models, reached by two controlling nodes over TCP.
@@ -136,11 +56,11 @@ struct LoopbackFixture : ::testing::Test
         controller.reset();
     }
 
-    std::unique_ptr<LoopbackPeer> connectPeer(std::uint64_t nodeId)
+    std::unique_ptr<OscLoopbackPeer> connectPeer(std::uint64_t nodeId)
     {
-        auto peer = std::make_unique<LoopbackPeer>(controller->getTcpPort());
-        EXPECT_TRUE(peer->connected);
-        peer->send(announceOf(nodeId));
+        auto peer = std::make_unique<OscLoopbackPeer>(controller->getTcpPort());
+        EXPECT_TRUE(peer->isConnected());
+        peer->announce(nodeId);
         EXPECT_TRUE(zeltest::runMessageLoopUntil(
             [&]
             {
@@ -150,8 +70,8 @@ struct LoopbackFixture : ::testing::Test
         return peer;
     }
 
-    static bool waitForOsc(std::vector<LoopbackPeer*> peers, std::vector<std::vector<juce::String>>& received,
-                           std::size_t expectedEach)
+    static bool waitForOsc(std::vector<OscLoopbackPeer*> peers,
+                           std::vector<std::vector<juce::String>>& received, std::size_t expectedEach)
     {
         received.assign(peers.size(), {});
         return zeltest::runMessageLoopUntil(
@@ -176,7 +96,7 @@ TEST_F(LoopbackFixture, InfoAnswersTheAskerAndGetUpdatesEveryPeer)
     auto asker = connectPeer(501);
     auto other = connectPeer(502);
 
-    asker->send(osctest::encode(
+    asker->sendPayload(osctest::encode(
         juce::OSCMessage(juce::OSCAddressPattern("/input/analogue02"), juce::String("info"))));
     std::vector<std::vector<juce::String>> received;
     ASSERT_TRUE(waitForOsc({asker.get()}, received, 4));
@@ -187,7 +107,7 @@ TEST_F(LoopbackFixture, InfoAnswersTheAskerAndGetUpdatesEveryPeer)
                                "/input/analogue02 info stereo stereo 0 1 1",
                            }));
 
-    asker->send(
+    asker->sendPayload(
         osctest::encode(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue02"), juce::String("get"))));
     ASSERT_TRUE(waitForOsc({asker.get(), other.get()}, received, 4));
     const std::vector<juce::String> updates = {

@@ -33,33 +33,19 @@ void Zel8SettingsSerialiser::serialiseMixerSettings(juce::XmlElement& device)
 
 void Zel8SettingsSerialiser::serialiseMixerInputsSettings(juce::XmlElement& mixer)
 {
-    const auto& model = *quorvelInterface.getMixer();
-    for (int i = 0; i < model.getNumInputChannels(); ++i)
-    {
-        auto* input = mixer.createNewChildElement("input");
-        input->setAttribute("channel", i);
-        serialiseMixerInputSettings(*input, *model.getInputChannel(static_cast<unsigned int>(i)));
-    }
+    ModelSettingsXml::writeMixerInputs(mixer, *quorvelInterface.getMixer(), false);
 }
 
 void Zel8SettingsSerialiser::serialiseMixerInputSettings(juce::XmlElement& input,
                                                          const InputChannelModel& channel)
 {
-    input.setAttribute("mode", static_cast<int>(channel.getMode()));
-    input.setAttribute("name", channel.getName());
-    SettingsXml::setFlag(input, "cut", channel.getCut());
-    ModelSettingsXml::writeMixes(input, channel, quorvelInterface.getMixer()->getNumStereoMixes());
+    ModelSettingsXml::writeMixerInput(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(),
+                                      false);
 }
 
 void Zel8SettingsSerialiser::serialiseMixerOutputsSettings(juce::XmlElement& mixer)
 {
-    const auto& model = *quorvelInterface.getMixer();
-    for (int i = 0; i < model.getNumOutputChannels(); ++i)
-    {
-        auto* output = mixer.createNewChildElement("output");
-        output->setAttribute("channel", i);
-        serialiseMixerOutputSettings(*output, *model.getOutputChannel(static_cast<unsigned int>(i)));
-    }
+    ModelSettingsXml::writeMixerOutputs(mixer, *quorvelInterface.getMixer());
 }
 
 void Zel8SettingsSerialiser::serialiseMixerOutputSettings(juce::XmlElement& output,

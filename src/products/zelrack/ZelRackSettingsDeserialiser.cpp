@@ -16,10 +16,9 @@ namespace Product
 
 namespace
 {
-constexpr double offDB = -128.0;
-// The first host-playback pair is on the main mix at unity unless the file says otherwise.
+// The first host-playback pair (this channel and the next) is on the main mix at unity unless the
+// file says otherwise.
 constexpr int firstDawPairLeft = 24;
-constexpr int firstDawPairRight = 25;
 
 std::optional<VyxTypes::RoutingSource> cueOrDirect(const juce::String& text)
 {
@@ -96,47 +95,20 @@ void ZelRackSettingsDeserialiser::restoreMixerSettings(const juce::XmlElement& m
 
 void ZelRackSettingsDeserialiser::restoreMixerInputsSettings(const juce::XmlElement& mixer)
 {
-    auto& model = *quorvelInterface.getMixer();
-    for (auto* input : mixer.getChildWithTagNameIterator("input"))
-        if (auto number = SettingsXml::readIndex(*input, "channel", model.getNumInputChannels()))
-            restoreMixerInputSettings(*input, *model.getInputChannel(static_cast<unsigned int>(*number)),
-                                      *number);
+    ModelSettingsXml::readMixerInputs(mixer, *quorvelInterface.getMixer(), firstDawPairLeft, true);
 }
 
 void ZelRackSettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement& input,
                                                             InputChannelModel& channel, int channelNumber)
 {
-    const bool hostPlayback = channel.getInputType() == VyxTypes::DAW_INPUT;
-    const int defaultMode = hostPlayback ? ((channelNumber % 2) == 0 ? InputChannelModel::STEREO_LEFT
-                                                                     : InputChannelModel::STEREO_RIGHT)
-                                         : InputChannelModel::MONO;
-    if (auto mode = ModelSettingsXml::readMode(input, defaultMode))
-        channel.setMode(static_cast<InputChannelModel::Mode>(*mode));
-
-    channel.setName(input.getStringAttribute("name"));
-
-    if (channel.canSetInputGainBoost())
-        if (auto boost = SettingsXml::readFlag(input, "gain-boost").orDefault(false))
-            channel.setInputGainBoost(*boost);
-    if (channel.canSetPolarity())
-        if (auto polarity = SettingsXml::readFlag(input, "polarity").orDefault(false))
-            channel.setPolarity(*polarity);
-
-    const bool firstDawPair = channelNumber == firstDawPairLeft || channelNumber == firstDawPairRight;
-    ModelSettingsXml::readMixes(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(),
-                                firstDawPair ? 0.0 : offDB,
-                                ModelSettingsXml::panForMode(static_cast<int>(channel.getMode())));
-
-    if (auto cut = SettingsXml::readFlag(input, "cut").orDefault(false))
-        channel.setCut(*cut);
+    ModelSettingsXml::readMixerInput(input, channel, channelNumber,
+                                     quorvelInterface.getMixer()->getNumStereoMixes(), firstDawPairLeft,
+                                     true);
 }
 
 void ZelRackSettingsDeserialiser::restoreMixerOutputsSettings(const juce::XmlElement& mixer)
 {
-    auto& model = *quorvelInterface.getMixer();
-    for (auto* output : mixer.getChildWithTagNameIterator("output"))
-        if (auto number = SettingsXml::readIndex(*output, "channel", model.getNumOutputChannels()))
-            restoreMixerOutputSettings(*output, *model.getOutputChannel(static_cast<unsigned int>(*number)));
+    ModelSettingsXml::readMixerOutputs(mixer, *quorvelInterface.getMixer());
 }
 
 void ZelRackSettingsDeserialiser::restoreMixerOutputSettings(const juce::XmlElement& output,

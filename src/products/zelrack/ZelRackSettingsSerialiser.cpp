@@ -54,37 +54,18 @@ void ZelRackSettingsSerialiser::serialiseMixerSettings(juce::XmlElement& device)
 
 void ZelRackSettingsSerialiser::serialiseMixerInputsSettings(juce::XmlElement& mixer)
 {
-    const auto& model = *quorvelInterface.getMixer();
-    for (int i = 0; i < model.getNumInputChannels(); ++i)
-    {
-        auto* input = mixer.createNewChildElement("input");
-        input->setAttribute("channel", i);
-        serialiseMixerInputSettings(*input, *model.getInputChannel(static_cast<unsigned int>(i)));
-    }
+    ModelSettingsXml::writeMixerInputs(mixer, *quorvelInterface.getMixer(), true);
 }
 
 void ZelRackSettingsSerialiser::serialiseMixerInputSettings(juce::XmlElement& input,
                                                             const InputChannelModel& channel)
 {
-    input.setAttribute("mode", static_cast<int>(channel.getMode()));
-    input.setAttribute("name", channel.getName());
-    SettingsXml::setFlag(input, "cut", channel.getCut());
-    if (channel.canSetInputGainBoost())
-        SettingsXml::setFlag(input, "gain-boost", channel.getInputGainBoost());
-    if (channel.canSetPolarity())
-        SettingsXml::setFlag(input, "polarity", channel.getPolarity());
-    ModelSettingsXml::writeMixes(input, channel, quorvelInterface.getMixer()->getNumStereoMixes());
+    ModelSettingsXml::writeMixerInput(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(), true);
 }
 
 void ZelRackSettingsSerialiser::serialiseMixerOutputsSettings(juce::XmlElement& mixer)
 {
-    const auto& model = *quorvelInterface.getMixer();
-    for (int i = 0; i < model.getNumOutputChannels(); ++i)
-    {
-        auto* output = mixer.createNewChildElement("output");
-        output->setAttribute("channel", i);
-        serialiseMixerOutputSettings(*output, *model.getOutputChannel(static_cast<unsigned int>(i)));
-    }
+    ModelSettingsXml::writeMixerOutputs(mixer, *quorvelInterface.getMixer());
 }
 
 void ZelRackSettingsSerialiser::serialiseMixerOutputSettings(juce::XmlElement& output,
