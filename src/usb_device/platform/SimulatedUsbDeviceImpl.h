@@ -27,7 +27,8 @@ public:
     explicit SimulatedUsbDeviceImpl(const SimulatedDeviceDefinition& definition);
 
     /** A device serving exactly these descriptors and no audio-class controls. */
-    SimulatedUsbDeviceImpl(std::vector<uint8_t> deviceDescriptor, std::vector<std::vector<uint8_t>> configurations,
+    SimulatedUsbDeviceImpl(std::vector<uint8_t> deviceDescriptor,
+                           std::vector<std::vector<uint8_t>> configurations,
                            std::map<uint8_t, juce::String> strings = {});
 
     ~SimulatedUsbDeviceImpl() override;
