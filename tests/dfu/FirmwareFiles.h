@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -62,8 +64,10 @@ inline Bytes pattern(size_t size, uint8_t seed)
 
 inline juce::File writeTemporary(const Bytes& bytes, const juce::String& name = "firmware.img")
 {
+    // CTest runs every case in its own process at once: the folder is per process so two
+    // processes never pick the same "nonexistent" name before either has written it.
     auto file = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                    .getChildFile("zel-dfu-tests")
+                    .getChildFile("zel-dfu-tests-" + juce::String(static_cast<int>(::getpid())))
                     .getNonexistentChildFile(name.upToLastOccurrenceOf(".", false, false),
                                              name.fromLastOccurrenceOf(".", true, false), false);
     file.getParentDirectory().createDirectory();

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -47,8 +49,11 @@ public:
         return names;
     }
 
+    // Unique per process: CTest runs the cases in parallel processes, and two of them could
+    // otherwise pick the same "nonexistent" folder before either has made it.
     juce::File folder{juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("zel-files-", "", false)};
+                          .getChildFile("zel-files-" + juce::String(static_cast<int>(::getpid())) + "-" +
+                                        juce::String::toHexString(juce::Random().nextInt64()))};
 
 private:
     std::optional<juce::String> previous;
