@@ -1,5 +1,8 @@
 #include "products/factories/Zel4Factory.h"
 
+#include "app/StatefulDocumentWindow.h"
+#include "ui/console/WindowContentComponent.h"
+
 #include "products/zel4/Zel4Defaults.h"
 
 std::unique_ptr<StatefulDocumentWindow> Zel4Factory::buildWindow(VyxTypes::GUI_WINDOW_ID,

@@ -1,5 +1,8 @@
 #include "products/factories/Zel8Factory.h"
 
+#include "app/StatefulDocumentWindow.h"
+#include "ui/console/WindowContentComponent.h"
+
 #include "products/zel8/Zel8Defaults.h"
 
 std::unique_ptr<StatefulDocumentWindow> Zel8Factory::buildWindow(VyxTypes::GUI_WINDOW_ID,

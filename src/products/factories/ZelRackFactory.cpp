@@ -1,5 +1,8 @@
 #include "products/factories/ZelRackFactory.h"
 
+#include "app/StatefulDocumentWindow.h"
+#include "ui/console/WindowContentComponent.h"
+
 #include "products/zelrack/ZelRackDefaults.h"
 
 std::unique_ptr<StatefulDocumentWindow> ZelRackFactory::buildWindow(VyxTypes::GUI_WINDOW_ID,
