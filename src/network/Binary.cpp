@@ -4,6 +4,7 @@
 #include <string>
 
 #include "network/QuorvelNetworkException.h"
+#include "utility/Utf8.h"
 
 namespace network
 {
@@ -33,73 +34,6 @@ std::uint64_t readBigEndian(int numBytes, NetworkStream& stream)
 }
 
 } // namespace detail
-
-namespace
-{
-/** The bytes with every malformed, overlong, surrogate or out-of-range sequence
-    replaced by U+FFFD; well-formed text comes back unchanged. */
-std::string makeWellFormedUtf8(const std::uint8_t* bytes, std::size_t size)
-{
-    static const char replacement[] = "\xEF\xBF\xBD";
-    std::string result;
-    result.reserve(size);
-
-    std::size_t i = 0;
-    while (i < size)
-    {
-        const auto lead = bytes[i];
-        std::size_t length = 0;
-        std::uint32_t minimum = 0;
-        std::uint32_t codePoint = 0;
-        if (lead < 0x80)
-        {
-            result.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0)
-        {
-            length = 2;
-            minimum = 0x80;
-            codePoint = lead & 0x1Fu;
-        }
-        else if ((lead & 0xF0) == 0xE0)
-        {
-            length = 3;
-            minimum = 0x800;
-            codePoint = lead & 0x0Fu;
-        }
-        else if ((lead & 0xF8) == 0xF0)
-        {
-            length = 4;
-            minimum = 0x10000;
-            codePoint = lead & 0x07u;
-        }
-
-        bool valid = length > 0 && i + length <= size;
-        for (std::size_t k = 1; valid && k < length; ++k)
-        {
-            const auto next = bytes[i + k];
-            valid = (next & 0xC0) == 0x80;
-            codePoint = (codePoint << 6) | (next & 0x3Fu);
-        }
-        valid = valid && codePoint >= minimum && codePoint <= 0x10FFFF &&
-                (codePoint < 0xD800 || codePoint > 0xDFFF);
-
-        if (valid)
-        {
-            result.append(reinterpret_cast<const char*>(bytes + i), length);
-            i += length;
-        }
-        else
-        {
-            result.append(replacement);
-            ++i;
-        }
-    }
-    return result;
-}
-} // namespace
 
 void Binary<double>::serialise(const double* field, NetworkStream& stream)
 {
@@ -138,7 +72,7 @@ void Binary<juce::String>::deserialise(juce::String* field, NetworkStream& strea
 
     // The framework's text class trusts its UTF-8 input (a malformed sequence makes it
     // write past its allocation), so a peer's text is made well-formed first.
-    const auto text = makeWellFormedUtf8(bytes, textBytes);
+    const auto text = utility::Utf8::makeWellFormed(bytes, textBytes);
     *field = text.empty() ? juce::String() : juce::String(juce::CharPointer_UTF8(text.c_str()));
     stream.skip(length);
 }

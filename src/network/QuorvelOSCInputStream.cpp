@@ -1,5 +1,7 @@
 #include "network/QuorvelOSCInputStream.h"
 
+#include "utility/Utf8.h"
+
 #include <cstring>
 
 namespace network
@@ -271,59 +273,7 @@ juce::OSCBundle QuorvelOSCInputStream::readBundleWithCheckedSize(std::size_t num
 
 bool QuorvelOSCInputStream::isValidUtf8(const char* text, std::size_t numBytes) noexcept
 {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(text);
-    const auto* end = p + numBytes;
-
-    while (p < end)
-    {
-        const auto lead = *p;
-        if (lead < 0x80)
-        {
-            ++p;
-            continue;
-        }
-
-        std::size_t numTrailing = 0;
-        std::uint32_t codePoint = 0;
-        std::uint32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0)
-        {
-            numTrailing = 1;
-            codePoint = lead & 0x1Fu;
-            minimum = 0x80;
-        }
-        else if ((lead & 0xF0) == 0xE0)
-        {
-            numTrailing = 2;
-            codePoint = lead & 0x0Fu;
-            minimum = 0x800;
-        }
-        else if ((lead & 0xF8) == 0xF0)
-        {
-            numTrailing = 3;
-            codePoint = lead & 0x07u;
-            minimum = 0x10000;
-        }
-        else
-        {
-            return false;
-        }
-
-        if (static_cast<std::size_t>(end - p) <= numTrailing)
-            return false;
-
-        for (std::size_t i = 1; i <= numTrailing; ++i)
-        {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (p[i] & 0x3Fu);
-        }
-
-        if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        p += numTrailing + 1;
-    }
-    return true;
+    return utility::Utf8::isWellFormed(text, numBytes);
 }
 
 } // namespace network
