@@ -104,7 +104,7 @@ class MixOutput : public network::QuorvelOSCModel
 public:
     explicit MixOutput(int index)
     {
-        addParameter("level", {0, -128, 0, 0.5, "Level"});
+        addParameter("level", {0, -128.0, 0.0, 0.5, "Level"});
         addParameter("name", {2, "", "", "", "Name"});
         addModelAddress(network::QuorvelRemoteCommand::string_format<int>("/mixer/output/mix%02d", index + 1),
                         "MIX " + juce::String(index + 1), 0);

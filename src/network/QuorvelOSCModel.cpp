@@ -157,6 +157,10 @@ std::optional<juce::var> QuorvelOSCModel::checkValue(const ParameterInfo& info, 
             return info.minimum;
         if (number > static_cast<double>(info.maximum))
             return info.maximum;
+        // A whole-number parameter (a switch) is given the value truncated, as the device gets it, so
+        // the echo does not report 0.7 for a switch that stayed off.
+        if (info.minimum.isInt() && info.maximum.isInt() && !value.isInt())
+            return juce::var(static_cast<int>(number));
         return value;
     }
 

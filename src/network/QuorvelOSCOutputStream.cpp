@@ -1,6 +1,7 @@
 #include "network/QuorvelOSCOutputStream.h"
 
 #include <cstring>
+#include <limits>
 
 #include "network/QuorvelNetworkException.h"
 

@@ -146,7 +146,7 @@ juce::var TestInputModel::handleParameterChangeRequest(int parameterId, int mode
 
 TestMixOutput::TestMixOutput(int index, const juce::String& initialName) : name(initialName)
 {
-    addParameter("level", {0, -128, 0, 0.5, "Level"});
+    addParameter("level", {0, -128.0, 0.0, 0.5, "Level"});
     addParameter("name", {2, "", "", "", "Name"});
     addModelAddress(network::QuorvelRemoteCommand::string_format<int>("/mixer/output/mix%02d", index + 1),
                     name, 0);

@@ -89,7 +89,7 @@ private:
     int numInputs;
 };
 
-/** Stands in for a mix output: "/mixer/output/mixNN" with "level" (-128 to 0) and "name". */
+/** Stands in for a mix output: "/mixer/output/mixNN" with "level" (-128.0 to 0.0) and "name". */
 class TestMixOutput : public network::QuorvelOSCModel
 {
 public:

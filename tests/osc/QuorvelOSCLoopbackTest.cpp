@@ -107,9 +107,14 @@ TEST_F(LoopbackFixture, InfoAnswersTheAskerAndGetUpdatesEveryPeer)
                                "/input/analogue02 info stereo stereo 0 1 1",
                            }));
 
+    std::vector<std::uint64_t> senders;
+    receiver->registerCommandHandler(network::QuorvelRemoteCommand::get,
+                                     [&](const network::QuorvelRemoteCommand& command, int)
+                                     { senders.push_back(command.nodeId); });
     asker->sendPayload(
         osctest::encode(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue02"), juce::String("get"))));
     ASSERT_TRUE(waitForOsc({asker.get(), other.get()}, received, 4));
+    EXPECT_EQ(senders, std::vector<std::uint64_t>{501}) << "the request carries the asking node's ID";
     const std::vector<juce::String> updates = {
         "/input/analogue02 set 48v 0",
         "/input/analogue02 set gain 12.5",

@@ -124,7 +124,7 @@ TEST_F(ModelFixture, InfoDescribesEveryParameterInNameOrderToTheAskerOnly)
 
     request("/mixer/output/mix02", S("info"));
     EXPECT_EQ(describe(sent()), (std::vector<juce::String>{
-                                    "/mixer/output/mix02 info level Level -128 0 0.5",
+                                    "/mixer/output/mix02 info level Level -128.0 0.0 0.5",
                                     "/mixer/output/mix02 info name Name   ",
                                 }));
 }
@@ -181,6 +181,7 @@ TEST_F(ModelFixture, SetChecksTheValueAgainstTheParameter)
         {"below the range", "/input/analogue01", "gain", -100, true, -8.0},
         {"int switch", "/input/analogue02", "48v", 1, true, 1},
         {"switch above range", "/input/analogue02", "48v", 5, true, 1},
+        {"fraction for a switch", "/input/analogue02", "48v", 0.7f, true, 0},
         {"NaN", "/input/analogue01", "gain", float(nan), false, {}},
         {"infinity", "/input/analogue01", "gain", float(inf), false, {}},
         {"text for a number", "/input/analogue02", "48v", S("abc"), false, {}},
