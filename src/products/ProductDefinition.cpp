@@ -25,10 +25,10 @@ const ProductDefinition::Resource& ProductDefinition::getResource(Resource::Id i
 const ProductDefinition::ResourceMap& ProductDefinition::zelResourceMap()
 {
     static const char zelName[] = "ZEL";
-    static const ResourceMap map{
+    static const ResourceMap resourceMap{
         {Resource::PRODUCT_LINE_NAME, {zelName, sizeof(zelName)}},
         {Resource::PRODUCT_LINE_LOGO, {ProductResources::ZelLogo_svg, ProductResources::ZelLogo_svgSize}}};
-    return map;
+    return resourceMap;
 }
 
 const ProductDefinition::Resource& ProductDefinition::lookUpResource(const ResourceMap& map,

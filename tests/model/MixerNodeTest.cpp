@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "model/MixerNode.h"
+#include "usb_device/UacUnitBase.h"
 
 namespace
 {
@@ -32,10 +34,11 @@ struct CountedNode
     MixerNode node{[this] { ++changes; }, -128.0, 0.5};
 };
 
-// The device takes crosspoint levels as signed 16-bit 1/256 dB, truncated toward zero.
-std::int16_t toDeviceWord(double dB)
+/** The two data bytes of the crosspoint's SET CUR request (1/256 dB, little-endian). */
+std::array<std::uint8_t, 2> crosspointBytes(double dB)
 {
-    return static_cast<std::int16_t>(dB * 256.0);
+    const auto word = static_cast<std::uint16_t>(UacLib::UacUnitBase::decibelsToDeviceValue(dB));
+    return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
 }
 } // namespace
 
@@ -91,18 +94,18 @@ TEST(MixerNode, PanLawGivesTheCrosspointLevelsAndDeviceWords)
         double pan;
         double left;
         double right;
-        std::int16_t leftWord;
-        std::int16_t rightWord;
+        std::array<std::uint8_t, 2> leftBytes;
+        std::array<std::uint8_t, 2> rightBytes;
     };
     const Case cases[] = {
-        {0.0, 0.5, -6.0, -6.0, -1536, -1536},       // centre: -6.0 dB each side
-        {0.0, 0.0, 0.0, -128.0, 0, -32768},         // hard left
-        {0.0, 1.0, -128.0, 0.0, -32768, 0},         // hard right
-        {6.0, 0.0, 6.0, -122.0, 1536, -31232},      // the top of the range stays in it
-        {-10.0, 1.0, -128.0, -10.0, -32768, -2560}, // the floor clamps at -128
-        {-10.0, 0.5, -16.0, -16.0, -4096, -4096},
-        {-128.0, 0.5, -128.0, -128.0, -32768, -32768}, // off stays off whatever the pan
-        {-128.0, 0.0, -128.0, -128.0, -32768, -32768},
+        {0.0, 0.5, -6.0, -6.0, {0x00, 0xFA}, {0x00, 0xFA}},      // centre: -6.0 dB each side
+        {0.0, 0.0, 0.0, -128.0, {0x00, 0x00}, {0x00, 0x80}},     // hard left
+        {0.0, 1.0, -128.0, 0.0, {0x00, 0x80}, {0x00, 0x00}},     // hard right
+        {6.0, 0.0, 6.0, -122.0, {0x00, 0x06}, {0x00, 0x86}},     // the top of the range stays in it
+        {-10.0, 1.0, -128.0, -10.0, {0x00, 0x80}, {0x00, 0xF6}}, // the floor clamps at -128
+        {-10.0, 0.5, -16.0, -16.0, {0x00, 0xF0}, {0x00, 0xF0}},
+        {-128.0, 0.5, -128.0, -128.0, {0x00, 0x80}, {0x00, 0x80}}, // off stays off whatever the pan
+        {-128.0, 0.0, -128.0, -128.0, {0x00, 0x80}, {0x00, 0x80}},
     };
     for (const auto& c : cases)
     {
@@ -114,8 +117,8 @@ TEST(MixerNode, PanLawGivesTheCrosspointLevelsAndDeviceWords)
 
         EXPECT_NEAR(left, c.left, 1e-6) << "volume " << c.volume << " pan " << c.pan;
         EXPECT_NEAR(right, c.right, 1e-6) << "volume " << c.volume << " pan " << c.pan;
-        EXPECT_EQ(toDeviceWord(left), c.leftWord) << "volume " << c.volume << " pan " << c.pan;
-        EXPECT_EQ(toDeviceWord(right), c.rightWord) << "volume " << c.volume << " pan " << c.pan;
+        EXPECT_EQ(crosspointBytes(left), c.leftBytes) << "volume " << c.volume << " pan " << c.pan;
+        EXPECT_EQ(crosspointBytes(right), c.rightBytes) << "volume " << c.volume << " pan " << c.pan;
     }
 }
 

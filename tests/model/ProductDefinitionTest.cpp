@@ -119,16 +119,29 @@ TEST(ProductDefinition, ChannelLayouts)
           {43, 1, CUE_MIX_OUTPUT, 7, "CUE D R", "CUE D", false, false}}},
         {"ZEL 4",
          8,
-         {{1, 0, ANALOGUE_INPUT, 1, "MIC 2", "MIC 1|2", true, false},
+         {{0, 0, ANALOGUE_INPUT, 0, "MIC 1", "MIC 1|2", true, false},
+          {1, 0, ANALOGUE_INPUT, 1, "MIC 2", "MIC 1|2", true, false},
+          {2, 0, DAW_INPUT, 0, "MAIN OUT 1", "MAIN OUTPUT 1|2", true, false},
           {3, 0, DAW_INPUT, 1, "MAIN OUT 2", "MAIN OUTPUT 1|2", true, false},
           {4, 0, DAW_INPUT, 2, "LOOP-BACK 1", "LOOP-BACK 1|2", true, false},
+          {5, 0, DAW_INPUT, 3, "LOOP-BACK 2", "LOOP-BACK 1|2", true, false},
+          {6, 1, LOOPBACK_MIX_OUTPUT, 0, "LOOP-BACK L", "LOOP-BACK MIX", false, false},
           {7, 1, LOOPBACK_MIX_OUTPUT, 1, "LOOP-BACK R", "LOOP-BACK MIX", false, false}}},
         {"ZEL 8",
          14,
-         {{2, 0, ANALOGUE_INPUT, 2, "MIC 3", "MIC 3+4", true, true},
+         {{0, 0, ANALOGUE_INPUT, 0, "MIC 1", "MIC 1+2", true, true},
+          {1, 0, ANALOGUE_INPUT, 1, "MIC 2", "MIC 1+2", true, true},
+          {2, 0, ANALOGUE_INPUT, 2, "MIC 3", "MIC 3+4", true, true},
+          {3, 0, ANALOGUE_INPUT, 3, "MIC 4", "MIC 3+4", true, true},
+          {4, 0, DAW_INPUT, 0, "MAC 1", "MAC 1+2", true, false},
+          {5, 0, DAW_INPUT, 1, "MAC 2", "MAC 1+2", true, false},
+          {6, 0, DAW_INPUT, 2, "MAC 3", "MAC 3+4", true, false},
           {7, 0, DAW_INPUT, 3, "MAC 4", "MAC 3+4", true, false},
+          {8, 0, DAW_INPUT, 4, "LOOP-BACK 1", "LOOP-BACK 1+2", true, false},
           {9, 0, DAW_INPUT, 5, "LOOP-BACK 2", "LOOP-BACK 1+2", true, false},
           {10, 1, MAIN_MIX_OUTPUT, 0, "OUTPUT 1", "OUTPUTS 1+2", true, false},
+          {11, 1, MAIN_MIX_OUTPUT, 1, "OUTPUT 2", "OUTPUTS 1+2", true, false},
+          {12, 1, ARTIST_MIX_OUTPUT, 0, "OUTPUT 3", "OUTPUTS 3+4", false, false},
           {13, 1, ARTIST_MIX_OUTPUT, 1, "OUTPUT 4", "OUTPUTS 3+4", false, false}}},
     };
     for (const auto& c : cases)
@@ -162,6 +175,40 @@ TEST(ProductDefinition, ChannelLayouts)
         }
         EXPECT_THROW(layout->getChannelDefinition(static_cast<unsigned int>(c.rows)), std::out_of_range);
         EXPECT_THROW(layout->getChannelDefinition(~0u), std::out_of_range);
+    }
+}
+
+TEST(ProductDefinition, EveryZel16ChannelIsNamedByItsGroup)
+{
+    const auto& rows = product("ZEL 16").getChannelLayoutDefinition()->getChannelDefinitions();
+    ASSERT_EQ(rows.size(), 44u);
+    const struct
+    {
+        const char* prefix;
+        size_t first, count;
+    } groups[] = {{"Mic", 0, 8}, {"Digi", 8, 16}, {"MAC", 24, 10}};
+    for (const auto& group : groups)
+        for (size_t i = 0; i < group.count; ++i)
+        {
+            const auto& row = rows[group.first + i];
+            const auto pair = std::to_string(i / 2 * 2 + 1) + "+" + std::to_string(i / 2 * 2 + 2);
+            EXPECT_EQ(row.name.toStdString(), std::string(group.prefix) + " " + std::to_string(i + 1));
+            EXPECT_EQ(row.pairName.toStdString(), std::string(group.prefix) + " " + pair);
+            EXPECT_TRUE(row.stereoLinkable) << row.name;
+            EXPECT_FALSE(row.gainBoost) << row.name;
+        }
+
+    const char* const outputNames[] = {"MASTER L", "MASTER R", "CUE A L", "CUE A R", "CUE B L",
+                                       "CUE B R",  "CUE C L",  "CUE C R", "CUE D L", "CUE D R"};
+    const char* const outputPairs[] = {"MASTER MIX", "MASTER MIX", "CUE A", "CUE A", "CUE B",
+                                       "CUE B",      "CUE C",      "CUE C", "CUE D", "CUE D"};
+    for (size_t i = 0; i < 10; ++i)
+    {
+        const auto& row = rows[34 + i];
+        EXPECT_EQ(row.name, outputNames[i]);
+        EXPECT_EQ(row.pairName, outputPairs[i]);
+        EXPECT_EQ(row.type, i < 2 ? VyxTypes::MAIN_MIX_OUTPUT : VyxTypes::CUE_MIX_OUTPUT) << row.name;
+        EXPECT_FALSE(row.stereoLinkable || row.gainBoost) << row.name;
     }
 }
 

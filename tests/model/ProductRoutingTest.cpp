@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "products/ProductDefinition.h"
 #include "products/ProductDictionary.h"
@@ -212,4 +213,106 @@ TEST(ProductRouting, SourcesOfferedByTheRoutingViews)
     EXPECT_EQ(routing("ZEL 8").getRoutingDefinitions().size(), 10u);
     EXPECT_EQ(routing("ZEL 8").getRoutingDefinition({5, 3}).name, "MIC 4");
     EXPECT_EQ(routing("ZEL 8").getRoutingDefinition({2, 0}).source.type, -1);
+}
+
+TEST(ProductRouting, RoutingListsInTheOrderTheViewsShowThem)
+{
+    struct Entry
+    {
+        const char* name;
+        VyxTypes::RoutingSource source;
+        bool availableInDualMono;
+        bool availableOnHeadphones;
+    };
+    struct Case
+    {
+        const char* product;
+        std::vector<Entry> entries;
+    };
+    const Case cases[] = {
+        {"ZEL 16",
+         {{"MAIN\nMIX", {1, 0}, false, true},
+          {"ALT\nSPK", {2, 0}, false, true},
+          {"CUE\nA", {3, 0}, true, true},
+          {"CUE\nB", {3, 1}, true, true},
+          {"CUE\nC", {3, 2}, true, true},
+          {"CUE\nD", {3, 3}, true, true},
+          {"DAW\nTHRU", {0, 0}, true, false}}},
+        {"ZEL 4",
+         {{"MIC 1", {5, 0}, true, true},
+          {"MIC 2", {5, 1}, true, true},
+          {"DAW 1", {0, 0}, true, true},
+          {"DAW 2", {0, 1}, true, true},
+          {"LOOP-BACK", {0, 2}, true, true},
+          {"LOOP-BACK", {0, 3}, true, true}}},
+        {"ZEL 8",
+         {{"MIC 1", {5, 0}, true, true},
+          {"MIC 2", {5, 1}, true, true},
+          {"MIC 3", {5, 2}, true, true},
+          {"MIC 4", {5, 3}, true, true},
+          {"DAW 1", {0, 0}, true, true},
+          {"DAW 2", {0, 1}, true, true},
+          {"DAW 3", {0, 2}, true, true},
+          {"DAW 4", {0, 3}, true, true},
+          {"LOOP-BACK", {0, 4}, true, true},
+          {"LOOP-BACK", {0, 5}, true, true}}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto& list = routing(c.product).getRoutingDefinitions();
+        ASSERT_EQ(list.size(), c.entries.size()) << c.product;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << c.product << " entry " << i);
+            EXPECT_EQ(list[i].name, c.entries[i].name);
+            EXPECT_EQ(list[i].source, c.entries[i].source);
+            EXPECT_EQ(list[i].availableInDualMono, c.entries[i].availableInDualMono);
+            EXPECT_EQ(list[i].availableOnHeadphones, c.entries[i].availableOnHeadphones);
+            // Every offered source is found again by its source.
+            EXPECT_EQ(&routing(c.product).getRoutingDefinition(c.entries[i].source), &list[i]);
+        }
+    }
+}
+
+TEST(ProductRouting, EveryFactoryRoutingEntryAndMixMapEntry)
+{
+    const auto& rack = routing("ZEL 16");
+    for (int d = 0; d < 29; ++d)
+    {
+        const VyxTypes::RoutingSource expected = d < 12   ? VyxTypes::RoutingSource{1, d % 2}
+                                                 : d < 28 ? VyxTypes::RoutingSource{0, d - 12}
+                                                          : VyxTypes::RoutingSource{4, 0};
+        EXPECT_EQ(rack.getDefaultRouting(d, out), expected) << "output destination " << d;
+    }
+    for (int d = 0; d < 25; ++d)
+        EXPECT_EQ(rack.getDefaultRouting(d, in),
+                  d < 24 ? (VyxTypes::RoutingSource{0, 24 + d}) : (VyxTypes::RoutingSource{4, 0}))
+            << "input destination " << d;
+    for (unsigned int channel = 0; channel < 34; ++channel)
+        EXPECT_EQ(rack.getDefaultInputForMixNode(channel, 7),
+                  channel < 24 ? static_cast<int>(channel) + 24 : static_cast<int>(channel) - 24)
+            << "channel " << channel;
+
+    struct Case
+    {
+        const char* product;
+        std::vector<VyxTypes::RoutingSource> routing;
+        std::vector<int> mixMap;
+    };
+    const Case cases[] = {
+        {"ZEL 4", {{1, 0}, {1, 1}, {0, 2}, {0, 3}}, {0, 1, 4, 5, 6, 7}},
+        {"ZEL 8", {{1, 0}, {1, 1}, {1, 0}, {1, 1}, {0, 4}, {0, 5}}, {0, 1, 2, 3, 6, 7, 8, 9}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto& table = routing(c.product);
+        for (size_t d = 0; d < c.routing.size(); ++d)
+            for (std::uint8_t unit : {out, in, std::uint8_t{0}})
+                EXPECT_EQ(table.getDefaultRouting(static_cast<int>(d), unit), c.routing[d])
+                    << c.product << " destination " << d << " unit " << int(unit);
+        for (size_t channel = 0; channel < c.mixMap.size(); ++channel)
+            EXPECT_EQ(table.getDefaultInputForMixNode(static_cast<unsigned int>(channel), 3),
+                      c.mixMap[channel])
+                << c.product << " channel " << channel;
+    }
 }

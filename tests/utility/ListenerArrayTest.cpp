@@ -100,6 +100,17 @@ TEST(ListenerArray, RemovalsDuringTheWalk)
              };
          },
          {"d", "c", "b", "a"}},
+        {"one added during the walk is not called in it",
+         [](Subject& t)
+         {
+             t.list.remove(&t.d);
+             t.b.onCall = [&t]
+             {
+                 t.b.onCall = nullptr;
+                 t.list.add(&t.d);
+             };
+         },
+         {"c", "b", "a"}},
         {"clearing the list ends the walk",
          [](Subject& t)
          {

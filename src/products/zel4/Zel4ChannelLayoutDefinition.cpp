@@ -3,7 +3,7 @@
 const std::vector<VyxTypes::ChannelDefinition>& Zel4ChannelLayoutDefinition::getChannelDefinitions() const
 {
     using namespace VyxTypes;
-    static const std::vector<ChannelDefinition> channelDefinitions{
+    static const std::vector<ChannelDefinition> _channelDefinitions{
         {0, ANALOGUE_INPUT, 0, "MIC 1", "MIC 1|2", true, false},
         {0, ANALOGUE_INPUT, 1, "MIC 2", "MIC 1|2", true, false},
         {0, DAW_INPUT, 0, "MAIN OUT 1", "MAIN OUTPUT 1|2", true, false},
@@ -12,5 +12,5 @@ const std::vector<VyxTypes::ChannelDefinition>& Zel4ChannelLayoutDefinition::get
         {0, DAW_INPUT, 3, "LOOP-BACK 2", "LOOP-BACK 1|2", true, false},
         {1, LOOPBACK_MIX_OUTPUT, 0, "LOOP-BACK L", "LOOP-BACK MIX", false, false},
         {1, LOOPBACK_MIX_OUTPUT, 1, "LOOP-BACK R", "LOOP-BACK MIX", false, false}};
-    return channelDefinitions;
+    return _channelDefinitions;
 }

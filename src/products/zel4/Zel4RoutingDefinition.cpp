@@ -33,12 +33,12 @@ VyxTypes::OutputChannelType Zel4RoutingDefinition::getOutputChannelType(unsigned
 
 const std::vector<RoutingDefinition>& Zel4RoutingDefinition::getRoutingDefinitions() const
 {
-    static const std::vector<RoutingDefinition> routingDefinitions{
+    static const std::vector<RoutingDefinition> _routingDefinitions{
         {"MIC 1", {VyxTypes::ROUTING_MIC_INPUT, 0}, true, true},
         {"MIC 2", {VyxTypes::ROUTING_MIC_INPUT, 1}, true, true},
         {"DAW 1", {VyxTypes::ROUTING_DIRECT, 0}, true, true},
         {"DAW 2", {VyxTypes::ROUTING_DIRECT, 1}, true, true},
         {"LOOP-BACK", {VyxTypes::ROUTING_DIRECT, 2}, true, true},
         {"LOOP-BACK", {VyxTypes::ROUTING_DIRECT, 3}, true, true}};
-    return routingDefinitions;
+    return _routingDefinitions;
 }

@@ -3,7 +3,7 @@
 const std::vector<VyxTypes::ChannelDefinition>& Zel8ChannelLayoutDefinition::getChannelDefinitions() const
 {
     using namespace VyxTypes;
-    static const std::vector<ChannelDefinition> channelDefinitions{
+    static const std::vector<ChannelDefinition> _channelDefinitions{
         {0, ANALOGUE_INPUT, 0, "MIC 1", "MIC 1+2", true, true},
         {0, ANALOGUE_INPUT, 1, "MIC 2", "MIC 1+2", true, true},
         {0, ANALOGUE_INPUT, 2, "MIC 3", "MIC 3+4", true, true},
@@ -18,5 +18,5 @@ const std::vector<VyxTypes::ChannelDefinition>& Zel8ChannelLayoutDefinition::get
         {1, MAIN_MIX_OUTPUT, 1, "OUTPUT 2", "OUTPUTS 1+2", true, false},
         {1, ARTIST_MIX_OUTPUT, 0, "OUTPUT 3", "OUTPUTS 3+4", false, false},
         {1, ARTIST_MIX_OUTPUT, 1, "OUTPUT 4", "OUTPUTS 3+4", false, false}};
-    return channelDefinitions;
+    return _channelDefinitions;
 }

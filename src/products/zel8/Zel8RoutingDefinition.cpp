@@ -34,7 +34,7 @@ VyxTypes::OutputChannelType Zel8RoutingDefinition::getOutputChannelType(unsigned
 
 const std::vector<RoutingDefinition>& Zel8RoutingDefinition::getRoutingDefinitions() const
 {
-    static const std::vector<RoutingDefinition> routingDefinitions{
+    static const std::vector<RoutingDefinition> _routingDefinitions{
         {"MIC 1", {VyxTypes::ROUTING_MIC_INPUT, 0}, true, true},
         {"MIC 2", {VyxTypes::ROUTING_MIC_INPUT, 1}, true, true},
         {"MIC 3", {VyxTypes::ROUTING_MIC_INPUT, 2}, true, true},
@@ -45,5 +45,5 @@ const std::vector<RoutingDefinition>& Zel8RoutingDefinition::getRoutingDefinitio
         {"DAW 4", {VyxTypes::ROUTING_DIRECT, 3}, true, true},
         {"LOOP-BACK", {VyxTypes::ROUTING_DIRECT, 4}, true, true},
         {"LOOP-BACK", {VyxTypes::ROUTING_DIRECT, 5}, true, true}};
-    return routingDefinitions;
+    return _routingDefinitions;
 }

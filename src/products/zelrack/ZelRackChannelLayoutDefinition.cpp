@@ -36,6 +36,6 @@ std::vector<VyxTypes::ChannelDefinition> makeChannelDefinitions()
 
 const std::vector<VyxTypes::ChannelDefinition>& ZelRackChannelLayoutDefinition::getChannelDefinitions() const
 {
-    static const std::vector<VyxTypes::ChannelDefinition> channelDefinitions = makeChannelDefinitions();
-    return channelDefinitions;
+    static const std::vector<VyxTypes::ChannelDefinition> _channelDefinitions = makeChannelDefinitions();
+    return _channelDefinitions;
 }

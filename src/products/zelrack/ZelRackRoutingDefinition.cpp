@@ -119,7 +119,7 @@ VyxTypes::OutputChannelType ZelRackRoutingDefinition::getOutputChannelType(unsig
 
 const std::vector<RoutingDefinition>& ZelRackRoutingDefinition::getRoutingDefinitions() const
 {
-    static const std::vector<RoutingDefinition> routingDefinitions{
+    static const std::vector<RoutingDefinition> _routingDefinitions{
         {"MAIN\nMIX", {VyxTypes::ROUTING_MAIN_MIX, 0}, false, true},
         {"ALT\nSPK", {VyxTypes::ROUTING_ALT_SPEAKERS, 0}, false, true},
         {"CUE\nA", {VyxTypes::ROUTING_CUE_MIX, 0}, true, true},
@@ -127,5 +127,5 @@ const std::vector<RoutingDefinition>& ZelRackRoutingDefinition::getRoutingDefini
         {"CUE\nC", {VyxTypes::ROUTING_CUE_MIX, 2}, true, true},
         {"CUE\nD", {VyxTypes::ROUTING_CUE_MIX, 3}, true, true},
         {"DAW\nTHRU", {VyxTypes::ROUTING_DIRECT, 0}, true, false}};
-    return routingDefinitions;
+    return _routingDefinitions;
 }
