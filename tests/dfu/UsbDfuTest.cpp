@@ -4,6 +4,8 @@
 
 #include "FirmwareFiles.h"
 #include "support/MessageLoop.h"
+#include "usb/UsbTestSupport.h"
+#include "usb_device/UsbAudioDevice.h"
 #include "usb_device/UsbDevices.h"
 #include "usb_device/UsbDfu.h"
 #include "usb_device/UsbDfuOperations.h"
@@ -268,6 +270,8 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
         /** Unplugs the device from the bus while the job waits for a progress report. */
         bool unplugFromListener;
         std::vector<int> statuses;
+        /** The lines that say why, in this order. */
+        std::vector<const char*> log;
     };
 
     SimulatedDfuFunction::Faults errorAfterLast;
@@ -280,14 +284,37 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
     stall.stallOnBlock = 2;
     SimulatedDfuFunction::Faults unplug;
     unplug.unplugAfterBlocks = 3;
+    SimulatedDfuFunction::Faults busy;
+    busy.busyAfterImage = 0;
 
     const Case cases[] = {
-        {"error status after the last block", errorAfterLast, false, {2, 3, 6}},
-        {"error status before the next image", errorAfterFirst, false, {2, 3, 6}},
-        {"no re-attach", noReattach, false, {2, 6}},
-        {"stall on block 2", stall, false, {2, 3, 6}},
-        {"device leaves during the transfer", unplug, false, {2, 3, 6}},
-        {"bus drops the device during the transfer", {}, true, {2, 3, 6}},
+        {"error status after the last block",
+         errorAfterLast,
+         false,
+         {2, 3, 6},
+         {"DFU status error: 7, state: DFU Error", "Failed to download image"}},
+        {"error status before the next image",
+         errorAfterFirst,
+         false,
+         {2, 3, 6},
+         {"DFU status error: 7, state: DFU Error", "Failed to download image"}},
+        {"still busy when the next image starts",
+         busy,
+         false,
+         {2, 3, 6},
+         {"Select image: 1", "DFU State not valid...", "Failed to download image"}},
+        {"no re-attach", noReattach, false, {2, 6}, {"Failed to open device", "Failed to enter DFU mode"}},
+        {"stall on block 2",
+         stall,
+         false,
+         {2, 3, 6},
+         {"Failed to download block 2", "block 2 failed err: 2", "Failed to download image"}},
+        {"device leaves during the transfer",
+         unplug,
+         false,
+         {2, 3, 6},
+         {"failed to get status err: 2", "Failed to download image"}},
+        {"bus drops the device during the transfer", {}, true, {2, 3, 6}, {"Failed to download image"}},
     };
 
     for (const auto& c : cases)
@@ -305,10 +332,19 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
                     bus->detach(bus->getAttached(0)); // destroys the device object right now
             };
 
+        usbtest::LogCapture log;
         ASSERT_EQ(dfu->startDownload(), 0);
         ASSERT_TRUE(runToEnd(*dfu));
 
         EXPECT_EQ(recorder.statuses, c.statuses);
+        int line = 0;
+        for (const auto* expected : c.log)
+        {
+            while (line < log.messages.size() && !log.messages[line].contains(expected))
+                ++line;
+            EXPECT_LT(line, log.messages.size()) << "missing or out of order: " << expected << "\n"
+                                                 << log.messages.joinIntoString("\n");
+        }
         UsbDfu::Status status = UsbDfu::initial;
         dfu->getStatus(status);
         EXPECT_EQ(status, UsbDfu::failed);
@@ -331,6 +367,50 @@ TEST_F(UsbDfuTest, DestroyingARunningJobEndsItsThreadPromptly)
     dfu.reset(); // would hang for the hour if the wait could not be cut short
     EXPECT_EQ(function->getImage(0), Bytes());
     expectListMatchesBus();
+}
+
+TEST(UsbDfuDemoBus, EveryProductOnTheEnvironmentsBusCanBeUpdated)
+{
+    const std::pair<const char*, uint16_t> products[] = {
+        {"zel16", SimulatedProducts::zel16ProductId},
+        {"zel16-no-optical", SimulatedProducts::zel16ProductId},
+        {"zel4", SimulatedProducts::zel4ProductId},
+        {"zel8", SimulatedProducts::zel8ProductId}};
+    const auto file = writeTemporary(pattern(150, 9));
+
+    for (const auto& product : products)
+    {
+        const auto* name = product.first;
+        const auto productId = product.second;
+        SCOPED_TRACE(name);
+        UsbDevices::deleteInstance();
+        ::setenv(UsbDevices::simulatedDeviceVariable, name, 1);
+        auto* list = UsbDevices::getInstance();
+        ::unsetenv(UsbDevices::simulatedDeviceVariable);
+        ASSERT_EQ(list->getDeviceCount(), 1);
+
+        Recorder recorder;
+        {
+            UsbDfu dfu(list->getDeviceAtIndex(0));
+            dfu.setTiming({200, 1});
+            dfu.addListener(&recorder);
+            ASSERT_EQ(dfu.loadFirmwareImageFromFile(file, false), 0);
+            ASSERT_EQ(dfu.startDownload(), 0);
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !dfu.isProcessRunning(); }, 30000));
+        }
+        EXPECT_EQ(recorder.statuses, (std::vector<int>{2, 3, 4, 5}));
+
+        // Back in run-time mode with its audio function.
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&]
+            {
+                const auto found = list->getDevices(0x3E5B, productId);
+                return found.size() == 1 && UsbAudioDevice::isUsbAudioDevice(found.getFirst());
+            }));
+    }
+
+    UsbDevices::deleteInstance();
+    file.deleteFile();
 }
 
 TEST(UsbDfuState, Names)

@@ -13,6 +13,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "UsbTestSupport.h"
 #include "usb_device/platform/LibusbBusBase.h"
 #include "usb_device/platform/UsbSystemLog.h"
 
@@ -304,12 +305,11 @@ private:
     juce::WaitableEvent wake;
 };
 
-/** Collects what the framework's log and the system log receive. */
-struct LogCapture : juce::Logger
+/** The framework's log as usbtest::LogCapture collects it, and the system log beside it. */
+struct LogCapture : usbtest::LogCapture
 {
     LogCapture()
     {
-        juce::Logger::setCurrentLogger(this);
         UacLib::UsbSystemLog::setSinkForTesting(
             [this](const juce::String& m)
             {
@@ -318,26 +318,7 @@ struct LogCapture : juce::Logger
             });
     }
 
-    ~LogCapture() override
-    {
-        juce::Logger::setCurrentLogger(nullptr);
-        UacLib::UsbSystemLog::setSinkForTesting(nullptr);
-    }
-
-    void logMessage(const juce::String& m) override
-    {
-        const std::lock_guard<std::mutex> l(lock);
-        lines.add(m);
-    }
-
-    bool contains(const juce::String& text)
-    {
-        const std::lock_guard<std::mutex> l(lock);
-        for (auto& line : lines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
+    ~LogCapture() override { UacLib::UsbSystemLog::setSinkForTesting(nullptr); }
 
     bool systemContains(const juce::String& text)
     {
@@ -348,8 +329,6 @@ struct LogCapture : juce::Logger
         return false;
     }
 
-    std::mutex lock;
-    juce::StringArray lines;
     juce::StringArray systemLines;
 };
 

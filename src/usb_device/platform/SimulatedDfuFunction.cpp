@@ -44,7 +44,6 @@ SimulatedDfuFunction::SimulatedDfuFunction(SimulatedUsbBus& bus_,
 
 SimulatedDfuDeviceImpl* SimulatedDfuFunction::attachDevice(Mode mode)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
     auto* target = bus.get();
     if (target == nullptr)
         return nullptr;
@@ -181,6 +180,10 @@ int SimulatedDfuFunction::answer(SimulatedDfuDeviceImpl& device, UsbRequest& req
                 bStatus = errorVerify;
                 bState = UsbDfu::dfuError;
             }
+            else if (faults.busyAfterImage == currentImage)
+            {
+                bState = UsbDfu::dfuManifest;
+            }
             else
             {
                 bState = UsbDfu::dfuManifestSync;
@@ -206,7 +209,7 @@ int SimulatedDfuFunction::answer(SimulatedDfuDeviceImpl& device, UsbRequest& req
 
     case Ops::selectImageRequest:
         currentImage = request.getWValue();
-        if (bState != UsbDfu::dfuError)
+        if (bState != UsbDfu::dfuError && bState != UsbDfu::dfuManifest)
             bState = UsbDfu::dfuIdle;
         return 0;
 

@@ -45,6 +45,9 @@ public:
         int stallOnBlock = -1;
         /** The device leaves the bus right after this many data blocks (-1: never). */
         int unplugAfterBlocks = -1;
+        /** The device is still manifesting this image when the next one is selected:
+            its status reads DFU Manifest instead of DFU Idle (-1: never). */
+        int busyAfterImage = -1;
     };
 
     struct Block
@@ -58,7 +61,8 @@ public:
     static std::shared_ptr<SimulatedDfuFunction> create(SimulatedUsbBus& bus, SimulatedProduct product);
     SimulatedDfuFunction(SimulatedUsbBus& bus, const SimulatedDeviceDefinition& runTimeDefinition);
 
-    /** Plugs the device in, in run-time mode or already in DFU mode (message thread). */
+    /** Plugs the device in, in run-time mode or already in DFU mode; from another
+        thread than the message thread it arrives asynchronously, as with SimulatedUsbBus::attach. */
     SimulatedDfuDeviceImpl* attachDevice(Mode mode = Mode::runTime);
 
     void setFaults(const Faults& faults);

@@ -1,6 +1,8 @@
 #include "usb_device/platform/SimulatedUsbBus.h"
 
 #include "usb_device/UsbDevices.h"
+#include "usb_device/platform/SimulatedDfuDeviceImpl.h"
+#include "usb_device/platform/SimulatedDfuFunction.h"
 
 namespace UacLib
 {
@@ -24,8 +26,9 @@ std::unique_ptr<SimulatedUsbBus> SimulatedUsbBus::createFromDescription(const ju
         if (name.trim().isEmpty())
             continue;
 
+        // Each can be updated, so a firmware update can be tried without hardware.
         if (const auto product = SimulatedProducts::fromName(name))
-            bus->attach(*product);
+            SimulatedDfuFunction::create(*bus, *product)->attachDevice();
         else
             juce::Logger::writeToLog("Unknown simulated device: " + name.trim());
     }

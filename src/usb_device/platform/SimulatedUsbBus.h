@@ -24,8 +24,8 @@ public:
     SimulatedUsbBus();
     ~SimulatedUsbBus() override;
 
-    /** A bus with the products named in a comma-separated list ("zel16,zel4");
-        unknown names are logged and skipped. */
+    /** A bus with the products named in a comma-separated list ("zel16,zel4"),
+        each with its firmware-update side; unknown names are logged and skipped. */
     static std::unique_ptr<SimulatedUsbBus> createFromDescription(const juce::String& description);
 
     void start(UsbDevices& owner) override;
