@@ -48,9 +48,12 @@ TEST(LibusbDeviceImpl, ReadsDescriptorsInTwoStepsAsRecorded)
         int openAttempts;
         juce::String systemLog;
         juce::String log;
+        juce::String productName = "ZEL 16";
     };
 
+    // Another vendor's device that names no product.
     auto foreign = DeviceScript::make(1, {3}, 5);
+    foreign->name = {};
 
     const Case cases[] = {
         {"whole enumeration", quorvelDevice(enumerationLog), {}, 2, "1.2.3", 1, {}, {}},
@@ -60,7 +63,7 @@ TEST(LibusbDeviceImpl, ReadsDescriptorsInTwoStepsAsRecorded)
          1,
          "1.2.3",
          1,
-         "0xfffffff7",
+         "USB Prober: DeviceRequestTO() failed 0xfffffff7",
          "Error code: -9"},
         {"device descriptor fails",
          quorvelDevice("80 06 00 01 00 00 12 00 ! -7\n"),
@@ -68,7 +71,7 @@ TEST(LibusbDeviceImpl, ReadsDescriptorsInTwoStepsAsRecorded)
          0,
          "",
          1,
-         "0xfffffff9",
+         "USB Prober: DeviceRequestTO() failed 0xfffffff9",
          "UcaLib: Failed to get device descriptor"},
         {"no permission",
          quorvelDevice(""),
@@ -78,7 +81,7 @@ TEST(LibusbDeviceImpl, ReadsDescriptorsInTwoStepsAsRecorded)
          2,
          "0xfffffffd",
          "permission denied"},
-        {"another vendor's device is not opened", foreign, {}, 0, "", 0, {}, {}},
+        {"another vendor's device is not opened", foreign, {}, 0, "", 0, {}, {}, "Unknown Device"},
     };
 
     for (const auto& c : cases)
@@ -96,10 +99,11 @@ TEST(LibusbDeviceImpl, ReadsDescriptorsInTwoStepsAsRecorded)
         EXPECT_EQ(device.getStatus(), 1);
         EXPECT_EQ(device.getNumConfigurationDescriptors(), c.configurations);
         EXPECT_EQ(device.getDeviceReleaseNumberString(), c.release);
+        EXPECT_EQ(device.getProductName(), c.productName);
         if (c.systemLog.isNotEmpty())
             EXPECT_TRUE(logs.systemContains(c.systemLog)) << logs.systemLines.joinIntoString("\n");
         if (c.log.isNotEmpty())
-            EXPECT_TRUE(logs.contains(c.log)) << logs.lines.joinIntoString("\n");
+            EXPECT_TRUE(logs.mentions(c.log)) << logs.messages.joinIntoString("\n");
     }
 }
 
@@ -164,7 +168,7 @@ TEST(LibusbDeviceImpl, OpenMapsLibusbResultsToResultCodes)
         EXPECT_EQ(device.open(), c.expected);
         EXPECT_EQ(device.getStatus(), c.expected == 0 ? 0 : 1);
         if (c.log.isNotEmpty())
-            EXPECT_TRUE(logs.contains(c.log)) << logs.lines.joinIntoString("\n");
+            EXPECT_TRUE(logs.mentions(c.log)) << logs.messages.joinIntoString("\n");
 
         if (c.expected == 0)
         {

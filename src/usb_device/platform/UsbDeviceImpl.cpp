@@ -92,7 +92,7 @@ void UsbDeviceImpl::loadDeviceDescriptor()
                              sizeof(buffer), descriptorTimeoutMs);
     if (result < 0)
     {
-        UsbSystemLog::write("UacLib: device descriptor request failed " + UsbSystemLog::formatStatus(result));
+        UsbSystemLog::write("USB Prober: DeviceRequestTO() failed " + UsbSystemLog::formatStatus(result));
         log("UcaLib: Failed to get device descriptor");
         return;
     }
@@ -116,8 +116,7 @@ void UsbDeviceImpl::loadConfigurationDescriptors()
 
         const auto fail = [](int code)
         {
-            UsbSystemLog::write("UacLib: configuration descriptor request failed " +
-                                UsbSystemLog::formatStatus(code));
+            UsbSystemLog::write("USB Prober: DeviceRequestTO() failed " + UsbSystemLog::formatStatus(code));
             log("Error: Failed to get USB Device configuration descriptor");
             log("Error code: " + juce::String(code));
         };
