@@ -23,8 +23,9 @@ struct PolledZel16
         auto* inputControl = audio.getExtensionUnitWithCode(0, 58);
         for (int handler = 0; handler < 4; ++handler)
             synchroniser.addStateChangesHandler(58, 0, 0,
-                                                [inputControl](UacLib::UacUnitControlId id)
+                                                [this, inputControl](UacLib::UacUnitControlId id)
                                                 {
+                                                    ++handlerCalls;
                                                     int value = 0;
                                                     inputControl->sendGetCurRequest(
                                                         id.controlSelector, static_cast<uint8_t>(id.channel),
@@ -40,6 +41,19 @@ struct PolledZel16
     UacLib::UsbAudioDevice audio{usb->getDevice()};
     UacLib::UacStateSynchroniser synchroniser{audio.getExtensionUnitWithCode(0, 62), 6};
     UacLib::PollingTimer timer;
+    int64_t handlerCalls = 0;
+
+    /** A figure is only worth having if every tick read the word and dispatched as it should. */
+    void check(benchmark::State& state, int64_t expectedHandlerCalls) const
+    {
+        const auto& trace = usb->getTrace();
+        const bool lastReadAnswered =
+            !trace.empty() && trace.back().outcome == UacLib::SimulatedRequestRecord::Outcome::answered;
+        if (synchroniser.getConsecutiveFailures() != 0 || !lastReadAnswered)
+            state.SkipWithError("the state word was not read");
+        else if (handlerCalls != expectedHandlerCalls)
+            state.SkipWithError("the change did not reach every handler");
+    }
 };
 
 } // namespace
@@ -50,6 +64,7 @@ static void BM_PollingIdleTick(benchmark::State& state)
     PolledZel16 device;
     for (auto _ : state)
         device.timer.tick();
+    device.check(state, 0);
 }
 BENCHMARK(BM_PollingIdleTick);
 
@@ -63,5 +78,6 @@ static void BM_PollingTickWithChange(benchmark::State& state)
         engine.queueStateWord(1, 2, 58);
         device.timer.tick();
     }
+    device.check(state, 4 * static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_PollingTickWithChange);

@@ -3,7 +3,6 @@
 #include "usb_device/ClockManager.h"
 #include "usb_device/UacClockSource.h"
 #include "usb_device/UsbAudioDevice.h"
-#include "usb_device/UsbDevice.h"
 
 namespace UacLib
 {
@@ -52,10 +51,8 @@ int UacClockSelector::setClockSource(uint8_t clockSourceId)
     if (source == nullptr)
         return 2;
 
-    auto* usb = source->getDevice();
-    const auto name = usb != nullptr ? usb->getStringDescriptorString(0, source->getStringDescriptorIndex())
-                                     : juce::String();
-    return setClockSource(name);
+    // The name is the source's iClockSource string, the last byte of its descriptor.
+    return setClockSource(source->getStringDescriptorString(0));
 }
 
 int UacClockSelector::setClockSource(const juce::String& name)

@@ -117,10 +117,12 @@ TEST_F(HostOnlyClockTest, ClockSourceIsSelectedByName)
     EXPECT_EQ(hostDevice.currentClockSource, 9u);
     EXPECT_TRUE(log.messages.contains("Selecting clock source Word Clock"));
 
+    // Without a clock-source property there is nothing to select, but the request is still logged.
     hostDevice.hasClockSourceProperty = false;
     hostDevice.clockSources.clear();
     EXPECT_EQ(manager.setClockSource(device.audio.get(), "Internal"), 2);
     EXPECT_EQ(hostDevice.clockSourceWrites, 1);
+    EXPECT_TRUE(log.messages.contains("Selecting clock source Internal"));
 }
 
 TEST(SimulatedHostClock, RateChangeReachesTheInterfaceAndItsStateWord)

@@ -163,10 +163,10 @@ int SimulatedClockManagerImpl::setClockSource(UsbAudioDevice* device, const juce
         return 2;
 
     auto& d = found->state();
-    if (!d.hasClockSourceProperty)
-        return 2;
-
     juce::Logger::writeToLog("Selecting clock source " + name);
+    if (!d.hasClockSourceProperty)
+        return 2; // no clock sources to choose from
+
     for (const auto& source : d.clockSources)
     {
         if (source.name != name)
