@@ -1,5 +1,7 @@
 #pragma once
 
+class MixerModel;
+
 namespace Product
 {
 
@@ -12,6 +14,12 @@ public:
     virtual ~Defaults() = default;
 
     virtual void restore() = 0;
+
+protected:
+    /** Links the host-playback channels firstChannel to lastChannel in stereo pairs, left hard
+        left and right hard right, each in the order mode, level, pans; only the first pair gets a
+        level, unity on the main mix. Channels the mixer lacks are left out. */
+    static void linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastChannel);
 };
 
 } // namespace Product

@@ -47,18 +47,7 @@ void Zel8Defaults::restoreInputChannels()
     }
 
     // The DAW pairs and the loop-back pair linked; the first DAW pair on the main mix.
-    for (int number = firstLinkedChannel; number <= lastLinkedChannel; ++number)
-    {
-        auto* channel = mixer->getInputChannel(static_cast<unsigned int>(number));
-        if (channel == nullptr)
-            break;
-        const bool left = (number % 2) == 0;
-        channel->setMode(left ? InputChannelModel::STEREO_LEFT : InputChannelModel::STEREO_RIGHT);
-        if (number <= firstLinkedChannel + 1)
-            channel->setVolumeDB(0, 0.0);
-        channel->setAllPans(left ? 0.0 : 1.0);
-    }
-
+    linkPlaybackPairs(*mixer, firstLinkedChannel, lastLinkedChannel);
     mixer->setArtistMixEnable(false);
 }
 

@@ -39,19 +39,8 @@ void ZelRackDefaults::restoreInputChannels()
         channel->setAllVolumesDB(offDB);
     }
 
-    // The DAW returns in linked pairs, left hard left and right hard right; the first pair on the
-    // main mix at unity.
-    for (int number = firstDawChannel; number <= lastDawChannel; ++number)
-    {
-        auto* channel = mixer->getInputChannel(static_cast<unsigned int>(number));
-        if (channel == nullptr)
-            break;
-        const bool left = (number % 2) == 0;
-        channel->setMode(left ? InputChannelModel::STEREO_LEFT : InputChannelModel::STEREO_RIGHT);
-        if (number <= firstDawChannel + 1)
-            channel->setVolumeDB(0, 0.0);
-        channel->setAllPans(left ? 0.0 : 1.0);
-    }
+    // The DAW returns in linked pairs, the first on the main mix.
+    linkPlaybackPairs(*mixer, firstDawChannel, lastDawChannel);
 }
 
 void ZelRackDefaults::restoreMonitorController()

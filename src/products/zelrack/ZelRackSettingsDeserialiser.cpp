@@ -1,14 +1,10 @@
 #include "products/zelrack/ZelRackSettingsDeserialiser.h"
 
-#include "model/InputChannelModel.h"
-#include "model/InputControlModel.h"
 #include "model/MixerModel.h"
-#include "model/MixerOutputChannelModel.h"
 #include "model/MonitorControllerModel.h"
 #include "model/QuorvelInterface.h"
 #include "model/RoutingModel.h"
 #include "model/SystemModel.h"
-#include "products/ModelSettingsXml.h"
 #include "products/SettingsXml.h"
 
 namespace Product
@@ -16,10 +12,6 @@ namespace Product
 
 namespace
 {
-// The first host-playback pair (this channel and the next) is on the main mix at unity unless the
-// file says otherwise.
-constexpr int firstDawPairLeft = 24;
-
 std::optional<VyxTypes::RoutingSource> cueOrDirect(const juce::String& text)
 {
     if (text == "cuea")
@@ -67,23 +59,6 @@ ZelRackSettingsDeserialiser::monoSourceFromText(const juce::String& text)
     return cueOrDirect(text);
 }
 
-void ZelRackSettingsDeserialiser::deserialiseDeviceSettings(const juce::XmlElement& device, bool)
-{
-    if (auto* mixer = device.getChildByName("mixer");
-        mixer != nullptr && quorvelInterface.getMixer() != nullptr)
-        restoreMixerSettings(*mixer);
-    if (auto* system = device.getChildByName("system");
-        system != nullptr && quorvelInterface.getSystem() != nullptr)
-        restoreSystemSettings(*system, false);
-    if (auto* inputs = device.getChildByName("inputs");
-        inputs != nullptr && quorvelInterface.getInputControlModel() != nullptr)
-        restoreInputSettings(*inputs);
-    if (auto* routing = device.getChildByName("routing"))
-        ModelSettingsXml::readLoopback(*routing, quorvelInterface);
-    if (auto* driver = device.getChildByName("driver-settings"))
-        deserialiseDriverSettings(*driver);
-}
-
 void ZelRackSettingsDeserialiser::restoreMixerSettings(const juce::XmlElement& mixer)
 {
     restoreMixerInputsSettings(mixer);
@@ -91,30 +66,6 @@ void ZelRackSettingsDeserialiser::restoreMixerSettings(const juce::XmlElement& m
     if (auto* monitor = mixer.getChildByName("monitor-controller");
         monitor != nullptr && quorvelInterface.getMixer()->getMonitorController() != nullptr)
         restoreMonitorControllerSettings(*monitor);
-}
-
-void ZelRackSettingsDeserialiser::restoreMixerInputsSettings(const juce::XmlElement& mixer)
-{
-    ModelSettingsXml::readMixerInputs(mixer, *quorvelInterface.getMixer(), firstDawPairLeft, true);
-}
-
-void ZelRackSettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement& input,
-                                                            InputChannelModel& channel, int channelNumber)
-{
-    ModelSettingsXml::readMixerInput(input, channel, channelNumber,
-                                     quorvelInterface.getMixer()->getNumStereoMixes(), firstDawPairLeft,
-                                     true);
-}
-
-void ZelRackSettingsDeserialiser::restoreMixerOutputsSettings(const juce::XmlElement& mixer)
-{
-    ModelSettingsXml::readMixerOutputs(mixer, *quorvelInterface.getMixer());
-}
-
-void ZelRackSettingsDeserialiser::restoreMixerOutputSettings(const juce::XmlElement& output,
-                                                             MixerOutputChannelModel& channel)
-{
-    ModelSettingsXml::readOutput(output, channel);
 }
 
 void ZelRackSettingsDeserialiser::restoreMonitorControllerSettings(const juce::XmlElement& element)
@@ -189,11 +140,6 @@ void ZelRackSettingsDeserialiser::restoreSystemRoutingSettings(const juce::XmlEl
     {
         pair.setToDefault();
     }
-}
-
-void ZelRackSettingsDeserialiser::restoreInputSettings(const juce::XmlElement& inputs)
-{
-    ModelSettingsXml::readPreampInputs(inputs, *quorvelInterface.getInputControlModel(), true);
 }
 
 } // namespace Product

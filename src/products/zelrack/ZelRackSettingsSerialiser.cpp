@@ -1,14 +1,10 @@
 #include "products/zelrack/ZelRackSettingsSerialiser.h"
 
-#include "model/InputChannelModel.h"
-#include "model/InputControlModel.h"
 #include "model/MixerModel.h"
-#include "model/MixerOutputChannelModel.h"
 #include "model/MonitorControllerModel.h"
 #include "model/QuorvelInterface.h"
 #include "model/RoutingModel.h"
 #include "model/SystemModel.h"
-#include "products/ModelSettingsXml.h"
 #include "products/SettingsXml.h"
 
 namespace Product
@@ -31,18 +27,6 @@ juce::String clockText(int clockSource)
 }
 } // namespace
 
-void ZelRackSettingsSerialiser::serialiseDeviceSettings(juce::XmlElement& device)
-{
-    if (quorvelInterface.getMixer() != nullptr)
-        serialiseMixerSettings(device);
-    if (quorvelInterface.getSystem() != nullptr)
-        serialiseSystemSettings(device);
-    if (quorvelInterface.getInputControlModel() != nullptr)
-        serialiseInputSettings(device);
-    ModelSettingsXml::writeLoopback(device, quorvelInterface);
-    serialiseDriverSettings(device);
-}
-
 void ZelRackSettingsSerialiser::serialiseMixerSettings(juce::XmlElement& device)
 {
     auto& mixer = *device.createNewChildElement("mixer");
@@ -50,28 +34,6 @@ void ZelRackSettingsSerialiser::serialiseMixerSettings(juce::XmlElement& device)
     serialiseMixerOutputsSettings(mixer);
     if (quorvelInterface.getMixer()->getMonitorController() != nullptr)
         serialiseMonitorControllerSettings(mixer);
-}
-
-void ZelRackSettingsSerialiser::serialiseMixerInputsSettings(juce::XmlElement& mixer)
-{
-    ModelSettingsXml::writeMixerInputs(mixer, *quorvelInterface.getMixer(), true);
-}
-
-void ZelRackSettingsSerialiser::serialiseMixerInputSettings(juce::XmlElement& input,
-                                                            const InputChannelModel& channel)
-{
-    ModelSettingsXml::writeMixerInput(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(), true);
-}
-
-void ZelRackSettingsSerialiser::serialiseMixerOutputsSettings(juce::XmlElement& mixer)
-{
-    ModelSettingsXml::writeMixerOutputs(mixer, *quorvelInterface.getMixer());
-}
-
-void ZelRackSettingsSerialiser::serialiseMixerOutputSettings(juce::XmlElement& output,
-                                                             const MixerOutputChannelModel& channel)
-{
-    ModelSettingsXml::writeOutput(output, channel);
 }
 
 void ZelRackSettingsSerialiser::serialiseMonitorControllerSettings(juce::XmlElement& mixer)
@@ -125,12 +87,6 @@ void ZelRackSettingsSerialiser::serialiseSystemRoutingSettings(juce::XmlElement&
         element.setAttribute("left-source", routingSourceText(routing.getLeftRoutingSource()));
         element.setAttribute("right-source", routingSourceText(routing.getRightRoutingSource()));
     }
-}
-
-void ZelRackSettingsSerialiser::serialiseInputSettings(juce::XmlElement& device)
-{
-    ModelSettingsXml::writePreampInputs(*device.createNewChildElement("inputs"),
-                                        *quorvelInterface.getInputControlModel(), true);
 }
 
 juce::String ZelRackSettingsSerialiser::routingSourceText(const VyxTypes::RoutingSource& source)

@@ -1,0 +1,24 @@
+#include "products/Defaults.h"
+
+#include "model/InputChannelModel.h"
+#include "model/MixerModel.h"
+
+namespace Product
+{
+
+void Defaults::linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastChannel)
+{
+    for (int number = firstChannel; number <= lastChannel; ++number)
+    {
+        auto* channel = mixer.getInputChannel(static_cast<unsigned int>(number));
+        if (channel == nullptr)
+            break;
+        const bool left = (number % 2) == 0;
+        channel->setMode(left ? InputChannelModel::STEREO_LEFT : InputChannelModel::STEREO_RIGHT);
+        if (number <= firstChannel + 1)
+            channel->setVolumeDB(0, 0.0);
+        channel->setAllPans(left ? 0.0 : 1.0);
+    }
+}
+
+} // namespace Product
