@@ -291,6 +291,12 @@ TEST_F(ClockEntityTest, SelectingASourceByIdReachesTheInterfaceAndComesBackThrou
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->getId(), 43);
 
+    // A name the device cuts short is only what it sent: "In" names no host clock source.
+    device.usb->shortenNextReplies(2, 6);
+    EXPECT_EQ(selector.setClockSource(uint8_t(41)), 2);
+    EXPECT_TRUE(log.messages.contains("Selecting clock source In"));
+    EXPECT_EQ(device.engine().getValue(40, 1, 0), Bytes{3});
+
     EXPECT_EQ(selector.setClockSource(uint8_t(99)), 2); // no such clock source
     EXPECT_EQ(selector.setClockSource(juce::String()), 2);
     EXPECT_EQ(selector.setClockSource(juce::String("Word Clock")), 2);
