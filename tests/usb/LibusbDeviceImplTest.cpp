@@ -227,3 +227,18 @@ TEST(LibusbDeviceImpl, InterfacesStayOpenUntilClosed)
     EXPECT_EQ(device.findAndOpenInterface(1, handle), 2);
     EXPECT_FALSE(script->handleOpen);
 }
+
+TEST(LibusbDeviceImpl, StringsComeInTheDevicesFirstLanguage)
+{
+    auto script = quorvelDevice(enumerationLog);
+    UsbDeviceImpl device(std::make_unique<ReplayDevice>(script), 0);
+
+    // The device lists German first; the language asked for is not used.
+    script->setLog("80 06 00 03 00 00 FF 00 < 04 03 07 04\n"
+                   "80 06 02 03 07 04 FF 00 < 0C 03 5A 00 45 00 4C 00 20 00 38 00\n");
+    EXPECT_EQ(device.getStringDescriptorString(0x0409, 2), "ZEL 8");
+    EXPECT_TRUE(script->transfers.empty());
+    EXPECT_TRUE(device.getStringDescriptorString(0x0409, 0).isEmpty());
+    EXPECT_TRUE(script->problems.empty());
+    EXPECT_FALSE(script->handleOpen);
+}

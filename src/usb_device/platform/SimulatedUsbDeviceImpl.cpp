@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "usb_device/platform/UsbDeviceRelease.h"
+#include "usb_device/platform/UsbStringDescriptorReader.h"
 
 namespace UacLib
 {
@@ -101,40 +102,7 @@ std::unique_ptr<UsbConfigurationDescriptor> SimulatedUsbDeviceImpl::getCurrentCo
 
 juce::String SimulatedUsbDeviceImpl::getStringDescriptorString(int16_t, uint8_t index)
 {
-    if (index == 0)
-        return {};
-
-    UsbRequest languages(0x80, getDescriptor, 0x0300, 0, 255u);
-    if (sendRequest(languages) != 0)
-    {
-        juce::Logger::writeToLog("Failed to get langId");
-        return {};
-    }
-
-    if (languages.getLenDone() < 3)
-    {
-        juce::Logger::writeToLog("Could not get langId - lenDone: " + juce::String(languages.getLenDone()));
-        return {};
-    }
-
-    const auto* langData = languages.getDataPtr();
-    const auto language = static_cast<uint16_t>(langData[2] | (langData[3] << 8));
-
-    UsbRequest text(0x80, getDescriptor, static_cast<uint16_t>(0x0300 + index), language, 255u);
-    if (sendRequest(text) != 0)
-    {
-        juce::Logger::writeToLog("Failed to get string descriptor");
-        return {};
-    }
-
-    const auto length = std::min<uint32_t>(text.getLenDone(), text.getDataLength());
-    const auto units = length >= 2 ? length / 2 - 1 : 0u;
-    std::vector<juce::CharPointer_UTF16::CharType> utf16(units + 1, 0);
-    const auto* bytes = text.getDataPtr();
-    for (uint32_t i = 0; i < units; ++i)
-        utf16[i] = static_cast<juce::CharPointer_UTF16::CharType>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8));
-
-    return juce::String(juce::CharPointer_UTF16(utf16.data()));
+    return UsbStringDescriptorReader::read(*this, index);
 }
 
 int SimulatedUsbDeviceImpl::open()

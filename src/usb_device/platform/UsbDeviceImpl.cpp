@@ -4,6 +4,7 @@
 
 #include "usb_device/QuorvelUsbIds.h"
 #include "usb_device/platform/UsbDeviceRelease.h"
+#include "usb_device/platform/UsbStringDescriptorReader.h"
 #include "usb_device/platform/UsbSystemLog.h"
 
 namespace UacLib
@@ -16,7 +17,6 @@ constexpr uint8_t getDescriptorRequestType = 0x80;
 constexpr uint8_t getDescriptorRequest = 6;
 constexpr uint16_t deviceDescriptorValue = 0x0100;
 constexpr uint16_t configurationDescriptorValue = 0x0200;
-constexpr uint16_t stringDescriptorValue = 0x0300;
 constexpr uint16_t configurationHeaderLength = 9;
 
 void log(const juce::String& message)
@@ -233,44 +233,7 @@ std::unique_ptr<UsbConfigurationDescriptor> UsbDeviceImpl::getCurrentConfigurati
 
 juce::String UsbDeviceImpl::getStringDescriptorString(int16_t, uint8_t index)
 {
-    if (index == 0)
-        return {};
-
-    UsbRequest languages(getDescriptorRequestType, getDescriptorRequest, stringDescriptorValue, 0, 255);
-    if (sendRequest(languages) != 0)
-    {
-        log("Failed to get langId");
-        return {};
-    }
-    if (languages.getLenDone() < 3)
-    {
-        log("Could not get langId - lenDone: " + juce::String(languages.getLenDone()));
-        return {};
-    }
-    if (languages.getLenDone() < 4)
-        return {};
-
-    const auto* langBytes = languages.getDataPtr();
-    const auto languageId = static_cast<uint16_t>(langBytes[2] | (langBytes[3] << 8));
-
-    UsbRequest text(getDescriptorRequestType, getDescriptorRequest,
-                    static_cast<uint16_t>(stringDescriptorValue + index), languageId, 255);
-    if (sendRequest(text) != 0)
-    {
-        log("Failed to get string descriptor");
-        return {};
-    }
-
-    const auto length = std::min<uint32_t>(text.getLenDone(), text.getDataLength());
-    if (length < 4)
-        return {};
-
-    std::vector<juce::CharPointer_UTF16::CharType> units;
-    const auto* bytes = text.getDataPtr();
-    for (uint32_t i = 2; i + 1 < length; i += 2)
-        units.push_back(static_cast<juce::CharPointer_UTF16::CharType>(bytes[i] | (bytes[i + 1] << 8)));
-    units.push_back(0);
-    return juce::String(juce::CharPointer_UTF16(units.data()));
+    return UsbStringDescriptorReader::read(*this, index);
 }
 
 UsbDeviceImpl::ScopedHandle::ScopedHandle(UsbDeviceImpl& o) : owner(o)
