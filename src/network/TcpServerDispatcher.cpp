@@ -23,7 +23,25 @@ TcpServerDispatcher::~TcpServerDispatcher()
 
 bool TcpServerDispatcher::readExactly(void* destination, int numBytes)
 {
-    return socket->read(destination, numBytes, true) == numBytes;
+    // Never blocks longer than one wait: a peer that stalls inside a message must not
+    // hold the job past a stop request (the pool would end up killing its thread).
+    auto* bytes = static_cast<char*>(destination);
+    int received = 0;
+    while (received < numBytes)
+    {
+        if (shouldExit())
+            return false;
+        const int ready = socket->waitUntilReady(true, waitMs);
+        if (ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
+        const int count = socket->read(bytes + received, numBytes - received, false);
+        if (count <= 0)
+            return false;
+        received += count;
+    }
+    return true;
 }
 
 juce::ThreadPoolJob::JobStatus TcpServerDispatcher::runJob()
@@ -35,7 +53,7 @@ juce::ThreadPoolJob::JobStatus TcpServerDispatcher::runJob()
 
         while (!shouldExit())
         {
-            const int ready = socket->waitUntilReady(true, 100);
+            const int ready = socket->waitUntilReady(true, waitMs);
             if (ready < 0)
                 break;
             if (ready == 0)
@@ -53,14 +71,8 @@ juce::ThreadPoolJob::JobStatus TcpServerDispatcher::runJob()
             if (length > static_cast<juce::int32>(Connection::receiveBufferSize))
                 break;
 
-            int received = 0;
-            while (received < length)
-            {
-                const int count = socket->read(receiveMessage.getData() + received, length - received, false);
-                if (count <= 0)
-                    return jobHasFinished;
-                received += count;
-            }
+            if (!readExactly(receiveMessage.getData(), length))
+                break;
 
             receiveMessage.setSize(static_cast<std::uint32_t>(length));
             dispatcher.dispatch(receiveMessage);

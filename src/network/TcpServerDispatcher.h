@@ -24,6 +24,9 @@ public:
                         ConnectCallback connect, DisconnectCallback disconnect);
     ~TcpServerDispatcher() override;
 
+    /** Longest wait for input before the job looks at its stop request again. */
+    static constexpr int waitMs = 100;
+
     JobStatus runJob() override;
 
 private:

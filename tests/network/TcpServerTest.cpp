@@ -58,4 +58,35 @@ TEST(TcpServer, ServesMessagesWithTheMessageHeaderAlone)
     server.stop();
 }
 
+TEST(TcpServer, APeerStalledInsideAMessageDoesNotHoldTheJobAtShutdown)
+{
+    nettest::RecordingDispatcher recorder;
+    std::atomic<int> port{0};
+    std::atomic<int> disconnects{0};
+    auto server = std::make_unique<network::TcpServer>();
+    server->start(
+        {juce::IPAddress("127.0.0.1"), 0}, &recorder, [](juce::StreamingSocket*) { return 7; },
+        [&](juce::StreamingSocket*) { ++disconnects; }, [&](int p) { port = p; });
+    for (int i = 0; i < 500 && port == 0; ++i)
+        juce::Thread::sleep(2);
+    ASSERT_GT(port.load(), 0);
+
+    // One peer idle, one stalled inside a message header, one inside a payload.
+    nettest::TcpPeer idle(port);
+    nettest::TcpPeer inHeader(port);
+    nettest::TcpPeer inPayload(port);
+    ASSERT_TRUE(idle.isConnected() && inHeader.isConnected() && inPayload.isConnected());
+    inHeader.sendBytes({0, 0, 0});
+    auto cut = headerOnly(4, network::StreamFramer::magicNumber);
+    cut.push_back(101);
+    inPayload.sendBytes(cut);
+    juce::Thread::sleep(100);
+
+    // The pool waits a while for its jobs and then kills their threads, which never
+    // lets a job end properly; every job must have ended and reported its disconnect.
+    server.reset();
+    EXPECT_EQ(disconnects.load(), 3);
+    EXPECT_TRUE(recorder.waitFor(1, 0).empty());
+}
+
 } // namespace
