@@ -1,6 +1,7 @@
 // One datagram payload, exactly as the datagram server hands it over, through the
 // message map with handlers for announce (100), goodbye (101) and OSC (47). Every
-// decoded announce and goodbye must survive a round trip through its encoder.
+// decoded announce and goodbye must survive a round trip through its encoder; an
+// OSC payload is read as the receiver reads it, and must be well-formed to pass.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,24 +11,11 @@
 #include "network/MessageClientMap.h"
 #include "network/MessageDispatcher.h"
 #include "network/NetworkMessage.h"
+#include "network/QuorvelOSCInputStream.h"
+#include "network/QuorvelOSCMessage.h"
 
 namespace
 {
-
-// Stands in for the OSC message on the type path: it takes the payload as it is.
-struct OscPayload : network::BaseMessage
-{
-    static constexpr std::uint8_t messageType = 47;
-    OscPayload() { type = messageType; }
-    void deserialise(network::NetworkStream& stream) override
-    {
-        stream.rewind();
-        data = stream.getBufferStart();
-        size = stream.getTotalSize();
-    }
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-};
 
 template <typename Message> Message roundTrip(const Message& message)
 {
@@ -61,6 +49,23 @@ void checkGoodBye(const network::GoodByeMessage& m)
         __builtin_trap();
 }
 
+void checkOsc(const network::QuorvelOSCMessage& m)
+{
+    const auto size = static_cast<std::size_t>(m.getReceivedSize());
+    network::QuorvelOSCInputStream input(m.getReceivedData(), size);
+    // Malformed input raises the OSC reader's errors, which the map drops; a message
+    // that reads must leave nothing behind it.
+    const auto element = input.readElementWithKnownSize(size);
+    if (!input.isExhausted())
+        __builtin_trap();
+    if (element.isMessage())
+    {
+        const auto& message = element.getMessage();
+        for (const auto& argument : message)
+            (void)argument.getType();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,13 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         map.registerMessageHandler<network::AnnounceMessage>(checkAnnounce);
         map.registerMessageHandler<network::GoodByeMessage>(checkGoodBye);
-        map.registerMessageHandler<OscPayload>(
-            [](const OscPayload& m)
-            {
-                volatile std::uint8_t sink = 0;
-                for (std::size_t i = 0; i < m.size; ++i)
-                    sink = sink ^ m.data[i];
-            });
+        map.registerMessageHandler<network::QuorvelOSCMessage>(checkOsc);
         return true;
     }();
     (void)registered;
