@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,8 @@ namespace
 {
 
 constexpr int mixerUnitId = 20;
+constexpr int mixFeatureUnitId = 21;
+constexpr int volumeSelector = 2;
 constexpr int inputControlUnitId = 58;
 constexpr int nameSelector = InputControlModel::INPUT_NAME;
 
@@ -375,9 +378,32 @@ TEST_P(EndToEnd, APresetRestoresExactlyWhatWasSaved)
             << channelNumber;
     }
 
+    // A control is written more than once only where the setters order it: a crosspoint is rewritten
+    // by every level and pan of its mix (and by the stereo partner's level), a mix output by its
+    // partner's volume, and an analogue input's mute and link by the mixer channel's cut and mode as
+    // well as by the preamplifier settings. Everything else is written once.
+    std::map<e2etest::ControlKey, int> writeCounts;
     std::size_t sets = 0;
     for (const auto& r : restoreTrace)
-        sets += r.bmRequestType == 0x21 ? 1 : 0;
+        if (r.bmRequestType == 0x21)
+        {
+            ++sets;
+            ++writeCounts[{r.wIndex >> 8, r.wValue >> 8, r.wValue & 0xFF}];
+        }
+    const auto analogueInputs = quorvel->getInputControlModel()->getInputCount();
+    for (const auto& [key, count] : writeCounts)
+    {
+        const auto [unit, selector, channelNumber] = key;
+        const bool crosspoint = unit == mixerUnitId && selector == 1;
+        const bool mixOutput = unit == mixFeatureUnitId && selector == volumeSelector;
+        const bool preampFollowsChannel =
+            unit == inputControlUnitId &&
+            (selector == InputControlModel::MUTE || selector == InputControlModel::LINK) &&
+            channelNumber < analogueInputs;
+        if (!crosspoint && !mixOutput && !preampFollowsChannel)
+            EXPECT_EQ(count, 1) << "unit " << unit << " selector " << selector << " channel "
+                                << channelNumber;
+    }
     std::cout << "[ restore ] " << sets << " control requests to " << restored.size()
               << " distinct controls\n";
 }

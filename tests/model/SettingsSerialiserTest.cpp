@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "InterfaceTestSupport.h"
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
 #include "model/MixerModel.h"
@@ -142,5 +143,74 @@ TEST(SettingsSerialiser, WhatEachProductWritesItsReaderRestoresOnAnotherDevice)
         drainEchoes(target);
 
         EXPECT_EQ(serialise(target)->toString(), written->toString()) << name;
+    }
+}
+
+TEST(SettingsSerialiser, ModelsTheInterfaceLacksAreNeitherWrittenNorRead)
+{
+    using Definition = UacLib::SimulatedDeviceDefinition;
+    namespace variant = roottest::variant;
+    const struct
+    {
+        SimulatedProduct product;
+        const char* what;
+        Definition (*make)(Definition);
+        juce::StringArray children;
+        const char* loopbackType;
+    } cases[] = {
+        // Without extension units there is no preamplifier, monitor-controller or system model.
+        {SimulatedProduct::zel16,
+         "no extension units",
+         variant::withoutExtensionUnits,
+         {"mixer", "routing"},
+         "-1"},
+        {SimulatedProduct::zel16,
+         "no system model",
+         variant::withOneClockAndNoRouter,
+         {"mixer", "inputs", "routing"},
+         "-1"},
+        {SimulatedProduct::zel4,
+         "no extension units",
+         variant::withoutExtensionUnits,
+         {"blend-mixer", "mixer", "routing"},
+         nullptr},
+        {SimulatedProduct::zel8,
+         "no system model",
+         variant::withOneClockAndNoRouter,
+         {"mixer", "inputs", "routing"},
+         "-1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(UacLib::SimulatedProducts::getName(c.product).toRawUTF8()) + ", " + c.what);
+        zeltest::SimulatedQuorvelInterface full(c.product);
+        full.get().getMixer()->getInputChannel(1)->setVolumeDB(0, -12.5);
+        const auto complete = serialise(full);
+
+        zeltest::SimulatedQuorvelInterface lacking(
+            c.make(UacLib::SimulatedProducts::getDefinition(c.product)));
+        const auto written = serialise(lacking);
+        EXPECT_EQ(childNames(*written).joinIntoString(" "), c.children.joinIntoString(" "));
+        if (auto* mixer = written->getChildByName("mixer");
+            lacking.get().getMixer()->getMonitorController() == nullptr)
+            EXPECT_EQ(mixer->getChildByName("monitor-controller"), nullptr);
+        if (auto* blend = written->getChildByName("blend-mixer"))
+            EXPECT_EQ(blend->getNumAttributes(), 0) << "written without a model, but empty";
+        if (c.loopbackType != nullptr)
+        {
+            const auto* loopback = written->getChildByName("routing")->getChildByName("loop-back");
+            EXPECT_EQ(loopback->getStringAttribute("type"), juce::String(c.loopbackType));
+            EXPECT_EQ(loopback->getStringAttribute("type") == "-1",
+                      loopback->getStringAttribute("index") == "-1");
+        }
+
+        // A complete element restores what this interface has and passes over the rest.
+        lacking.usb->clearTrace();
+        lacking.product->buildSettingsDeserialiser(&lacking.get())
+            ->deserialiseDeviceSettings(*complete, false);
+        EXPECT_EQ(lacking.get().getMixer()->getInputChannel(1)->getVolumeDB(0), -12.5);
+        for (const auto& r : lacking.usb->getTrace())
+            EXPECT_EQ(r.outcome, UacLib::SimulatedRequestRecord::Outcome::answered)
+                << "request to unit " << (r.wIndex >> 8) << " selector " << (r.wValue >> 8);
     }
 }
