@@ -1,22 +1,19 @@
 // Loads arbitrary bytes as a preset file into a simulated ZEL 16 through the
 // preset store: the file is restored, listed, restored by name, renamed, saved
-// over (which merges into what it holds or sets it aside) and deleted, with the
-// application-support folder in a private temporary folder.
+// over (which merges into what it holds or sets it aside) and deleted; the same
+// bytes as the state file are read back and saved over. The application-support
+// folder is a private temporary folder.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-#include "model/QuorvelInterface.h"
 #include "model/SaveRestore.h"
-#include "products/zelrack/ZelRackProductDefinition.h"
-#include "usb_device/ClockManager.h"
-#include "usb_device/UsbAudioDevice.h"
-#include "usb_device/platform/SimulatedClockManagerImpl.h"
-#include "usb_device/platform/SimulatedUsbDeviceImpl.h"
+#include "support/SimulatedQuorvelInterface.h"
+#include "ui/console/Serializable.h"
 
 namespace
 {
@@ -27,38 +24,44 @@ struct SilentLogger : juce::Logger
     void logMessage(const juce::String&) override {}
 };
 
+/** Reads what a "gui" element holds, as a window content would. */
+struct GuiReader : Serializable
+{
+    void restoreSerialisedSettings(const juce::XmlElement& gui) override
+    {
+        for (auto* window : gui.getChildIterator())
+            window->getStringAttribute("state").hash();
+    }
+};
+
+juce::File privateConfigHome()
+{
+    // A memory file system where there is one: every save is flushed to the disk.
+    const juce::File shm("/dev/shm");
+    auto folder = (shm.isDirectory() ? shm : juce::File::getSpecialLocation(juce::File::tempDirectory))
+                      .getNonexistentChildFile("zel-fuzz-preset-", "", false);
+    folder.createDirectory();
+    ::setenv("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    return folder;
+}
+
 struct Harness
 {
     Harness()
     {
-        ::setenv("ZEL_NET_LOOPBACK_ONLY", "1", 1);
         juce::Logger::setCurrentLogger(&logger);
-
-        // A memory file system where there is one: every save is flushed to the disk.
-        const juce::File shm("/dev/shm");
-        folder = (shm.isDirectory() ? shm : juce::File::getSpecialLocation(juce::File::tempDirectory))
-                     .getNonexistentChildFile("zel-fuzz-preset-", "", false);
-        folder.createDirectory();
-        ::setenv("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-
-        juce::MessageManager::getInstance();
-        UacLib::ClockManager::getInstance().setImplementation(
-            std::make_unique<UacLib::SimulatedClockManagerImpl>());
-
-        usb = UacLib::SimulatedUsbDeviceImpl::create(UacLib::SimulatedProduct::zel16);
-        usb->setTraceCapacity(16);
-        usb->open();
-        audio = std::make_unique<UacLib::UsbAudioDevice>(usb->getDevice());
-        root = std::make_unique<QuorvelInterface>(audio.get(), ZelRackDefinition, [](bool) {});
-        presets = juce::File(SaveRestore::getPresetPath(ZelRackDefinition));
+        interface.usb->setTraceCapacity(16);
     }
 
     SilentLogger logger;
-    juce::File folder;
-    juce::File presets;
-    std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> usb;
-    std::unique_ptr<UacLib::UsbAudioDevice> audio;
-    std::unique_ptr<QuorvelInterface> root;
+    GuiReader gui;
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::File folder = privateConfigHome();
+    zeltest::SimulatedQuorvelInterface interface {
+        UacLib::SimulatedProduct::zel16
+    };
+    juce::File presets{SaveRestore::getPresetPath(*interface.product)};
+    juce::File state{SaveRestore::getStateFilePath(*interface.product)};
 };
 
 Harness& harness()
@@ -73,13 +76,13 @@ Harness& harness()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& h = harness();
+    const auto& product = *h.interface.product;
     h.presets.createDirectory();
     const auto file = h.presets.getChildFile("input.xml");
-    if (!file.replaceWithData(data, size))
+    if (!file.replaceWithData(data, size) || !h.state.replaceWithData(data, size))
         return 0;
 
-    const auto& product = ZelRackDefinition;
-    SaveRestore store(h.root.get(), nullptr, product);
+    SaveRestore store(&h.interface.get(), &h.gui, product);
     store.restoreFromFile(file);
 
     juce::Array<juce::String> names;
@@ -91,9 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     SaveRestore::getDeviceElementFromFile(file.getFullPathName(), product);
 
-    store.saveToFile(file, "saved");
-    SaveRestore::saveToStateFile(nullptr, nullptr, product);
+    // Saved over with a small device element: what is merged into the file is the point here, and
+    // serialising the whole mixer on every input would only slow the search.
+    SaveRestore::VyxPresetFile(file.getFullPathName(), true)
+        .save(new juce::XmlElement("device"), nullptr, product, "saved");
     SaveRestore::deletePreset("saved", product);
+
+    auto device = SaveRestore::getDeviceElementFromPreviousState(product);
+    auto guiElement = SaveRestore::getGuiElementFromPreviousState(product);
+    SaveRestore::saveToStateFile(device.release(), guiElement.release(), product);
 
     h.folder.getChildFile("Quorvel").deleteRecursively();
     return 0;

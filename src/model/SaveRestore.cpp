@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "products/ProductDefinition.h"
@@ -69,6 +70,40 @@ bool nestsTooDeeply(const char* text, size_t size)
     return false;
 }
 
+/** Reads a regular file of at most maximumSize bytes; false for anything else. */
+bool readRegularFile(const juce::File& file, size_t maximumSize, juce::MemoryBlock& data)
+{
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    struct stat status
+    {
+    };
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+              static_cast<juce::uint64>(status.st_size) <= maximumSize;
+    if (ok)
+    {
+        // One byte past the limit, so a file that grew since fstat is still caught.
+        data.setSize(maximumSize + 1);
+        size_t size = 0;
+        while (ok && size < data.getSize())
+        {
+            const auto got = ::read(fd, static_cast<char*>(data.getData()) + size, data.getSize() - size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            ok = got >= 0;
+            if (got <= 0)
+                break;
+            size += static_cast<size_t>(got);
+        }
+        ok = ok && size <= maximumSize;
+        data.setSize(ok ? size : 0);
+    }
+    ::close(fd);
+    return ok;
+}
+
 enum class ReadResult
 {
     missing,
@@ -84,18 +119,14 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
     if (!file.existsAsFile())
         return ReadResult::missing;
 
-    const auto size = file.getSize();
-    if (size > SaveRestore::maximumFileSize)
+    // Only regular files: a pipe would block the read, a device such as /dev/zero never end it. The
+    // check is made on the opened file, so nothing can be swapped in between.
+    juce::MemoryBlock data;
+    if (!readRegularFile(file, static_cast<size_t>(SaveRestore::maximumFileSize), data))
     {
-        juce::Logger::writeToLog("Preset file too large: " + file.getFullPathName());
+        juce::Logger::writeToLog("Preset file not readable or too large: " + file.getFullPathName());
         return ReadResult::unreadable;
     }
-
-    juce::MemoryBlock data;
-    if (!file.loadFileAsData(data))
-        return ReadResult::unreadable;
-    if (data.getSize() > static_cast<size_t>(SaveRestore::maximumFileSize))
-        return ReadResult::unreadable;
 
     auto* bytes = static_cast<const char*>(data.getData());
     auto length = data.getSize();

@@ -14,8 +14,9 @@ class Serializable;
     with a fixed header, a "device" element and, in the state file, a "gui" element.
 
     Files are replaced whole through a temporary file, so a failed write leaves the old content. A
-    file that does not parse (or is over 1 MiB, or declares a DOCTYPE or entities) is never read and
-    is moved aside to "<name>.bak" before anything is written in its place. Message thread only. */
+    file that does not parse (or is over 1 MiB, declares a DOCTYPE or entities, or is not a regular
+    file) is never read and is moved aside to "<name>.bak" before anything is written in its place.
+    Message thread only. */
 class SaveRestore
 {
 public:

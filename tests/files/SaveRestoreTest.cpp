@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "model/InterfaceTestSupport.h"
 #include "model/SaveRestore.h"
@@ -102,6 +103,77 @@ juce::Array<juce::String> listOf(const ProductDefinition& product)
 std::unique_ptr<juce::XmlElement> parse(const juce::File& file)
 {
     return juce::XmlDocument::parse(file);
+}
+
+/** Every kind of file the reader refuses: nothing is read from it, the refusal is logged, and the
+    first write sets it aside where no listing finds it. */
+void expectUnreadableFilesRefused(const ProductDefinition& product)
+{
+    const auto valid =
+        "<presets>" + presetXml("quorvel ltd", product.getName().toLowerCase(), "Big") + "</presets>";
+    static const char notUtf8[] = "<presets>\xff\xfe\x80</presets>";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock content;
+    };
+    const auto bytes = [](const juce::String& s)
+    {
+        return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8());
+    };
+    const std::vector<Case> cases = {
+        {"not XML", bytes("this is not <xml")},
+        {"a document type with entities",
+         bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid)},
+        {"a document type alone", bytes("<!doctype presets SYSTEM \"file:///etc/passwd\">" + valid)},
+        {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->")},
+        {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size())},
+        {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>")},
+        {"a processing instruction inside an element", bytes("<presets><preset><??>x</preset></presets>")},
+        {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConfigHome home;
+        home.presets().createDirectory();
+        const auto presetFile = home.presets().getChildFile("big.xml");
+        ASSERT_TRUE(presetFile.replaceWithData(c.content.getData(), c.content.getSize()));
+        ASSERT_TRUE(home.state().replaceWithData(c.content.getData(), c.content.getSize()));
+
+        LogCapture log;
+        SaveRestore store(nullptr, nullptr, product);
+        EXPECT_TRUE(listOf(product).isEmpty());
+        EXPECT_FALSE(store.restoreFromFile(presetFile));
+        EXPECT_EQ(SaveRestore::getDeviceElementFromPreviousState(product), nullptr);
+        EXPECT_FALSE(log.messages.isEmpty()) << "the refusal is logged";
+
+        // Writing keeps the unreadable content aside, where no listing finds it.
+        ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, product));
+        juce::MemoryBlock aside;
+        ASSERT_TRUE(home.state().getSiblingFile("state.xml.bak").loadFileAsData(aside));
+        EXPECT_EQ(aside, c.content);
+        EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(product), nullptr);
+
+        ASSERT_TRUE(store.saveToFile(presetFile, "Big"));
+        EXPECT_TRUE(presetFile.getSiblingFile("big.xml.bak").existsAsFile());
+        EXPECT_EQ(listOf(product), juce::Array<juce::String>{juce::String("Big")});
+
+        // A second unreadable file never replaces the first one set aside.
+        ASSERT_TRUE(home.state().replaceWithText("still not xml"));
+        ASSERT_TRUE(SaveRestore::saveToStateFile(nullptr, nullptr, product));
+        juce::StringArray stateFiles;
+        for (const auto& f :
+             home.state().getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+            stateFiles.add(f.getFileName());
+        stateFiles.sort(false);
+        EXPECT_EQ(stateFiles.joinIntoString(" "), "state.xml state.xml.bak state.xml2.bak");
+    }
 }
 
 } // namespace
@@ -372,99 +444,90 @@ TEST(SaveRestoreFiles, RestoringFindsOnlyTheProductsExactPreset)
 
 TEST(SaveRestoreFiles, UnreadableFilesAreRefusedAndMovedAsideBeforeAnyWrite)
 {
-    const auto valid = "<presets>" + presetXml("quorvel ltd", "zel 16", "Big") + "</presets>";
-    static const char notUtf8[] = "<presets>\xff\xfe\x80</presets>";
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        expectUnreadableFilesRefused(productFor(product));
+    }
+}
 
+TEST(SaveRestoreFiles, OnlyRegularFilesAreRead)
+{
+    // A pipe would block the read for ever and /dev/zero never ends: neither may hang the program.
     struct Case
     {
         const char* what;
-        juce::MemoryBlock content;
-    };
-    const auto bytes = [](const juce::String& s)
-    {
-        return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8());
+        std::function<bool(const juce::File&)> make;
     };
     const std::vector<Case> cases = {
-        {"not XML", bytes("this is not <xml")},
-        {"a document type with entities",
-         bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid)},
-        {"a document type alone", bytes("<!doctype presets SYSTEM \"file:///etc/passwd\">" + valid)},
-        {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->")},
-        {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size())},
-        {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>")},
-        {"a processing instruction inside an element", bytes("<presets><preset><??>x</preset></presets>")},
-        {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1)},
+        {"a pipe",
+         [](const juce::File& f)
+         {
+             return ::mkfifo(f.getFullPathName().toRawUTF8(), 0600) == 0;
+         }},
+        {"an endless device",
+         [](const juce::File& f)
+         {
+             return juce::File("/dev/zero").createSymbolicLink(f, true);
+         }},
     };
+    for (auto product : allProducts())
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(nameOf(product)) + ", " + c.what);
+            const auto& definition = productFor(product);
+            ConfigHome home;
+            home.presets().createDirectory();
+            const auto presetFile = home.presets().getChildFile("odd.xml");
+            ASSERT_TRUE(c.make(presetFile));
+            ASSERT_TRUE(c.make(home.state()));
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ConfigHome home;
-        home.presets().createDirectory();
-        const auto presetFile = home.presets().getChildFile("big.xml");
-        ASSERT_TRUE(presetFile.replaceWithData(c.content.getData(), c.content.getSize()));
-        ASSERT_TRUE(home.state().replaceWithData(c.content.getData(), c.content.getSize()));
+            LogCapture log;
+            SaveRestore store(nullptr, nullptr, definition);
+            EXPECT_TRUE(listOf(definition).isEmpty());
+            EXPECT_FALSE(store.restoreFromFile(presetFile));
+            EXPECT_EQ(SaveRestore::getDeviceElementFromPreviousState(definition), nullptr);
+            EXPECT_FALSE(log.messages.isEmpty());
 
-        LogCapture log;
-        SaveRestore store(nullptr, nullptr, ZelRackDefinition);
-        EXPECT_TRUE(listOf(ZelRackDefinition).isEmpty());
-        EXPECT_FALSE(store.restoreFromFile(presetFile));
-        EXPECT_EQ(SaveRestore::getDeviceElementFromPreviousState(ZelRackDefinition), nullptr);
-        EXPECT_FALSE(log.messages.isEmpty()) << "the refusal is logged";
-
-        // Writing keeps the unreadable content aside, where no listing finds it.
-        ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, ZelRackDefinition));
-        juce::MemoryBlock aside;
-        ASSERT_TRUE(home.state().getSiblingFile("state.xml.bak").loadFileAsData(aside));
-        EXPECT_EQ(aside, c.content);
-        EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(ZelRackDefinition), nullptr);
-
-        ASSERT_TRUE(store.saveToFile(presetFile, "Big"));
-        EXPECT_TRUE(presetFile.getSiblingFile("big.xml.bak").existsAsFile());
-        EXPECT_EQ(listOf(ZelRackDefinition), juce::Array<juce::String>{juce::String("Big")});
-
-        // A second unreadable file never replaces the first one set aside.
-        ASSERT_TRUE(home.state().replaceWithText("still not xml"));
-        ASSERT_TRUE(SaveRestore::saveToStateFile(nullptr, nullptr, ZelRackDefinition));
-        juce::StringArray stateFiles;
-        for (const auto& f :
-             home.state().getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
-            stateFiles.add(f.getFileName());
-        stateFiles.sort(false);
-        EXPECT_EQ(stateFiles.joinIntoString(" "), "state.xml state.xml.bak state.xml2.bak");
-    }
+            // Set aside like any unreadable file, and the state written in its place.
+            ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, definition));
+            EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(definition), nullptr);
+            EXPECT_TRUE(home.state().getSiblingFile("state.xml.bak").exists());
+        }
 }
 
 TEST(SaveRestoreFiles, AFailedWriteIsReportedAndLeavesTheOldFile)
 {
-    ConfigHome home;
-    ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, zel8Definition));
-    const auto old = home.state().loadFileAsString();
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        const auto& definition = productFor(product);
+        ConfigHome home;
+        ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, definition));
+        const auto old = home.state().loadFileAsString();
 
-    auto big = std::make_unique<juce::XmlElement>("device");
-    big->setAttribute("padding", juce::String::repeatedString("p", 64 * 1024));
+        auto big = std::make_unique<juce::XmlElement>("device");
+        big->setAttribute("padding", juce::String::repeatedString("p", 64 * 1024));
 
-    // The file system refuses more than 4 KiB per file while the write runs.
-    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool saved = SaveRestore::saveToStateFile(big.release(), nullptr, zel8Definition);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+        // The file system refuses more than 4 KiB per file while the write runs.
+        auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool saved = SaveRestore::saveToStateFile(big.release(), nullptr, definition);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(home.state().loadFileAsString(), old);
-    EXPECT_EQ(home.state().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1)
-        << "no temporary file is left behind";
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(home.state().loadFileAsString(), old);
+        EXPECT_EQ(home.state().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1)
+            << "no temporary file is left behind";
 
-    // A folder that cannot be made is a failed save too.
-    ASSERT_TRUE(home.folder.getChildFile("blocked").replaceWithText("a file, not a folder"));
-    SaveRestore store(nullptr, nullptr, zel8Definition);
-    EXPECT_FALSE(store.saveToFile(home.folder.getChildFile("blocked/inner/preset.xml"), "x"));
+        // A folder that cannot be made is a failed save too.
+        ASSERT_TRUE(home.folder.getChildFile("blocked").replaceWithText("a file, not a folder"));
+        SaveRestore store(nullptr, nullptr, definition);
+        EXPECT_FALSE(store.saveToFile(home.folder.getChildFile("blocked/inner/preset.xml"), "x"));
+    }
 }

@@ -46,6 +46,8 @@ struct Recorder : InputControlModel::Listener
 class InputControlModelTest : public ::testing::Test
 {
 protected:
+    explicit InputControlModelTest(SimulatedProduct product = SimulatedProduct::zel16) : fixture(product) {}
+
     void SetUp() override
     {
         ASSERT_NE(model, nullptr);
@@ -80,16 +82,30 @@ protected:
         model->netMessageReceived(network::QuorvelRemoteCommand(message, 0), index, 0);
     }
 
-    InterfaceFixture fixture{SimulatedProduct::zel16};
+    InterfaceFixture fixture;
     InputControlModel* model = fixture.root->getInputControlModel();
     std::unique_ptr<network::NetworkController> controller = makeIdleController();
     RecordingSender sender{*controller};
     Recorder recorder;
 };
 
+/** The echo on every product: each has at least two inputs. */
+class InputControlEchoTest : public InputControlModelTest,
+                             public ::testing::WithParamInterface<SimulatedProduct>
+{
+protected:
+    InputControlEchoTest() : InputControlModelTest(GetParam()) {}
+};
+
 } // namespace
 
-TEST_F(InputControlModelTest, ASetGoesOutAndTheCacheFollowsOnlyTheDevicesReport)
+INSTANTIATE_TEST_SUITE_P(EveryProduct, InputControlEchoTest,
+                         ::testing::Values(SimulatedProduct::zel16, SimulatedProduct::zel4,
+                                           SimulatedProduct::zel8),
+                         [](const ::testing::TestParamInfo<SimulatedProduct>& info)
+                         { return juce::String(nameOf(info.param)).removeCharacters(" ").toStdString(); });
+
+TEST_P(InputControlEchoTest, ASetGoesOutAndTheCacheFollowsOnlyTheDevicesReport)
 {
     EXPECT_EQ(model->setParameter(InputControlModel::GAIN, 1, 3200), 0);
 
@@ -167,7 +183,7 @@ TEST_F(InputControlModelTest, DeviceReports)
     EXPECT_EQ(model->getParameter(InputControlModel::MUTE, 2), 1);
 }
 
-TEST_F(InputControlModelTest, RemoteSetWritesAtOnceAndEchoesTwice)
+TEST_P(InputControlEchoTest, RemoteSetWritesAtOnceAndEchoesTwice)
 {
     remoteSet("/input/analogue02", "gain", juce::OSCArgument(12.5f), 1);
 

@@ -138,23 +138,31 @@ TEST(QuorvelInterface, BuildsAModelOnlyForTheUnitsItsAdapterCanServe)
 
 TEST(QuorvelInterface, WithoutAStateWordTheEchoModelsArePolled)
 {
-    InterfaceFixture fixture(
-        variant::withoutStateUnit(UacLib::SimulatedProducts::getDefinition(SimulatedProduct::zel4)),
-        zel4ProductDefinition);
-    auto& root = *fixture.root;
-    auto& engine = fixture.device.engine();
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        InterfaceFixture fixture(variant::withoutStateUnit(UacLib::SimulatedProducts::getDefinition(product)),
+                                 productFor(product));
+        auto& root = *fixture.root;
+        auto& engine = fixture.device.engine();
+        ASSERT_NE(root.getInputControlModel(), nullptr);
 
-    // Changes on the hardware with no state word to announce them.
-    engine.setValue(58, InputControlModel::GAIN, 1, le32(3200));
-    engine.setValue(59, OutputControlModel::MUTE, 1, le32(1));
-    engine.setValue(56, BlendMixerModel::MONITOR_PAN, 0, le32(77));
+        // Changes on the hardware with no state word to announce them.
+        engine.setValue(58, InputControlModel::GAIN, 1, le32(3200));
+        if (root.getOutputControlModel() != nullptr)
+            engine.setValue(59, OutputControlModel::MUTE, 1, le32(1));
+        if (root.getBlendMixerModel() != nullptr)
+            engine.setValue(56, BlendMixerModel::MONITOR_PAN, 0, le32(77));
 
-    root.getPollingTimer().tick(); // listeners run on odd ticks
-    root.getPollingTimer().tick();
+        root.getPollingTimer().tick(); // listeners run on odd ticks
+        root.getPollingTimer().tick();
 
-    EXPECT_EQ(root.getInputControlModel()->getParameter(InputControlModel::GAIN, 1), 3200);
-    EXPECT_EQ(root.getOutputControlModel()->getParameter(OutputControlModel::MUTE, 1), 1);
-    EXPECT_EQ(root.getBlendMixerModel()->getMonitorPan(), 77);
+        EXPECT_EQ(root.getInputControlModel()->getParameter(InputControlModel::GAIN, 1), 3200);
+        if (auto* output = root.getOutputControlModel())
+            EXPECT_EQ(output->getParameter(OutputControlModel::MUTE, 1), 1);
+        if (auto* blend = root.getBlendMixerModel())
+            EXPECT_EQ(blend->getMonitorPan(), 77);
+    }
 }
 
 TEST(QuorvelInterface, ListsItsCommandsThenTheProducts)
@@ -301,6 +309,22 @@ TEST(QuorvelInterface, DestructionStopsEverythingFirst)
         const auto requests = fixture.device.usb->getTrace().size();
         zeltest::runMessageLoopFor(40);
         EXPECT_EQ(fixture.device.usb->getTrace().size(), requests) << "no request after destruction";
+
+        // The device's clock units outlive the models: none may still call one of them.
+        auto& audio = *fixture.device.audio;
+        for (int i = 0; i < audio.getNumClockSources(); ++i)
+        {
+            auto* source = audio.getClockSourceAtIndex(unsigned(i));
+            fixture.device.engine().setValue(source->getId(), 1, 0, le32(96000));
+            fixture.device.engine().setValue(source->getId(), 2, 0, {1});
+            source->pollingTimerCallback();
+        }
+        for (int i = 0; i < audio.getNumClockSelectors(); ++i)
+        {
+            auto* selector = audio.getClockSelectorAtIndex(unsigned(i));
+            fixture.device.engine().setValue(selector->getId(), 1, 0, {2});
+            selector->pollingTimerCallback();
+        }
     }
 }
 
@@ -327,4 +351,66 @@ TEST(QuorvelInterface, ArtistMixCommandOnTheZel8)
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0].wValue & 0xFF, 4);
     EXPECT_EQ(sets[1].wValue & 0xFF, 5);
+}
+
+TEST(QuorvelInterface, DeviceCommandsOnEveryProduct)
+{
+    struct Case
+    {
+        SimulatedProduct product;
+        uint8_t loopbackUnit;
+        int loopbackLeft;
+        Bytes mainMixBytes;
+    };
+    const std::vector<Case> cases = {
+        {SimulatedProduct::zel16, 52, 22, {48, 49}},
+        {SimulatedProduct::zel4, 51, 2, {8, 9}},
+        {SimulatedProduct::zel8, 51, 4, {12, 13}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(nameOf(c.product));
+        InterfaceFixture fixture(c.product);
+        auto& root = *fixture.root;
+        fixture.drainStateWords();
+
+        EXPECT_TRUE(perform(root, 0x20032));
+        EXPECT_EQ(root.getCurrentSampleRate(), 88200);
+        EXPECT_EQ(root.getLastSetSampleRate(), 88200);
+        EXPECT_TRUE(ticked(root, 0x20032));
+        EXPECT_FALSE(ticked(root, 0x20030));
+
+        // Preferring a clock without a signal changes the preference, never the device's clock.
+        fixture.device.usb->clearTrace();
+        EXPECT_TRUE(perform(root, 0x2003B));
+        fixture.drainStateWords();
+        EXPECT_TRUE(ticked(root, 0x2003B));
+        EXPECT_FALSE(ticked(root, 0x20039));
+        EXPECT_TRUE(fixture.device.setsTo(40).empty());
+        EXPECT_EQ(root.getSystem()->getCurrentClockSource(), SystemModel::INTERNAL);
+
+        // The main mix to the loop-back pair: both of its destinations on its router.
+        fixture.device.usb->clearTrace();
+        EXPECT_TRUE(perform(root, 0x20042));
+        EXPECT_EQ(root.getLoopbackRoutingSource(), (VyxTypes::RoutingSource{1, 0}));
+        EXPECT_TRUE(ticked(root, 0x20042));
+        const auto sets = fixture.device.setsTo(c.loopbackUnit);
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0].wValue, 0x0600 | c.loopbackLeft);
+        EXPECT_EQ(sets[1].wValue, 0x0600 | (c.loopbackLeft + 1));
+        EXPECT_EQ((Bytes{sets[0].data.at(0), sets[1].data.at(0)}), c.mainMixBytes);
+
+        // No product has the hardware monitor mode: the software mixer mode stays in force.
+        fixture.device.usb->clearTrace();
+        EXPECT_TRUE(ticked(root, 0x20037));
+        EXPECT_TRUE(perform(root, 0x20037));
+        EXPECT_TRUE(ticked(root, 0x20037));
+        EXPECT_TRUE(fixture.device.usb->getTrace().empty());
+
+        // The stand-alone state goes only to the monitor-controller unit, where there is one.
+        const bool hasMonitor = root.getMixer()->getMonitorController() != nullptr;
+        EXPECT_TRUE(perform(root, 0x20034));
+        EXPECT_EQ(fixture.device.setsTo(54).size(), hasMonitor ? 1u : 0u);
+        EXPECT_EQ(fixture.device.usb->getTrace().size(), hasMonitor ? 1u : 0u);
+    }
 }
