@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "InterfaceTestSupport.h"
 #include "model/BlendMixerModel.h"
 #include "model/InputChannelModel.h"
 #include "model/MixerModel.h"
@@ -162,4 +163,37 @@ TEST(Defaults, Zel4WithoutAMixerStillGetsItsBlendMixerValues)
 
     EXPECT_EQ(blend.getInputDawBlend(), 127);
     EXPECT_EQ(blend.getMonitorPan(), 50);
+}
+
+TEST(Defaults, StepsForModelsTheInterfaceLacksAreSkipped)
+{
+    namespace variant = roottest::variant;
+    const struct
+    {
+        SimulatedProduct product;
+        unsigned int linkedLeft;
+    } products[] = {{SimulatedProduct::zel16, 24}, {SimulatedProduct::zel4, 2}, {SimulatedProduct::zel8, 4}};
+    const struct
+    {
+        const char* what;
+        UacLib::SimulatedDeviceDefinition (*make)(UacLib::SimulatedDeviceDefinition);
+    } variants[] = {{"no extension units", variant::withoutExtensionUnits},
+                    {"no system model", variant::withOneClockAndNoRouter}};
+    for (const auto& p : products)
+        for (const auto& v : variants)
+        {
+            SCOPED_TRACE(UacLib::SimulatedProducts::getName(p.product) + ", " + v.what);
+            zeltest::SimulatedQuorvelInterface device(
+                v.make(UacLib::SimulatedProducts::getDefinition(p.product)));
+            device.usb->clearTrace();
+
+            restoreDefaults(device);
+
+            EXPECT_EQ(device.get().getMixer()->getInputChannel(p.linkedLeft)->getMode(),
+                      InputChannelModel::STEREO_LEFT)
+                << "the mixer still gets its defaults";
+            for (const auto& r : device.usb->getTrace())
+                EXPECT_EQ(r.outcome, UacLib::SimulatedRequestRecord::Outcome::answered)
+                    << "request to unit " << (r.wIndex >> 8) << " selector " << (r.wValue >> 8);
+        }
 }
