@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FirmwareFiles.h"
 #include "usb_device/UsbDfu.h"
 #include "usb_device/firmware/FirmwareImage.h"
@@ -197,6 +199,10 @@ TEST(FirmwareImage, LoadResults)
     const auto withoutMarker = writeTemporary(pattern(40, 4), "plain.bin");
     const auto empty = writeTemporary({}, "empty.bin");
     const auto missing = withMarker.getSiblingFile("does-not-exist.img");
+    // Sparse: no firmware is this large, and the reader must not allocate for it.
+    const auto huge = writeTemporary(firmwareFile({pattern(10, 3)}), "huge.img");
+    std::filesystem::resize_file(huge.getFullPathName().toStdString(),
+                                 static_cast<std::uintmax_t>(Image::maximumFileSize) + 1);
 
     struct Case
     {
@@ -213,6 +219,7 @@ TEST(FirmwareImage, LoadResults)
         {"no marker, header required", withoutMarker, true, 11},
         {"no marker, header not required", withoutMarker, false, 0},
         {"empty, header required", empty, true, 11},
+        {"larger than any firmware", huge, false, 11},
     };
 
     for (const auto& c : cases)
@@ -225,6 +232,7 @@ TEST(FirmwareImage, LoadResults)
     withMarker.deleteFile();
     withoutMarker.deleteFile();
     empty.deleteFile();
+    huge.deleteFile();
 }
 
 TEST(FirmwareImage, LoadingAnotherFileForgetsTheFirst)
