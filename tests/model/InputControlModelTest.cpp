@@ -183,6 +183,51 @@ TEST_F(InputControlModelTest, DeviceReports)
     EXPECT_EQ(model->getParameter(InputControlModel::MUTE, 2), 1);
 }
 
+TEST_P(InputControlEchoTest, AddressTreeAnswersInfoAndGet)
+{
+    const auto request = [](const juce::String& address, const juce::String& verb)
+    {
+        juce::OSCMessage message{juce::OSCAddressPattern(address)};
+        message.addString(verb);
+        return network::QuorvelRemoteCommand(message, 0);
+    };
+
+    // The group node has no values of its own; its "info" lists every input.
+    model->getGroupNode().netMessageReceived(request("/input", "get"), 0, 3);
+    EXPECT_TRUE(sender.flush().empty());
+    model->getGroupNode().netMessageReceived(request("/input", "info"), 0, 3);
+    auto sent = sender.flush();
+    ASSERT_EQ(int(sent.size()), model->getInputCount());
+    for (int i = 0; i < model->getInputCount(); ++i)
+    {
+        EXPECT_EQ(sent[size_t(i)].address, juce::String::formatted("/input/analogue%02d", i + 1));
+        EXPECT_EQ(sent[size_t(i)].arguments, (std::vector<juce::var>{"info", "MIC " + juce::String(i + 1)}));
+    }
+
+    // An input describes its four parameters, in this order.
+    model->netMessageReceived(request("/input/analogue01", "info"), 0, 3);
+    sent = sender.flush();
+    ASSERT_EQ(sent.size(), 4u);
+    const std::vector<std::vector<juce::var>> expected = {
+        {"info", "48v", "48V", 0, 1, 1},
+        {"info", "gain", "Gain", -8.0, 50.0, 0.5},
+        {"info", "mute", "Mute", 0, 1, 1},
+        {"info", "stereo", "stereo", 0, 1, 1},
+    };
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(sent[i].address, "/input/analogue01");
+        EXPECT_EQ(sent[i].arguments, expected[i]);
+        // The gain's range travels as floating-point numbers, the flags' as integers.
+        for (size_t a = 3; a < sent[i].arguments.size(); ++a)
+            EXPECT_EQ(sent[i].arguments[a].isDouble(), i == 1) << i << ", argument " << a;
+    }
+
+    // "get" on the node past the last input sends every input's values.
+    model->netMessageReceived(request("/input/analogue01", "get"), model->getInputCount(), 3);
+    EXPECT_EQ(int(sender.flush().size()), 4 * model->getInputCount());
+}
+
 TEST_P(InputControlEchoTest, RemoteSetWritesAtOnceAndEchoesTwice)
 {
     remoteSet("/input/analogue02", "gain", juce::OSCArgument(12.5f), 1);

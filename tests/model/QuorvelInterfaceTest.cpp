@@ -10,6 +10,7 @@
 #include "usb_device/UacStateSynchroniser.h"
 
 #include "model/MixerModel.h"
+#include "model/MonitorControllerModel.h"
 
 using namespace roottest;
 using Definition = UacLib::SimulatedDeviceDefinition;
@@ -162,6 +163,26 @@ TEST(QuorvelInterface, WithoutAStateWordTheEchoModelsArePolled)
             EXPECT_EQ(output->getParameter(OutputControlModel::MUTE, 1), 1);
         if (auto* blend = root.getBlendMixerModel())
             EXPECT_EQ(blend->getMonitorPan(), 77);
+
+        // The clock units and the monitor controller are polled too.
+        auto* monitor = root.getMixer()->getMonitorController();
+        auto* optical2 = fixture.device.audio->getClockSourceWithId(SystemModel::OPTICAL_2);
+        if (monitor != nullptr)
+            engine.setValue(54, 0, 0, {1});
+        if (optical2 != nullptr)
+        {
+            EXPECT_EQ(root.getSystem()->getClockStatus(SystemModel::OPTICAL_INPUT_PORT, 1),
+                      SystemModel::NO_SIGNAL);
+            engine.setValue(SystemModel::OPTICAL_2, 1, 0, le32(uint32_t(root.getSystem()->getSampleRate())));
+            engine.setValue(SystemModel::OPTICAL_2, 2, 0, {1});
+        }
+        root.getPollingTimer().tick();
+        root.getPollingTimer().tick();
+        if (monitor != nullptr)
+            EXPECT_TRUE(monitor->getMono());
+        if (optical2 != nullptr)
+            EXPECT_EQ(root.getSystem()->getClockStatus(SystemModel::OPTICAL_INPUT_PORT, 1),
+                      SystemModel::LOCKED);
     }
 }
 
