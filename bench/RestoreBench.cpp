@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -22,6 +21,7 @@ namespace
 {
 
 constexpr int mixerUnitId = 20;
+constexpr int mixOutputUnitId = 21;
 
 /** A simulated ZEL 16 in its factory state, and two preset files that differ in every kind of
     setting the device element keeps. */
@@ -82,10 +82,7 @@ void RestoreZel16Preset(benchmark::State& state)
     Zel16WithPresets zel16;
     SaveRestore presets(&zel16.quorvel.get(), nullptr, *zel16.quorvel.product);
     bool mixed = false;
-    double requests = 0.0;
-    double controls = 0.0;
-    double crosspointRequests = 0.0;
-    double crosspointControls = 0.0;
+    std::map<std::tuple<int, int, int>, int> writes;
 
     for (auto _ : state)
     {
@@ -94,31 +91,43 @@ void RestoreZel16Preset(benchmark::State& state)
         benchmark::DoNotOptimize(presets.restoreFromFile(mixed ? zel16.mixedFile : zel16.factoryFile));
 
         state.PauseTiming();
-        std::map<std::tuple<int, int, int>, int> writes;
-        int sets = 0;
-        int crosspointSets = 0;
+        writes.clear();
         for (const auto& r : zel16.quorvel.usb->getTrace())
             if (r.bmRequestType == 0x21)
-            {
-                ++sets;
-                crosspointSets += (r.wIndex >> 8) == mixerUnitId ? 1 : 0;
                 ++writes[{r.wIndex >> 8, r.wValue >> 8, r.wValue & 0xFF}];
-            }
-        requests = sets;
-        controls = static_cast<double>(writes.size());
-        crosspointRequests = crosspointSets;
-        crosspointControls = static_cast<double>(
-            std::count_if(writes.begin(), writes.end(),
-                          [](const auto& write) { return std::get<0>(write.first) == mixerUnitId; }));
         zel16.drainEchoes();
         state.ResumeTiming();
     }
 
-    // Control requests against the distinct controls they set, in all and on the mixer unit.
+    // Control requests against the distinct controls they set: in all, on the mixer unit
+    // (crosspoints), on the mix outputs' feature unit, and how many controls elsewhere were written
+    // more than once.
+    double requests = 0.0, crosspointRequests = 0.0, crosspointControls = 0.0;
+    double mixOutputRequests = 0.0, mixOutputControls = 0.0, repeatedElsewhere = 0.0;
+    for (const auto& [control, count] : writes)
+    {
+        const auto unit = std::get<0>(control);
+        requests += count;
+        if (unit == mixerUnitId)
+        {
+            crosspointRequests += count;
+            ++crosspointControls;
+        }
+        else if (unit == mixOutputUnitId)
+        {
+            mixOutputRequests += count;
+            ++mixOutputControls;
+        }
+        else if (count > 1)
+            ++repeatedElsewhere;
+    }
     state.counters["requests"] = requests;
-    state.counters["controls"] = controls;
+    state.counters["controls"] = static_cast<double>(writes.size());
     state.counters["crosspointRequests"] = crosspointRequests;
     state.counters["crosspointControls"] = crosspointControls;
+    state.counters["mixOutputRequests"] = mixOutputRequests;
+    state.counters["mixOutputControls"] = mixOutputControls;
+    state.counters["repeatedElsewhere"] = repeatedElsewhere;
 }
 
 } // namespace
