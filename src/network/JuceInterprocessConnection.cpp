@@ -120,8 +120,11 @@ bool JuceInterprocessConnection::sendMessage(const NetworkMessage& message)
 
 void JuceInterprocessConnection::close()
 {
-    if (!closing.exchange(true))
-        closeDeadlineMs = nowMs() + closeFlushMs;
+    // The deadline is in place before the I/O thread can see the flag; seen the other way
+    // round, the thread would take the unset deadline as passed and drop what is queued.
+    juce::int64 unset = 0;
+    closeDeadlineMs.compare_exchange_strong(unset, nowMs() + closeFlushMs);
+    closing = true;
     wake();
 }
 
@@ -176,7 +179,14 @@ void JuceInterprocessConnection::runLoop()
 
         const auto now = nowMs();
         if (closing && (!pendingOutput || now >= closeDeadlineMs))
+        {
+            // One last write of what the socket takes now: a thread that was kept from
+            // running past the deadline has not had its chance to flush yet.
+            bool progressed = false;
+            if (pendingOutput)
+                writeToSocket(progressed);
             return;
+        }
         if (!pendingOutput)
             lastProgress = now;
         else if (now - lastProgress > stallTimeoutMs)

@@ -268,20 +268,28 @@ TEST_F(TcpFixture, APeerThatNeverReadsFillsTheQueueWithoutBlockingAndIsDropped)
 
 TEST_F(TcpFixture, CloseFlushesWhatIsQueuedThenEnds)
 {
-    nettest::TcpPeer peer(server.getBoundPort());
-    auto* connection = waitForConnection();
-    ASSERT_NE(connection, nullptr);
-
     const auto payload = goodBye(9);
     NetworkMessage message(64);
     message.setData(payload.data(), payload.size());
-    ASSERT_TRUE(connection->sendMessage(message));
-    connection->close();
-    EXPECT_FALSE(connection->sendMessage(message));
 
-    EXPECT_EQ(peer.receiveFrame(2000), payload);
-    EXPECT_TRUE(peer.waitForClose(2000));
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !lost.empty(); }));
+    // Closing right after queueing races the I/O thread; a few rounds give it the chance to lose.
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        made.clear();
+        lost.clear();
+        nettest::TcpPeer peer(server.getBoundPort());
+        auto* connection = waitForConnection();
+        ASSERT_NE(connection, nullptr);
+
+        ASSERT_TRUE(connection->sendMessage(message));
+        connection->close();
+        EXPECT_FALSE(connection->sendMessage(message));
+
+        EXPECT_EQ(peer.receiveFrame(2000), payload);
+        EXPECT_TRUE(peer.waitForClose(2000));
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !lost.empty(); }));
+    }
 }
 
 TEST_F(TcpFixture, OutgoingConnectionsAreListedAndFailuresLeaveNoTrace)
