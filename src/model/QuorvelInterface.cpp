@@ -73,6 +73,7 @@ QuorvelInterface::~QuorvelInterface()
 {
     pollingTimer.stop();
     pollingTimer.addStateSynchroniser(nullptr);
+    pollingTimer.holdListenersWhile(nullptr);
     networkController->stop();
 
     if (mixer != nullptr)
@@ -150,6 +151,8 @@ void QuorvelInterface::buildExtensionUnitModels()
         stateSynchroniser = std::make_unique<UacLib::UacStateSynchroniser>(stateUnit, stateWordSelector);
         pollingTimer.addStateSynchroniser([synchroniser = stateSynchroniser.get()]
                                           { synchroniser->update(); });
+        pollingTimer.holdListenersWhile([synchroniser = stateSynchroniser.get()]
+                                        { return synchroniser->isDeviceSilent(); });
     }
 
     // A model is built only on the extension unit its adapter speaks to: a unit that merely has the

@@ -7,6 +7,7 @@ PollingTimer::~PollingTimer()
 {
     stopTimer();
     stateSynchroniser = nullptr;
+    listenersHeld = nullptr;
 }
 
 void PollingTimer::start()
@@ -39,12 +40,17 @@ void PollingTimer::addStateSynchroniser(std::function<void()> synchroniser)
     stateSynchroniser = std::move(synchroniser);
 }
 
+void PollingTimer::holdListenersWhile(std::function<bool()> deviceSilent)
+{
+    listenersHeld = std::move(deviceSilent);
+}
+
 void PollingTimer::timerCallback()
 {
     if (stateSynchroniser)
         stateSynchroniser();
 
-    if ((++tickCounter % 2) != 0)
+    if ((++tickCounter % 2) != 0 && !(listenersHeld && listenersHeld()))
         listeners.call([](Listener& l) { l.pollingTimerCallback(); });
 }
 

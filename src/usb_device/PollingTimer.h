@@ -36,6 +36,11 @@ public:
     /** Installs the function run first on every tick, replacing any earlier one. */
     void addStateSynchroniser(std::function<void()> synchroniser);
 
+    /** While the function answers true the listeners are not called: a device that
+        has stopped answering its state word would make every listener's poll wait
+        out the request layer's full time-out on the message thread. */
+    void holdListenersWhile(std::function<bool()> deviceSilent);
+
     bool isEnabled() const { return enabled; }
     bool isRunning() const { return isTimerRunning(); }
     unsigned int getTickCount() const { return tickCounter; }
@@ -50,6 +55,7 @@ private:
     bool enabled = true;
     unsigned int tickCounter = 0; // unsigned: wraps after months of uptime without changing parity
     std::function<void()> stateSynchroniser;
+    std::function<bool()> listenersHeld;
 
     JUCE_DECLARE_NON_COPYABLE(PollingTimer)
 };

@@ -46,6 +46,9 @@ public:
         otherwise the failure code (also while ticks are being skipped). */
     int update();
 
+    /** True once enough reads in a row have failed to start the back-off, until a word is read. */
+    bool isDeviceSilent() const { return consecutiveFailures >= failuresBeforeBackOff; }
+
     /** Failed reads since the last word read. */
     int getConsecutiveFailures() const { return consecutiveFailures; }
     /** Ticks that update() will still skip before it reads again. */

@@ -186,6 +186,51 @@ TEST(QuorvelInterface, WithoutAStateWordTheEchoModelsArePolled)
     }
 }
 
+// A device that stays on the bus but stops answering must not hold the message
+// thread: while its state word goes unanswered, the models' polls and meter reads
+// (each with the request layer's long time-out) are not sent at all.
+TEST(QuorvelInterface, ASilentDeviceHoldsThePollsUntilItAnswersAgain)
+{
+    for (auto product : allProducts())
+    {
+        SCOPED_TRACE(nameOf(product));
+        InterfaceFixture fixture(product);
+        auto& timer = fixture.root->getPollingTimer();
+        auto& usb = *fixture.device.usb;
+        const auto stateUnit = fixture.root->getStateSynchroniser() != nullptr ? uint8_t(62) : uint8_t(0);
+        ASSERT_EQ(stateUnit, 62);
+
+        const auto requestsOtherThanTheStateWord = [&]
+        {
+            int n = 0;
+            for (const auto& r : usb.getTrace())
+                n += (r.wIndex >> 8) != stateUnit ? 1 : 0;
+            return n;
+        };
+
+        // Healthy: 100 ticks carry the meter reads (every 50 ms) beside the state word.
+        for (int i = 0; i < 100; ++i)
+            timer.tick();
+        EXPECT_GT(requestsOtherThanTheStateWord(), 0);
+
+        usb.clearTrace();
+        usb.timeOutNextRequests(1000000);
+        for (int i = 0; i < 1000; ++i)
+            timer.tick();
+        // Only the odd ticks before the third failed read may still poll.
+        EXPECT_LE(requestsOtherThanTheStateWord(), 4);
+
+        // Answering again: the polls come back once the state word is read.
+        usb.timeOutNextRequests(0);
+        for (int i = 0; i < 400; ++i)
+            timer.tick();
+        usb.clearTrace();
+        for (int i = 0; i < 100; ++i)
+            timer.tick();
+        EXPECT_GT(requestsOtherThanTheStateWord(), 0);
+    }
+}
+
 TEST(QuorvelInterface, ListsItsCommandsThenTheProducts)
 {
     for (auto product : allProducts())

@@ -40,6 +40,29 @@ TEST(PollingTimer, SynchroniserEveryTickListenersEveryOddTick)
     EXPECT_EQ(listener.calls, 5);
 }
 
+TEST(PollingTimer, HeldListenersMissTheirTicksButTheSynchroniserRuns)
+{
+    UacLib::PollingTimer timer;
+    timer.stop();
+    int syncCalls = 0;
+    bool silent = false;
+    timer.addStateSynchroniser([&] { ++syncCalls; });
+    timer.holdListenersWhile([&] { return silent; });
+    CountingListener listener;
+    timer.addListener(&listener);
+
+    silent = true;
+    for (int i = 0; i < 10; ++i)
+        timer.tick();
+    EXPECT_EQ(syncCalls, 10);
+    EXPECT_EQ(listener.calls, 0);
+
+    silent = false;
+    for (int i = 0; i < 10; ++i)
+        timer.tick();
+    EXPECT_EQ(listener.calls, 5); // parity kept: still every other tick
+}
+
 TEST(PollingTimer, FirstListenerStartsOnlyAnEnabledTimer)
 {
     UacLib::PollingTimer enabled;
