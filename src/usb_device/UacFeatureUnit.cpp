@@ -89,12 +89,17 @@ int UacFeatureUnit::getPhaseInverter(int8_t channelIndex, bool& inverted)
 
 int UacFeatureUnit::getVolumeRange(VolumeRange& range)
 {
-    uint8_t bytes[128] = {};
-    const auto result = sendGetRequest(RANGE, volumeControl, 0, bytes, sizeof(bytes));
+    auto request = buildGetRequest(RANGE, volumeControl, 0, 128);
+    const auto result = sendRequest(request.get());
     if (result != 0)
         return result;
 
-    auto at = [&bytes](int offset)
+    // The first subrange (count, minimum, maximum, resolution) must have arrived whole.
+    if (request->getLenDone() < 8)
+        return 2;
+
+    const auto* bytes = request->getDataPtr();
+    auto at = [bytes](int offset)
     {
         return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8)) / 256.0;
     };

@@ -47,6 +47,11 @@ int UacMixerUnit::getVolumeControlRanges()
     if (result != 0)
         return result;
 
+    // A reply cut before the end of the first subrange holds no range: zeros would
+    // pass for 0 dB limits and stay cached.
+    if (request->getLenDone() < 8)
+        return 2;
+
     const auto* bytes = request->getDataPtr();
     auto at = [bytes](int offset)
     {

@@ -248,6 +248,18 @@ TEST_F(UnitRequestTest, RangesInDecibels)
     EXPECT_EQ(device.getTrace().size(), 2u);
 }
 
+TEST_F(UnitRequestTest, ARangeCutBeforeItsFirstSubrangeEndsIsAFailure)
+{
+    device.shortenNextReplies(1, 6);
+    UacFeatureUnit::VolumeRange untouched{1.0, 2.0, 3.0};
+    EXPECT_EQ(featureUnit->getVolumeRange(untouched), 2);
+    EXPECT_EQ(untouched.maximum, 2.0);
+
+    device.shortenNextReplies(1, 7);
+    EXPECT_EQ(mixer->getVolumeControlRanges(), 2);
+    EXPECT_EQ(mixer->getVolumeMax(), 6.0); // not cached from the cut reply: read again
+}
+
 struct ReadResults
 {
     int boolResult, u8Result, i16Result, intResult, doubleResult, bytesResult;
