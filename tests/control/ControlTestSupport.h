@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/LogCapture.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
 
@@ -50,26 +51,6 @@ struct SimulatedInterface
     std::unique_ptr<UacLib::UsbAudioDevice> audio;
 };
 
-/** Captures the framework log while it lives. */
-class LogCapture : public juce::Logger
-{
-public:
-    LogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger(previous); }
-
-    void logMessage(const juce::String& message) override { messages.add(message); }
-    int count(const juce::String& message) const
-    {
-        int n = 0;
-        for (const auto& m : messages)
-            n += m == message ? 1 : 0;
-        return n;
-    }
-
-    juce::StringArray messages;
-
-private:
-    juce::Logger* previous;
-};
+using LogCapture = zeltest::LogCapture;
 
 } // namespace controltest

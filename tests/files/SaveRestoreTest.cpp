@@ -9,6 +9,7 @@
 
 #include "model/InterfaceTestSupport.h"
 #include "model/SaveRestore.h"
+#include "support/LogCapture.h"
 #include "ui/console/Serializable.h"
 
 using namespace roottest;
@@ -69,14 +70,7 @@ struct GuiRecorder : Serializable
     std::vector<juce::String> restored;
 };
 
-struct LogCapture : juce::Logger
-{
-    LogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger(previous); }
-    void logMessage(const juce::String& message) override { messages.add(message); }
-    juce::StringArray messages;
-    juce::Logger* previous;
-};
+using zeltest::LogCapture;
 
 juce::String text(const char* xml)
 {

@@ -7,6 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/LogCapture.h"
 #include "usb_device/UsbRequest.h"
 
 namespace usbtest
@@ -14,45 +15,7 @@ namespace usbtest
 
 using Bytes = std::vector<uint8_t>;
 
-/** Captures the framework log while it lives. Lines may come from any thread (a
-    firmware job logs from its own); read messages directly only once none does. */
-class LogCapture : public juce::Logger
-{
-public:
-    LogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger(previous); }
-
-    void logMessage(const juce::String& message) override
-    {
-        const std::lock_guard<std::mutex> l(lock);
-        messages.add(message);
-    }
-
-    /** Whether a line is exactly this. */
-    bool contains(const juce::String& message) const
-    {
-        const std::lock_guard<std::mutex> l(lock);
-        return messages.contains(message);
-    }
-
-    /** Whether any line holds this text. */
-    bool mentions(const juce::String& text) const
-    {
-        const std::lock_guard<std::mutex> l(lock);
-        for (const auto& line : messages)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-    juce::StringArray messages;
-
-protected:
-    mutable std::mutex lock;
-
-private:
-    juce::Logger* previous;
-};
+using LogCapture = zeltest::LogCapture;
 
 inline Bytes setupOf(const UacLib::UsbRequest& r)
 {
