@@ -5,7 +5,6 @@
 #include <juce_core/juce_core.h>
 
 #include "model/DecibelConversions.h"
-#include "model/MixerModel.h"
 #include "products/ProductChannelLayoutDefinition.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductDictionary.h"
@@ -20,19 +19,19 @@ static void BM_MeterTickConversionZel16(benchmark::State& state)
         ++(row.direction == 0 ? inputs : outputs);
     const auto channels = static_cast<size_t>(inputs + outputs);
 
-    // Levels spread over the whole range, silence and full scale included.
-    std::vector<int> words(channels);
+    // Level words as a MEM read returns them, spread over the whole range, silence and full scale included.
+    std::vector<std::uint8_t> block(2 * channels);
     juce::Random random(42);
-    for (auto& word : words)
-        word = random.nextInt(65536);
-    words.front() = 0;
-    words.back() = 65535;
+    for (auto& byte : block)
+        byte = static_cast<std::uint8_t>(random.nextInt(256));
+    block[0] = block[1] = 0;
+    block[block.size() - 2] = block[block.size() - 1] = 0xFF;
     std::vector<double> levels(channels);
 
     for (auto _ : state)
     {
         for (size_t i = 0; i < channels; ++i)
-            levels[i] = MixerModel::enforceMeterRange(DecibelConversions::meterIntToDB(words[i]));
+            levels[i] = DecibelConversions::meterLevelDB(block.data(), block.size(), i);
         benchmark::DoNotOptimize(levels.data());
         benchmark::ClobberMemory();
     }

@@ -6,11 +6,6 @@
 #include "usb_device/UacExtensionUnit.h"
 #include "usb_device/UsbAudioDevice.h"
 
-namespace
-{
-constexpr double maximumMeterDB = 1.0;
-}
-
 BlendMixerModel::BlendMixerModel(UacLib::UsbAudioDevice* device, const ProductDefinition& product_)
     : product(product_)
 {
@@ -90,9 +85,8 @@ void BlendMixerModel::updateMeters()
 
     for (int i = 0; i < inputCount; ++i)
     {
-        const auto raw = block[static_cast<size_t>(2 * i)] + 256 * block[static_cast<size_t>(2 * i + 1)];
         const auto level =
-            std::clamp(DecibelConversions::meterIntToDB(raw), DecibelConversions::minimumDB, maximumMeterDB);
+            DecibelConversions::meterLevelDB(block.data(), block.size(), static_cast<size_t>(i));
         meterLevels[static_cast<size_t>(i)] = level;
         sendNotification(METER_LEVEL, i, level);
     }

@@ -8,6 +8,20 @@ double DecibelConversions::meterIntToDB(int meterWord)
     return multToDB(meterWord / fullScaleMeterWord);
 }
 
+double DecibelConversions::clampToMeterRange(double levelDB)
+{
+    return std::clamp(levelDB, minimumDB, maximumMeterDB);
+}
+
+double DecibelConversions::meterLevelDB(const std::uint8_t* block, std::size_t blockSize, std::size_t index)
+{
+    const auto byte = [block, blockSize](std::size_t at)
+    {
+        return at < blockSize ? static_cast<int>(block[at]) : 0;
+    };
+    return clampToMeterRange(meterIntToDB(byte(2 * index) | (byte(2 * index + 1) << 8)));
+}
+
 double DecibelConversions::DBToMult(double dB)
 {
     return std::pow(10.0, dB / 20.0);

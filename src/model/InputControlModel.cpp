@@ -15,7 +15,6 @@ constexpr const char* gainName = "gain";
 constexpr const char* muteName = "mute";
 constexpr const char* stereoName = "stereo";
 
-constexpr double maximumMeterDB = 1.0;
 constexpr int gainUnitsPerDB = 256;
 
 int toFlag(int value)
@@ -182,16 +181,10 @@ void InputControlModel::sendNotification(unsigned int parameter, int channel, co
 
 void InputControlModel::updateMeters(const juce::Array<std::uint8_t>& levels)
 {
-    auto byteAt = [&levels](int index)
-    {
-        return index < levels.size() ? static_cast<int>(levels[index]) : 0;
-    };
-
     for (int i = 0; i < inputCount; ++i)
     {
-        const auto raw = byteAt(2 * i) + 256 * byteAt(2 * i + 1);
-        const auto level =
-            std::clamp(DecibelConversions::meterIntToDB(raw), DecibelConversions::minimumDB, maximumMeterDB);
+        const auto level = DecibelConversions::meterLevelDB(
+            levels.begin(), static_cast<size_t>(levels.size()), static_cast<size_t>(i));
         meterLevels[static_cast<size_t>(i)] = level;
         sendNotification(METER_LEVEL, i, level);
     }

@@ -31,16 +31,6 @@ const std::vector<VyxTypes::ChannelDefinition>& channelDefinitions(const Product
     return layout != nullptr ? layout->getChannelDefinitions() : none;
 }
 
-/** The little-endian meter word of entry i; bytes past the block count as 0. */
-int meterWord(const std::vector<std::uint8_t>& block, size_t i)
-{
-    const auto byte = [&block](size_t at)
-    {
-        return at < block.size() ? block[at] : 0;
-    };
-    return byte(2 * i) | (byte(2 * i + 1) << 8);
-}
-
 MixerModel::PeakStatus clipStatus(const std::vector<std::uint8_t>& block, size_t i)
 {
     return i < block.size() && block[i] != 0 ? MixerModel::PEAK_CLIP : MixerModel::PEAK_NO_CLIP;
@@ -409,7 +399,7 @@ void MixerModel::setOSCReceiver(network::QuorvelOSCReceiver* receiver)
 
 double MixerModel::enforceMeterRange(double levelDB)
 {
-    return juce::jlimit(minimumMeterDB, maximumMeterDB, levelDB);
+    return DecibelConversions::clampToMeterRange(levelDB);
 }
 
 std::vector<std::uint8_t> MixerModel::readMeterBlock(std::uint16_t offset, std::uint32_t length) const
@@ -436,8 +426,8 @@ void MixerModel::updateMeters()
     if (!inputLevels.empty())
     {
         for (int i = 0; i < numInputsWithChannel; ++i)
-            inputChannels[i]->setMeterValue(enforceMeterRange(
-                DecibelConversions::meterIntToDB(meterWord(inputLevels, static_cast<size_t>(i)))));
+            inputChannels[i]->setMeterValue(DecibelConversions::meterLevelDB(
+                inputLevels.data(), inputLevels.size(), static_cast<size_t>(i)));
         if (inputControl != nullptr)
             inputControl->updateMeters(
                 juce::Array<std::uint8_t>(inputLevels.data(), static_cast<int>(inputLevels.size())));
@@ -446,8 +436,8 @@ void MixerModel::updateMeters()
     const auto outputLevels = readMeterBlock(outputLevelsOffset, static_cast<std::uint32_t>(2 * numOutputs));
     if (!outputLevels.empty())
         for (int g = 0; g < numOutputs; ++g)
-            outputChannels[g]->setMeterValue(enforceMeterRange(
-                DecibelConversions::meterIntToDB(meterWord(outputLevels, static_cast<size_t>(g)))));
+            outputChannels[g]->setMeterValue(DecibelConversions::meterLevelDB(
+                outputLevels.data(), outputLevels.size(), static_cast<size_t>(g)));
 
     const auto inputClips = readMeterBlock(inputClipsOffset, static_cast<std::uint32_t>(numInputs));
     if (!inputClips.empty())

@@ -53,10 +53,6 @@ public:
         PEAK_CLIP = 2
     };
 
-    /** Meter levels are shown between these, in dB. */
-    static constexpr double minimumMeterDB = -128.0;
-    static constexpr double maximumMeterDB = 1.0;
-
     /** The mixer index is always 0 and otherwise unused. The root object may be null (the
         models then run without input-control model, state synchroniser and system model). */
     MixerModel(QuorvelInterface* quorvelInterface, UacLib::UsbAudioDevice* device, unsigned int mixerIndex,

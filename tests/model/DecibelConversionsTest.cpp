@@ -25,6 +25,21 @@ TEST(DecibelConversions, MeterWordsAtTheEdges)
     }
 }
 
+TEST(DecibelConversions, MeterLevelsFromAReadBlock)
+{
+    // Little-endian words: full scale, half scale, silence, then a block cut inside the fourth word.
+    const std::uint8_t block[] = {0xFF, 0xFF, 0x00, 0x80, 0x00, 0x00, 0xFF};
+    EXPECT_NEAR(DecibelConversions::meterLevelDB(block, sizeof(block), 0), 0.0, 1e-12);
+    EXPECT_NEAR(DecibelConversions::meterLevelDB(block, sizeof(block), 1), -6.0204, 1e-4);
+    EXPECT_EQ(DecibelConversions::meterLevelDB(block, sizeof(block), 2), -128.0);
+    // The fourth word's high byte is missing and counts as 0; the fifth lies wholly past the end.
+    EXPECT_NEAR(DecibelConversions::meterLevelDB(block, sizeof(block), 3), -48.199, 1e-3);
+    EXPECT_EQ(DecibelConversions::meterLevelDB(block, sizeof(block), 4), -128.0);
+
+    EXPECT_EQ(DecibelConversions::clampToMeterRange(3.0), 1.0);
+    EXPECT_EQ(DecibelConversions::clampToMeterRange(-200.0), -128.0);
+}
+
 TEST(DecibelConversions, GainToDecibelsNeverAnswersNaN)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
