@@ -50,6 +50,12 @@ int AudioCircularBuffer::getTotalSize() const
     return fifo.getTotalSize();
 }
 
+int AudioCircularBuffer::getNumReady() const
+{
+    const juce::SpinLock::ScopedLockType sl(lock);
+    return fifo.getNumReady();
+}
+
 bool AudioCircularBuffer::pushAudioBlock(const float* const* data, int numChannels, int numSamples)
 {
     if (numSamples < 1)

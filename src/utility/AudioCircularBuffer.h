@@ -27,6 +27,9 @@ public:
 
     int getTotalSize() const;
 
+    /** Samples stored and not yet read. */
+    int getNumReady() const;
+
     /** Appends one block, first dropping the oldest block's length of samples when the
         free space is short. False when the block cannot be stored. */
     bool pushAudioBlock(const float* const* data, int numChannels, int numSamples);

@@ -19,8 +19,11 @@ void CaptureAudioSource::audioDeviceIOCallbackWithContext(const float* const* in
                                                           int numSamples,
                                                           const juce::AudioIODeviceCallbackContext&)
 {
-    if (numInputChannels != 0)
-        buffer.pushAudioBlock(inputChannelData, numInputChannels, numSamples);
+    if (numInputChannels == 0)
+        return;
+    // A device may report a block size other than what it delivers.
+    capturedBlock.store(numSamples, std::memory_order_relaxed);
+    buffer.pushAudioBlock(inputChannelData, numInputChannels, numSamples);
 }
 
 void CaptureAudioSource::audioDeviceAboutToStart(juce::AudioIODevice* device)
@@ -35,6 +38,7 @@ void CaptureAudioSource::audioDeviceAboutToStart(juce::AudioIODevice* device)
 
     fifoSize = juce::jmax(fifoSize, 3 * deviceBlockSize);
     buffer.resize(inputChannelCount, fifoSize);
+    playing = false;
 
     if (sampleRateChanged)
         sampleRateChanged(sampleRate);
@@ -44,6 +48,7 @@ void CaptureAudioSource::prepareToPlay(int samplesPerBlockExpected, double sampl
 {
     juce::Logger::writeToLog("CaptureAudioSource::prepareToPlay (" + juce::String(samplesPerBlockExpected) +
                              " " + juce::String(sampleRate));
+    expectedPull = juce::jmax(0, samplesPerBlockExpected);
 
     // Before the input device has ever started its block size is unknown: the
     // FIFO size is left as it is.
@@ -66,8 +71,26 @@ void CaptureAudioSource::releaseResources()
 
 void CaptureAudioSource::getNextAudioBlock(const juce::AudioSourceChannelInfo& info)
 {
-    if (!buffer.popAudioBlock(info))
+    if (!playing.load() && !isPrimed())
+    {
         info.clearActiveBufferRegion();
+        return;
+    }
+
+    const bool popped = buffer.popAudioBlock(info);
+    playing = popped;
+    if (!popped)
+        info.clearActiveBufferRegion();
+}
+
+bool CaptureAudioSource::isPrimed() const
+{
+    const juce::int64 block = capturedBlock.load(std::memory_order_relaxed);
+    if (block <= 0)
+        return false;
+    // The FIFO fills in whole captured blocks up to its size; a short one is primed when it can take no more.
+    const juce::int64 reachable = (buffer.getTotalSize() - 1) / block * block;
+    return buffer.getNumReady() >= juce::jmin(expectedPull.load() + block, reachable);
 }
 
 void CaptureAudioSource::audioDeviceStopped()

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SineAnalysis.h"
 #include "support/TestAudioSystem.h"
 #include "utility/AudioCircularBuffer.h"
 #include "utility/CaptureAudioSource.h"
@@ -319,6 +320,94 @@ TEST(CaptureAudioSource, UnderrunPlaysAWholeBlockOfSilenceAndLosesNothing)
     source.getNextAudioBlock(juce::AudioSourceChannelInfo(&out, 0, 512));
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ(out.getSample(0, i), 1.0f + (float)i) << "at " << i;
+}
+
+/** Capture and playback devices taking turns as their blocks fall due, the playback
+    side pulling through a resampler as the talkback path does; the playback device
+    starts `playbackStartMs` after the capture device (before it when negative).
+    Returns what the playback side played. */
+std::vector<float> playInterleaved(int captureBlock, double captureRate, int playbackBlock,
+                                   double playbackRate, double playbackStartMs, double seconds)
+{
+    constexpr double frequency = 1000.0;
+    constexpr float amplitude = 0.5f;
+
+    zeltest::TestAudioSystem audio;
+    audio.addDevice({"Mic", 1, 0, {captureRate}, captureBlock});
+    auto device = audio.createDevice({}, "Mic");
+    EXPECT_TRUE(device->open(juce::BigInteger(1), {}, captureRate, captureBlock).isEmpty());
+
+    CaptureAudioSource source;
+    juce::ResamplingAudioSource resampler(&source, false, 1);
+    resampler.setResamplingRatio(captureRate / playbackRate);
+    source.audioDeviceAboutToStart(device.get());
+    resampler.prepareToPlay(playbackBlock, playbackRate);
+    source.audioDeviceAboutToStart(device.get()); // restarted once the playback side is prepared
+
+    const juce::AudioIODeviceCallbackContext context{};
+    juce::AudioBuffer<float> in(1, captureBlock), out(1, playbackBlock);
+    const double captureStart = juce::jmax(0.0, -playbackStartMs) / 1000.0;
+    const double playbackStart = juce::jmax(0.0, playbackStartMs) / 1000.0;
+    std::vector<float> played;
+    const auto wanted = (size_t)(seconds * playbackRate);
+    for (juce::int64 captured = 0, pulled = 0; played.size() < wanted;)
+    {
+        const double captureDue = captureStart + (double)(captured * captureBlock) / captureRate;
+        const double playbackDue = playbackStart + (double)(pulled * playbackBlock) / playbackRate;
+        if (captureDue <= playbackDue)
+        {
+            for (int i = 0; i < captureBlock; ++i)
+                in.setSample(0, i,
+                             amplitude *
+                                 (float)std::sin(juce::MathConstants<double>::twoPi * frequency *
+                                                 (double)(captured * captureBlock + i) / captureRate));
+            source.audioDeviceIOCallbackWithContext(in.getArrayOfReadPointers(), 1, nullptr, 0, captureBlock,
+                                                    context);
+            ++captured;
+        }
+        else
+        {
+            resampler.getNextAudioBlock(juce::AudioSourceChannelInfo(&out, 0, playbackBlock));
+            played.insert(played.end(), out.getReadPointer(0), out.getReadPointer(0) + playbackBlock);
+            ++pulled;
+        }
+    }
+    return played;
+}
+
+// Whether the FIFO ran dry again after the sound began depended only on where the two
+// devices' blocks fell against each other: with these phases it did so up to seconds
+// later, where the beat of the two block sizes runs lowest.
+TEST(CaptureAudioSource, OnceSoundingPlaysOnWithoutDropoutsWhateverTheDevicesPhase)
+{
+    struct Case
+    {
+        const char* what;
+        int captureBlock;
+        double captureRate;
+        int playbackBlock;
+        double playbackRate;
+        double playbackStartMs;
+    };
+    const Case cases[] = {
+        {"equal rates, playback starting just before capture", 512, 48000.0, 441, 48000.0, -0.05},
+        {"equal rates, playback starting just after capture", 512, 48000.0, 441, 48000.0, 0.6},
+        {"48 kHz into 44.1 kHz", 512, 48000.0, 441, 44100.0, 4.0},
+        {"large capture blocks into small playback blocks", 1024, 44100.0, 256, 48000.0, -16.2},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto played = playInterleaved(c.captureBlock, c.captureRate, c.playbackBlock, c.playbackRate,
+                                            c.playbackStartMs, 5.0);
+        // Only the resampler's filter settles after the onset; nothing may break the sine after that.
+        const auto report = zeltest::analyseSine(played, c.playbackRate, 0, 0.05, 1000.0, 0.5f);
+        ASSERT_GE(report.start, 0) << "nothing played";
+        EXPECT_LT(report.start, (int)(0.1 * c.playbackRate));
+        EXPECT_EQ(report.firstFault, -1) << "dropout " << (report.firstFault - report.start) / c.playbackRate
+                                         << " s after the sound began";
+    }
 }
 
 } // namespace
