@@ -38,6 +38,10 @@ public:
     void remove(const void* owner)
     {
         const std::lock_guard<std::mutex> lk(mutex);
+        // A device unplugged during its turn ends it without finishing it; the turn must
+        // not stay taken, or every other device would wait for it forever.
+        if (turnHolder == owner)
+            turnHolder = nullptr;
         slots.erase(
             std::remove_if(slots.begin(), slots.end(), [owner](const Slot& s) { return s.owner == owner; }),
             slots.end());
@@ -64,7 +68,7 @@ public:
                 return true;
 
             const auto mine = find(owner);
-            if (lockstep && (turnTaken || !isFirst(mine)))
+            if (lockstep && (turnHolder != nullptr || !isFirst(mine)))
             {
                 changed.wait(lk);
                 continue;
@@ -74,7 +78,7 @@ public:
                                                std::chrono::duration<double>(mine->due));
             if (SteadyClock::now() >= deadline)
             {
-                turnTaken = lockstep;
+                turnHolder = lockstep ? owner : nullptr;
                 return true;
             }
             changed.wait_until(lk, deadline);
@@ -85,7 +89,7 @@ public:
     {
         const std::lock_guard<std::mutex> lk(mutex);
         find(owner)->due = nextDue;
-        turnTaken = false;
+        turnHolder = nullptr;
         changed.notify_all();
     }
 
@@ -116,7 +120,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Slot> slots;
-    bool turnTaken = false;
+    const void* turnHolder = nullptr; // the device making its callback now, in lockstep
 };
 
 /** What an output device played, appended across reopenings. */

@@ -29,8 +29,11 @@ struct TestAudioDeviceInfo
 
     In lockstep timing the devices, though on separate threads, take turns in the
     order their blocks fall due on a shared clock paced to real time, so the audio
-    flow does not depend on how the machine schedules threads. Free-running devices
-    each keep to the wall clock alone and run truly at the same time. */
+    flow does not depend on how the machine schedules threads, except for where each
+    device starts on that clock: when its thread first runs, so two devices started
+    together land at a phase to each other that varies from run to run, as real sound
+    cards do. Free-running devices each keep to the wall clock alone and run truly at
+    the same time. */
 class TestAudioSystem
 {
 public:
