@@ -395,3 +395,71 @@ TEST(MixerModel, ClearingPeaksTellsTheListenersAndClearsEveryChannel)
     for (int g = 0; g < rig.mixer->getNumOutputChannels(); ++g)
         EXPECT_EQ(rig.output(g).getPeakStatus(), MixerModel::PEAK_CLEARED);
 }
+
+TEST(MixerModel, OddAndNumerousMixerOutputs)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t unitOutputs;
+        int stereoMixes, outputModels;
+        int mixWritten, mixNotWritten; // -1: none to check
+    };
+    // The ZEL 16's layout names ten mix outputs, so at most ten get models.
+    const Case cases[] = {
+        {"an odd output count leaves the last output without a partner", 9, 4, 9, 3, -1},
+        {"mixes from the ninth on never reach the device", 19, 9, 10, 7, 8},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto definition = UacLib::SimulatedProducts::getDefinition(SimulatedProduct::zel16);
+        for (auto& entity : definition.entities)
+            if (entity.kind == UacLib::SimulatedEntityKind::mixerUnit)
+                entity.channels = c.unitOutputs;
+        MixerRig rig(definition, SimulatedProduct::zel16);
+        auto& mixer = *rig.mixer;
+
+        EXPECT_EQ(mixer.getNumStereoMixes(), c.stereoMixes);
+        EXPECT_EQ(mixer.getNumCueMixes(), c.stereoMixes - 1);
+        ASSERT_EQ(mixer.getNumOutputChannels(), c.outputModels);
+
+        const int last = c.outputModels - 1;
+        rig.output(last).setVolume(-20.0, false);
+        EXPECT_EQ(rig.output(last).getVolume(), -20.0);
+        if (last % 2 == 0)
+            EXPECT_EQ(rig.output(last - 1).getVolume(), 0.0) << "only the pair's own partner follows";
+
+        auto& input = rig.input(3);
+        input.setAllPans(0.0);
+        input.setAllVolumesDB(-10.0);
+        EXPECT_EQ(rig.crosspoint(3, 2 * c.mixWritten), -10 * 256);
+        if (c.mixNotWritten >= 0)
+        {
+            ASSERT_NE(input.getMixerNode(c.mixNotWritten), nullptr);
+            EXPECT_EQ(input.getVolumeDB(c.mixNotWritten), -10.0);
+            EXPECT_FALSE(rig.crosspoint(3, 2 * c.mixNotWritten).has_value());
+        }
+    }
+}
+
+TEST(MixerModel, PerMixOperationsRefuseAMixThatDoesNotExist)
+{
+    MixerRig rig(SimulatedProduct::zel8);
+    auto& input = rig.input(2);
+    const int mixes = rig.mixer->getNumStereoMixes();
+
+    for (int mix : {-1, mixes, mixes + 1, 1000})
+    {
+        SCOPED_TRACE(mix);
+        input.setVolumeDB(mix, 0.0);
+        input.setPan(mix, 0.0);
+        EXPECT_EQ(input.getMixerNode(mix), nullptr);
+        EXPECT_EQ(input.getVolumeDB(mix), -128.0);
+        EXPECT_EQ(input.getPan(mix), 0.5);
+    }
+    EXPECT_TRUE(rig.device.setsTo(mixertest::mixerUnitId).empty());
+    for (int mix = 0; mix < mixes; ++mix)
+        EXPECT_EQ(input.getVolumeDB(mix), -128.0);
+}
