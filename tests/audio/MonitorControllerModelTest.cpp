@@ -147,8 +147,8 @@ TEST(MonitorControllerModel, ExternalTalkbackWithoutAChosenSourceCapturesNothing
     EXPECT_TRUE(t.audio.isRunning(interfaceCard));
     EXPECT_FALSE(t.audio.isRunning(microphone));
     EXPECT_EQ(t.rig.monitor().createInputDeviceStateXml(), nullptr);
-    zeltest::runMessageLoopFor(300);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return t.audio.getRecordedLength(interfaceCard) >= 9600; },
+                                             10000));
     const auto played = t.audio.getRecording(interfaceCard, 1);
-    EXPECT_FALSE(played.empty());
     EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float v) { return v == 0.0f; }));
 }

@@ -155,6 +155,13 @@ void expectCleanSine(const std::vector<float>& y, double rate, int from = 0)
     EXPECT_NEAR(report.peak, sineAmplitude, 0.05);
 }
 
+/** Runs the message loop until the device has recorded at least `samples` samples; false on giving up. */
+bool playsAtLeast(TalkbackRig& rig, const juce::String& device, int samples)
+{
+    return zeltest::runMessageLoopUntil([&] { return rig.audio.getRecordedLength(device) >= samples; },
+                                        10000);
+}
+
 bool allSilent(const std::vector<float>& y, int from)
 {
     for (size_t i = (size_t)juce::jmax(0, from); i < y.size(); ++i)
@@ -257,9 +264,8 @@ TEST(MultiAudioDeviceManager, PlaybackDeviceReportingNoBlockSizePlaysSilence)
     rig.createManager();
     rig.open("Mic", "Out");
 
-    zeltest::runMessageLoopFor(300);
+    ASSERT_TRUE(playsAtLeast(rig, "Out", 8820));
     EXPECT_TRUE(rig.audio.isRunning("Mic"));
-    EXPECT_GT(rig.audio.getRecordedLength("Out"), 0);
     EXPECT_TRUE(allSilent(rig.audio.getRecording("Out", 0), 0));
 }
 
@@ -344,8 +350,7 @@ TEST(MultiAudioDeviceManager, OpenFailuresAreLoggedAndLeaveWhatOpenedRunning)
 
         if (c.outputOpen && !c.inputOpen)
         {
-            zeltest::runMessageLoopFor(300);
-            EXPECT_GT(rig.audio.getRecordedLength("Out"), 0);
+            ASSERT_TRUE(playsAtLeast(rig, "Out", 8820));
             EXPECT_TRUE(allSilent(rig.audio.getRecording("Out", 0), 0));
         }
         if (c.inputOpen)
@@ -369,18 +374,17 @@ TEST(MultiAudioDeviceManager, UnpluggedDeviceStopsItsSideAndReopeningResumesTheA
 
         rig.audio.removeDevice(unplugged);
         const int removedAt = rig.audio.getRecordedLength("Out");
-        zeltest::runMessageLoopFor(300);
-
-        EXPECT_FALSE(rig.audio.isRunning(unplugged));
+        EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !rig.audio.isRunning(unplugged); }, 10000));
+        if (unplugged == "Mic")
+            ASSERT_TRUE(playsAtLeast(rig, "Out", removedAt + 8820));
         const juce::String other = unplugged == "Mic" ? "Out" : "Mic";
         EXPECT_TRUE(rig.audio.isRunning(other));
         if (unplugged == "Mic")
         {
-            // What was stored plays out (the last part of it, shorter than a pull, in
-            // fragments between silent blocks); no block is played again.
+            // What was stored plays out, but for a last part shorter than a pull plus a
+            // captured block, which waits for more; no block is played again.
             EXPECT_TRUE(rig.log.contains("Device removed"));
             const auto played = rig.audio.getRecording("Out", 0);
-            EXPECT_GT((int)played.size(), removedAt + 8820);
             const auto sounding =
                 std::count_if(played.begin() + removedAt, played.end(), [](float v) { return v != 0.0f; });
             EXPECT_LT(sounding, 4410);
@@ -402,14 +406,27 @@ TEST(MultiAudioDeviceManager, InputStateSnapshotIsTakenHalfASecondAfterTheInputS
         rig.audio.addDevice(microphone("Mic", 48000.0, 512));
         rig.audio.addDevice(speakers("Out", {44100.0}, 441));
         auto& manager = rig.createManager();
+        // The input starts (last, once the playback side is prepared) inside the call.
+        const auto opened = juce::Time::getMillisecondCounterHiRes();
         manager.setAudioChannels(2, 2, withState ? deviceSetup("Mic", {}).get() : nullptr,
                                  deviceSetup({}, "Out").get());
         ASSERT_TRUE(rig.audio.isRunning("Mic"));
 
-        zeltest::runMessageLoopFor(100);
-        EXPECT_EQ(manager.createInputDeviceStateXml(), nullptr);
+        // Watched until well past the half second, and with a state until it is taken, however
+        // late the message loop runs.
+        double firstSeenAfterMs = -1.0;
+        zeltest::runMessageLoopUntil(
+            [&]
+            {
+                const auto elapsed = juce::Time::getMillisecondCounterHiRes() - opened;
+                if (firstSeenAfterMs < 0.0 && manager.createInputDeviceStateXml() != nullptr)
+                    firstSeenAfterMs = elapsed;
+                return elapsed > 900.0 && (firstSeenAfterMs >= 0.0 || !withState);
+            },
+            10000);
+        if (withState)
+            EXPECT_GE(firstSeenAfterMs, 490.0) << "taken too early";
 
-        zeltest::runMessageLoopFor(800);
         auto first = manager.createInputDeviceStateXml();
         auto second = manager.createInputDeviceStateXml();
         if (!withState)
