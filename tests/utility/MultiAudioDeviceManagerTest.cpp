@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "support/SineAnalysis.h"
 #include "support/TestAudioSystem.h"
@@ -23,45 +23,6 @@ constexpr float sineAmplitude = 0.5f;
 // the design; the sine must be clean from then on.
 constexpr double settleSeconds = 1.0;
 constexpr double checkedSeconds = 1.0;
-
-class CapturingLogger : public juce::Logger
-{
-public:
-    CapturingLogger() { juce::Logger::setCurrentLogger(this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger(nullptr); }
-
-    juce::StringArray getLines() const
-    {
-        const std::lock_guard<std::mutex> lk(mutex);
-        return lines;
-    }
-
-    bool contains(const juce::String& text) const
-    {
-        for (auto& line : getLines())
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-    int countStartingWith(const juce::String& prefix) const
-    {
-        int n = 0;
-        for (auto& line : getLines())
-            n += line.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-
-private:
-    void logMessage(const juce::String& message) override
-    {
-        const std::lock_guard<std::mutex> lk(mutex);
-        lines.add(message);
-    }
-
-    mutable std::mutex mutex;
-    juce::StringArray lines;
-};
 
 std::unique_ptr<juce::XmlElement> deviceSetup(const juce::String& inputName, const juce::String& outputName,
                                               const juce::String& outputChannels = {})
@@ -113,7 +74,7 @@ struct TalkbackRig
                                   deviceSetup({}, output, outputChannels).get());
     }
 
-    CapturingLogger log;
+    zeltest::LogCapture log;
     TestAudioSystem audio;
     std::unique_ptr<utility::MultiAudioDeviceManager> manager;
 };
@@ -289,7 +250,7 @@ TEST(MultiAudioDeviceManager, ResamplingRatioIsInputRateOverPlaybackRateOnceBoth
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CapturingLogger log;
+        zeltest::LogCapture log;
         utility::MultiAudioDeviceManager manager;
         if (c.inputRate > 0.0)
             manager.inputSampleRateChanged(c.inputRate);
@@ -343,7 +304,7 @@ TEST(MultiAudioDeviceManager, OpenFailuresAreLoggedAndLeaveWhatOpenedRunning)
         rig.open(c.inputName, c.outputName);
 
         if (c.expectedLog.isNotEmpty())
-            EXPECT_TRUE(rig.log.contains(c.expectedLog)) << rig.log.getLines().joinIntoString("\n");
+            EXPECT_TRUE(rig.log.mentions(c.expectedLog)) << rig.log.getLines().joinIntoString("\n");
         EXPECT_EQ(manager.getOutputDeviceManager().getCurrentAudioDevice() != nullptr, c.outputOpen);
         EXPECT_EQ(manager.getInputDeviceManager().getCurrentAudioDevice() != nullptr, c.inputOpen);
         EXPECT_EQ(rig.audio.isRunning("Mic"), c.inputOpen);
@@ -383,7 +344,7 @@ TEST(MultiAudioDeviceManager, UnpluggedDeviceStopsItsSideAndReopeningResumesTheA
         {
             // What was stored plays out, but for a last part shorter than a pull plus a
             // captured block, which waits for more; no block is played again.
-            EXPECT_TRUE(rig.log.contains("Device removed"));
+            EXPECT_TRUE(rig.log.mentions("Device removed"));
             const auto played = rig.audio.getRecording("Out", 0);
             const auto sounding =
                 std::count_if(played.begin() + removedAt, played.end(), [](float v) { return v != 0.0f; });
