@@ -145,8 +145,9 @@ juce::var MixerOutputChannelModel::handleParameterChangeRequest(int parameterId,
     switch (parameterId)
     {
     case OSC_NAME:
+        // An empty name puts the default back: the peers are told the name in force, not "".
         setName(value.toString());
-        return value;
+        return name;
 
     case OSC_LEVEL:
     {

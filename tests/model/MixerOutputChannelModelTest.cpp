@@ -141,6 +141,8 @@ TEST(MixerOutputChannelModel, RemoteChangesAreCheckedAndEchoed)
         {"a level that is not a number is refused", 2, juce::OSCArgument(nan), "level", -30.0, -30.0},
         {"an infinite level is refused", 3, juce::OSCArgument(-inf), "level", -30.0, -30.0},
         {"a name", 2, juce::OSCArgument(juce::String("Drums")), "name", -30.0, juce::String("Drums")},
+        {"an empty name restores the default one", 2, juce::OSCArgument(juce::String()), "name", -30.0,
+         juce::String("CUE A")},
     };
 
     for (const auto& c : cases)
