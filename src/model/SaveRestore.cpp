@@ -1,6 +1,7 @@
 #include "model/SaveRestore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -111,6 +112,26 @@ enum class ReadResult
     unreadable
 };
 
+/** Whether the text holds a DOCTYPE or entity declaration, in any letter case. One pass over the
+    text: files are read whole on the message thread. */
+bool holdsDeclaration(std::string_view text)
+{
+    const auto startsWithWord = [&text](size_t at, std::string_view word)
+    {
+        if (text.size() - at < word.size())
+            return false;
+        for (size_t k = 0; k < word.size(); ++k)
+            if (std::toupper(static_cast<unsigned char>(text[at + k])) != word[k])
+                return false;
+        return true;
+    };
+
+    for (auto at = text.find("<!"); at != std::string_view::npos; at = text.find("<!", at + 2))
+        if (startsWithWord(at + 2, "DOCTYPE") || startsWithWord(at + 2, "ENTITY"))
+            return true;
+    return false;
+}
+
 /** Reads and parses an XML file, refusing what could exhaust memory or the stack: files over the
     size limit, DOCTYPE and entity declarations, text that is not UTF-8, deep nesting. */
 ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>& root)
@@ -174,14 +195,13 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
         return ReadResult::unreadable;
     }
 
-    const auto text = juce::String::fromUTF8(bytes, static_cast<int>(length));
-    if (text.containsIgnoreCase("<!DOCTYPE") || text.containsIgnoreCase("<!ENTITY"))
+    if (holdsDeclaration(view))
     {
         juce::Logger::writeToLog("Preset file with declarations refused: " + file.getFullPathName());
         return ReadResult::unreadable;
     }
 
-    juce::XmlDocument document(text);
+    juce::XmlDocument document(juce::String::fromUTF8(bytes, static_cast<int>(length)));
     root = document.getDocumentElement();
     if (root == nullptr)
     {

@@ -124,10 +124,12 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
         {"a document type with entities",
          bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid)},
         {"a document type alone", bytes("<!doctype presets SYSTEM \"file:///etc/passwd\">" + valid)},
+        {"an entity declaration in mixed case", bytes("<!eNtItY x \"y\">" + valid)},
         {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->")},
         {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size())},
         {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>")},
-        {"a processing instruction inside an element", bytes("<presets><preset><??>x</preset></presets>")},
+        {"a processing instruction inside an element", bytes("<presets><preset><?"
+                                                             "?>x</preset></presets>")},
         {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1)},
     };
 
