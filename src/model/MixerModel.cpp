@@ -1,6 +1,7 @@
 #include "model/MixerModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/DecibelConversions.h"
 #include "model/InputChannelModel.h"
@@ -15,9 +16,6 @@
 
 namespace
 {
-constexpr std::uint16_t monitorControllerCode = 1;
-constexpr std::uint8_t monitorControllerId = 54;
-
 // MEM offsets of the first mixer unit's meter blocks.
 constexpr std::uint16_t inputLevelsOffset = 0;
 constexpr std::uint16_t outputLevelsOffset = 1;
@@ -29,6 +27,21 @@ const std::vector<VyxTypes::ChannelDefinition>& channelDefinitions(const Product
     static const std::vector<VyxTypes::ChannelDefinition> none;
     const auto* layout = product.getChannelLayoutDefinition();
     return layout != nullptr ? layout->getChannelDefinitions() : none;
+}
+
+/** The mixer unit holding a global output and the output's number within it; the unit is null
+    past the last output. */
+std::pair<UacLib::UacMixerUnit*, unsigned int> locateOutput(const juce::Array<UacLib::UacMixerUnit*>& units,
+                                                            unsigned int globalOutput)
+{
+    for (auto* unit : units)
+    {
+        const auto outputs = unit->getNumOutputChannels();
+        if (globalOutput < outputs)
+            return {unit, globalOutput};
+        globalOutput -= outputs;
+    }
+    return {nullptr, globalOutput};
 }
 
 MixerModel::PeakStatus clipStatus(const std::vector<std::uint8_t>& block, size_t i)
@@ -48,7 +61,8 @@ MixerModel::MixerModel(QuorvelInterface* quorvelInterface_, UacLib::UsbAudioDevi
     if (quorvelInterface != nullptr)
         inputControl = quorvelInterface->getInputControlModel();
 
-    if (device->getExtensionUnitWithCode(monitorControllerCode, monitorControllerId) != nullptr)
+    if (device->getExtensionUnitWithCode(MonitorControllerModel::extensionCode,
+                                         MonitorControllerModel::unitId) != nullptr)
         monitorController = std::make_unique<MonitorControllerModel>(
             this, product, quorvelInterface != nullptr ? quorvelInterface->getStateSynchroniser() : nullptr);
 
@@ -193,26 +207,12 @@ int MixerModel::getNumCueMixes() const
 
 UacLib::UacMixerUnit* MixerModel::getMixerUnit(unsigned int globalOutput) const
 {
-    for (auto* unit : mixerUnits)
-    {
-        const auto outputs = unit->getNumOutputChannels();
-        if (globalOutput < outputs)
-            return unit;
-        globalOutput -= outputs;
-    }
-    return nullptr;
+    return locateOutput(mixerUnits, globalOutput).first;
 }
 
 int MixerModel::getMixerUnitOutputChannel(unsigned int globalOutput) const
 {
-    for (auto* unit : mixerUnits)
-    {
-        const auto outputs = unit->getNumOutputChannels();
-        if (globalOutput < outputs)
-            break;
-        globalOutput -= outputs;
-    }
-    return static_cast<int>(globalOutput);
+    return static_cast<int>(locateOutput(mixerUnits, globalOutput).second);
 }
 
 juce::String MixerModel::getMonoChannelName(unsigned int index) const
