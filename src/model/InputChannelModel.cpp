@@ -86,7 +86,8 @@ void InputChannelModel::updateAllMixNodes()
 void InputChannelModel::updateMixNode(int mix)
 {
     auto* node = getMixerNode(mix);
-    if (node == nullptr)
+    // Only the first stereo mixes reach the device.
+    if (node == nullptr || mix >= maximumWrittenMixes)
         return;
 
     double left = 0.0, right = 0.0;
@@ -102,9 +103,6 @@ void InputChannelModel::updateMixNode(int mix)
         mixer->getGlobalSoloStatus() ? ((mix == 0 && !solo) || silencedByCut) : silencedByCut;
     if (silenced)
         left = right = MixerNode::minimumVolumeDB;
-
-    if (mix >= maximumWrittenMixes)
-        return;
 
     const auto leftOutput = static_cast<unsigned int>(2 * mix);
     auto* unit = mixer->getMixerUnit(leftOutput);
@@ -147,11 +145,11 @@ bool InputChannelModel::isValidMode(Mode m) const
 
 void InputChannelModel::setupForTalkback()
 {
+    // Each node's change callback writes its crosspoints, so there is nothing left to write here.
     for (int m = 0; m < mixNodes.size(); ++m)
     {
         mixNodes[m]->setVolumeDB(m == 0 ? MixerNode::minimumVolumeDB : 0.0);
         mixNodes[m]->setPan(0.5);
-        updateMixNode(m);
     }
 }
 
@@ -171,8 +169,8 @@ void InputChannelModel::linkPartnerNodes(InputChannelModel* partner, bool link)
 
 void InputChannelModel::setMode(Mode newMode)
 {
-    // A mode read from a file may be anything.
-    if (newMode < MONO || newMode > TALKBACK || !isValidMode(newMode) || newMode == mode)
+    // A mode read from a file may be anything; isValidMode refuses what is not 0 to 3.
+    if (!isValidMode(newMode) || newMode == mode)
         return;
 
     const Mode oldMode = mode;
