@@ -124,7 +124,7 @@ void MonitorControllerModel::interfaceInitialised()
 void MonitorControllerModel::loadFunctionKeys()
 {
     const auto* keys = product.getFunctionKeysDefinition();
-    numFunctionKeys = keys != nullptr ? std::max(0, keys->getNumFunctionKeys()) : 0;
+    const int numFunctionKeys = keys != nullptr ? std::max(0, keys->getNumFunctionKeys()) : 0;
     functionKeyModes.assign(static_cast<size_t>(numFunctionKeys), VyxTypes::FUNCTION_NONE);
 
     for (int key = 0; key < numFunctionKeys; ++key)
@@ -340,7 +340,7 @@ void MonitorControllerModel::setFunctionKeyMode(unsigned int key, const juce::St
 
 int MonitorControllerModel::getNumFunctionKeys() const
 {
-    return numFunctionKeys;
+    return static_cast<int>(functionKeyModes.size());
 }
 
 bool MonitorControllerModel::hasAssignableVyxFunctionKey() const
@@ -533,19 +533,12 @@ void MonitorControllerModel::checkTalkbackInputAvailable()
 
 void MonitorControllerModel::setHwMonitorMode(bool on, bool quiet)
 {
-    if (!product.supportsHardwareMonitorMode())
-        return;
-    if (skipNextHardwareMode)
-    {
-        skipNextHardwareMode = false;
-        return;
-    }
-    if (on == hardwareMonitorMode)
+    if (!product.supportsHardwareMonitorMode() || on == hardwareMonitorMode)
         return;
     hardwareMonitorMode = on;
     adapter.setHWMonitorMode(monitorUnit, on);
     // No product has this mode, so the window commands that would follow a change (close, and
-    // restore state) are not sent from here.
+    // restore state, which would skip the next change) are not sent from here.
     juce::ignoreUnused(quiet);
 }
 

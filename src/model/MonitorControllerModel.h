@@ -221,14 +221,12 @@ private:
     bool headphoneCut = false;
     bool hardwareMonitorMode = false;
     int headphoneChannel = 0;
-    bool skipNextHardwareMode = false;
     std::uint8_t pendingExternalTalkbackChannel = noTalkbackChannel;
     std::vector<FunctionKeyMode> functionKeyModes;
     int monoMode = MONO_CENTRE;
     utility::ListenerArray<Listener> listeners;
     utility::MultiAudioDeviceManager externalTalkback;
     std::unique_ptr<juce::XmlElement> talkbackInputDeviceState;
-    int numFunctionKeys = 0;
     juce::String deviceProductName;
     UacLib::UacStateSynchroniser* const stateSynchroniser;
     juce::WeakReference<SystemModel> systemModel;
