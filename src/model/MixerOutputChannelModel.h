@@ -75,7 +75,6 @@ public:
     int getChannelIndex() const { return channelIndex; }
     int getChannelInstance() const { return channelInstance; }
     MixerModel* getMixer() const { return mixer; }
-    UacLib::UacFeatureUnit* getFeatureUnit() const { return featureUnit; }
 
     /** Set by the mixer once every output exists. */
     void setPartnerFollowCallback(std::function<void(double)> callback);
