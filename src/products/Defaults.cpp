@@ -6,7 +6,8 @@
 namespace Product
 {
 
-void Defaults::linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastChannel)
+void Defaults::linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastChannel, int unityPairLeft,
+                                 std::optional<double> otherPairsDB)
 {
     for (int number = firstChannel; number <= lastChannel; ++number)
     {
@@ -15,8 +16,10 @@ void Defaults::linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastCh
             break;
         const bool left = (number % 2) == 0;
         channel->setMode(left ? InputChannelModel::STEREO_LEFT : InputChannelModel::STEREO_RIGHT);
-        if (number <= firstChannel + 1)
+        if (number == unityPairLeft || number == unityPairLeft + 1)
             channel->setVolumeDB(0, 0.0);
+        else if (otherPairsDB)
+            channel->setVolumeDB(0, *otherPairsDB);
         channel->setAllPans(left ? 0.0 : 1.0);
     }
 }

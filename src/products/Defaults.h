@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 class MixerModel;
 
 namespace Product
@@ -17,9 +19,11 @@ public:
 
 protected:
     /** Links the host-playback channels firstChannel to lastChannel in stereo pairs, left hard
-        left and right hard right, each in the order mode, level, pans; only the first pair gets a
-        level, unity on the main mix. Channels the mixer lacks are left out. */
-    static void linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastChannel);
+        left and right hard right, each in the order mode, level, pans. The pair starting at
+        unityPairLeft gets unity on the main mix, the others otherPairsDB there when it is given
+        and no level otherwise. Channels the mixer lacks are left out. */
+    static void linkPlaybackPairs(MixerModel& mixer, int firstChannel, int lastChannel, int unityPairLeft,
+                                  std::optional<double> otherPairsDB = std::nullopt);
 };
 
 } // namespace Product

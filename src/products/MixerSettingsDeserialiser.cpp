@@ -3,6 +3,7 @@
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
 #include "model/MixerModel.h"
+#include "model/MixerNode.h"
 #include "model/MixerOutputChannelModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/ModelSettingsXml.h"
@@ -13,7 +14,6 @@ namespace Product
 
 namespace
 {
-constexpr double offDB = -128.0;
 constexpr int maximumMode = InputChannelModel::TALKBACK;
 constexpr int maximumSourceIndex = 255;
 
@@ -77,7 +77,8 @@ void MixerSettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement
 
     const bool firstDawPair = channelNumber == firstDawPairLeft || channelNumber == firstDawPairLeft + 1;
     ModelSettingsXml::readMixes(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(),
-                                firstDawPair ? 0.0 : offDB, panForMode(static_cast<int>(channel.getMode())));
+                                firstDawPair ? 0.0 : MixerNode::minimumVolumeDB,
+                                panForMode(static_cast<int>(channel.getMode())));
 
     if (auto cut = SettingsXml::readFlag(input, "cut").orDefault(false))
         channel.setCut(*cut);

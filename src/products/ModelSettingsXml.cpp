@@ -2,15 +2,11 @@
 
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
+#include "model/MixerNode.h"
 #include "products/SettingsXml.h"
 
 namespace Product
 {
-
-namespace
-{
-constexpr double offDB = -128.0;
-} // namespace
 
 void ModelSettingsXml::writeMixes(juce::XmlElement& input, const InputChannelModel& channel,
                                   int numStereoMixes)
@@ -33,8 +29,8 @@ void ModelSettingsXml::readMixes(const juce::XmlElement& input, InputChannelMode
         if (!mix)
             continue;
         const bool mainMix = *mix == 0;
-        if (auto volume =
-                SettingsXml::readNumber(*element, "volume").orDefault(mainMix ? mainMixVolumeDefault : offDB))
+        if (auto volume = SettingsXml::readNumber(*element, "volume")
+                              .orDefault(mainMix ? mainMixVolumeDefault : MixerNode::minimumVolumeDB))
             channel.setVolumeDB(*mix, *volume);
         if (auto pan = SettingsXml::readNumber(*element, "pan").orDefault(mainMix ? mainMixPanDefault : 0.5))
             channel.setPan(*mix, *pan);

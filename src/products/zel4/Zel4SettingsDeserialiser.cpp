@@ -6,6 +6,7 @@
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
 #include "model/MixerModel.h"
+#include "model/MixerNode.h"
 #include "model/QuorvelInterface.h"
 #include "products/ModelSettingsXml.h"
 #include "products/SettingsXml.h"
@@ -15,7 +16,6 @@ namespace Product
 
 namespace
 {
-constexpr double offDB = -128.0;
 // The ranges of the big knob that sets them.
 constexpr int maximumBlend = 127;
 constexpr int maximumMonitorPan = 100;
@@ -59,9 +59,9 @@ void Zel4SettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement&
 
     channel.setName(input.getStringAttribute("name"));
 
-    ModelSettingsXml::readMixes(
-        input, channel, quorvelInterface.getMixer()->getNumStereoMixes(),
-        channelNumber >= firstLoopbackChannel && channelNumber <= lastLinkedChannel ? 0.0 : offDB, 0.5);
+    const bool loopbackReturn = channelNumber >= firstLoopbackChannel && channelNumber <= lastLinkedChannel;
+    ModelSettingsXml::readMixes(input, channel, quorvelInterface.getMixer()->getNumStereoMixes(),
+                                loopbackReturn ? 0.0 : MixerNode::minimumVolumeDB, 0.5);
 }
 
 void Zel4SettingsDeserialiser::restoreInputSettings(const juce::XmlElement& inputs)

@@ -2,6 +2,7 @@
 
 #include "model/InputChannelModel.h"
 #include "model/MixerModel.h"
+#include "model/MixerNode.h"
 #include "model/MixerOutputChannelModel.h"
 #include "model/QuorvelInterface.h"
 
@@ -10,7 +11,6 @@ namespace Product
 
 namespace
 {
-constexpr double offDB = -128.0;
 constexpr int firstLinkedChannel = 4;
 constexpr int lastLinkedChannel = 9;
 } // namespace
@@ -41,13 +41,13 @@ void Zel8Defaults::restoreInputChannels()
         auto* channel = mixer->getInputChannel(static_cast<unsigned int>(i));
         for (int mix = 0; mix < 2 && mix < mixes; ++mix)
         {
-            channel->setVolumeDB(mix, offDB);
+            channel->setVolumeDB(mix, MixerNode::minimumVolumeDB);
             channel->setPan(mix, 0.5);
         }
     }
 
     // The DAW pairs and the loop-back pair linked; the first DAW pair on the main mix.
-    linkPlaybackPairs(*mixer, firstLinkedChannel, lastLinkedChannel);
+    linkPlaybackPairs(*mixer, firstLinkedChannel, lastLinkedChannel, firstLinkedChannel);
     mixer->setArtistMixEnable(false);
 }
 
@@ -58,7 +58,7 @@ void Zel8Defaults::restoreOutputChannels()
         return;
     for (unsigned int number = 0; number < 4; ++number)
         if (auto* output = mixer->getOutputChannel(number))
-            output->setVolume(number < 2 ? 0.0 : offDB, false);
+            output->setVolume(number < 2 ? 0.0 : MixerOutputChannelModel::minimumVolumeDB, false);
 }
 
 } // namespace Product

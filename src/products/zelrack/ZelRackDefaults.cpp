@@ -2,6 +2,7 @@
 
 #include "model/InputChannelModel.h"
 #include "model/MixerModel.h"
+#include "model/MixerNode.h"
 #include "model/MixerOutputChannelModel.h"
 #include "model/MonitorControllerModel.h"
 #include "model/QuorvelInterface.h"
@@ -12,7 +13,6 @@ namespace Product
 
 namespace
 {
-constexpr double offDB = -128.0;
 constexpr int firstDawChannel = 24;
 constexpr int lastDawChannel = 33;
 } // namespace
@@ -36,11 +36,11 @@ void ZelRackDefaults::restoreInputChannels()
     {
         auto* channel = mixer->getInputChannel(static_cast<unsigned int>(i));
         channel->setAllPans(0.5);
-        channel->setAllVolumesDB(offDB);
+        channel->setAllVolumesDB(MixerNode::minimumVolumeDB);
     }
 
     // The DAW returns in linked pairs, the first on the main mix.
-    linkPlaybackPairs(*mixer, firstDawChannel, lastDawChannel);
+    linkPlaybackPairs(*mixer, firstDawChannel, lastDawChannel, firstDawChannel);
 }
 
 void ZelRackDefaults::restoreMonitorController()
