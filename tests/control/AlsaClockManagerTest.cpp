@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "ControlTestSupport.h"
+#include "support/TemporaryFolder.h"
 #include "usb_device/platform/AlsaClockManagerImpl.h"
 
 using namespace UacLib;
@@ -87,7 +88,6 @@ class AlsaClockTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root.createDirectory();
         write("cards", cardsText);
         write("card1/usbid", "1234:0001\n");
         write("card2/usbid", "3e5b:000a\n");
@@ -96,20 +96,18 @@ protected:
         write("card3/pcm0p/sub0/hw_params",
               "access: MMAP_INTERLEAVED\nformat: S24_3LE\nrate: 48000 (48000/1)\n");
         write("card3/pcm0c/sub0/hw_params", "closed\n");
-        auto owned = std::make_unique<FakeCards>(root);
+        auto owned = std::make_unique<FakeCards>(proc.folder);
         cards = owned.get();
         clock = std::make_unique<AlsaClockManagerImpl>(std::move(owned));
     }
-    void TearDown() override { root.deleteRecursively(); }
-
     void write(const juce::String& path, const juce::String& text)
     {
-        auto file = root.getChildFile(path);
+        auto file = proc.folder.getChildFile(path);
         file.getParentDirectory().createDirectory();
         file.replaceWithText(text);
     }
 
-    juce::File root = juce::File::createTempFile("asound");
+    zeltest::TemporaryFolder proc{"asound"};
     SimulatedInterface device; // "ZEL 16", 3e5b:000a
     FakeCards* cards = nullptr;
     std::unique_ptr<AlsaClockManagerImpl> clock;

@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 
-#include <unistd.h>
-
 #include "E2eTestSupport.h"
 #include "model/BlendMixerModel.h"
 #include "model/InputChannelModel.h"
@@ -27,6 +25,7 @@
 #include "products/factories/ProductFactory.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedQuorvelInterface.h"
+#include "support/TemporaryConfigHome.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/UsbDevices.h"
 #include "usb_device/platform/SimulatedUsbBus.h"
@@ -78,8 +77,7 @@ protected:
     {
         zeltest::keepNetworkOnLoopback();
         zeltest::useSimulatedHostClock();
-        ASSERT_TRUE(settingsFolder.createDirectory());
-        ::setenv("XDG_CONFIG_HOME", settingsFolder.getFullPathName().toRawUTF8(), 1);
+        ASSERT_TRUE(settingsHome.folder.isDirectory());
 
         auto owned = std::make_unique<UacLib::SimulatedUsbBus>();
         bus = owned.get();
@@ -107,8 +105,6 @@ protected:
         if (handle != nullptr)
             handle->close();
         UacLib::UsbDevices::deleteInstance();
-        ::unsetenv("XDG_CONFIG_HOME");
-        settingsFolder.deleteRecursively();
     }
 
     UacLib::SimulatedControlEngine& engine() { return simulated->getControlEngine(); }
@@ -135,10 +131,7 @@ protected:
         return device.toString();
     }
 
-    // One folder per test process: the tests of a product run in parallel processes.
-    juce::File settingsFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                    .getChildFile("zel-e2e-" + juce::String(::getpid()) + "-" +
-                                                  juce::String::toHexString(juce::Random().nextInt64()));
+    zeltest::TemporaryConfigHome settingsHome;
     UacLib::SimulatedUsbBus* bus = nullptr;
     UacLib::UsbDevices* devices = nullptr;
     UacLib::SimulatedUsbDeviceImpl* simulated = nullptr;

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +8,7 @@
 #include "model/InterfaceTestSupport.h"
 #include "model/SaveRestore.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryConfigHome.h"
 #include "ui/console/Serializable.h"
 
 using namespace roottest;
@@ -17,27 +16,9 @@ using namespace roottest;
 namespace
 {
 
-/** Points the application-support folder at a fresh temporary folder. */
-class ConfigHome
+/** A fresh application-support folder, and where the files go in it. */
+struct ConfigHome : zeltest::TemporaryConfigHome
 {
-public:
-    ConfigHome()
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            previous = juce::String(old);
-        folder.createDirectory();
-        ::setenv("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ConfigHome()
-    {
-        if (previous)
-            ::setenv("XDG_CONFIG_HOME", previous->toRawUTF8(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        folder.deleteRecursively();
-    }
-
     juce::File presets() const { return folder.getChildFile("Quorvel/ZEL/presets"); }
     juce::File state() const { return folder.getChildFile("Quorvel/ZEL/state.xml"); }
 
@@ -50,15 +31,6 @@ public:
         names.sort(false);
         return names;
     }
-
-    // Unique per process: CTest runs the cases in parallel processes, and two of them could
-    // otherwise pick the same "nonexistent" folder before either has made it.
-    juce::File folder{juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getChildFile("zel-files-" + juce::String(static_cast<int>(::getpid())) + "-" +
-                                        juce::String::toHexString(juce::Random().nextInt64()))};
-
-private:
-    std::optional<juce::String> previous;
 };
 
 struct GuiRecorder : Serializable
