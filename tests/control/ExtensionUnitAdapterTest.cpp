@@ -43,12 +43,12 @@ template <typename Value> double asDouble(Value v)
     return static_cast<double>(v);
 }
 
-/** A read through an adapter, its value widened to double for the table. */
-template <typename Value, typename Read> Call reading(Read read)
+/** A read through an adapter into a value that starts as `initial`, widened to double for the table. */
+template <typename Value, typename Read> Call reading(Read read, Value initial = {})
 {
-    return [read](UacExtensionUnit* u, double& observed)
+    return [read, initial](UacExtensionUnit* u, double& observed)
     {
-        Value value{};
+        Value value = initial;
         const auto result = read(u, value);
         observed = asDouble(value);
         return result;
@@ -198,54 +198,16 @@ TEST(ExtensionUnitAdapters, FailedReadsFollowTheirResultConvention)
 
     // Raw reads answer the request's result with a zero (false) value; 2/0 reads answer 2
     // with a byte of zero and a decibel value left as it was.
+    // clang-format off
     const std::vector<Case> cases = {
-        {"bool", 54,
-         [](auto u, double& v)
-         {
-             bool b = true;
-             auto r = adapters().monitor.getDim(u, b);
-             v = b;
-             return r;
-         },
-         1, 0},
-        {"u8", 54,
-         [](auto u, double& v)
-         {
-             uint8_t b = 9;
-             auto r = adapters().monitor.getSource(u, b);
-             v = b;
-             return r;
-         },
-         9, 0},
+        {"bool", 54, reading<bool>([](auto u, bool& v) { return adapters().monitor.getDim(u, v); }, true), 1, 0},
+        {"u8", 54, reading<uint8_t>([](auto u, uint8_t& v) { return adapters().monitor.getSource(u, v); }, 9), 9, 0},
         {"decibels", 54, [](auto u, double& v) { return adapters().monitor.getMainVolume(u, v); }, 7, 7},
-        {"int", 54,
-         [](auto u, double& v)
-         {
-             int i = 9;
-             auto r = adapters().monitor.getFunctionKeyMode(u, 0, i);
-             v = i;
-             return r;
-         },
-         9, 0},
-        {"route", 51,
-         [](auto u, double& v)
-         {
-             uint8_t b = 9;
-             auto r = adapters().routing.getRouteSource(u, 0, b);
-             v = b;
-             return r;
-         },
-         9, 0},
-        {"parameter", 58,
-         [](auto u, double& v)
-         {
-             int i = 9;
-             auto r = adapters().input.getParameter(u, 0, 0, i);
-             v = i;
-             return r;
-         },
-         9, 0},
+        {"int", 54, reading<int>([](auto u, int& v) { return adapters().monitor.getFunctionKeyMode(u, 0, v); }, 9), 9, 0},
+        {"route", 51, reading<uint8_t>([](auto u, uint8_t& v) { return adapters().routing.getRouteSource(u, 0, v); }, 9), 9, 0},
+        {"parameter", 58, reading<int>([](auto u, int& v) { return adapters().input.getParameter(u, 0, 0, v); }, 9), 9, 0},
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
