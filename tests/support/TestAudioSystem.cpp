@@ -135,7 +135,6 @@ struct Recording
     std::vector<std::vector<float>> channels;
     const int capacity;
     std::atomic<int> length{0};
-    std::atomic<int> callbacks{0};
     std::atomic<bool> running{false};
 };
 
@@ -344,10 +343,9 @@ private:
 
     void record(const juce::AudioBuffer<float>& outs, const std::vector<int>& outputIndex, int block)
     {
-        auto& rec = *primary.recording;
-        ++rec.callbacks;
         if (!output)
             return;
+        auto& rec = *primary.recording;
         const int at = rec.length.load();
         const int n = juce::jmin(block, rec.capacity - at);
         if (n <= 0)
@@ -511,12 +509,6 @@ int TestAudioSystem::getRecordedLength(const juce::String& deviceName) const
 {
     const auto entry = impl->findEntry(deviceName, false);
     return entry ? entry->recording->length.load() : 0;
-}
-
-int TestAudioSystem::getCallbackCount(const juce::String& deviceName) const
-{
-    const auto entry = impl->findEntry(deviceName, false);
-    return entry ? entry->recording->callbacks.load() : 0;
 }
 
 bool TestAudioSystem::isRunning(const juce::String& deviceName) const

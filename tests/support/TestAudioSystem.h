@@ -65,8 +65,6 @@ public:
     std::vector<float> getRecording(const juce::String& deviceName, int channel) const;
     int getRecordedLength(const juce::String& deviceName) const;
 
-    /** IO callbacks a device has made since it was added. */
-    int getCallbackCount(const juce::String& deviceName) const;
     bool isRunning(const juce::String& deviceName) const;
 
     struct Impl;
