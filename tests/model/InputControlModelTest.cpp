@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(EveryProduct, InputControlEchoTest,
                          ::testing::Values(SimulatedProduct::zel16, SimulatedProduct::zel4,
                                            SimulatedProduct::zel8),
                          [](const ::testing::TestParamInfo<SimulatedProduct>& info)
-                         { return juce::String(nameOf(info.param)).removeCharacters(" ").toStdString(); });
+                         { return nameOf(info.param); });
 
 TEST_P(InputControlEchoTest, ASetGoesOutAndTheCacheFollowsOnlyTheDevicesReport)
 {

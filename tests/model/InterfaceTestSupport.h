@@ -1,12 +1,13 @@
 #pragma once
 
 // Shared helpers of the root-object and model tests: simulated interfaces built
-// from a product's unit table (with variants of it), the simulated host clock,
-// and an OSC sender that records instead of sending.
+// from a product's unit table (with variants of it) and an OSC sender that records
+// instead of sending.
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,22 +20,16 @@
 #include "products/zel8/Zel8ProductDefinition.h"
 #include "products/zelrack/ZelRackProductDefinition.h"
 #include "support/OscRecording.h"
-#include "usb_device/ClockManager.h"
-#include "usb_device/UsbAudioDevice.h"
-#include "usb_device/platform/SimulatedClockManagerImpl.h"
-#include "usb_device/platform/SimulatedUsbDeviceImpl.h"
+#include "support/SimulatedInterface.h"
 
 namespace roottest
 {
 
-using Bytes = std::vector<uint8_t>;
 using UacLib::SimulatedProduct;
 using UacLib::SimulatedRequestRecord;
-
-inline Bytes le32(uint32_t value)
-{
-    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-}
+using zeltest::Bytes;
+using zeltest::le32;
+using zeltest::SimulatedInterface;
 
 inline const ProductDefinition& productFor(SimulatedProduct product)
 {
@@ -51,20 +46,10 @@ inline const ProductDefinition& productFor(SimulatedProduct product)
     return ZelRackDefinition;
 }
 
-inline const char* nameOf(SimulatedProduct product)
+/** The simulated product's own name, for traces and test names. */
+inline std::string nameOf(SimulatedProduct product)
 {
-    switch (product)
-    {
-    case SimulatedProduct::zel4:
-        return "ZEL 4";
-    case SimulatedProduct::zel8:
-        return "ZEL 8";
-    case SimulatedProduct::zel16WithoutOpticalClocks:
-        return "ZEL 16 (one optical 1 clock)";
-    case SimulatedProduct::zel16:
-        break;
-    }
-    return "ZEL 16";
+    return UacLib::SimulatedProducts::getName(product).toStdString();
 }
 
 inline const std::vector<SimulatedProduct>& allProducts()
@@ -129,62 +114,6 @@ inline Definition withForeignExtensionCodes(Definition d)
 }
 } // namespace variant
 
-/** The simulated host clock, in place of the process's while it lives. */
-struct SimulatedHostClock
-{
-    SimulatedHostClock()
-        : previous(UacLib::ClockManager::getInstance().setImplementation(
-              std::make_unique<UacLib::SimulatedClockManagerImpl>()))
-    {
-    }
-    ~SimulatedHostClock() { UacLib::ClockManager::getInstance().setImplementation(std::move(previous)); }
-
-    std::unique_ptr<UacLib::ClockManagerImplBase> previous;
-};
-
-/** An open simulated interface with its topology parsed. */
-struct SimulatedDevice
-{
-    explicit SimulatedDevice(const UacLib::SimulatedDeviceDefinition& definition)
-        : usb(std::make_unique<UacLib::SimulatedUsbDeviceImpl>(definition))
-    {
-        usb->open();
-        audio = std::make_unique<UacLib::UsbAudioDevice>(usb->getDevice());
-        usb->clearTrace();
-    }
-
-    explicit SimulatedDevice(SimulatedProduct product)
-        : SimulatedDevice(UacLib::SimulatedProducts::getDefinition(product))
-    {
-    }
-
-    UacLib::SimulatedControlEngine& engine() { return usb->getControlEngine(); }
-
-    /** Audio-class requests to one unit, oldest first. */
-    std::vector<SimulatedRequestRecord> requestsTo(uint8_t unitId) const
-    {
-        std::vector<SimulatedRequestRecord> records;
-        for (const auto& r : usb->getTrace())
-            if ((r.bmRequestType & 0x60) == 0x20 && (r.wIndex >> 8) == unitId)
-                records.push_back(r);
-        return records;
-    }
-
-    /** SET requests to one unit, oldest first. */
-    std::vector<SimulatedRequestRecord> setsTo(uint8_t unitId) const
-    {
-        auto records = requestsTo(unitId);
-        records.erase(std::remove_if(records.begin(), records.end(),
-                                     [](const SimulatedRequestRecord& r)
-                                     { return (r.bmRequestType & 0x80) != 0; }),
-                      records.end());
-        return records;
-    }
-
-    std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> usb;
-    std::unique_ptr<UacLib::UsbAudioDevice> audio;
-};
-
 /** A root object on a simulated interface, its polling timer stopped (tests step it). */
 struct InterfaceFixture
 {
@@ -210,8 +139,8 @@ struct InterfaceFixture
             root->getPollingTimer().tick();
     }
 
-    SimulatedHostClock clock;
-    SimulatedDevice device;
+    zeltest::ScopedSimulatedHostClock clock;
+    SimulatedInterface device;
     juce::ApplicationCommandManager commands;
     std::unique_ptr<QuorvelInterface> root;
 };

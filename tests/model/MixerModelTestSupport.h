@@ -46,7 +46,7 @@ inline int nodeWord(double volume, double pan, bool left)
 inline const int off = -128 * 256;
 
 /** The last value written to a CUR control, as a signed 16-bit word; none when not written. */
-inline std::optional<int> lastWord(const roottest::SimulatedDevice& device, std::uint8_t unit,
+inline std::optional<int> lastWord(const roottest::SimulatedInterface& device, std::uint8_t unit,
                                    std::uint8_t selector, std::uint8_t channel)
 {
     std::optional<int> word;
@@ -57,7 +57,7 @@ inline std::optional<int> lastWord(const roottest::SimulatedDevice& device, std:
 }
 
 /** The last byte written to a CUR control; none when not written. */
-inline std::optional<int> lastByte(const roottest::SimulatedDevice& device, std::uint8_t unit,
+inline std::optional<int> lastByte(const roottest::SimulatedInterface& device, std::uint8_t unit,
                                    std::uint8_t selector, std::uint8_t channel)
 {
     std::optional<int> byte;
@@ -68,7 +68,7 @@ inline std::optional<int> lastByte(const roottest::SimulatedDevice& device, std:
 }
 
 /** The crosspoint word last written for an input and a global output. */
-inline std::optional<int> crosspoint(const roottest::SimulatedDevice& device, const MixerModel& mixer,
+inline std::optional<int> crosspoint(const roottest::SimulatedInterface& device, const MixerModel& mixer,
                                      int input, int output)
 {
     auto* unit = mixer.getMixerUnit(static_cast<unsigned int>(output));
@@ -122,7 +122,7 @@ struct MixerRig
     }
 
     SimulatedProduct product;
-    roottest::SimulatedDevice device;
+    roottest::SimulatedInterface device;
     std::unique_ptr<MixerModel> mixer;
 };
 

@@ -109,7 +109,7 @@ TEST(QuorvelInterface, BuildsAModelOnlyForTheUnitsItsAdapterCanServe)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(nameOf(c.product)) + ", " + c.variant.what);
+        SCOPED_TRACE(nameOf(c.product) + ", " + c.variant.what);
         InterfaceFixture fixture(c.variant.make(UacLib::SimulatedProducts::getDefinition(c.product)),
                                  productFor(c.product));
         auto& root = *fixture.root;

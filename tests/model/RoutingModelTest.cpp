@@ -16,7 +16,7 @@ struct Recorder : RoutingModel::Listener
 };
 
 /** The router writes of one pair: (destination, byte). */
-std::vector<std::pair<int, int>> routeWrites(const SimulatedDevice& device, uint8_t unit)
+std::vector<std::pair<int, int>> routeWrites(const SimulatedInterface& device, uint8_t unit)
 {
     std::vector<std::pair<int, int>> writes;
     for (const auto& r : device.setsTo(unit))
