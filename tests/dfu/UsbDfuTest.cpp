@@ -3,8 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include "FirmwareFiles.h"
+#include "support/LogCapture.h"
 #include "support/MessageLoop.h"
-#include "usb/UsbTestSupport.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/UsbDevices.h"
 #include "usb_device/UsbDfu.h"
@@ -332,7 +332,7 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
                     bus->detach(bus->getAttached(0)); // destroys the device object right now
             };
 
-        usbtest::LogCapture log;
+        zeltest::LogCapture log;
         ASSERT_EQ(dfu->startDownload(), 0);
         ASSERT_TRUE(runToEnd(*dfu));
 
