@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <mutex>
 #include <vector>
 
 #include <juce_core/juce_core.h>
