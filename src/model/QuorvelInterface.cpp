@@ -18,13 +18,13 @@
 
 namespace
 {
-constexpr std::uint8_t inputControlId = 58;
-constexpr std::uint8_t outputControlId = 59;
-constexpr std::uint8_t blendMixerId = 56;
 constexpr std::uint8_t firstClockSourceId = 40;
 constexpr std::uint8_t lastClockSourceId = 45;
 constexpr std::uint8_t selectorClockControls = 2;
 constexpr std::uint8_t sourceClockControls = 3;
+
+/** The rates of the sample-rate commands, from sampleRate44100 on. */
+constexpr int commandSampleRates[] = {44100, 48000, 88200, 96000};
 
 /** Passes a unit's reports to its model for as long as the model exists. */
 template <typename Model>
@@ -46,9 +46,7 @@ QuorvelInterface::QuorvelInterface(UacLib::UsbAudioDevice* device_, const Produc
     // Nothing is polled until the owner has restored the device state and starts the clock.
     pollingTimer.stop();
 
-    unsigned int rate = 0;
-    if (UacLib::ClockManager::getInstance().getCurrentSampleRate(device, rate) == 0)
-        lastSetSampleRate = static_cast<int>(rate);
+    lastSetSampleRate = getCurrentSampleRate();
 
     windowCallback = std::move(windowCallback_);
 
@@ -157,27 +155,29 @@ void QuorvelInterface::buildExtensionUnitModels()
 
     // A model is built only on the extension unit its adapter speaks to: a unit that merely has the
     // ID (a feature unit, say) would answer none of its requests.
-    if (device->getExtensionUnitWithCode(InputControlModel::extensionCode, inputControlId) != nullptr)
+    if (device->getExtensionUnitWithCode(InputControlModel::extensionCode, InputControlModel::unitId) !=
+        nullptr)
     {
         inputControl = std::make_unique<InputControlModel>(device);
         // Without a state word nothing reports the hardware's changes, so the unit is polled.
-        handleOrPoll(inputControlId, inputControl->getChannelCount(), inputControl->getControlCount(),
-                     forwardReports(inputControl), inputControl.get());
+        handleOrPoll(InputControlModel::unitId, inputControl->getChannelCount(),
+                     inputControl->getControlCount(), forwardReports(inputControl), inputControl.get());
         inputControl->setOSCSender(oscSender.get());
         inputControl->setOSCReceiver(oscReceiver.get());
     }
 
-    if (device->getExtensionUnitWithCode(OutputControlModel::extensionCode, outputControlId) != nullptr)
+    if (device->getExtensionUnitWithCode(OutputControlModel::extensionCode, OutputControlModel::unitId) !=
+        nullptr)
     {
         outputControl = std::make_unique<OutputControlModel>(device);
-        handleOrPoll(outputControlId, outputControl->getChannelCount(), outputControl->getControlCount(),
-                     forwardReports(outputControl), outputControl.get());
+        handleOrPoll(OutputControlModel::unitId, outputControl->getChannelCount(),
+                     outputControl->getControlCount(), forwardReports(outputControl), outputControl.get());
     }
 
-    if (device->getExtensionUnitWithCode(BlendMixerModel::extensionCode, blendMixerId) != nullptr)
+    if (device->getExtensionUnitWithCode(BlendMixerModel::extensionCode, BlendMixerModel::unitId) != nullptr)
     {
         blendMixer = std::make_unique<BlendMixerModel>(device, product);
-        handleOrPoll(blendMixerId, 1, 2, forwardReports(blendMixer), blendMixer.get());
+        handleOrPoll(BlendMixerModel::unitId, 1, 2, forwardReports(blendMixer), blendMixer.get());
     }
 
     if (device->getNumClockSources() > 0)
@@ -200,7 +200,8 @@ void QuorvelInterface::buildExtensionUnitModels()
                     [source](UacLib::UacUnitControlId c) { source->uacControlUpdated(c); }, source);
     }
 
-    if (device->getNumClockSources() > 1 || device->getAudioUnitWithId(outputRouterId) != nullptr)
+    if (device->getNumClockSources() > 1 ||
+        device->getAudioUnitWithId(SystemModel::outputRouterId) != nullptr)
     {
         system = std::make_unique<SystemModel>(this, device, product);
         pollingTimer.addListener(system.get());
@@ -289,15 +290,13 @@ int QuorvelInterface::getCurrentSampleRate() const
                : 0;
 }
 
-bool QuorvelInterface::currentRateIs(unsigned int rateHz) const
-{
-    unsigned int rate = 0;
-    return UacLib::ClockManager::getInstance().getCurrentSampleRate(device, rate) == 0 && rate == rateHz;
-}
-
 void QuorvelInterface::setSampleRate(int rateHz)
 {
-    performSampleRateCommand(rateHz);
+    stopAudio();
+    if (rateHz > 0)
+        UacLib::ClockManager::getInstance().setSampleRate(device, static_cast<unsigned int>(rateHz));
+    lastSetSampleRate = rateHz;
+    resumeAudio();
 }
 
 void QuorvelInterface::stopAudio()
@@ -310,15 +309,6 @@ void QuorvelInterface::resumeAudio()
 {
     if (auto* monitor = getMonitorController())
         monitor->resumeAudio();
-}
-
-void QuorvelInterface::performSampleRateCommand(int rateHz)
-{
-    stopAudio();
-    if (rateHz > 0)
-        UacLib::ClockManager::getInstance().setSampleRate(device, static_cast<unsigned int>(rateHz));
-    lastSetSampleRate = rateHz;
-    resumeAudio();
 }
 
 bool QuorvelInterface::getClockSourceShouldBeTicked(unsigned int clockSourceId) const
@@ -334,16 +324,9 @@ UacLib::UacExtensionUnit* QuorvelInterface::getExtensionUnitWithCode(short exten
 
 void QuorvelInterface::storeStandAloneState()
 {
-    UacLib::UacXUQuorvelMonitorController monitorController;
-    for (int i = 0; i < device->getNumExtensionUnits(); ++i)
-    {
-        auto* unit = device->getExtensionUnitAtIndex(static_cast<unsigned int>(i));
-        if (unit->getExtensionCode() == monitorControllerCode && unit->getId() == monitorControllerId)
-        {
-            monitorController.setStandAloneState(unit);
-            return;
-        }
-    }
+    if (auto* unit = device->getExtensionUnitWithCode(MonitorControllerModel::extensionCode,
+                                                      MonitorControllerModel::unitId))
+        UacLib::UacXUQuorvelMonitorController().setStandAloneState(unit);
 }
 
 VyxTypes::RoutingSource QuorvelInterface::loopbackSourceForCommand(int commandID)
@@ -382,12 +365,11 @@ void QuorvelInterface::getCommandInfo(juce::CommandID commandID, juce::Applicati
     case sampleRate96000:
     {
         static const char* const names[] = {"44.1KHz", "48KHz", "88.2KHz", "96KHz"};
-        static const unsigned int rates[] = {44100, 48000, 88200, 96000};
         const auto index = static_cast<size_t>(commandID - sampleRate44100);
         const juce::String name(names[index]);
         result.setInfo(name, name + " sample rate", "Driver", 0);
         result.setActive(true);
-        result.setTicked(currentRateIs(rates[index]));
+        result.setTicked(getCurrentSampleRate() == commandSampleRates[index]);
         return;
     }
     case storeStandaloneState:
@@ -439,16 +421,10 @@ bool QuorvelInterface::perform(const juce::ApplicationCommandTarget::InvocationI
     switch (commandID)
     {
     case sampleRate44100:
-        performSampleRateCommand(44100);
-        return true;
     case sampleRate48000:
-        performSampleRateCommand(48000);
-        return true;
     case sampleRate88200:
-        performSampleRateCommand(88200);
-        return true;
     case sampleRate96000:
-        performSampleRateCommand(96000);
+        setSampleRate(commandSampleRates[commandID - sampleRate44100]);
         return true;
     case storeStandaloneState:
         storeStandAloneState();

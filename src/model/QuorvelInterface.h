@@ -69,9 +69,6 @@ public:
     static constexpr std::uint8_t stateUnitId = 62;
     static constexpr std::int8_t stateWordSelector = 6;
     static constexpr std::uint8_t clockSelectorId = 40;
-    static constexpr std::uint8_t outputRouterId = 51;
-    static constexpr std::uint8_t monitorControllerId = 54;
-    static constexpr std::uint16_t monitorControllerCode = 1;
 
     /** The device must be open with its topology parsed; it and the product outlive this object.
         The commands are registered with the command manager when one is given. */
@@ -81,9 +78,7 @@ public:
     ~QuorvelInterface() override;
 
     UacLib::PollingTimer& getPollingTimer() { return pollingTimer; }
-    MeterUpdateService& getMeterUpdateService() { return meterService; }
     const ProductDefinition& getProductDefinition() const { return product; }
-    UacLib::UsbAudioDevice* getDevice() const { return device; }
     MixerModel* getMixer() const { return mixer.get(); }
     SystemModel* getSystem() const { return system.get(); }
     BlendMixerModel* getBlendMixerModel() const { return blendMixer.get(); }
@@ -91,8 +86,6 @@ public:
     OutputControlModel* getOutputControlModel() const { return outputControl.get(); }
     UacLib::UacStateSynchroniser* getStateSynchroniser() const { return stateSynchroniser.get(); }
     network::NetworkController* getNetworkController() const { return networkController.get(); }
-    network::QuorvelOSCSender* getOSCSender() const { return oscSender.get(); }
-    network::QuorvelOSCReceiver* getOSCReceiver() const { return oscReceiver.get(); }
     bool isDeviceRebooting() const { return deviceRebooting; }
 
     RoutingModel* getLoopbackRoutingModel() const;
@@ -131,10 +124,8 @@ private:
                       UacLib::PollingTimer::Listener* polled);
     MonitorControllerModel* getMonitorController() const;
     bool isMixEnabled(int output) const;
-    void performSampleRateCommand(int rateHz);
     void storeStandAloneState();
     static VyxTypes::RoutingSource loopbackSourceForCommand(int commandID);
-    bool currentRateIs(unsigned int rateHz) const;
 
     UacLib::PollingTimer pollingTimer;
     MeterUpdateService meterService;

@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr std::uint8_t outputRouterId = 51;
-constexpr std::uint8_t inputRouterId = 52;
 constexpr std::uint8_t inputModeSelector = 0;
 constexpr std::uint8_t outputModeSelector = 1;
 constexpr std::uint16_t opticalInputTerminalType = UacLib::UacTerminalBase::microphone;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ class SystemModel : public UacLib::UacClockSelector::Listener,
                     public UacLib::PollingTimer::Listener
 {
 public:
+    /** The routing-matrix extension units (code 0): the outputs' router and the inputs'. */
+    static constexpr std::uint8_t outputRouterId = 51;
+    static constexpr std::uint8_t inputRouterId = 52;
+
     enum Parameter : int
     {
         CLOCK_STATUS_OPTICAL_1 = 0,
