@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "NetworkTestPeers.h"
 #include "network/TcpServer.h"
@@ -20,18 +21,27 @@ Bytes headerOnly(std::int32_t length, std::uint32_t magic)
     return bytes;
 }
 
+/** Starts the server on a loopback port of the system's choosing, numbering every connection 7;
+    returns the port, or 0 when the server has not reported one within a second. */
+int startOnLoopback(network::TcpServer& server, nettest::RecordingDispatcher& recorder,
+                    std::atomic<int>& disconnects)
+{
+    auto port = std::make_shared<std::atomic<int>>(0);
+    server.start(
+        {juce::IPAddress("127.0.0.1"), 0}, &recorder, [](juce::StreamingSocket*) { return 7; },
+        [&disconnects](juce::StreamingSocket*) { ++disconnects; }, [port](int p) { *port = p; });
+    for (int i = 0; i < 500 && *port == 0; ++i)
+        juce::Thread::sleep(2);
+    return *port;
+}
+
 TEST(TcpServer, ServesMessagesWithTheMessageHeaderAlone)
 {
     nettest::RecordingDispatcher recorder;
-    std::atomic<int> port{0};
     std::atomic<int> disconnects{0};
     network::TcpServer server;
-    server.start(
-        {juce::IPAddress("127.0.0.1"), 0}, &recorder, [](juce::StreamingSocket*) { return 7; },
-        [&](juce::StreamingSocket*) { ++disconnects; }, [&](int p) { port = p; });
-    for (int i = 0; i < 500 && port == 0; ++i)
-        juce::Thread::sleep(2);
-    ASSERT_GT(port.load(), 0);
+    const int port = startOnLoopback(server, recorder, disconnects);
+    ASSERT_GT(port, 0);
 
     {
         nettest::TcpPeer peer(port);
@@ -61,15 +71,10 @@ TEST(TcpServer, ServesMessagesWithTheMessageHeaderAlone)
 TEST(TcpServer, APeerStalledInsideAMessageDoesNotHoldTheJobAtShutdown)
 {
     nettest::RecordingDispatcher recorder;
-    std::atomic<int> port{0};
     std::atomic<int> disconnects{0};
     auto server = std::make_unique<network::TcpServer>();
-    server->start(
-        {juce::IPAddress("127.0.0.1"), 0}, &recorder, [](juce::StreamingSocket*) { return 7; },
-        [&](juce::StreamingSocket*) { ++disconnects; }, [&](int p) { port = p; });
-    for (int i = 0; i < 500 && port == 0; ++i)
-        juce::Thread::sleep(2);
-    ASSERT_GT(port.load(), 0);
+    const int port = startOnLoopback(*server, recorder, disconnects);
+    ASSERT_GT(port, 0);
 
     // One peer idle, one stalled inside a message header, one inside a payload.
     nettest::TcpPeer idle(port);
