@@ -71,7 +71,6 @@ public:
     void uacControlUpdated(const UacLib::UacUnitControlId& id) override;
     void pollingTimerCallback() override;
 
-    UacLib::UacExtensionUnit* getExtensionUnit() const { return unit; }
     const ProductDefinition& getProductDefinition() const { return product; }
 
 private:

@@ -115,7 +115,6 @@ public:
     juce::var handleParameterChangeRequest(int parameterId, int modelIndex, const juce::var& value) override;
 
     network::QuorvelOSCModel& getGroupNode() { return groupNode; }
-    UacLib::UacExtensionUnit* getExtensionUnit() const { return unit; }
 
 private:
     static network::QuorvelOSCModel::ParameterTable makeParameterTable();

@@ -58,8 +58,6 @@ public:
     void uacControlUpdated(const UacLib::UacUnitControlId& id) override;
     void pollingTimerCallback() override;
 
-    UacLib::UacExtensionUnit* getExtensionUnit() const { return unit; }
-
 private:
     int outputCount = 0;
     std::vector<int> volume;

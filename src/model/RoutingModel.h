@@ -51,7 +51,6 @@ public:
     /** The router source number last written for the left destination; -1 before any. */
     int getLeftChannelSourceIndex() const { return leftSourceNumber; }
     int getLeftDestination() const { return leftDestination; }
-    int getRightDestination() const { return rightDestination; }
     UacLib::UacExtensionUnit* getRouterUnit() const { return router; }
 
     VyxTypes::OutputChannelType getOutputType() const;
