@@ -190,10 +190,8 @@ void InputControlModel::updateMeters(const juce::Array<std::uint8_t>& levels)
     }
 }
 
-bool InputControlModel::storeChanged(std::vector<int>& cache, int channel, int value,
-                                     InputControlParameter parameter)
+bool InputControlModel::storeChanged(int& cached, int value, InputControlParameter parameter, int channel)
 {
-    auto& cached = cache[static_cast<size_t>(channel)];
     if (cached == value)
         return false;
     cached = value;
@@ -226,29 +224,26 @@ void InputControlModel::uacControlUpdated(const UacLib::UacUnitControlId& id)
         }
         break;
     case GAIN:
-        if (storeChanged(gain, channel, value, GAIN))
+        if (storeChanged(gain[c], value, GAIN, channel))
             parameterValueChanged(gainName, gainToDB(value), channel);
         break;
     case MUTE:
-        if (storeChanged(mute, channel, value, MUTE))
+        if (storeChanged(mute[c], value, MUTE, channel))
             parameterValueChanged(muteName, value, channel);
         break;
     case LINK:
-        if (storeChanged(link, channel, value, LINK))
+        if (storeChanged(link[c], value, LINK, channel))
             parameterValueChanged(stereoName, value, channel);
         break;
     case INPUT_BIT_STATE:
-        storeChanged(inputBitState, channel, value, INPUT_BIT_STATE);
+        storeChanged(inputBitState[c], value, INPUT_BIT_STATE, channel);
         break;
     case SOUNDCHECK_STATE:
-        if (channel == 0 && soundcheckState != value)
-        {
-            soundcheckState = value;
-            sendNotification(SOUNDCHECK_STATE, 0, value);
-        }
+        if (channel == 0)
+            storeChanged(soundcheckState, value, SOUNDCHECK_STATE, 0);
         break;
     case CAPABILITIES:
-        storeChanged(capabilities, channel, value, CAPABILITIES);
+        storeChanged(capabilities[c], value, CAPABILITIES, channel);
         break;
     default:
         break;
@@ -260,18 +255,15 @@ void InputControlModel::pollingTimerCallback()
     if (unit == nullptr)
         return;
 
+    // The device-wide Trimora state lives on channel 0 and is read once, after the inputs.
     for (int i = 0; i < inputCount; ++i)
-        for (auto control :
-             {PHANTOM_POWER, GAIN, MUTE, LINK, INPUT_BIT_STATE, SOUNDCHECK_STATE, CAPABILITIES})
+        for (auto control : {PHANTOM_POWER, GAIN, MUTE, LINK, INPUT_BIT_STATE, CAPABILITIES})
             uacControlUpdated(
                 {unit->getId(), static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(control)});
 
     int state = 0;
-    if (inputControl.getParameter(unit, SOUNDCHECK_STATE, 0, state) == 0 && state != soundcheckState)
-    {
-        soundcheckState = state;
-        sendNotification(SOUNDCHECK_STATE, 0, state);
-    }
+    if (inputControl.getParameter(unit, SOUNDCHECK_STATE, 0, state) == 0)
+        storeChanged(soundcheckState, state, SOUNDCHECK_STATE, 0);
 }
 
 void InputControlModel::queueOSCValues(int input)

@@ -122,7 +122,7 @@ private:
     void queueOSCValues(int input);
     void sendCurrentValues(Listener& listener);
     /** Stores a changed value and tells the listeners; false when it did not change. */
-    bool storeChanged(std::vector<int>& cache, int channel, int value, InputControlParameter parameter);
+    bool storeChanged(int& cached, int value, InputControlParameter parameter, int channel);
 
     network::QuorvelOSCModel groupNode;
     int inputCount = 0;
