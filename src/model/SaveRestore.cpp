@@ -568,16 +568,21 @@ bool SaveRestore::renamePreset(const juce::String& oldName, juce::String newName
                                const ProductDefinition& product)
 {
     newName = newName.substring(0, maximumPresetFileNameLength);
-    if (newName.isEmpty() || !presetExists(oldName, product) || presetExists(newName, product))
+    if (newName.isEmpty())
         return false;
 
+    // One pass over the files: the first that holds the old name, and whether the new one is taken.
+    std::unique_ptr<VyxPresetFile> source;
     for (const auto& file : findPresetFiles(product))
     {
-        VyxPresetFile presetFile(file.getFullPathName(), true);
-        if (hasName(presetFile.getPreset(product), oldName))
-            return presetFile.renamePreset(newName, product);
+        auto presetFile = std::make_unique<VyxPresetFile>(file.getFullPathName(), true);
+        const auto* preset = presetFile->getPreset(product);
+        if (hasName(preset, newName))
+            return false;
+        if (source == nullptr && hasName(preset, oldName))
+            source = std::move(presetFile);
     }
-    return false;
+    return source != nullptr && source->renamePreset(newName, product);
 }
 
 bool SaveRestore::saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
@@ -622,27 +627,33 @@ std::unique_ptr<juce::XmlElement> SaveRestore::getElement(const juce::XmlElement
 bool SaveRestore::savePreset(const juce::String& name)
 {
     // A preset of that name is replaced where it is; a different preset whose name maps to the
-    // same file keeps its file and the new one goes beside it.
+    // same file keeps its file and the new one goes beside it. Each file is read once.
+    const auto target = getPresetFileForName(name, productDefinition);
+    std::unique_ptr<VyxPresetFile> targetFile;
     for (const auto& file : findPresetFiles(productDefinition))
     {
-        VyxPresetFile presetFile(file.getFullPathName(), false);
-        if (hasName(presetFile.getPreset(productDefinition), name))
-            return saveToFile(file, name);
+        auto presetFile = std::make_unique<VyxPresetFile>(file.getFullPathName(), true);
+        if (hasName(presetFile->getPreset(productDefinition), name))
+            return saveDeviceSettings(*presetFile, name);
+        if (file == target)
+            targetFile = std::move(presetFile);
     }
 
-    auto file = getPresetFileForName(name, productDefinition);
-    {
-        VyxPresetFile existing(file.getFullPathName(), false);
-        if (existing.getPreset(productDefinition) != nullptr)
-            file = unusedFile(file);
-    }
-    return saveToFile(file, name);
+    if (targetFile == nullptr)
+        return saveToFile(target, name);
+    if (targetFile->getPreset(productDefinition) != nullptr)
+        return saveToFile(unusedFile(target), name);
+    return saveDeviceSettings(*targetFile, name);
 }
 
 bool SaveRestore::saveToFile(const juce::File& file, const juce::String& name)
 {
     VyxPresetFile presetFile(file.getFullPathName(), true);
+    return saveDeviceSettings(presetFile, name);
+}
 
+bool SaveRestore::saveDeviceSettings(VyxPresetFile& presetFile, const juce::String& name)
+{
     // Without a connected interface there are no settings to read: the element stays empty.
     auto device = std::make_unique<juce::XmlElement>(deviceTag);
     if (quorvelInterface != nullptr)
@@ -650,7 +661,7 @@ bool SaveRestore::saveToFile(const juce::File& file, const juce::String& name)
             serialiser->serialiseDeviceSettings(*device);
 
     return presetFile.save(device.release(), nullptr, productDefinition,
-                           name.isEmpty() ? file.getFileNameWithoutExtension() : name);
+                           name.isEmpty() ? presetFile.getFile().getFileNameWithoutExtension() : name);
 }
 
 bool SaveRestore::restorePreset(const juce::String& name)

@@ -56,8 +56,6 @@ public:
         bool removePreset(const ProductDefinition& product);
 
         const juce::File& getFile() const { return file; }
-        /** Whether the file was read and parsed; false for a missing file too. */
-        bool wasParsed() const { return root != nullptr; }
 
     private:
         bool write() const;
@@ -122,6 +120,9 @@ public:
     static juce::String makeSafeFileStem(const juce::String& stem);
 
 private:
+    /** Saves the current device settings into the loaded file under the name (empty: the file's
+        name without its extension). */
+    bool saveDeviceSettings(VyxPresetFile& presetFile, const juce::String& name);
     void restorePresetElement(juce::XmlElement& preset);
     static juce::Array<juce::File> findPresetFiles(const ProductDefinition& product);
 
