@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "usb_device/UacExtensionUnit.h"
+#include "usb_device/UsbRequest.h"
 
 namespace UacLib
 {
@@ -18,6 +19,12 @@ constexpr uint32_t stateWordLength = 4;
 UacStateSynchroniser::UacStateSynchroniser(UacExtensionUnit* unit_, int8_t controlSelector_)
     : unit(unit_), controlSelector(static_cast<uint8_t>(controlSelector_))
 {
+    // The read is the same on every tick, so it is built once.
+    if (unit != nullptr)
+    {
+        stateWordRequest = unit->buildGetRequest(UacDescriptor::CUR, controlSelector, 0, stateWordLength);
+        stateWordRequest->setTimeoutMs(stateWordTimeoutMs);
+    }
 }
 
 UacStateSynchroniser::~UacStateSynchroniser() = default;
@@ -56,10 +63,12 @@ int UacStateSynchroniser::update()
     if (unit == nullptr)
         return 2;
 
-    auto request = unit->buildGetRequest(UacDescriptor::CUR, controlSelector, 0, stateWordLength);
-    request->setTimeoutMs(stateWordTimeoutMs);
+    // Nothing of the last tick's reply may pass for this one's.
+    auto* request = stateWordRequest.get();
+    std::fill_n(request->getDataPtr(), stateWordLength, uint8_t(0));
+    request->setLenDone(0);
 
-    const auto result = unit->sendRequest(request.get());
+    const auto result = unit->sendRequest(request);
     if (result != 0)
     {
         noteFailedRead();

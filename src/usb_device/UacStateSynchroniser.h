@@ -12,6 +12,7 @@ namespace UacLib
 {
 
 class UacExtensionUnit;
+class UsbRequest;
 
 /** Reads the device's state word, which names the control that last changed,
     and hands the change to every handler registered for that control's unit.
@@ -66,6 +67,7 @@ private:
 
     UacExtensionUnit* const unit;
     const uint8_t controlSelector;
+    std::unique_ptr<UsbRequest> stateWordRequest; // null without a unit
     // Entries are shared so that a handler running during a dispatch stays alive
     // even if the list grows (reallocates) or the synchroniser goes away under it.
     std::vector<std::shared_ptr<const Entry>> handlers;
