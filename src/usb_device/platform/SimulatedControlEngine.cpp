@@ -13,12 +13,17 @@ namespace
 
 constexpr uint8_t audioControlInterface = 0;
 
+void answer(UsbRequest& request, const uint8_t* bytes, size_t size)
+{
+    const auto length = std::min<uint32_t>(request.getDataLength(), static_cast<uint32_t>(size));
+    if (length > 0)
+        std::memcpy(request.getDataPtr(), bytes, length);
+    request.setLenDone(length);
+}
+
 void answer(UsbRequest& request, const std::vector<uint8_t>& bytes)
 {
-    const auto length = std::min<uint32_t>(request.getDataLength(), static_cast<uint32_t>(bytes.size()));
-    if (length > 0)
-        std::memcpy(request.getDataPtr(), bytes.data(), length);
-    request.setLenDone(length);
+    answer(request, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -26,7 +31,11 @@ void answer(UsbRequest& request, const std::vector<uint8_t>& bytes)
 void SimulatedControlEngine::addControl(uint8_t unitId, const SimulatedControl& control)
 {
     units[unitId] = true;
-    controls[key(unitId, control.selector)] = Control{control, {}};
+    // Padded once here, so that a read of a value never written needs no copy.
+    auto definition = control;
+    if (definition.width > 0)
+        definition.initial.resize(definition.width, 0);
+    controls[key(unitId, control.selector)] = Control{std::move(definition), {}};
 }
 
 void SimulatedControlEngine::addMemory(uint8_t unitId, const SimulatedMemory& block)
@@ -66,16 +75,10 @@ const SimulatedControlEngine::Control* SimulatedControlEngine::findControl(uint8
     return &it->second;
 }
 
-std::vector<uint8_t> SimulatedControlEngine::readValue(const Control& control, uint16_t channel) const
+const std::vector<uint8_t>& SimulatedControlEngine::readValue(const Control& control, uint16_t channel) const
 {
     const auto stored = control.values.find(channel);
-    if (stored != control.values.end())
-        return stored->second;
-
-    auto value = control.definition.initial;
-    if (control.definition.width > 0)
-        value.resize(control.definition.width, 0);
-    return value;
+    return stored != control.values.end() ? stored->second : control.definition.initial;
 }
 
 bool SimulatedControlEngine::isStateWord(uint8_t unitId, uint8_t selector) const
@@ -83,14 +86,17 @@ bool SimulatedControlEngine::isStateWord(uint8_t unitId, uint8_t selector) const
     return hasStateWord && unitId == stateUnit && selector == stateSelector;
 }
 
-std::vector<uint8_t> SimulatedControlEngine::takeStateWord()
+void SimulatedControlEngine::answerStateWord(UsbRequest& request)
 {
+    static constexpr StateWord nothingChanged{0xFF, 0x00, 0x00, 0x00};
     if (stateWords.empty())
-        return {0xFF, 0x00, 0x00, 0x00};
+    {
+        answer(request, nothingChanged.data(), nothingChanged.size());
+        return;
+    }
 
-    auto word = stateWords.front();
+    answer(request, stateWords.front().data(), stateWords.front().size());
     stateWords.pop_front();
-    return word;
 }
 
 bool SimulatedControlEngine::handleRequest(UsbRequest& request)
@@ -125,7 +131,10 @@ bool SimulatedControlEngine::handleCur(UsbRequest& request, uint8_t unitId)
 
     if (request.getDirection() != 0)
     {
-        answer(request, isStateWord(unitId, selector) ? takeStateWord() : readValue(*control, channel));
+        if (isStateWord(unitId, selector))
+            answerStateWord(request);
+        else
+            answer(request, readValue(*control, channel));
         return true;
     }
 
@@ -190,7 +199,11 @@ bool SimulatedControlEngine::setValue(uint8_t unitId, uint8_t selector, uint16_t
 
 int SimulatedControlEngine::getIntValue(uint8_t unitId, uint8_t selector, uint16_t channel) const
 {
-    const auto bytes = getValue(unitId, selector, channel);
+    const auto* control = findControl(unitId, selector, channel);
+    if (control == nullptr)
+        return 0;
+
+    const auto& bytes = readValue(*control, channel);
     uint32_t raw = 0;
     for (size_t i = 0; i < std::min<size_t>(bytes.size(), 4); ++i)
         raw |= static_cast<uint32_t>(bytes[i]) << (8 * i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <vector>
@@ -50,6 +51,8 @@ public:
                           const std::vector<uint8_t>& value);
 
 private:
+    using StateWord = std::array<uint8_t, 4>;
+
     struct Control
     {
         SimulatedControl definition;
@@ -66,9 +69,10 @@ private:
     }
 
     const Control* findControl(uint8_t unitId, uint8_t selector, uint16_t channel) const;
-    std::vector<uint8_t> readValue(const Control& control, uint16_t channel) const;
+    const std::vector<uint8_t>& readValue(const Control& control, uint16_t channel) const;
     bool isStateWord(uint8_t unitId, uint8_t selector) const;
-    std::vector<uint8_t> takeStateWord();
+    /** Hands out the oldest queued word, or the word that says nothing changed. */
+    void answerStateWord(UsbRequest& request);
 
     bool handleCur(UsbRequest& request, uint8_t unitId);
     bool handleRange(UsbRequest& request, uint8_t unitId);
@@ -81,7 +85,7 @@ private:
     uint8_t stateUnit = 0;
     uint8_t stateSelector = 0;
     bool hasStateWord = false;
-    std::deque<std::vector<uint8_t>> stateWords;
+    std::deque<StateWord> stateWords;
 };
 
 } // namespace UacLib
