@@ -11,12 +11,6 @@ namespace
 constexpr uint32_t rangeBufferLength = 128;
 constexpr uint32_t subrangeLength = 12;
 
-uint32_t readLe32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 } // namespace
 
 juce::String UacClockSource::clockTypeToString(uint8_t type)
@@ -129,7 +123,9 @@ int UacClockSource::getSupportedSampleRates(std::vector<RateRange>& rates)
     for (uint32_t i = 0; i < std::min(stated, available); ++i)
     {
         const auto* subrange = bytes + 2 + i * subrangeLength;
-        supportedRates.push_back({readLe32(subrange), readLe32(subrange + 4), readLe32(subrange + 8)});
+        supportedRates.push_back({juce::ByteOrder::littleEndianInt(subrange),
+                                  juce::ByteOrder::littleEndianInt(subrange + 4),
+                                  juce::ByteOrder::littleEndianInt(subrange + 8)});
     }
 
     rates = supportedRates;
