@@ -94,19 +94,7 @@ int UacFeatureUnit::getVolumeRange(VolumeRange& range)
     if (result != 0)
         return result;
 
-    // The first subrange (count, minimum, maximum, resolution) must have arrived whole.
-    if (request->getLenDone() < 8)
-        return 2;
-
-    const auto* bytes = request->getDataPtr();
-    auto at = [bytes](int offset)
-    {
-        return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8)) / 256.0;
-    };
-    range.minimum = at(2);
-    range.maximum = at(4);
-    range.resolution = at(6);
-    return 0;
+    return readDecibelRange(*request, range.minimum, range.maximum, range.resolution) ? 0 : 2;
 }
 
 } // namespace UacLib

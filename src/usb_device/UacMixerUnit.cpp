@@ -47,19 +47,10 @@ int UacMixerUnit::getVolumeControlRanges()
     if (result != 0)
         return result;
 
-    // A reply cut before the end of the first subrange holds no range: zeros would
-    // pass for 0 dB limits and stay cached.
-    if (request->getLenDone() < 8)
+    // A cut reply is not cached.
+    if (!readDecibelRange(*request, volumeMin, volumeMax, volumeResolution))
         return 2;
 
-    const auto* bytes = request->getDataPtr();
-    auto at = [bytes](int offset)
-    {
-        return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8)) / 256.0;
-    };
-    volumeMin = at(2);
-    volumeMax = at(4);
-    volumeResolution = at(6);
     rangeCached = true;
     return 0;
 }

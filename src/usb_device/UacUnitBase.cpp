@@ -44,6 +44,25 @@ int16_t UacUnitBase::decibelsToDeviceValue(double decibels)
     return static_cast<int16_t>(scaled);
 }
 
+bool UacUnitBase::readDecibelRange(const UsbRequest& reply, double& minimum, double& maximum,
+                                   double& resolution)
+{
+    // A reply cut before the end of the first subrange holds no range: zeros would
+    // pass for 0 dB limits.
+    if (reply.getLenDone() < 8)
+        return false;
+
+    const auto* bytes = reply.getDataPtr();
+    auto at = [bytes](int offset)
+    {
+        return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8)) / 256.0;
+    };
+    minimum = at(2);
+    maximum = at(4);
+    resolution = at(6);
+    return true;
+}
+
 std::unique_ptr<UsbRequest> UacUnitBase::buildGetRequest(RequestType type, uint8_t controlSelector,
                                                          uint8_t channel, uint32_t length) const
 {

@@ -67,6 +67,12 @@ public:
     static int16_t decibelsToDeviceValue(double decibels);
     static double deviceValueToDecibels(int16_t value) { return static_cast<double>(value / 256); }
 
+    /** The first subrange of a RANGE reply of a 1/256 dB control (a 16-bit count, then
+        minimum, maximum and resolution), in decibels with their fractions; false, the
+        values left alone, when the reply ends before that subrange does. */
+    static bool readDecibelRange(const UsbRequest& reply, double& minimum, double& maximum,
+                                 double& resolution);
+
 private:
     uint16_t getRequestIndex() const { return static_cast<uint16_t>(getId() << 8); }
 };
