@@ -53,7 +53,8 @@ juce::String AlsaSoundCards::read(const juce::String& relativePath) const
         return {};
     std::ostringstream text;
     text << in.rdbuf();
-    return juce::String::fromUTF8(text.str().data(), static_cast<int>(text.str().size()));
+    const auto bytes = text.str();
+    return juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 juce::Array<juce::File> AlsaSoundCards::cardFiles(int card, const juce::String& pattern, bool recursive) const
