@@ -15,7 +15,6 @@
 #include "products/Defaults.h"
 #include "products/factories/ProductFactory.h"
 #include "support/SimulatedQuorvelInterface.h"
-#include "usb_device/UacStateSynchroniser.h"
 
 namespace
 {
@@ -29,10 +28,9 @@ struct Zel16WithPresets
 {
     Zel16WithPresets()
     {
-        zeltest::keepNetworkOnLoopback();
         quorvel.usb->setTraceCapacity(200000);
         quorvel.product->build(&quorvel.get())->buildDefaults()->restore();
-        drainEchoes();
+        quorvel.drainStateWords();
         save(factoryFile);
 
         auto& mixer = *quorvel.get().getMixer();
@@ -49,7 +47,7 @@ struct Zel16WithPresets
         system.getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, 1});
         for (std::int8_t input = 0; input < 8; ++input)
             quorvel.get().getInputControlModel()->setParameter(InputControlModel::GAIN, input, 20 * 256);
-        drainEchoes();
+        quorvel.drainStateWords();
         save(mixedFile);
     }
 
@@ -59,13 +57,6 @@ struct Zel16WithPresets
     {
         SaveRestore(&quorvel.get(), nullptr, *quorvel.product)
             .saveToFile(file, file.getFileNameWithoutExtension());
-    }
-
-    void drainEchoes()
-    {
-        auto* synchroniser = quorvel.get().getStateSynchroniser();
-        while (quorvel.engine().getNumQueuedStateWords() > 0)
-            synchroniser->update();
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -95,7 +86,7 @@ void RestoreZel16Preset(benchmark::State& state)
         for (const auto& r : zel16.quorvel.usb->getTrace())
             if (r.bmRequestType == 0x21)
                 ++writes[{r.wIndex >> 8, r.wValue >> 8, r.wValue & 0xFF}];
-        zel16.drainEchoes();
+        zel16.quorvel.drainStateWords();
         state.ResumeTiming();
     }
 

@@ -7,6 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/SilentLogger.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/UsbConfigurationDescriptor.h"
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
@@ -15,11 +16,6 @@ using namespace UacLib;
 
 namespace
 {
-
-struct SilentLogger : juce::Logger
-{
-    void logMessage(const juce::String&) override {}
-};
 
 void walk(const UsbConfigurationDescriptor& configuration)
 {
@@ -120,13 +116,7 @@ void parse(UsbAudioDevice& audio)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SilentLogger silent;
-    static const bool quiet = []
-    {
-        juce::Logger::setCurrentLogger(&silent);
-        return true;
-    }();
-    (void)quiet;
+    static zeltest::SilentLogger silent;
 
     if (size > 0xFFFF) // a configuration block's wTotalLength is 16 bits
         return 0;

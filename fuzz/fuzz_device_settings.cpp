@@ -11,34 +11,22 @@
 
 #include "model/SaveRestore.h"
 #include "products/SettingsDeserialiser.h"
+#include "support/SilentLogger.h"
 #include "support/SimulatedQuorvelInterface.h"
-#include "usb_device/UacStateSynchroniser.h"
 
 namespace
 {
-
-/** The reader logs every file it refuses; millions of them say nothing here. */
-struct SilentLogger : juce::Logger
-{
-    void logMessage(const juce::String&) override {}
-};
 
 struct Harness
 {
     Harness()
     {
-        juce::Logger::setCurrentLogger(&logger);
         interface.usb->setTraceCapacity(1);
         deserialiser = interface.product->buildSettingsDeserialiser(&interface.get());
     }
 
-    ~Harness()
-    {
-        presetFile.deleteFile();
-        juce::Logger::setCurrentLogger(nullptr);
-    }
-
-    SilentLogger logger;
+    // The reader logs every file it refuses.
+    zeltest::SilentLogger logger;
     juce::ScopedJuceInitialiser_GUI juce;
     zeltest::SimulatedQuorvelInterface interface {
         UacLib::SimulatedProduct::zel16
@@ -75,8 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     h.deserialiser->deserialiseDeviceSettings(*device, false);
 
-    auto* synchroniser = h.interface.get().getStateSynchroniser();
-    for (int word = 0; word < 4096 && h.interface.engine().getNumQueuedStateWords() > 0; ++word)
-        synchroniser->update();
+    h.interface.drainStateWords(4096);
     return 0;
 }

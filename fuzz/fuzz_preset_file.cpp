@@ -12,17 +12,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "model/SaveRestore.h"
+#include "support/SilentLogger.h"
 #include "support/SimulatedQuorvelInterface.h"
 #include "ui/console/Serializable.h"
 
 namespace
 {
-
-/** Refusals of malformed files are logged; thousands a second would only slow the search. */
-struct SilentLogger : juce::Logger
-{
-    void logMessage(const juce::String&) override {}
-};
 
 /** Reads what a "gui" element holds, as a window content would. */
 struct GuiReader : Serializable
@@ -47,13 +42,10 @@ juce::File privateConfigHome()
 
 struct Harness
 {
-    Harness()
-    {
-        juce::Logger::setCurrentLogger(&logger);
-        interface.usb->setTraceCapacity(16);
-    }
+    Harness() { interface.usb->setTraceCapacity(16); }
 
-    SilentLogger logger;
+    // Refusals of malformed files are logged.
+    zeltest::SilentLogger logger;
     GuiReader gui;
     juce::ScopedJuceInitialiser_GUI juce;
     juce::File folder = privateConfigHome();

@@ -5,6 +5,7 @@
 // test support can use it too.
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "model/QuorvelInterface.h"
@@ -14,6 +15,7 @@
 #include "products/zel8/Zel8ProductDefinition.h"
 #include "products/zelrack/ZelRackProductDefinition.h"
 #include "usb_device/ClockManager.h"
+#include "usb_device/UacStateSynchroniser.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/platform/SimulatedClockManagerImpl.h"
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
@@ -84,6 +86,15 @@ struct SimulatedQuorvelInterface
 
     UacLib::SimulatedControlEngine& engine() { return usb->getControlEngine(); }
     QuorvelInterface& get() { return *quorvel; }
+
+    /** Reads state words, as the polling would, until the device has none queued (at most
+        maximumWords), so the models take in the echoes of what was written. */
+    void drainStateWords(int maximumWords = std::numeric_limits<int>::max())
+    {
+        auto* synchroniser = quorvel->getStateSynchroniser();
+        for (int word = 0; word < maximumWords && engine().getNumQueuedStateWords() > 0; ++word)
+            synchroniser->update();
+    }
 
     std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> usb;
     std::unique_ptr<UacLib::UsbAudioDevice> audio;
