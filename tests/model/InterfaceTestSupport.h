@@ -26,7 +26,6 @@ namespace roottest
 {
 
 using UacLib::SimulatedProduct;
-using UacLib::SimulatedRequestRecord;
 using zeltest::Bytes;
 using zeltest::le32;
 using zeltest::SimulatedInterface;
@@ -129,8 +128,6 @@ struct InterfaceFixture
         : InterfaceFixture(UacLib::SimulatedProducts::getDefinition(product), productFor(product))
     {
     }
-
-    ~InterfaceFixture() { root.reset(); }
 
     /** Runs state-word polls until the device has nothing left to report. */
     void drainStateWords(int maximumTicks = 64)

@@ -81,17 +81,17 @@ inline std::optional<int> crosspoint(const roottest::SimulatedInterface& device,
 /** A mixer on a simulated interface, built without the root object. */
 struct MixerRig
 {
-    explicit MixerRig(SimulatedProduct product_ = SimulatedProduct::zel16)
-        : MixerRig(UacLib::SimulatedProducts::getDefinition(product_), product_)
+    explicit MixerRig(SimulatedProduct product = SimulatedProduct::zel16)
+        : MixerRig(UacLib::SimulatedProducts::getDefinition(product), product)
     {
     }
 
     /** The device's values may be prepared before the mixer reads them; the product definition
         may stand in for the simulated product's own. */
-    MixerRig(const UacLib::SimulatedDeviceDefinition& definition, SimulatedProduct product_,
+    MixerRig(const UacLib::SimulatedDeviceDefinition& definition, SimulatedProduct product,
              const std::function<void(UacLib::SimulatedControlEngine&)>& prepare = {},
              const ProductDefinition* productDefinition = nullptr)
-        : product(product_), device(definition)
+        : device(definition)
     {
         if (prepare)
             prepare(device.engine());
@@ -99,8 +99,6 @@ struct MixerRig
                                              productDefinition != nullptr ? *productDefinition
                                                                           : roottest::productFor(product));
     }
-
-    ~MixerRig() { mixer.reset(); }
 
     InputChannelModel& input(int i) { return *mixer->getInputChannel(static_cast<unsigned int>(i)); }
     MixerOutputChannelModel& output(int g) { return *mixer->getOutputChannel(static_cast<unsigned int>(g)); }
@@ -121,7 +119,6 @@ struct MixerRig
         return mixertest::crosspoint(device, *mixer, input, output);
     }
 
-    SimulatedProduct product;
     roottest::SimulatedInterface device;
     std::unique_ptr<MixerModel> mixer;
 };
