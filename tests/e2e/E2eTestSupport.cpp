@@ -2,23 +2,13 @@
 
 #include <juce_osc/juce_osc.h>
 
-#include "network/NetworkMessage.h"
-#include "network/NetworkStream.h"
-#include "network/QuorvelOSCOutputStream.h"
+#include "support/OscRecording.h"
 
 namespace e2etest
 {
 
 namespace
 {
-Bytes encode(const juce::OSCMessage& message)
-{
-    network::NetworkMessage buffer(65000);
-    auto stream = network::NetworkStream::forWriting(buffer);
-    network::QuorvelOSCOutputStream(stream).writeMessage(message);
-    return Bytes(buffer.getData(), buffer.getData() + stream.getTotalSize());
-}
-
 const char* requestName(std::uint8_t request)
 {
     switch (request)
@@ -43,13 +33,14 @@ LoopbackPeer::LoopbackPeer(int port, std::uint64_t nodeId) : zeltest::OscLoopbac
 
 void LoopbackPeer::sendOsc(const juce::String& address, const juce::String& verb)
 {
-    sendPayload(encode(juce::OSCMessage(juce::OSCAddressPattern(address), verb)));
+    sendPayload(zeltest::encodeOsc(juce::OSCMessage(juce::OSCAddressPattern(address), verb)));
 }
 
 void LoopbackPeer::sendOsc(const juce::String& address, const juce::String& verb,
                            const juce::String& parameter, float value)
 {
-    sendPayload(encode(juce::OSCMessage(juce::OSCAddressPattern(address), verb, parameter, value)));
+    sendPayload(
+        zeltest::encodeOsc(juce::OSCMessage(juce::OSCAddressPattern(address), verb, parameter, value)));
 }
 
 std::vector<std::string> describe(const Trace& trace)

@@ -2,20 +2,10 @@
 
 #include "network/NetworkStream.h"
 #include "network/QuorvelOSCInputStream.h"
-#include "network/QuorvelOSCOutputStream.h"
 #include "network/QuorvelRemoteCommand.h"
-#include "support/OscRecording.h"
 
 namespace osctest
 {
-
-Bytes encode(const juce::OSCMessage& message)
-{
-    network::NetworkMessage buffer(65000);
-    auto stream = network::NetworkStream::forWriting(buffer);
-    network::QuorvelOSCOutputStream(stream).writeMessage(message);
-    return Bytes(buffer.getData(), buffer.getData() + stream.getTotalSize());
-}
 
 Bytes bytesOf(std::initializer_list<int> values)
 {

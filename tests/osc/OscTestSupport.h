@@ -16,14 +16,13 @@
 #include "network/NetworkController.h"
 #include "network/QuorvelOSCModel.h"
 #include "network/QuorvelOSCSender.h"
+#include "support/OscRecording.h"
 
 namespace osctest
 {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/** The OSC bytes of a message as the writer produces them. */
-Bytes encode(const juce::OSCMessage& message);
 Bytes bytesOf(std::initializer_list<int> values);
 /** Readable form for failure messages: printable ASCII as is, other bytes as \xNN. */
 std::string printable(const Bytes& bytes);

@@ -165,7 +165,7 @@ TEST(QuorvelOSCReader, ReadsBackWhatTheWriterWrote)
     juce::OSCMessage original(juce::OSCAddressPattern("/mixer/output/mix01"), juce::String("set"),
                               juce::String::fromUTF8("Caf\xc3\xa9 mix"), 12, -3.25f, blob);
 
-    const auto decoded = readOne(osctest::encode(original));
+    const auto decoded = readOne(zeltest::encodeOsc(original));
     ASSERT_EQ(decoded.size(), 5);
     EXPECT_EQ(decoded.getAddressPattern().toString(), "/mixer/output/mix01");
     EXPECT_EQ(decoded[0].getString(), "set");
@@ -178,7 +178,7 @@ TEST(QuorvelOSCReader, ReadsBackWhatTheWriterWrote)
 TEST(QuorvelOSCReader, ReadsNestedBundlesWithTheirTimeTags)
 {
     const auto message =
-        osctest::encode(juce::OSCMessage(juce::OSCAddressPattern("/input"), juce::String("get")));
+        zeltest::encodeOsc(juce::OSCMessage(juce::OSCAddressPattern("/input"), juce::String("get")));
     auto sized = [](const Bytes& element)
     {
         const auto n = static_cast<std::uint32_t>(element.size());

@@ -96,7 +96,7 @@ TEST_F(LoopbackFixture, InfoAnswersTheAskerAndGetUpdatesEveryPeer)
     auto asker = connectPeer(501);
     auto other = connectPeer(502);
 
-    asker->sendPayload(osctest::encode(
+    asker->sendPayload(zeltest::encodeOsc(
         juce::OSCMessage(juce::OSCAddressPattern("/input/analogue02"), juce::String("info"))));
     std::vector<std::vector<juce::String>> received;
     ASSERT_TRUE(waitForOsc({asker.get()}, received, 4));
@@ -111,8 +111,8 @@ TEST_F(LoopbackFixture, InfoAnswersTheAskerAndGetUpdatesEveryPeer)
     receiver->registerCommandHandler(network::QuorvelRemoteCommand::get,
                                      [&](const network::QuorvelRemoteCommand& command, int)
                                      { senders.push_back(command.nodeId); });
-    asker->sendPayload(
-        osctest::encode(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue02"), juce::String("get"))));
+    asker->sendPayload(zeltest::encodeOsc(
+        juce::OSCMessage(juce::OSCAddressPattern("/input/analogue02"), juce::String("get"))));
     ASSERT_TRUE(waitForOsc({asker.get(), other.get()}, received, 4));
     EXPECT_EQ(senders, std::vector<std::uint64_t>{501}) << "the request carries the asking node's ID";
     const std::vector<juce::String> updates = {

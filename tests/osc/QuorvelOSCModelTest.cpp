@@ -52,7 +52,7 @@ struct ModelFixture : ::testing::Test
     {
         juce::OSCMessage message{juce::OSCAddressPattern(address)};
         (message.addArgument(juce::OSCArgument(args)), ...);
-        osctest::deliver(map, osctest::encode(message), asking);
+        osctest::deliver(map, zeltest::encodeOsc(message), asking);
     }
 
     /** Everything sent: replies at once, then the updates of one tick. */
@@ -235,12 +235,14 @@ TEST_F(ModelFixture, SetHandsTheCheckedValueToTheModelWithItsIdAndIndex)
 
 TEST_F(ModelFixture, MalformedMessagesAreDroppedSilently)
 {
-    auto valid = osctest::encode(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue01"), S("info")));
+    auto valid =
+        zeltest::encodeOsc(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue01"), S("info")));
     auto trailing = valid;
     trailing.insert(trailing.end(), 4, 0);
     auto truncated = valid;
     truncated.resize(valid.size() - 4);
-    auto badText = osctest::encode(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue01"), S("info")));
+    auto badText =
+        zeltest::encodeOsc(juce::OSCMessage(juce::OSCAddressPattern("/input/analogue01"), S("info")));
     badText[badText.size() - 4] = 0xC0;
 
     for (const auto& payload : {trailing, truncated, badText, osctest::bytesOf({'/'}), osctest::Bytes{}})

@@ -1,8 +1,9 @@
 #pragma once
 
-// Pieces the OSC-sending tests share: a message's arguments in comparable form, and a network
-// controller that is never started.
+// Pieces the OSC tests share: a message's bytes as the application writes them, its arguments in
+// comparable form, and a network controller that is never started.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,10 +11,22 @@
 #include <juce_osc/juce_osc.h>
 
 #include "network/NetworkController.h"
+#include "network/NetworkMessage.h"
+#include "network/NetworkStream.h"
+#include "network/QuorvelOSCOutputStream.h"
 #include "network/SimulatedNetworkInterfaceList.h"
 
 namespace zeltest
 {
+
+/** The OSC bytes of a message as the application's writer produces them. */
+inline std::vector<std::uint8_t> encodeOsc(const juce::OSCMessage& message)
+{
+    network::NetworkMessage buffer(65000);
+    auto stream = network::NetworkStream::forWriting(buffer);
+    network::QuorvelOSCOutputStream(stream).writeMessage(message);
+    return std::vector<std::uint8_t>(buffer.getData(), buffer.getData() + stream.getTotalSize());
+}
 
 /** The message's arguments: i as int, f as double, s as String; other types are skipped. */
 inline std::vector<juce::var> oscArguments(const juce::OSCMessage& message)
