@@ -11,17 +11,13 @@
 
 using namespace UacLib;
 using controltest::Bytes;
+using controltest::le32;
 using controltest::LogCapture;
 using controltest::SimulatedInterface;
 using Range = ClockManagerImplBase::NominalRateRange;
 
 namespace
 {
-
-Bytes le32(uint32_t v)
-{
-    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
 
 /** The host's side alone: host devices of their own, none standing for the interface. */
 class HostOnlyClockTest : public ::testing::Test

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "usb_device/ClockManager.h"
 #include "usb_device/UacStateSynchroniser.h"
-#include "usb_device/platform/SimulatedClockManagerImpl.h"
 
 using namespace UacLib;
 using controltest::Bytes;
+using controltest::le32;
 using controltest::LogCapture;
 using controltest::SimulatedInterface;
 
@@ -25,23 +24,6 @@ struct SelectorListener : UacClockSelector::Listener
 {
     int calls = 0;
     void clockSourceChanged(UacClockSelector*) override { ++calls; }
-};
-
-Bytes le32(uint32_t v)
-{
-    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
-
-/** Puts the simulated host clock in place for one test. */
-struct ScopedSimulatedHostClock
-{
-    ScopedSimulatedHostClock()
-        : previous(
-              ClockManager::getInstance().setImplementation(std::make_unique<SimulatedClockManagerImpl>()))
-    {
-    }
-    ~ScopedSimulatedHostClock() { ClockManager::getInstance().setImplementation(std::move(previous)); }
-    std::unique_ptr<ClockManagerImplBase> previous;
 };
 
 class ClockEntityTest : public ::testing::Test
@@ -272,7 +254,7 @@ TEST_F(ClockEntityTest, DescriptorFields)
 
 TEST_F(ClockEntityTest, SelectingASourceByIdReachesTheInterfaceAndComesBackThroughTheStateWord)
 {
-    ScopedSimulatedHostClock hostClock;
+    zeltest::ScopedSimulatedHostClock hostClock;
     UacStateSynchroniser synchroniser(device.extensionUnit(62), 6);
     synchroniser.addStateChangeHandler(40, 1, {1},
                                        [&](UacUnitControlId id) { selector.uacControlUpdated(id); });
