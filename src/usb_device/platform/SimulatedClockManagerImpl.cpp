@@ -110,10 +110,9 @@ uint8_t SimulatedClockManagerImpl::selectedClockSourceId(UsbAudioDevice& audio, 
 {
     if (auto* selector = audio.getClockSelectorAtIndex(0))
     {
-        const auto pin = usb.getControlEngine().getValue(selector->getId(), pinSelector, 0);
-        if (!pin.empty() && pin[0] >= 1)
-            return selector->getClockSourceID(pin[0] - 1u);
-        return 0;
+        // The selector's value is one byte, the pin.
+        const auto pin = usb.getControlEngine().getIntValue(selector->getId(), pinSelector, 0);
+        return pin >= 1 ? selector->getClockSourceID(static_cast<uint32_t>(pin - 1)) : uint8_t(0);
     }
 
     auto* only = audio.getClockSourceAtIndex(0);
