@@ -13,7 +13,6 @@
 #include "products/Defaults.h"
 #include "products/factories/ProductFactory.h"
 #include "support/SimulatedQuorvelInterface.h"
-#include "usb_device/UacStateSynchroniser.h"
 
 namespace
 {
@@ -23,12 +22,6 @@ using UacLib::SimulatedProduct;
 void restoreDefaults(zeltest::SimulatedQuorvelInterface& device)
 {
     device.product->build(&device.get())->buildDefaults()->restore();
-}
-
-void drainEchoes(zeltest::SimulatedQuorvelInterface& device)
-{
-    while (device.engine().getNumQueuedStateWords() > 0)
-        device.get().getStateSynchroniser()->update();
 }
 
 /** The product's definition with one entity changed or dropped. */
@@ -155,11 +148,11 @@ TEST(Defaults, Zel4WithoutAMixerStillGetsItsBlendMixerValues)
     auto& blend = *device.get().getBlendMixerModel();
     device.engine().changeOnHardware(56, 0, 0, {10, 0, 0, 0});
     device.engine().changeOnHardware(56, 1, 0, {90, 0, 0, 0});
-    drainEchoes(device);
+    device.drainStateWords();
     ASSERT_EQ(blend.getInputDawBlend(), 10);
 
     restoreDefaults(device);
-    drainEchoes(device);
+    device.drainStateWords();
 
     EXPECT_EQ(blend.getInputDawBlend(), 127);
     EXPECT_EQ(blend.getMonitorPan(), 50);

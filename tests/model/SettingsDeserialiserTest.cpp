@@ -12,7 +12,6 @@
 #include "model/SystemModel.h"
 #include "products/SettingsDeserialiser.h"
 #include "support/SimulatedQuorvelInterface.h"
-#include "usb_device/UacStateSynchroniser.h"
 
 namespace
 {
@@ -24,8 +23,7 @@ void restore(zeltest::SimulatedQuorvelInterface& device, const char* xml)
     auto element = juce::parseXML(xml);
     ASSERT_NE(element, nullptr) << xml;
     device.product->buildSettingsDeserialiser(&device.get())->deserialiseDeviceSettings(*element, false);
-    while (device.engine().getNumQueuedStateWords() > 0)
-        device.get().getStateSynchroniser()->update();
+    device.drainStateWords();
 }
 
 } // namespace

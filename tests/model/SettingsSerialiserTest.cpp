@@ -12,7 +12,6 @@
 #include "products/SettingsSerialiser.h"
 #include "products/factories/ProductFactory.h"
 #include "support/SimulatedQuorvelInterface.h"
-#include "usb_device/UacStateSynchroniser.h"
 
 namespace
 {
@@ -40,12 +39,6 @@ juce::StringArray attributeNames(const juce::XmlElement& element)
     for (int i = 0; i < element.getNumAttributes(); ++i)
         names.add(element.getAttributeName(i));
     return names;
-}
-
-void drainEchoes(zeltest::SimulatedQuorvelInterface& device)
-{
-    while (device.engine().getNumQueuedStateWords() > 0)
-        device.get().getStateSynchroniser()->update();
 }
 
 } // namespace
@@ -133,14 +126,14 @@ TEST(SettingsSerialiser, WhatEachProductWritesItsReaderRestoresOnAnotherDevice)
         mixer.getInputChannel(2)->setPan(0, 0.75);
         source.get().getInputControlModel()->setParameter(InputControlModel::GAIN, 1, 20 * 256);
         source.get().getInputControlModel()->setParameter(InputControlModel::PHANTOM_POWER, 0, 1);
-        drainEchoes(source);
+        source.drainStateWords();
         const auto written = serialise(source);
 
         zeltest::SimulatedQuorvelInterface target(product);
         target.product->build(&target.get())->buildDefaults()->restore();
-        drainEchoes(target);
+        target.drainStateWords();
         target.product->buildSettingsDeserialiser(&target.get())->deserialiseDeviceSettings(*written, true);
-        drainEchoes(target);
+        target.drainStateWords();
 
         EXPECT_EQ(serialise(target)->toString(), written->toString()) << name;
     }
