@@ -96,10 +96,4 @@ std::vector<std::string> golden(const juce::String& fileName, const std::vector<
     return expected;
 }
 
-Bytes le32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
-
 } // namespace e2etest

@@ -45,6 +45,4 @@ std::map<ControlKey, Bytes> lastWrites(const Trace& trace);
 /** Reads a golden file (one line per entry); writes it instead when ZEL_UPDATE_GOLDEN is "1". */
 std::vector<std::string> golden(const juce::String& fileName, const std::vector<std::string>& actual);
 
-Bytes le32(std::uint32_t value);
-
 } // namespace e2etest

@@ -24,13 +24,14 @@
 #include "products/SettingsSerialiser.h"
 #include "products/factories/ProductFactory.h"
 #include "support/MessageLoop.h"
+#include "support/SimulatedInterface.h"
 #include "support/SimulatedQuorvelInterface.h"
 #include "support/TemporaryConfigHome.h"
 #include "usb_device/UsbAudioDevice.h"
 #include "usb_device/UsbDevices.h"
 #include "usb_device/platform/SimulatedUsbBus.h"
 
-using e2etest::le32;
+using zeltest::le32;
 
 namespace
 {
