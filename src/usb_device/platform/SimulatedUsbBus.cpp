@@ -1,7 +1,6 @@
 #include "usb_device/platform/SimulatedUsbBus.h"
 
 #include "usb_device/UsbDevices.h"
-#include "usb_device/platform/SimulatedDfuDeviceImpl.h"
 #include "usb_device/platform/SimulatedDfuFunction.h"
 
 namespace UacLib
