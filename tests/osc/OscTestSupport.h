@@ -1,12 +1,10 @@
 #pragma once
 
-// Shared pieces of the OSC tests: byte helpers, a sender that records instead of
-// sending, a network controller that is never started, and small models standing
-// in for the device's input and mix-output models.
+// Shared pieces of the OSC tests: byte helpers, a network controller that is never
+// started, and small models standing in for the device's input and mix-output models.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "network/QuorvelOSCModel.h"
 #include "network/QuorvelOSCSender.h"
 #include "support/OscRecording.h"
+#include "support/RecordingSender.h"
 
 namespace osctest
 {
@@ -33,34 +32,8 @@ void deliver(network::MessageClientMap& map, const Bytes& payload, int connectio
 /** A stopped controller on a loopback-only simulated host; sends through it do nothing. */
 std::unique_ptr<network::NetworkController> makeIdleController();
 
-/** One message the sender would have sent. */
-struct SentMessage
-{
-    juce::String address;
-    std::vector<juce::var> arguments; // i as int, f as double, s as String
-    int scheme = -1;
-    int argument = 0;
-    Bytes bytes;
-};
-
-/** Records every message instead of sending it; encodes it like the controller,
-    into a buffer of the maximum message size, so an oversized one fails here too. */
-class RecordingSender : public network::QuorvelOSCSender
-{
-public:
-    RecordingSender(network::NetworkController& controller, Pacing pacing = Pacing::manual);
-    ~RecordingSender() override;
-
-    std::vector<SentMessage> take();
-    std::size_t numRecorded() const;
-
-protected:
-    void sendOSCMessage(const network::QuorvelOSCMessage& message, int scheme, int argument) override;
-
-private:
-    mutable std::mutex mutex;
-    std::vector<SentMessage> sent;
-};
+using zeltest::RecordingSender;
+using zeltest::SentMessage;
 
 /** Stands in for the input-control model: one node per input under
     "/input/analogueNN" with "48v", "gain", "mute", "stereo", and the group node
