@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "network/LinuxNetworkInterfaceList.h"
+#include "support/TemporaryFolder.h"
 
 namespace
 {
 
-struct SysNetFolder
+struct SysNetFolder : zeltest::TemporaryFolder
 {
-    juce::TemporaryFile folder;
-
-    SysNetFolder() { folder.getFile().createDirectory(); }
-    ~SysNetFolder() { folder.getFile().deleteRecursively(); }
+    SysNetFolder() : zeltest::TemporaryFolder("sys-class-net") {}
 
     void addInterface(const juce::String& name, const juce::String& mac, bool physical)
     {
-        const auto dir = folder.getFile().getChildFile(name);
+        const auto dir = folder.getChildFile(name);
         dir.createDirectory();
         dir.getChildFile("address").replaceWithText(mac + "\n");
         if (physical)
@@ -51,7 +49,7 @@ TEST(LinuxNetworkInterfaceList, HardwareAddressPrefersAPhysicalCard)
         SysNetFolder sys;
         for (const auto& [name, mac, physical] : c.interfaces)
             sys.addInterface(name, mac, physical);
-        const network::LinuxNetworkInterfaceList list(false, sys.folder.getFile());
+        const network::LinuxNetworkInterfaceList list(false, sys.folder);
         EXPECT_EQ(list.getHardwareAddress().toString(), c.expected);
     }
 }
