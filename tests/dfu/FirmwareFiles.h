@@ -1,11 +1,11 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <vector>
 
 #include <juce_core/juce_core.h>
+
+#include "support/TemporaryFolder.h"
 
 namespace dfutest
 {
@@ -64,13 +64,10 @@ inline Bytes pattern(size_t size, uint8_t seed)
 
 inline juce::File writeTemporary(const Bytes& bytes, const juce::String& name = "firmware.img")
 {
-    // CTest runs every case in its own process at once: the folder is per process so two
-    // processes never pick the same "nonexistent" name before either has written it.
-    auto file = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                    .getChildFile("zel-dfu-tests-" + juce::String(static_cast<int>(::getpid())))
-                    .getNonexistentChildFile(name.upToLastOccurrenceOf(".", false, false),
-                                             name.fromLastOccurrenceOf(".", true, false), false);
-    file.getParentDirectory().createDirectory();
+    // One folder per process, gone with the process.
+    static const zeltest::TemporaryFolder temporary("zel-dfu-tests");
+    auto file = temporary.folder.getNonexistentChildFile(name.upToLastOccurrenceOf(".", false, false),
+                                                         name.fromLastOccurrenceOf(".", true, false), false);
     if (bytes.empty())
         file.create(); // replaceWithData deletes the file for no bytes
     else
