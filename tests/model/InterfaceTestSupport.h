@@ -20,6 +20,7 @@
 #include "products/zel8/Zel8ProductDefinition.h"
 #include "products/zelrack/ZelRackProductDefinition.h"
 #include "support/OscRecording.h"
+#include "support/RecordingSender.h"
 #include "support/SimulatedInterface.h"
 
 namespace roottest
@@ -142,46 +143,8 @@ struct InterfaceFixture
     std::unique_ptr<QuorvelInterface> root;
 };
 
-/** One message the sender would have sent. */
-struct SentMessage
-{
-    juce::String address;
-    std::vector<juce::var> arguments;
-};
-
-/** Records every message instead of sending it; paced by hand. */
-class RecordingSender : public network::QuorvelOSCSender
-{
-public:
-    explicit RecordingSender(network::NetworkController& controller)
-        : network::QuorvelOSCSender(controller, Pacing::manual)
-    {
-    }
-    ~RecordingSender() override { stopPacing(); }
-
-    /** Sends every pending update and returns what went out. */
-    std::vector<SentMessage> flush()
-    {
-        while (sendPendingUpdates() > 0)
-        {
-        }
-        const std::lock_guard<std::mutex> guard(mutex);
-        return std::exchange(sent, {});
-    }
-
-protected:
-    void sendOSCMessage(const network::QuorvelOSCMessage& message, int, int) override
-    {
-        const auto& osc = message.getOutgoingMessage();
-        SentMessage record{osc.getAddressPattern().toString(), zeltest::oscArguments(osc)};
-        const std::lock_guard<std::mutex> guard(mutex);
-        sent.push_back(std::move(record));
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<SentMessage> sent;
-};
+using zeltest::RecordingSender;
+using zeltest::SentMessage;
 
 /** A controller that is never started, on a loopback-only simulated host. */
 inline std::unique_ptr<network::NetworkController> makeIdleController()
