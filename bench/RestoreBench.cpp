@@ -15,6 +15,7 @@
 #include "products/Defaults.h"
 #include "products/factories/ProductFactory.h"
 #include "support/SimulatedQuorvelInterface.h"
+#include "support/TemporaryFolder.h"
 
 namespace
 {
@@ -51,8 +52,6 @@ struct Zel16WithPresets
         save(mixedFile);
     }
 
-    ~Zel16WithPresets() { folder.deleteRecursively(); }
-
     void save(const juce::File& file)
     {
         SaveRestore(&quorvel.get(), nullptr, *quorvel.product)
@@ -60,10 +59,9 @@ struct Zel16WithPresets
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("zel-restore-bench", "");
-    juce::File factoryFile = folder.getChildFile("factory.xml");
-    juce::File mixedFile = folder.getChildFile("mixed.xml");
+    zeltest::TemporaryFolder temporary{"zel-restore-bench"};
+    juce::File factoryFile = temporary.folder.getChildFile("factory.xml");
+    juce::File mixedFile = temporary.folder.getChildFile("mixed.xml");
     zeltest::SimulatedQuorvelInterface quorvel{UacLib::SimulatedProduct::zel16};
 };
 

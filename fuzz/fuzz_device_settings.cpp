@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     auto device = SaveRestore::getDeviceElementFromFile(h.presetFile.getFullPathName(), *h.interface.product);
+    // The harness outlives nothing that could clean up after it: each process leaves no file behind.
+    h.presetFile.deleteFile();
     if (device == nullptr)
         return 0;
 

@@ -58,8 +58,14 @@ struct Harness
 
 Harness& harness()
 {
-    // Kept for the process's life: nothing runs after the fuzzer's exit.
-    static auto* instance = new Harness();
+    // Kept for the process's life: nothing of it runs after the fuzzer's exit but the removal of its
+    // private folder.
+    static auto* instance = []
+    {
+        auto* made = new Harness();
+        std::atexit([] { harness().folder.deleteRecursively(); });
+        return made;
+    }();
     return *instance;
 }
 
