@@ -11,6 +11,8 @@ file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/s
 add_library(zel_test_support STATIC ${ZEL_TEST_SUPPORT_SOURCES})
 target_include_directories(zel_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zel_test_support PUBLIC zel_core GTest::gtest GTest::gmock PkgConfig::ZEL_X11)
+# View tests render their PNGs here, for probing and for a look by eye.
+target_compile_definitions(zel_test_support PRIVATE ZEL_SNAPSHOT_DIR="${CMAKE_BINARY_DIR}/snapshots")
 
 file(GLOB ZEL_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS ZEL_TEST_AREAS)

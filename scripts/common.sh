@@ -8,7 +8,8 @@ ZEL_PACKAGES=(
     juce-modules-source libcurl4-openssl-dev libusb-1.0-0-dev libasound2-dev libjack-jackd2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth x11-utils desktop-file-utils
+    fonts-manrope
 )
 
 zel_install_packages() {
