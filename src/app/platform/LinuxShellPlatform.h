@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/platform/ShellPlatformImplBase.h"
+
+namespace quorvel
+{
+
+/** The shell's platform layer on a Linux desktop. */
+class LinuxShellPlatform : public ShellPlatformImplBase
+{
+public:
+    bool isForeground() override;
+    void makeForeground() override;
+    void hideApplication() override;
+    void setDockIconVisible(bool visible) override;
+    void hideFullscreenButton(void* nativeWindowHandle) override;
+    void registerHotKeys(void* nativeHandle) override;
+    void unRegisterHotKeys() override;
+    void registerLaunchEventHandler() override;
+    void checkAccessPermissions() override;
+    void writeToSystemLog(const juce::String& line) override;
+    bool openUrl(const juce::String& url) override;
+    bool openDocument(const juce::File& document) override;
+    bool isSystemTrayAvailable() override;
+    void sleepMilliseconds(int milliseconds) override;
+};
+
+} // namespace quorvel

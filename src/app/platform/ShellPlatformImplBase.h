@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quorvel
+{
+
+/** What the shell asks of the desktop it runs on. Where the desktop has no such thing
+    (a dock icon, a zoom button, launch events) the call does nothing and says so in the
+    implementation, never in the caller. A method added here later gets a default body,
+    so every implementation keeps compiling. */
+class ShellPlatformImplBase
+{
+public:
+    virtual ~ShellPlatformImplBase() = default;
+
+    // Application presence
+    /** Whether the application is the one the user is working with. */
+    virtual bool isForeground() = 0;
+    virtual void makeForeground() = 0;
+    /** Hides the whole application, so focus returns to the one used before. */
+    virtual void hideApplication() = 0;
+    virtual void setDockIconVisible(bool visible) = 0;
+
+    // Windows and keys
+    virtual void hideFullscreenButton(void* nativeWindowHandle) = 0;
+    virtual void registerHotKeys(void* nativeHandle) = 0;
+    virtual void unRegisterHotKeys() = 0;
+
+    // Start-up services
+    /** Installs the handler of the system's device launch events (it only logs them). */
+    virtual void registerLaunchEventHandler() = 0;
+    /** Asks for audio-input permission and logs the answer; never waits. */
+    virtual void checkAccessPermissions() = 0;
+
+    /** One line to the system log (and standard error). */
+    virtual void writeToSystemLog(const juce::String& line) = 0;
+
+    // Desktop
+    /** Opens an address in the default browser; false when it could not be handed over. */
+    virtual bool openUrl(const juce::String& url) = 0;
+    /** Opens a document in its default viewer. */
+    virtual bool openDocument(const juce::File& document) = 0;
+    /** Whether a notification area will take the icon now. */
+    virtual bool isSystemTrayAvailable() = 0;
+
+    /** Blocks the calling thread; the connection retries wait through this. */
+    virtual void sleepMilliseconds(int milliseconds) = 0;
+};
+
+} // namespace quorvel
