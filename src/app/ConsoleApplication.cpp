@@ -1,10 +1,22 @@
 #include "app/ConsoleApplication.h"
 
+#include "app/CommandLine.h"
+#include "app/WindowManager.h"
+#include "app/platform/ShellPlatform.h"
+#include "model/SaveRestore.h"
+#include "products/ProductDefinition.h"
+#include "products/ProductDictionary.h"
+
 namespace quorvel
 {
 
 ConsoleApplication::ConsoleApplication() = default;
-ConsoleApplication::~ConsoleApplication() = default;
+
+ConsoleApplication::~ConsoleApplication()
+{
+    juce::Logger::setCurrentLogger(nullptr);
+    windowManager.reset();
+}
 
 ConsoleApplication* ConsoleApplication::getApp()
 {
@@ -21,16 +33,106 @@ const juce::String ConsoleApplication::getApplicationVersion()
     return ZEL_VERSION_STRING;
 }
 
-void ConsoleApplication::initialise(const juce::String&) {}
-void ConsoleApplication::shutdown() {}
-void ConsoleApplication::anotherInstanceStarted(const juce::String&) {}
+void ConsoleApplication::initialise(const juce::String&)
+{
+    auto& platform = ShellPlatform::get();
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    platform.registerHotKeys(nullptr);
+    platform.checkAccessPermissions();
+
+    const auto options = CommandLine::parse(getCommandLineParameterArray());
+    if (options.exitAll)
+        quit(); // start-up still completes; the loop ends at its first turn
+    if (options.runTests)
+    {
+        juce::UnitTestRunner runner;
+        runner.runAllTests(0);
+    }
+    if (options.guiType.isNotEmpty())
+        setAllGuiTypes(options.guiType);
+
+    windowManager = std::make_unique<WindowManager>(*this);
+    windowManager->setInitPresetFile(options.presetPath);
+    windowManager->setClockCorrection(options.clockCorrection);
+    windowManager->initDevices();
+
+    createUpdateManager();
+}
+
+void ConsoleApplication::shutdown()
+{
+    windowManager.reset();
+    commandManager.reset();
+}
+
+void ConsoleApplication::anotherInstanceStarted(const juce::String& commandLine)
+{
+    handleSecondLaunch(commandLine, *this);
+}
+
+void ConsoleApplication::handleSecondLaunch(const juce::String& commandLine, ShellHost& host)
+{
+    juce::Logger::writeToLog("Second launch: \"" + commandLine + "\"");
+
+    switch (CommandLine::handOverActionFor(commandLine))
+    {
+    case CommandLine::HandOver::quit:
+        host.requestQuit();
+        break;
+    case CommandLine::HandOver::hide:
+        if (auto* commands = host.getCommandManager())
+            commands->invokeDirectly(WindowManager::closeWindows, true);
+        break;
+    case CommandLine::HandOver::showWindows:
+        if (auto* windows = host.getWindowManager())
+        {
+            if (commandLine.isEmpty())
+                windows->showGuiForSecondLaunch();
+            else
+                windows->launchGuiIfConnected();
+        }
+        break;
+    }
+}
 
 void ConsoleApplication::systemRequestedQuit()
 {
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+    {
+        // The box keeps the application running, but what the user has set is kept all the same.
+        if (windowManager != nullptr)
+            windowManager->saveState(false);
+        return;
+    }
     quit();
 }
 
-void ConsoleApplication::suspended() {}
-void ConsoleApplication::resumed() {}
+void ConsoleApplication::suspended()
+{
+    if (windowManager != nullptr)
+        windowManager->saveState(false);
+}
+
+void ConsoleApplication::resumed()
+{
+    if (windowManager != nullptr)
+        windowManager->restoreDeviceState();
+}
+
+void ConsoleApplication::setAllGuiTypes(const juce::String& guiType)
+{
+    juce::Array<ProductDefinition*> definitions;
+    ProductDictionary::getInstance()->getProductDefinitions(definitions);
+    for (auto* definition : definitions)
+    {
+        auto gui = SaveRestore::getGuiElementFromPreviousState(*definition);
+        if (gui == nullptr)
+            continue;
+        gui->setAttribute("gui-type", guiType);
+        auto device = SaveRestore::getDeviceElementFromPreviousState(*definition);
+        SaveRestore::saveToStateFile(device.release(), gui.release(), *definition);
+    }
+}
 
 } // namespace quorvel

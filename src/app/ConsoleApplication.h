@@ -4,11 +4,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/ShellHost.h"
+
+class WindowManager;
+
 namespace quorvel
 {
 
-/** The application object: name, version, command line, and owner of the shell's long-lived objects. */
-class ConsoleApplication : public juce::JUCEApplication
+/** The application object: name, version, command line, the hand-over of a second launch, and
+    owner of the shell's long-lived objects (command manager, window manager). */
+class ConsoleApplication : public juce::JUCEApplication, public ShellHost
 {
 public:
     ConsoleApplication();
@@ -24,9 +29,32 @@ public:
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted(const juce::String& commandLine) override;
+    /** Refused while a modal box is open; the state is saved either way. */
     void systemRequestedQuit() override;
     void suspended() override;
     void resumed() override;
+
+    // ShellHost
+    juce::ApplicationCommandManager* getCommandManager() override { return commandManager.get(); }
+    WindowManager* getWindowManager() override { return windowManager.get(); }
+    juce::ApplicationCommandTarget* getApplicationCommandTarget() override { return this; }
+    void requestQuit() override { quit(); }
+    bool isStillInitialising() override { return isInitialising(); }
+
+    /** What a second launch's command line asks for, carried out on the host: "-exitall" quits,
+        "-hide" closes the windows (asynchronously, through the "Close" command), anything else
+        shows the windows. */
+    static void handleSecondLaunch(const juce::String& commandLine, ShellHost& host);
+
+    /** Sets "gui-type" to the value in the saved state of every product that has a saved "gui". */
+    static void setAllGuiTypes(const juce::String& guiType);
+
+private:
+    /** Where the application-update framework is set up once it exists; nothing yet. */
+    void createUpdateManager() {}
+
+    std::unique_ptr<WindowManager> windowManager;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
 };
 
 } // namespace quorvel

@@ -4,17 +4,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/MenuBarWindow.h"
 #include "model/VyxTypes.h"
 
 /** A product window that writes its view state into a "state" element and reads it back. */
-class StatefulDocumentWindow : public juce::DocumentWindow
+class StatefulDocumentWindow : public MenuBarWindow
 {
 public:
     static constexpr const char* STATE_TAG_NAME = "state";
 
     StatefulDocumentWindow(const juce::String& title, juce::Colour background, int requiredButtons,
                            VyxTypes::GUI_WINDOW_ID id)
-        : juce::DocumentWindow(title, background, requiredButtons), windowId(id)
+        : MenuBarWindow(title, background, requiredButtons), windowId(id)
     {
     }
     ~StatefulDocumentWindow() override = default;

@@ -1,21 +1,37 @@
 #include "products/factories/Zel4Factory.h"
 
-#include "app/StatefulDocumentWindow.h"
-#include "ui/console/WindowContentComponent.h"
+#include "app/ConsoleWindow.h"
+#include "app/FixedSizeWindow.h"
+#include "ui/console/PlaceholderWindowComponent.h"
 
 #include "products/zel4/Zel4Defaults.h"
 
-std::unique_ptr<StatefulDocumentWindow> Zel4Factory::buildWindow(VyxTypes::GUI_WINDOW_ID,
-                                                                 const WindowDefinition&, juce::MenuBarModel*,
-                                                                 VyxTypes::GUI_STYLE,
-                                                                 const std::function<void()>&)
+std::unique_ptr<StatefulDocumentWindow> Zel4Factory::buildWindow(VyxTypes::GUI_WINDOW_ID id,
+                                                                 const WindowDefinition& definition,
+                                                                 juce::MenuBarModel* menuBarModel,
+                                                                 VyxTypes::GUI_STYLE style,
+                                                                 const std::function<void()>& closeCallback)
 {
+    if (id == VyxTypes::MAIN_WINDOW || id == VyxTypes::PRESET_MANAGER_WINDOW)
+        return std::make_unique<FixedSizeWindow>(this, menuBarModel, id, definition, closeCallback);
+    if (id == VyxTypes::LOOPBACK_MIXER_WINDOW)
+        return std::make_unique<ConsoleWindow>(quorvelInterface, this, menuBarModel, style, id, definition,
+                                               closeCallback);
     return nullptr;
 }
 
-std::unique_ptr<WindowContentComponent> Zel4Factory::buildWindowComponent(int)
+std::unique_ptr<WindowContentComponent> Zel4Factory::buildWindowComponent(int windowId)
 {
-    return nullptr;
+    // The control panel's and the preset manager's own views take these places once they are built.
+    switch (windowId)
+    {
+    case VyxTypes::MAIN_WINDOW:
+        return std::make_unique<PlaceholderWindowComponent>("ZEL Control", 720, 450);
+    case VyxTypes::PRESET_MANAGER_WINDOW:
+        return std::make_unique<PlaceholderWindowComponent>("ZEL Presets", 800, 677);
+    default:
+        return nullptr;
+    }
 }
 
 std::unique_ptr<Product::Defaults> Zel4Factory::buildDefaults()

@@ -1,16 +1,20 @@
 #include "products/factories/Zel8Factory.h"
 
-#include "app/StatefulDocumentWindow.h"
+#include "app/ConsoleWindow.h"
 #include "ui/console/WindowContentComponent.h"
 
 #include "products/zel8/Zel8Defaults.h"
 
-std::unique_ptr<StatefulDocumentWindow> Zel8Factory::buildWindow(VyxTypes::GUI_WINDOW_ID,
-                                                                 const WindowDefinition&, juce::MenuBarModel*,
-                                                                 VyxTypes::GUI_STYLE,
-                                                                 const std::function<void()>&)
+std::unique_ptr<StatefulDocumentWindow> Zel8Factory::buildWindow(VyxTypes::GUI_WINDOW_ID id,
+                                                                 const WindowDefinition& definition,
+                                                                 juce::MenuBarModel* menuBarModel,
+                                                                 VyxTypes::GUI_STYLE style,
+                                                                 const std::function<void()>& closeCallback)
 {
-    return nullptr;
+    if (id != VyxTypes::MAIN_WINDOW)
+        return nullptr;
+    return std::make_unique<ConsoleWindow>(quorvelInterface, this, menuBarModel, style, id, definition,
+                                           closeCallback);
 }
 
 std::unique_ptr<WindowContentComponent> Zel8Factory::buildWindowComponent(int)
@@ -24,4 +28,14 @@ std::unique_ptr<Product::Defaults> Zel8Factory::buildDefaults()
     return std::make_unique<Product::Zel8Defaults>(*quorvelInterface);
 }
 
-void Zel8Factory::populateSystrayMenu(juce::ApplicationCommandManager*, juce::PopupMenu*) {}
+void Zel8Factory::populateSystrayMenu(juce::ApplicationCommandManager* commandManager, juce::PopupMenu* menu)
+{
+    if (commandManager == nullptr || menu == nullptr)
+        return;
+
+    juce::PopupMenu routing;
+    routing.addSectionHeader(TRANS("Loop-back Input Source"));
+    for (int id : {0x2003C, 0x2003D, 0x2003E, 0x20042, 0x20043})
+        routing.addCommandItem(commandManager, id);
+    menu->addSubMenu(TRANS("Input Routing"), routing);
+}

@@ -1,20 +1,29 @@
 #include "products/factories/ZelRackFactory.h"
 
-#include "app/StatefulDocumentWindow.h"
-#include "ui/console/WindowContentComponent.h"
+#include "app/ConsoleWindow.h"
+#include "app/FixedSizeWindow.h"
+#include "ui/console/PlaceholderWindowComponent.h"
 
 #include "products/zelrack/ZelRackDefaults.h"
 
-std::unique_ptr<StatefulDocumentWindow> ZelRackFactory::buildWindow(VyxTypes::GUI_WINDOW_ID,
-                                                                    const WindowDefinition&,
-                                                                    juce::MenuBarModel*, VyxTypes::GUI_STYLE,
-                                                                    const std::function<void()>&)
+std::unique_ptr<StatefulDocumentWindow>
+ZelRackFactory::buildWindow(VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& definition,
+                            juce::MenuBarModel* menuBarModel, VyxTypes::GUI_STYLE style,
+                            const std::function<void()>& closeCallback)
 {
+    if (id == VyxTypes::MAIN_WINDOW)
+        return std::make_unique<ConsoleWindow>(quorvelInterface, this, menuBarModel, style, id, definition,
+                                               closeCallback);
+    if (id == VyxTypes::SYSTEM_PANEL_WINDOW)
+        return std::make_unique<FixedSizeWindow>(this, menuBarModel, id, definition, closeCallback);
     return nullptr;
 }
 
-std::unique_ptr<WindowContentComponent> ZelRackFactory::buildWindowComponent(int)
+std::unique_ptr<WindowContentComponent> ZelRackFactory::buildWindowComponent(int windowId)
 {
+    // The system panel's own view takes this place once it is built.
+    if (windowId == VyxTypes::SYSTEM_PANEL_WINDOW)
+        return std::make_unique<PlaceholderWindowComponent>("SYSTEM PANEL", 640, 420);
     return nullptr;
 }
 
@@ -24,4 +33,21 @@ std::unique_ptr<Product::Defaults> ZelRackFactory::buildDefaults()
     return std::make_unique<Product::ZelRackDefaults>(*quorvelInterface);
 }
 
-void ZelRackFactory::populateSystrayMenu(juce::ApplicationCommandManager*, juce::PopupMenu*) {}
+void ZelRackFactory::populateSystrayMenu(juce::ApplicationCommandManager* commandManager,
+                                         juce::PopupMenu* menu)
+{
+    if (commandManager == nullptr || menu == nullptr)
+        return;
+
+    juce::PopupMenu clockSources;
+    for (int id : {0x20039, 0x2003A, 0x2003B})
+        clockSources.addCommandItem(commandManager, id);
+    menu->addSubMenu(TRANS("Set Clock Source"), clockSources);
+
+    juce::PopupMenu routing;
+    routing.addSectionHeader(TRANS("ADAT 15+16 / Loop-back Input Source"));
+    for (int id :
+         {0x20041, 0x2003C, 0x2003D, 0x2003E, 0x2003F, 0x20040, 0x20042, 0x20043, 0x20044, 0x20045, 0x20046})
+        routing.addCommandItem(commandManager, id);
+    menu->addSubMenu(TRANS("Input Routing"), routing);
+}

@@ -1,0 +1,222 @@
+#include "app/ConsoleWindow.h"
+
+#include <cstring>
+
+#include "app/WindowGeometry.h"
+#include "app/platform/ShellPlatform.h"
+#include "model/QuorvelInterface.h"
+#include "products/ProductDefinition.h"
+#include "ui/console/PlaceholderWindowContent.h"
+
+namespace
+{
+
+const juce::Colour background(0xff5b5b5b);
+
+juce::String productLineNameOf(QuorvelInterface* quorvelInterface)
+{
+    if (quorvelInterface == nullptr)
+        return {};
+    const auto& resource =
+        quorvelInterface->getProductDefinition().getResource(ProductDefinition::Resource::PRODUCT_LINE_NAME);
+    if (resource.data == nullptr)
+        return {};
+    const auto* text = static_cast<const char*>(resource.data);
+    return juce::String::fromUTF8(text, static_cast<int>(::strnlen(text, resource.size)));
+}
+
+juce::Component& asComponent(WindowContent& content)
+{
+    auto* component = dynamic_cast<juce::Component*>(&content);
+    jassert(component != nullptr);
+    return *component;
+}
+
+} // namespace
+
+ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
+                             juce::MenuBarModel* menuBarModel, VyxTypes::GUI_STYLE style,
+                             VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& definition,
+                             std::function<void()> closeCallback_)
+    : StatefulDocumentWindow(definition.title != nullptr ? juce::String(definition.title) : juce::String(),
+                             background,
+                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, id),
+      closeCallback(std::move(closeCallback_)), quorvelInterface(quorvelInterface_), factory(factory_),
+      guiStyle(style), productLineName(productLineNameOf(quorvelInterface_))
+{
+    setUsingNativeTitleBar(true);
+    showMenuBar(menuBarModel);
+    setResizable(true, false);
+
+    // The classic content (style 0) and the modern one (any other style) take this place once the
+    // console views exist.
+    content = std::make_unique<PlaceholderWindowContent>(quorvelInterface, factory, this,
+                                                         [this](const juce::String& name)
+                                                         { currentPresetNameChanged(name); });
+    auto& component = asComponent(*content);
+    setContentNonOwned(&component, guiStyle == VyxTypes::GUI_STYLE_CLASSIC);
+    content->initialise();
+
+    centreWithSize(component.getWidth(), component.getHeight() + getMenuBarHeight());
+    setConstrainer(&constrainer);
+
+    if (guiStyle == VyxTypes::GUI_STYLE_CLASSIC)
+    {
+        const auto frame = getNativeFrameBorders();
+        const int height = component.getHeight() + getMenuBarHeight() + frame.getTopAndBottom();
+        constrainer.setMinimumHeight(height);
+        constrainer.setMaximumHeight(height);
+    }
+    else
+    {
+        constrainer.setMinimumHeight(minimumHeight);
+        constrainer.setMaximumHeight(maximumHeight);
+    }
+    contentMinimumWidth = content->getMinimumWidth();
+    contentMaximumWidth = content->getMaximumWidth();
+    applyWidthLimits();
+
+    if (auto* peer = getPeer())
+        quorvel::ShellPlatform::get().hideFullscreenButton(peer->getNativeHandle());
+    animator.addChangeListener(this);
+    setVisible(true);
+}
+
+ConsoleWindow::~ConsoleWindow()
+{
+    animator.removeChangeListener(this);
+    animator.cancelAllAnimations(false);
+    clearContentComponent();
+    content.reset();
+}
+
+void ConsoleWindow::closeButtonPressed()
+{
+    // The callback may delete this window: nothing may touch it afterwards.
+    if (closeCallback)
+        closeCallback();
+}
+
+std::unique_ptr<juce::XmlElement> ConsoleWindow::getSerialisedSettings()
+{
+    auto state = std::make_unique<juce::XmlElement>(STATE_TAG_NAME);
+    if (content != nullptr)
+        content->serialiseSettings(state.get());
+    state->setAttribute("window-pos-x", getX());
+    state->setAttribute("window-pos-y", getY());
+    state->setAttribute("window-width", getWidth());
+    state->setAttribute("window-height", getHeight());
+    return state;
+}
+
+void ConsoleWindow::restoreSerialisedSettings(const juce::XmlElement& state)
+{
+    const juce::Point<int> position{WindowGeometry::readInt(state, "window-pos-x", 0),
+                                    WindowGeometry::readInt(state, "window-pos-y", 0)};
+    if (content != nullptr)
+        content->restoreSerialisedSettings(state);
+
+    // Whatever the content made of the size, it stays within the limits and the display.
+    const auto size = constrainSize(getWidth(), getHeight());
+    if (WindowGeometry::keepsPosition(position))
+        setBounds(position.x, position.y, size.x, size.y);
+    else
+        centreWithSize(size.x, size.y);
+}
+
+void ConsoleWindow::windowManagerVisibilityChanged(VyxTypes::GUI_WINDOW_ID id, bool visible)
+{
+    if (content != nullptr)
+        content->setWindowVisibility(id, visible);
+}
+
+bool ConsoleWindow::setWindowMaxMinWidth(int minimumWidth, int maximumWidth, bool animate)
+{
+    if (!isVisible())
+        return false;
+
+    contentMinimumWidth = minimumWidth;
+    contentMaximumWidth = maximumWidth;
+    const int frame = getFrameWidth();
+    const int low = minimumWidth + frame;
+    const int high = maximumWidth + frame;
+
+    if (animate)
+    {
+        // Only widen while animating, so the limits never cut the animation short.
+        constrainer.setMinimumWidth(juce::jmin(constrainer.getMinimumWidth(), low));
+        constrainer.setMaximumWidth(juce::jmax(constrainer.getMaximumWidth(), high));
+    }
+    else
+    {
+        constrainer.setMinimumWidth(low);
+        constrainer.setMaximumWidth(high);
+    }
+
+    int target = getWidth();
+    if (high < getWidth())
+        target = high;
+    else if (getWidth() < low)
+        target = low;
+
+    if (target == getWidth())
+    {
+        applyWidthLimits();
+        return false;
+    }
+
+    animator.cancelAllAnimations(false);
+    const auto contentHeight =
+        content != nullptr ? asComponent(*content).getHeight() + getMenuBarHeight() : getHeight();
+    const juce::Rectangle<int> bounds(getX(), getY(), target, contentHeight);
+    if (animate)
+        animator.animateComponent(this, bounds, 1.0f, resizeAnimationMs, false, 1.0, 1.0);
+    else
+    {
+        setBounds(bounds);
+        applyWidthLimits();
+    }
+    return true;
+}
+
+void ConsoleWindow::resizeWindowForContentOfSize(int width, int height, bool animate)
+{
+    animator.cancelAllAnimations(false);
+    const auto size = constrainSize(width, height);
+    const juce::Rectangle<int> bounds(getX(), getY(), size.x, size.y);
+    if (animate)
+        animator.animateComponent(this, bounds, 1.0f, resizeAnimationMs, false, 1.0, 1.0);
+    else
+        setBounds(bounds);
+}
+
+void ConsoleWindow::currentPresetNameChanged(const juce::String& presetName)
+{
+    setName(presetName.isEmpty() ? productLineName : presetName + " - " + productLineName);
+}
+
+void ConsoleWindow::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    if (!animator.isAnimating())
+        applyWidthLimits();
+}
+
+int ConsoleWindow::getFrameWidth() const
+{
+    return getNativeFrameBorders().getLeftAndRight();
+}
+
+void ConsoleWindow::applyWidthLimits()
+{
+    const int frame = getFrameWidth();
+    constrainer.setMinimumWidth(contentMinimumWidth + frame);
+    constrainer.setMaximumWidth(contentMaximumWidth + frame);
+}
+
+juce::Point<int> ConsoleWindow::constrainSize(int width, int height) const
+{
+    return WindowGeometry::clampSize({width, height},
+                                     {constrainer.getMinimumWidth(), constrainer.getMinimumHeight()},
+                                     {constrainer.getMaximumWidth(), constrainer.getMaximumHeight()},
+                                     WindowGeometry::userAreaAt(getBounds().getCentre()));
+}

@@ -1,0 +1,97 @@
+#include "app/FixedSizeWindow.h"
+
+#include "app/WindowGeometry.h"
+#include "app/platform/ShellPlatform.h"
+#include "products/factories/ProductFactory.h"
+#include "ui/console/WindowContentComponent.h"
+
+FixedSizeWindow::FixedSizeWindow(ProductFactory* factory_, juce::MenuBarModel* menuBarModel,
+                                 VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& definition,
+                                 std::function<void()> closeCallback_)
+    : StatefulDocumentWindow(definition.title != nullptr ? juce::String(definition.title) : juce::String(),
+                             juce::Colours::grey,
+                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, id),
+      factory(factory_), closeCallback(std::move(closeCallback_))
+{
+    setUsingNativeTitleBar(true);
+    showMenuBar(menuBarModel);
+    setResizable(false, false);
+
+    if (factory != nullptr)
+        content = factory->buildWindowComponent(id);
+    if (content != nullptr)
+    {
+        setContentNonOwned(content.get(), true);
+        centreWithSize(content->getWidth(), content->getHeight() + getMenuBarHeight());
+    }
+
+    setVisible(true);
+    if (content != nullptr)
+        content->init(this);
+    if (auto* peer = getPeer())
+        quorvel::ShellPlatform::get().hideFullscreenButton(peer->getNativeHandle());
+}
+
+FixedSizeWindow::~FixedSizeWindow()
+{
+    clearContentComponent();
+    content.reset();
+}
+
+void FixedSizeWindow::moved()
+{
+    StatefulDocumentWindow::moved();
+
+    // Keep the title bar reachable below the top panel, unless the window is being taken to
+    // another display.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* windowDisplay = displays.getDisplayForRect(getBounds());
+    if (windowDisplay == nullptr)
+        return;
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    const auto* mouseDisplay = displays.getDisplayForPoint(mouse);
+    const int top = windowDisplay->userArea.getY() + WindowGeometry::edgeMargin;
+    if (getY() < top && (mouseDisplay == nullptr || mouseDisplay == windowDisplay))
+        setTopLeftPosition(getX(), top);
+}
+
+void FixedSizeWindow::closeButtonPressed()
+{
+    // The callback may delete this window: nothing may touch it afterwards.
+    if (closeCallback)
+        closeCallback();
+}
+
+std::unique_ptr<juce::XmlElement> FixedSizeWindow::getSerialisedSettings()
+{
+    auto state = std::make_unique<juce::XmlElement>(STATE_TAG_NAME);
+    state->setAttribute("window-pos-x", getX());
+    state->setAttribute("window-pos-y", getY());
+    state->setAttribute("window-width", getWidth());
+    state->setAttribute("window-height", getHeight());
+    return state;
+}
+
+void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
+{
+    const juce::Point<int> position{WindowGeometry::readInt(state, "window-pos-x", 0),
+                                    WindowGeometry::readInt(state, "window-pos-y", 0)};
+    juce::Point<int> size{getWidth(), getHeight()};
+
+    // A fixed-size window keeps its content's size; one its content made resizable takes the
+    // saved size within its limits and the display.
+    if (isResizable())
+    {
+        const auto* limits = getConstrainer() != nullptr ? getConstrainer() : &constrainer;
+        size = WindowGeometry::clampSize(
+            {WindowGeometry::readInt(state, "window-width", size.x),
+             WindowGeometry::readInt(state, "window-height", size.y)},
+            {juce::jmax(1, limits->getMinimumWidth()), juce::jmax(1, limits->getMinimumHeight())},
+            {limits->getMaximumWidth(), limits->getMaximumHeight()}, WindowGeometry::userAreaAt(position));
+    }
+
+    if (WindowGeometry::keepsPosition(position))
+        setBounds(position.x, position.y, size.x, size.y);
+    else
+        centreWithSize(size.x, size.y);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/VyxTypes.h"
+
+namespace quorvel
+{
+
+/** Makes the look-and-feel of a GUI style. Every style draws with the framework's own
+    look-and-feel until the styles' own are in place. */
+class LookAndFeelFactory
+{
+public:
+    using Maker = std::function<std::unique_ptr<juce::LookAndFeel>(VyxTypes::GUI_STYLE)>;
+
+    static std::unique_ptr<juce::LookAndFeel> create(VyxTypes::GUI_STYLE style);
+
+    /** Makes the look-and-feels with this function until reset with an empty one. */
+    static void setMakerForTesting(Maker maker);
+};
+
+} // namespace quorvel

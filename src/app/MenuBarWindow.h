@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** A document window that shows the application's menus as its own bar (the desktop has no
+    global menu bar), with F10 opening the first menu. */
+class MenuBarWindow : public juce::DocumentWindow
+{
+public:
+    MenuBarWindow(const juce::String& title, juce::Colour background, int requiredButtons);
+    ~MenuBarWindow() override;
+
+    /** Shows the model's menus in a bar along the window's top edge; null removes the bar. */
+    void showMenuBar(juce::MenuBarModel* model);
+    /** The bar's height, 0 without one. */
+    int getMenuBarHeight() const;
+    /** The native frame's borders divided by the desktop's scale, 0 where the window system
+        reports none. */
+    juce::BorderSize<int> getNativeFrameBorders() const;
+
+    bool keyPressed(const juce::KeyPress& key) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MenuBarWindow)
+};

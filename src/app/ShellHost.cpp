@@ -1,0 +1,50 @@
+#include "app/ShellHost.h"
+
+#include <atomic>
+
+#include "app/ConsoleApplication.h"
+#include "app/VyxSystemTrayIcon.h"
+#include "app/WindowManager.h"
+
+namespace quorvel
+{
+
+namespace
+{
+std::atomic<ShellHost*> testHost{nullptr};
+}
+
+ShellHost* ShellHost::getCurrent()
+{
+    if (auto* host = testHost.load())
+        return host;
+    return ConsoleApplication::getApp();
+}
+
+void ShellHost::setForTesting(ShellHost* host)
+{
+    testHost = host;
+}
+
+juce::ApplicationCommandManager* ShellHost::getCurrentCommandManager()
+{
+    auto* host = getCurrent();
+    return host != nullptr ? host->getCommandManager() : nullptr;
+}
+
+WindowManager* ShellHost::getCurrentWindowManager()
+{
+    auto* host = getCurrent();
+    return host != nullptr ? host->getWindowManager() : nullptr;
+}
+
+juce::Component* ShellHost::getAccessibilityModelAnnouncer()
+{
+    auto* windowManager = getCurrentWindowManager();
+    if (windowManager == nullptr)
+        return nullptr;
+    auto* icon = windowManager->getSystemTrayIcon();
+    return icon != nullptr ? icon->getAccessibilityModelAnnouncer() : nullptr;
+}
+
+} // namespace quorvel

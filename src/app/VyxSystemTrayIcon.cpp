@@ -1,0 +1,202 @@
+#include "app/VyxSystemTrayIcon.h"
+
+#include "app/ShellHost.h"
+#include "app/WindowManager.h"
+#include "app/platform/ShellPlatform.h"
+
+namespace
+{
+VyxSystemTrayIcon::AnnouncerFactory& announcerFactory()
+{
+    static VyxSystemTrayIcon::AnnouncerFactory factory;
+    return factory;
+}
+} // namespace
+
+VyxSystemTrayIcon::VyxSystemTrayIcon()
+{
+    templateImage = createIconImage(22);
+
+    // Docking an icon where no notification area owns the tray selection would leave a bare
+    // top-level window on the desktop instead.
+    if (quorvel::ShellPlatform::get().isSystemTrayAvailable())
+    {
+        setIconImage(templateImage, templateImage);
+        setIconTooltip("ZEL");
+    }
+
+    queue(Event::applyDockIconVisibility);
+}
+
+VyxSystemTrayIcon::~VyxSystemTrayIcon()
+{
+    stopTimer();
+    destroyModelAnnouncer();
+}
+
+void VyxSystemTrayIcon::windowVisibilityChange(bool visible)
+{
+    if (visible == windowsVisible)
+        return;
+
+    windowsVisible = visible;
+    if (windowsVisible != dockIconVisible)
+        showDockIcon(windowsVisible);
+    if (visible)
+        queue(Event::makeForeground);
+}
+
+void VyxSystemTrayIcon::setDockIconVisible(bool visible)
+{
+    if (visible != dockIconVisible)
+        showDockIcon(windowsVisible);
+}
+
+void VyxSystemTrayIcon::showPopupMenu()
+{
+    auto& platform = quorvel::ShellPlatform::get();
+    if (!platform.isForeground())
+    {
+        // One attempt to come forward; the menu follows at the next tick whatever the answer, so
+        // a desktop that never reports the application in front still gets its menu.
+        platform.makeForeground();
+        queue(Event::showPopupMenu);
+        return;
+    }
+    showMenuNow();
+}
+
+juce::PopupMenu* VyxSystemTrayIcon::populateMenu()
+{
+    popupMenu.reset();
+    auto* windowManager = quorvel::ShellHost::getCurrentWindowManager();
+    auto* commandManager = quorvel::ShellHost::getCurrentCommandManager();
+    if (windowManager != nullptr && commandManager != nullptr)
+        popupMenu = windowManager->buildSystrayMenu(commandManager);
+    return popupMenu.get();
+}
+
+void VyxSystemTrayIcon::hidePopup(int)
+{
+    menuShowing = false;
+    setHighlighted(false);
+    popupMenu.reset();
+    if (!windowsVisible)
+        quorvel::ShellPlatform::get().hideApplication();
+}
+
+void VyxSystemTrayIcon::createModelAnnouncer(QuorvelInterface* quorvelInterface)
+{
+    destroyModelAnnouncer();
+    if (quorvelInterface == nullptr || !announcerFactory())
+        return;
+    announcer = announcerFactory()(quorvelInterface);
+    if (announcer != nullptr)
+        addChildComponent(announcer.get());
+}
+
+void VyxSystemTrayIcon::destroyModelAnnouncer()
+{
+    if (announcer == nullptr)
+        return;
+    removeChildComponent(announcer.get());
+    announcer.reset();
+}
+
+void VyxSystemTrayIcon::setAnnouncerFactory(AnnouncerFactory factory)
+{
+    announcerFactory() = std::move(factory);
+}
+
+void VyxSystemTrayIcon::mouseDown(const juce::MouseEvent&)
+{
+    if (deferredEvents.empty())
+        showPopupMenu();
+    if (singleClickHandler)
+        singleClickHandler();
+}
+
+void VyxSystemTrayIcon::mouseDoubleClick(const juce::MouseEvent&)
+{
+    if (doubleClickHandler)
+        doubleClickHandler();
+}
+
+void VyxSystemTrayIcon::timerCallback()
+{
+    if (!deferredEvents.empty())
+    {
+        const auto event = deferredEvents.front();
+        deferredEvents.pop_front();
+        switch (event)
+        {
+        case Event::makeForeground:
+            quorvel::ShellPlatform::get().makeForeground();
+            break;
+        case Event::showPopupMenu:
+            showMenuNow();
+            break;
+        case Event::applyDockIconVisibility:
+            if (windowsVisible != dockIconVisible)
+                showDockIcon(windowsVisible);
+            break;
+        }
+    }
+
+    if (deferredEvents.empty())
+        stopTimer();
+}
+
+void VyxSystemTrayIcon::queue(Event event)
+{
+    deferredEvents.push_back(event);
+    if (!isTimerRunning())
+        startTimer(eventIntervalMs);
+}
+
+void VyxSystemTrayIcon::showMenuNow()
+{
+    if (menuShowing || populateMenu() == nullptr)
+        return;
+
+    menuShowing = true;
+    setHighlighted(true);
+    juce::Component::SafePointer<VyxSystemTrayIcon> self(this);
+    popupMenu->showMenuAsync(juce::PopupMenu::Options(),
+                             [self](int chosen)
+                             {
+                                 if (self != nullptr)
+                                     self->hidePopup(chosen);
+                             });
+}
+
+void VyxSystemTrayIcon::showDockIcon(bool visible)
+{
+    dockIconVisible = visible;
+    quorvel::ShellPlatform::get().setDockIconVisible(visible);
+}
+
+juce::Image VyxSystemTrayIcon::createIconImage(int size)
+{
+    juce::Image image(juce::Image::ARGB, size, size, true);
+    juce::Graphics g(image);
+    const auto side = static_cast<float>(size);
+    const auto bounds = juce::Rectangle<float>(0.0f, 0.0f, side, side).reduced(side * 0.08f);
+
+    // Three fader slots, each with its cap at another height.
+    const float slotWidth = bounds.getWidth() * 0.1f;
+    const float capWidth = bounds.getWidth() * 0.26f;
+    const float capHeight = bounds.getHeight() * 0.2f;
+    const float capPositions[] = {0.7f, 0.2f, 0.5f};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float centreX = bounds.getX() + bounds.getWidth() * (0.17f + 0.33f * static_cast<float>(i));
+        g.setColour(juce::Colours::white.withAlpha(0.6f));
+        g.fillRoundedRectangle(centreX - slotWidth * 0.5f, bounds.getY(), slotWidth, bounds.getHeight(),
+                               slotWidth * 0.5f);
+        g.setColour(juce::Colours::white);
+        const float capY = bounds.getY() + (bounds.getHeight() - capHeight) * capPositions[i];
+        g.fillRoundedRectangle(centreX - capWidth * 0.5f, capY, capWidth, capHeight, capHeight * 0.25f);
+    }
+    return image;
+}

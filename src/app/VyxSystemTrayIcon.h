@@ -1,0 +1,90 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+class QuorvelInterface;
+
+/** The application's icon in the desktop's notification area: a popup menu of the application's
+    commands, the switch for the dock icon, and the owner of the connected interface's
+    accessibility announcer.
+
+    The icon is docked only where a notification area takes it; without one there is no icon
+    window, and everything else works the same. Its timer runs only while deferred events wait. */
+class VyxSystemTrayIcon : public juce::SystemTrayIconComponent, private juce::Timer
+{
+public:
+    enum class Event
+    {
+        makeForeground = 0,
+        applyDockIconVisibility = 1,
+        showPopupMenu = 2
+    };
+
+    /** Builds the announcer for a connected interface. */
+    using AnnouncerFactory = std::function<std::unique_ptr<juce::Component>(QuorvelInterface*)>;
+
+    static constexpr int eventIntervalMs = 50;
+
+    VyxSystemTrayIcon();
+    ~VyxSystemTrayIcon() override;
+
+    /** The window manager's dock-icon decision: whether any product window or shell box is open. */
+    void windowVisibilityChange(bool visible);
+    /** When the value differs from the dock icon's state, gives the dock icon the recorded window
+        visibility. */
+    void setDockIconVisible(bool visible);
+
+    void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler = std::move(handler); }
+    void setSingleClickHandler(std::function<void()> handler) { singleClickHandler = std::move(handler); }
+
+    /** Shows the menu; when the application is not in front it comes forward first and the menu
+        follows at the next tick. */
+    void showPopupMenu();
+    /** Rebuilds the stored menu from the window manager; null without one. */
+    juce::PopupMenu* populateMenu();
+    /** What follows the menu's closing: the highlight and the menu go, and the application hides
+        again when no window of it is open. */
+    void hidePopup(int chosenItem);
+
+    void createModelAnnouncer(QuorvelInterface* quorvelInterface);
+    void destroyModelAnnouncer();
+    /** Null while no interface is connected. */
+    juce::Component* getAccessibilityModelAnnouncer() const { return announcer.get(); }
+
+    /** Replaces the announcer builder; none (the default) builds no announcer. */
+    static void setAnnouncerFactory(AnnouncerFactory factory);
+
+    /** Whether the icon sits in a notification area. */
+    bool isDocked() const { return isOnDesktop(); }
+    bool isMenuShowing() const { return menuShowing; }
+    int getNumDeferredEvents() const { return static_cast<int>(deferredEvents.size()); }
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
+
+    /** The icon, drawn in code: a monochrome mixer glyph. */
+    static juce::Image createIconImage(int size);
+
+private:
+    void timerCallback() override;
+    void queue(Event event);
+    void showMenuNow();
+    void showDockIcon(bool visible);
+
+    juce::Image colourImage;
+    juce::Image templateImage;
+    bool dockIconVisible = true;
+    bool windowsVisible = false;
+    std::deque<Event> deferredEvents;
+    std::unique_ptr<juce::PopupMenu> popupMenu;
+    std::function<void()> doubleClickHandler;
+    std::function<void()> singleClickHandler;
+    std::unique_ptr<juce::Component> announcer;
+    bool menuShowing = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VyxSystemTrayIcon)
+};

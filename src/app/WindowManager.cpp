@@ -1,0 +1,1202 @@
+#include "app/WindowManager.h"
+
+#include <mutex>
+
+#include "app/LookAndFeelFactory.h"
+#include "app/NoDeviceWindow.h"
+#include "app/ShellDialogues.h"
+#include "app/ShellHost.h"
+#include "app/StatefulDocumentWindow.h"
+#include "app/VyxSystemTrayIcon.h"
+#include "app/WindowGeometry.h"
+#include "app/platform/ShellPlatform.h"
+#include "model/QuorvelInterface.h"
+#include "model/SaveRestore.h"
+#include "products/Defaults.h"
+#include "products/ProductDefinition.h"
+#include "products/ProductDictionary.h"
+#include "products/SettingsDeserialiser.h"
+#include "products/SettingsSerialiser.h"
+#include "products/factories/ProductFactory.h"
+#include "ui/console/PresetManagmentInterface.h"
+#include "usb_device/QuorvelUsbIds.h"
+#include "usb_device/UsbAudioDevice.h"
+
+namespace
+{
+
+constexpr const char* guiTag = "gui";
+constexpr const char* guiTypeAttribute = "gui-type";
+constexpr const char* windowOpenAttribute = "window-open";
+constexpr const char* idAttribute = "id";
+constexpr std::uint8_t correctedClockSourceId = 41;
+
+juce::File& manualFileOverride()
+{
+    static juce::File file;
+    return file;
+}
+
+/** Builds a menu of command items: an item appears only for a registered command, and a separator
+    only between two items, never first, last or twice. */
+class MenuBuilder
+{
+public:
+    MenuBuilder(juce::PopupMenu& menu_, juce::ApplicationCommandManager* commandManager_)
+        : menu(menu_), commandManager(commandManager_)
+    {
+    }
+
+    void command(juce::CommandID id)
+    {
+        if (commandManager == nullptr || commandManager->getCommandForID(id) == nullptr)
+            return;
+        flushSeparator();
+        menu.addCommandItem(commandManager, id);
+    }
+
+    void separator() { separatorPending = true; }
+
+    void subMenu(const juce::String& name, const juce::PopupMenu& subMenu)
+    {
+        if (subMenu.getNumItems() == 0)
+            return;
+        flushSeparator();
+        menu.addSubMenu(name, subMenu);
+    }
+
+    /** Appends another menu's items, separators included. */
+    void items(const juce::PopupMenu& other)
+    {
+        for (juce::PopupMenu::MenuItemIterator it(other); it.next();)
+        {
+            if (it.getItem().isSeparator)
+            {
+                separator();
+                continue;
+            }
+            flushSeparator();
+            menu.addItem(it.getItem());
+        }
+    }
+
+private:
+    void flushSeparator()
+    {
+        if (separatorPending && menu.getNumItems() > 0)
+            menu.addSeparator();
+        separatorPending = false;
+    }
+
+    juce::PopupMenu& menu;
+    juce::ApplicationCommandManager* const commandManager;
+    bool separatorPending = false;
+};
+
+/** Keeps the log lines written while it lives (once each) and passes them on, so a failure can
+    name the cause that the layer below logged. */
+class LogRecorder : public juce::Logger
+{
+public:
+    LogRecorder() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
+    ~LogRecorder() override { juce::Logger::setCurrentLogger(previous); }
+
+    void logMessage(const juce::String& message) override
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            lines.addIfNotAlreadyThere(message);
+        }
+        // The logger in place before this one gets the line as if this were not there.
+        juce::Logger::setCurrentLogger(previous);
+        juce::Logger::writeToLog(message);
+        juce::Logger::setCurrentLogger(this);
+    }
+
+    juce::StringArray getLines() const
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return lines;
+    }
+
+private:
+    juce::Logger* const previous;
+    mutable std::mutex lock;
+    juce::StringArray lines;
+};
+
+const char* styleName(VyxTypes::GUI_STYLE style)
+{
+    switch (style)
+    {
+    case VyxTypes::GUI_STYLE_CLASSIC:
+        return "classic";
+    case VyxTypes::GUI_STYLE_ZEL:
+        return "zel";
+    case VyxTypes::GUI_STYLE_MODERN:
+    default:
+        return "modern";
+    }
+}
+
+bool productDefines(const ProductDefinition* product, VyxTypes::GUI_WINDOW_ID id)
+{
+    return product != nullptr && product->getWindowDefinitions().count(id) > 0;
+}
+
+} // namespace
+
+WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
+{
+    lookAndFeel = quorvel::LookAndFeelFactory::create(guiStyle);
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+
+    auto& commandManager = commands();
+    setApplicationCommandManagerToWatch(&commandManager);
+    if (auto* applicationTarget = host.getApplicationCommandTarget())
+        commandManager.registerAllCommandsForTarget(applicationTarget);
+    manualListed = getManualFile().existsAsFile();
+    commandManager.registerAllCommandsForTarget(this);
+    commandManager.setFirstCommandTarget(this);
+
+    systemTrayIcon = std::make_unique<VyxSystemTrayIcon>();
+    systemTrayIcon->setDoubleClickHandler([this] { toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false); });
+    systemTrayIcon->setSingleClickHandler(
+        [this]
+        {
+            // Briefly on top brings every window in front of other applications.
+            for (auto& entry : openWindows)
+            {
+                entry.second->setAlwaysOnTop(true);
+                entry.second->setWantsKeyboardFocus(true);
+                entry.second->setAlwaysOnTop(false);
+            }
+        });
+}
+
+WindowManager::~WindowManager()
+{
+    stopTimer();
+    if (auto* commandManager = host.getCommandManager())
+        if (commandManager->getFirstCommandTarget(0) == this)
+            commandManager->setFirstCommandTarget(nullptr);
+    setApplicationCommandManagerToWatch(nullptr);
+    if (deviceList != nullptr)
+        deviceList->removeListener(this);
+
+    saveState(false);
+
+    // Windows go before the factory and the root object they show; the look-and-feel goes last,
+    // and only once it is no longer the default.
+    noDeviceWindow.reset();
+    openWindows.clear();
+    productFactory.reset();
+    if (systemTrayIcon != nullptr)
+        systemTrayIcon->destroyModelAnnouncer();
+    quorvelInterface.reset();
+    if (connectedDevice != nullptr)
+        connectedDevice->close();
+    connectedDevice = nullptr;
+    audioDevice.reset();
+    systemTrayIcon.reset();
+    guiElement.reset();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    lookAndFeel.reset();
+}
+
+juce::ApplicationCommandManager& WindowManager::commands() const
+{
+    auto* commandManager = host.getCommandManager();
+    jassert(commandManager != nullptr);
+    return *commandManager;
+}
+
+//==============================================================================
+// Start-up
+
+void WindowManager::setInitPresetFile(const juce::String& path)
+{
+    if (path.isEmpty())
+        presetFile = juce::File();
+    else if (juce::File::isAbsolutePath(path))
+        presetFile = juce::File(path);
+    else
+        presetFile = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+void WindowManager::initDevices()
+{
+    deviceList = UacLib::UsbDevices::getInstance();
+    deviceList->addListener(this);
+    deviceAdded(nullptr);
+
+    if (!isDeviceConnected())
+        showNoDeviceWindow();
+}
+
+//==============================================================================
+// Device connection
+
+void WindowManager::deviceAdded(UacLib::UsbDevice* device)
+{
+    const bool relevant =
+        device == nullptr || reconnectPending || device->getNumConfigurationDescriptors() >= 2;
+
+    // A box of ours runs the message loop: an arrival now would connect the device underneath
+    // it. It waits until the box has closed, and the device is looked for again then.
+    if (modalDepth > 0)
+    {
+        arrivalDeferred = arrivalDeferred || relevant;
+        return;
+    }
+
+    if (!relevant || isDeviceConnected())
+        return;
+    if (!findDeviceConnectIfPresent())
+        return;
+
+    // Which windows the saved state records open, read before anything opens.
+    juce::Array<int> recordedOpen;
+    if (guiElement != nullptr)
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+                if (entry->getBoolAttribute(windowOpenAttribute, false))
+                    recordedOpen.add(WindowGeometry::readInt(*entry, idAttribute, -1));
+
+    bool launched = false;
+    if (updateFirmwareOrCreateInterface() && getDisplayGuiOnLaunch() && isDeviceConnected() &&
+        deviceProvidesWindow(VyxTypes::MAIN_WINDOW))
+    {
+        launched = true;
+        // Without a menu-bar icon to open it from, a first connection shows the main window.
+        if (launchGuiIfConnected() && recordedOpen.isEmpty())
+            toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false);
+    }
+
+    if (quorvelInterface != nullptr)
+        closeNoDeviceWindow();
+    if (!launched)
+        applyDockIconRule();
+}
+
+void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
+{
+    if (device == nullptr || device != connectedDevice)
+        return;
+
+    systemTrayIcon->destroyModelAnnouncer();
+    const bool hadWindows = closeGui();
+    productFactory.reset();
+    quorvelInterface.reset();
+    audioDevice.reset();
+    connectedDevice = nullptr;
+    menuItemsChanged();
+    commands().commandStatusChanged();
+
+    if (hadWindows)
+        showNoDeviceWindow();
+}
+
+bool WindowManager::findDeviceConnectIfPresent()
+{
+    if (deviceList == nullptr)
+        return false;
+
+    juce::Array<ProductDefinition*> definitions;
+    ProductDictionary::getInstance()->getProductDefinitions(definitions);
+
+    for (auto* definition : definitions)
+    {
+        const auto devices = deviceList->getDevices(static_cast<std::uint16_t>(definition->getVID()),
+                                                    static_cast<std::uint16_t>(definition->getPID()));
+        if (devices.isEmpty())
+            continue;
+
+        // The first product with a device decides, and only its first device is tried.
+        product = definition;
+        auto* device = devices.getFirst();
+        if (!checkDeviceValid(device))
+            return false;
+
+        bool opened = false;
+        juce::StringArray causes;
+        {
+            LogRecorder recorder;
+            for (int attempt = 0; attempt < openAttempts && !opened; ++attempt)
+            {
+                opened = device->open() == 0;
+                if (!opened)
+                    quorvel::ShellPlatform::get().sleepMilliseconds(openRetryPauseMs);
+            }
+            causes = recorder.getLines();
+        }
+
+        if (!opened)
+        {
+            auto text = TRANS("Cannot connect, please powercycle your Quorvel audio interface.");
+            if (!causes.isEmpty())
+                text << "\n\n" << causes.joinIntoString("\n");
+            showModalBox("Connection error", text, false, false);
+            return false;
+        }
+
+        connectedDevice = device;
+        audioDevice.reset();
+        if (UacLib::UsbAudioDevice::isUsbAudioDevice(device))
+        {
+            audioDevice = std::make_unique<UacLib::UsbAudioDevice>(device);
+            guiElement = SaveRestore::getGuiElementFromPreviousState(*product);
+            if (guiElement == nullptr)
+                guiElement = std::make_unique<juce::XmlElement>(guiTag);
+            updateGuiStyleFromGuiState();
+            commands().commandStatusChanged();
+        }
+        return true;
+    }
+
+    return false;
+}
+
+bool WindowManager::firmwareNeedsUpdating(UacLib::UsbDevice* device) const
+{
+    if (device == nullptr)
+        return false;
+    if (!UacLib::UsbAudioDevice::isUsbAudioDevice(device))
+        return true;
+    const auto* definition =
+        product != nullptr ? product : ProductDictionary::getInstance()->getProductDefinition(device);
+    return definition != nullptr && static_cast<std::int16_t>(device->getDeviceReleaseNumber()) <
+                                        static_cast<std::int16_t>(definition->getMinimumFirmwareVersion());
+}
+
+bool WindowManager::checkDeviceValid(UacLib::UsbDevice* device) const
+{
+    return device != nullptr && device->getVid() == UacLib::quorvelVendorId &&
+           device->getConfigurationDescriptorAtIndex(0) != nullptr;
+}
+
+bool WindowManager::updateFirmwareOrCreateInterface()
+{
+    if (firmwareNeedsUpdating(connectedDevice) || audioDevice == nullptr)
+    {
+        if (host.isStillInitialising())
+        {
+            firmwareOfferPending = true;
+            startTimer(startUpTimerMs);
+        }
+        else
+        {
+            displayFirmwareUpdateRequiredModal();
+            performCheckForFirmwareUpdate();
+        }
+        return false;
+    }
+
+    createQuorvelInterface();
+    return true;
+}
+
+void WindowManager::timerCallback()
+{
+    if (host.isStillInitialising())
+        return;
+
+    stopTimer();
+    if (firmwareOfferPending)
+    {
+        firmwareOfferPending = false;
+        displayFirmwareUpdateRequiredModal();
+        performCheckForFirmwareUpdate();
+    }
+}
+
+void WindowManager::displayFirmwareUpdateRequiredModal()
+{
+    const auto name = product != nullptr ? product->getName() : juce::String("interface");
+    showModalBox(
+        "Firmware Update Required",
+        TRANS("Your ") + name +
+            TRANS(" requires a firmware update to operate correctly with this application. Click 'OK' "
+                  "to continue."),
+        false, false);
+}
+
+void WindowManager::performCheckForFirmwareUpdate()
+{
+    if (firmwareCheckHandler)
+        firmwareCheckHandler();
+    else
+        juce::Logger::writeToLog("Firmware check requested; this version cannot update firmware");
+}
+
+void WindowManager::createQuorvelInterface()
+{
+    if (audioDevice == nullptr || product == nullptr)
+        return;
+
+    productFactory.reset();
+    quorvelInterface.reset();
+    quorvelInterface = std::make_unique<QuorvelInterface>(
+        audioDevice.get(), *product, [this](bool visible) { setDialogueVisible(visible); }, &commands());
+    productFactory = product->build(quorvelInterface.get());
+
+    restoreDeviceState();
+
+    if (clockCorrection != 0.0f)
+    {
+        for (int i = 0; i < audioDevice->getNumClockSources(); ++i)
+            if (auto* source = audioDevice->getClockSourceAtIndex(static_cast<unsigned int>(i)))
+                if (source->getId() == correctedClockSourceId)
+                    source->setClockCorrection(clockCorrection);
+        clockCorrection = 0.0f;
+    }
+
+    if (product->hasAccessibilitySupport())
+        systemTrayIcon->createModelAnnouncer(quorvelInterface.get());
+
+    quorvelInterface->getPollingTimer().start();
+}
+
+bool WindowManager::presetFileIsUsable() const
+{
+    return presetFile.existsAsFile() &&
+           SaveRestore::VyxPresetFile(presetFile.getFullPathName(), false).getPreset() != nullptr;
+}
+
+void WindowManager::restoreDeviceState()
+{
+    if (quorvelInterface == nullptr || product == nullptr)
+        return;
+
+    std::unique_ptr<juce::XmlElement> device;
+    if (presetFileIsUsable())
+    {
+        device = SaveRestore::getDeviceElementFromFile(presetFile.getFullPathName(), *product);
+    }
+    else
+    {
+        // An unreadable preset would otherwise give factory defaults, which the next save writes
+        // over the saved state.
+        if (presetFile.existsAsFile())
+            juce::Logger::writeToLog("Cannot read the preset file " + presetFile.getFullPathName() +
+                                     "; using the saved state instead");
+        device = SaveRestore::getDeviceElementFromPreviousState(*product);
+    }
+
+    if (device != nullptr)
+    {
+        if (auto deserialiser = product->buildSettingsDeserialiser(quorvelInterface.get()))
+            deserialiser->deserialiseDeviceSettings(*device, true);
+    }
+    else if (productFactory != nullptr)
+    {
+        if (auto defaults = productFactory->buildDefaults())
+            defaults->restore();
+    }
+}
+
+bool WindowManager::launchGuiIfConnected()
+{
+    if (connectedDevice == nullptr || quorvelInterface == nullptr || quorvelInterface->isDeviceRebooting())
+        return false;
+
+    if (firmwareNeedsUpdating(connectedDevice))
+    {
+        displayFirmwareUpdateRequiredModal();
+        commands().invokeDirectly(checkForUpdates, true);
+        return false;
+    }
+
+    menuItemsChanged();
+
+    if (productFactory == nullptr)
+    {
+        juce::Logger::writeToLog("Device Factory not present");
+        performCheckForFirmwareUpdate();
+        return false;
+    }
+
+    // The ids first: opening a window may show a box, and the state may change underneath it.
+    juce::Array<int> ids;
+    if (guiElement != nullptr)
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+                if (entry->getBoolAttribute(windowOpenAttribute, false))
+                    ids.add(WindowGeometry::readInt(*entry, idAttribute, -1));
+
+    for (auto id : ids)
+        toggleWindowVisibility(static_cast<VyxTypes::GUI_WINDOW_ID>(id), false);
+    return true;
+}
+
+void WindowManager::showGuiForSecondLaunch()
+{
+    if (quorvelInterface == nullptr)
+    {
+        if (!isDeviceConnected())
+        {
+            showNoDeviceWindow();
+            noDeviceWindow->toFront(true);
+        }
+        return;
+    }
+
+    if (launchGuiIfConnected() && !toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false))
+        bringWindowToFront(VyxTypes::MAIN_WINDOW);
+}
+
+bool WindowManager::deviceProvidesWindow(VyxTypes::GUI_WINDOW_ID id) const
+{
+    return isDeviceConnected() && productDefines(product, id);
+}
+
+bool WindowManager::getDisplayGuiOnLaunch() const
+{
+    return !presetFileIsUsable();
+}
+
+VyxTypes::GUI_STYLE WindowManager::getDefaultGuiStyleForDevice() const
+{
+    if (connectedDevice != nullptr)
+        if (auto* definition = ProductDictionary::getInstance()->getProductDefinition(connectedDevice))
+            return definition->getDefaultGuiStyle();
+    return guiStyle;
+}
+
+void WindowManager::windowVisibilityChange()
+{
+    applyDockIconRule();
+}
+
+void WindowManager::setDialogueVisible(bool visible)
+{
+    openDialogueCount = juce::jmax(0, openDialogueCount + (visible ? 1 : -1));
+    applyDockIconRule();
+}
+
+void WindowManager::applyDockIconRule()
+{
+    if (systemTrayIcon != nullptr)
+        systemTrayIcon->windowVisibilityChange(!openWindows.empty() || reopenAfterUpdate ||
+                                               openDialogueCount > 0);
+}
+
+int WindowManager::showModalBox(const juce::String& title, const juce::String& text, bool warning,
+                                bool withCancel)
+{
+    quorvel::ShellDialogues::Box box;
+    box.title = TRANS(title);
+    box.text = text;
+    box.style = guiStyle;
+    box.kind = warning ? quorvel::ShellDialogues::Kind::warning : quorvel::ShellDialogues::Kind::plain;
+    box.withCancel = withCancel;
+
+    ++modalDepth;
+    const auto answer = quorvel::ShellDialogues::get().showModal(box, nullptr);
+    --modalDepth;
+
+    if (modalDepth == 0 && arrivalDeferred)
+    {
+        arrivalDeferred = false;
+        juce::WeakReference<WindowManager> self(this);
+        juce::MessageManager::callAsync(
+            [self]
+            {
+                if (auto* windowManager = self.get())
+                    windowManager->deviceAddedAfterModalBox();
+            });
+    }
+    return answer.button;
+}
+
+void WindowManager::deviceAddedAfterModalBox()
+{
+    deviceAdded(nullptr);
+}
+
+void WindowManager::showNoDeviceWindow()
+{
+    if (noDeviceWindow == nullptr)
+        noDeviceWindow =
+            std::make_unique<NoDeviceWindow>(this,
+                                             [this]
+                                             {
+                                                 // Closing it leaves the application running, waiting for an
+                                                 // interface.
+                                                 juce::MessageManager::callAsync(
+                                                     [self = juce::WeakReference<WindowManager>(this)]
+                                                     {
+                                                         if (auto* windowManager = self.get())
+                                                             windowManager->closeNoDeviceWindow();
+                                                     });
+                                             });
+}
+
+void WindowManager::closeNoDeviceWindow()
+{
+    noDeviceWindow.reset();
+}
+
+//==============================================================================
+// Windows
+
+StatefulDocumentWindow* WindowManager::getWindow(VyxTypes::GUI_WINDOW_ID id) const
+{
+    const auto found = openWindows.find(id);
+    return found != openWindows.end() ? found->second.get() : nullptr;
+}
+
+bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool closeIfOpen)
+{
+    if (quorvelInterface == nullptr)
+        return false;
+
+    if (isWindowOpen(id))
+    {
+        if (closeIfOpen)
+            closeWindow(id);
+        return false;
+    }
+
+    if (id == VyxTypes::MAIN_WINDOW && !quorvelInterface->getSWMonitorModeShouldBeTicked())
+    {
+        if (showModalBox("Warning",
+                         TRANS("The software mixer will load your previous settings which will override the "
+                               "value of the monitor mix knob, do you wish to continue?"),
+                         true, true) != 1)
+            return false;
+        // The interface may have gone while the box was open.
+        if (quorvelInterface == nullptr)
+            return false;
+        quorvelInterface->setSoftwareMonitorMixMode(true);
+    }
+
+    if (product == nullptr || productFactory == nullptr)
+        return false;
+    const auto& definition = product->getWindowDefinition(id);
+    if (!definition.openable)
+        return false;
+
+    auto window =
+        productFactory->buildWindow(id, definition, this, guiStyle, [this, id] { closeWindow(id); });
+    if (window == nullptr)
+        return false;
+
+    if (guiElement != nullptr)
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+                if (WindowGeometry::readInt(*entry, idAttribute, -1) == id)
+                    if (auto* state = entry->getFirstChildElement())
+                    {
+                        window->restoreSerialisedSettings(*state);
+                        break;
+                    }
+
+    window->addKeyListener(commands().getKeyMappings());
+
+    openWindows[id] = std::move(window);
+    reopenAfterUpdate = false;
+    if (id == VyxTypes::MAIN_WINDOW)
+        closeNoDeviceWindow();
+    applyDockIconRule();
+    notifyWindowVisibilityChange(id, true);
+    return true;
+}
+
+bool WindowManager::closeWindow(VyxTypes::GUI_WINDOW_ID id)
+{
+    auto found = openWindows.find(id);
+    if (found == openWindows.end())
+        return false;
+
+    updateWindowState(id);
+    auto window = std::move(found->second);
+    openWindows.erase(found);
+    window.reset();
+
+    applyDockIconRule();
+    for (auto& entry : openWindows)
+        entry.second->windowManagerVisibilityChanged(id, false);
+    return true;
+}
+
+bool WindowManager::closeGui()
+{
+    saveState(false);
+    bool closedAny = false;
+    while (!openWindows.empty())
+        closedAny = closeWindow(openWindows.begin()->first) || closedAny;
+    return closedAny;
+}
+
+bool WindowManager::bringWindowToFront(VyxTypes::GUI_WINDOW_ID id)
+{
+    auto* window = getWindow(id);
+    if (window == nullptr)
+        return false;
+    window->toFront(true);
+    return true;
+}
+
+void WindowManager::notifyWindowVisibilityChange(VyxTypes::GUI_WINDOW_ID id, bool visible)
+{
+    if (openWindows.empty())
+        return;
+
+    for (auto& entry : openWindows)
+        entry.second->windowManagerVisibilityChanged(id, visible);
+
+    // A window that has just opened learns which others are open.
+    if (visible)
+        if (auto* window = getWindow(id))
+            for (auto& entry : openWindows)
+                if (entry.first != id)
+                    window->windowManagerVisibilityChanged(entry.first, true);
+}
+
+void WindowManager::showPresetManager(bool load)
+{
+    auto show = [load](juce::Component* content)
+    {
+        auto* presets = dynamic_cast<PresetManagmentInterface*>(content);
+        if (presets == nullptr)
+            return false;
+        if (load)
+            presets->showLoadPresetUI();
+        else
+            presets->showSavePresetUI();
+        return true;
+    };
+
+    toggleWindowVisibility(VyxTypes::PRESET_MANAGER_WINDOW, false);
+    if (auto* presetManager = getWindow(VyxTypes::PRESET_MANAGER_WINDOW))
+    {
+        show(presetManager->getContentComponent());
+        return;
+    }
+
+    for (auto& entry : openWindows)
+        if (show(entry.second->getContentComponent()))
+            return;
+}
+
+void WindowManager::updateWindowState(VyxTypes::GUI_WINDOW_ID id)
+{
+    auto* window = getWindow(id);
+    if (window == nullptr || guiElement == nullptr)
+        return;
+
+    auto state = window->getSerialisedSettings();
+    auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME);
+    if (windows == nullptr)
+        windows = guiElement->createNewChildElement(WINDOW_COLLECTION_TAG_NAME);
+
+    for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+        if (WindowGeometry::readInt(*entry, idAttribute, -1) == id)
+            if (auto* previous = entry->getFirstChildElement())
+            {
+                entry->replaceChildElement(previous, state.release());
+                return;
+            }
+
+    auto* entry = windows->createNewChildElement(WINDOW_STATE_TAG_NAME);
+    entry->setAttribute(idAttribute, static_cast<int>(id));
+    entry->addChildElement(state.release());
+}
+
+void WindowManager::saveState(bool guiOnly)
+{
+    // The preset manager never reopens at the next connection.
+    closeWindow(VyxTypes::PRESET_MANAGER_WINDOW);
+
+    if (quorvelInterface == nullptr || product == nullptr || guiElement == nullptr)
+        return;
+
+    std::unique_ptr<juce::XmlElement> device;
+    if (!guiOnly)
+    {
+        device = std::make_unique<juce::XmlElement>("device");
+        if (auto serialiser = product->buildSettingsSerialiser(quorvelInterface.get()))
+            serialiser->serialiseDeviceSettings(*device);
+    }
+
+    if (!quorvelInterface->isDeviceRebooting())
+    {
+        guiElement->removeAllAttributes();
+        for (auto& entry : openWindows)
+            updateWindowState(entry.first);
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+            {
+                const auto id = WindowGeometry::readInt(*entry, idAttribute, -1);
+                entry->setAttribute(windowOpenAttribute,
+                                    isWindowOpen(static_cast<VyxTypes::GUI_WINDOW_ID>(id)) ? 1 : 0);
+            }
+        guiElement->setAttribute(guiTypeAttribute, styleName(guiStyle));
+    }
+
+    SaveRestore::saveToStateFile(device.release(), new juce::XmlElement(*guiElement), *product);
+}
+
+void WindowManager::updateGuiStyleFromGuiState()
+{
+    const auto* definition = connectedDevice != nullptr
+                                 ? ProductDictionary::getInstance()->getProductDefinition(connectedDevice)
+                                 : nullptr;
+    auto style = definition != nullptr ? definition->getDefaultGuiStyle() : guiStyle;
+
+    if (definition != nullptr && guiElement != nullptr)
+    {
+        const auto saved = guiElement->getStringAttribute(guiTypeAttribute);
+        if (saved == "classic")
+            style = VyxTypes::GUI_STYLE_CLASSIC;
+        else if (saved == "modern")
+            style = VyxTypes::GUI_STYLE_MODERN;
+        else if (saved == "zel")
+            style = VyxTypes::GUI_STYLE_ZEL;
+        if (!definition->isGuiStyleSupported(style))
+            style = definition->getDefaultGuiStyle();
+    }
+
+    setGuiStyle(style);
+}
+
+void WindowManager::setGuiStyle(VyxTypes::GUI_STYLE style)
+{
+    if (style == guiStyle)
+        return;
+
+    guiStyle = style;
+    auto replacement = quorvel::LookAndFeelFactory::create(style);
+
+    // The old look-and-feel stays the default until every window drawn with it has gone and the
+    // new one is in force; only then is it deleted.
+    const bool hadWindows = closeGui();
+    juce::LookAndFeel::setDefaultLookAndFeel(replacement.get());
+    std::swap(lookAndFeel, replacement);
+    replacement.reset();
+
+    if (hadWindows)
+        launchGuiIfConnected();
+}
+
+//==============================================================================
+// Menus
+
+juce::StringArray WindowManager::getMenuBarNames()
+{
+    juce::StringArray names{TRANS("File")};
+    if (product != nullptr)
+    {
+        if (product->hasChannelFilters() || productDefines(product, VyxTypes::SYSTEM_PANEL_WINDOW))
+            names.add(TRANS("View"));
+        if (isProductCommandListed(storeStandaloneState) || isProductCommandListed(enableArtistMix))
+            names.add(TRANS("Setup"));
+    }
+    names.add(TRANS("Help"));
+    return names;
+}
+
+bool WindowManager::isProductCommandListed(juce::CommandID id) const
+{
+    // Registrations outlive the device that made them: a command counts only when the product
+    // last connected lists it too.
+    if (product == nullptr || host.getCommandManager() == nullptr ||
+        host.getCommandManager()->getCommandForID(id) == nullptr)
+        return false;
+    juce::Array<int> listed;
+    product->getAllCommands(listed);
+    return listed.contains(id);
+}
+
+juce::PopupMenu WindowManager::getMenuForIndex(int, const juce::String& menuName)
+{
+    juce::PopupMenu menu;
+    auto* commandManager = host.getCommandManager();
+    MenuBuilder builder(menu, commandManager);
+
+    if (menuName == TRANS("File"))
+    {
+        builder.command(openPreset);
+        builder.command(savePreset);
+        builder.separator();
+        builder.command(closeWindows);
+        builder.separator();
+        builder.command(quitApplication);
+    }
+    else if (menuName == TRANS("View") && product != nullptr)
+    {
+        if (product->hasChannelFilters())
+        {
+            builder.command(0x20009);
+            if (product->getNumberOfOpticalInputs() > 0)
+                builder.command(0x2000A);
+            builder.command(0x2000B);
+            builder.separator();
+        }
+        if (quorvelInterface != nullptr && quorvelInterface->getInputControlModel() != nullptr)
+        {
+            builder.command(0x20049);
+            builder.separator();
+        }
+        if (guiStyle != VyxTypes::GUI_STYLE_CLASSIC && productDefines(product, VyxTypes::SYSTEM_PANEL_WINDOW))
+            builder.command(showSystemPanelWindow);
+
+        juce::PopupMenu styles;
+        MenuBuilder styleBuilder(styles, commandManager);
+        if (product->isGuiStyleSupported(VyxTypes::GUI_STYLE_CLASSIC))
+            styleBuilder.command(classicStyle);
+        if (product->isGuiStyleSupported(VyxTypes::GUI_STYLE_MODERN))
+            styleBuilder.command(modernStyle);
+        if (styles.getNumItems() > 1)
+        {
+            builder.separator();
+            builder.subMenu(TRANS("User Interface Style"), styles);
+        }
+    }
+    else if (menuName == TRANS("Setup"))
+    {
+        if (productFactory != nullptr)
+        {
+            juce::PopupMenu productItems;
+            productFactory->populateSystrayMenu(commandManager, &productItems);
+            builder.items(productItems);
+        }
+        builder.separator();
+        if (isProductCommandListed(storeStandaloneState))
+            builder.command(storeStandaloneState);
+        if (isProductCommandListed(enableArtistMix))
+            builder.command(enableArtistMix);
+    }
+    else if (menuName == TRANS("Help"))
+    {
+        createHelpMenuItems(menu, commandManager);
+        MenuBuilder after(menu, commandManager);
+        after.separator();
+        after.command(showAbout);
+    }
+    return menu;
+}
+
+void WindowManager::createHelpMenuItems(juce::PopupMenu& menu,
+                                        juce::ApplicationCommandManager* commandManager)
+{
+    MenuBuilder builder(menu, commandManager);
+    builder.command(openManual);
+    builder.command(product != nullptr ? visitProductKnowledgeBase : visitQuorvelKnowledgeBase);
+    builder.separator();
+    builder.command(checkForUpdates);
+}
+
+std::unique_ptr<juce::PopupMenu>
+WindowManager::buildSystrayMenu(juce::ApplicationCommandManager* commandManager)
+{
+    auto menu = std::make_unique<juce::PopupMenu>();
+    MenuBuilder builder(*menu, commandManager);
+
+    if (product != nullptr)
+    {
+        if (productDefines(product, VyxTypes::MAIN_WINDOW))
+            builder.command(showMainWindow);
+        if (productDefines(product, VyxTypes::LOOPBACK_MIXER_WINDOW))
+            builder.command(showLoopbackMixerWindow);
+    }
+    builder.separator();
+    builder.command(showAbout);
+    builder.command(isDeviceConnected() ? visitProductKnowledgeBase : visitQuorvelKnowledgeBase);
+    builder.command(checkForUpdates);
+    builder.separator();
+    if (productFactory != nullptr)
+    {
+        juce::PopupMenu productItems;
+        productFactory->populateSystrayMenu(commandManager, &productItems);
+        builder.items(productItems);
+    }
+    builder.separator();
+    builder.command(quitApplication);
+    return menu;
+}
+
+//==============================================================================
+// Commands
+
+juce::ApplicationCommandTarget* WindowManager::getNextCommandTarget()
+{
+    if (auto* mainWindow = getWindow(VyxTypes::MAIN_WINDOW))
+        if (auto* target = dynamic_cast<juce::ApplicationCommandTarget*>(mainWindow->getContentComponent()))
+            return target;
+    return quorvelInterface.get();
+}
+
+void WindowManager::getAllCommands(juce::Array<juce::CommandID>& commandIds)
+{
+    commandIds.addArray({openPreset, savePreset, closeWindows, quitApplication, checkForUpdates,
+                         showMainWindow, showAbout, showSystemPanelWindow, showLoopbackMixerWindow,
+                         classicStyle, modernStyle, restoreState});
+    if (manualListed)
+        commandIds.add(openManual);
+    commandIds.addArray({visitQuorvelKnowledgeBase, visitProductKnowledgeBase});
+}
+
+void WindowManager::getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    const juce::String category = "General";
+    const juce::String applicationName = "ZEL";
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    auto showWindow = [&](VyxTypes::GUI_WINDOW_ID id)
+    {
+        juce::String name = TRANS("Show Window");
+        juce::String description = TRANS("Displays the main window.");
+        if (isDeviceConnected() && product != nullptr)
+        {
+            const auto& definition = product->getWindowDefinition(id);
+            if (definition.showCommandName != nullptr)
+                name = TRANS(definition.showCommandName);
+            if (definition.showCommandDescription != nullptr)
+                description = TRANS(definition.showCommandDescription);
+        }
+        result.setInfo(name, description, category, 0);
+        result.setActive(deviceProvidesWindow(id) && !isWindowOpen(id));
+    };
+
+    switch (commandID)
+    {
+    case openPreset:
+        result.setInfo(TRANS("Open"), TRANS("Open a configuration file."), category, 0);
+        result.addDefaultKeypress('o', command);
+        break;
+    case savePreset:
+        result.setInfo(TRANS("Save"), TRANS("Save the current configuration."), category, 0);
+        result.addDefaultKeypress('s', command);
+        break;
+    case closeWindows:
+        result.setInfo(TRANS("Close"), TRANS("Close the mixer window."), category, 0);
+        result.addDefaultKeypress('w', command);
+        result.setActive(!openWindows.empty());
+        break;
+    case quitApplication:
+        result.setInfo(TRANS("Quit"), TRANS("Quit."), category, 0);
+        result.addDefaultKeypress('q', command);
+        break;
+    case checkForUpdates:
+        result.setInfo(TRANS("Check for Updates"), TRANS("Checks for Software and Firmware updates."),
+                       category, 0);
+        result.setActive(isDeviceConnected());
+        break;
+    case showMainWindow:
+        showWindow(VyxTypes::MAIN_WINDOW);
+        break;
+    case showSystemPanelWindow:
+        showWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+        result.addDefaultKeypress('4', command);
+        break;
+    case showLoopbackMixerWindow:
+        showWindow(VyxTypes::LOOPBACK_MIXER_WINDOW);
+        break;
+    case showAbout:
+        result.setInfo(TRANS("About ") + applicationName,
+                       TRANS("About the ") + applicationName + TRANS(" Application."), category, 0);
+        break;
+    case classicStyle:
+        result.setInfo(TRANS("Classic"), TRANS("Classic User Interface"), category, 0);
+        result.setTicked(guiStyle == VyxTypes::GUI_STYLE_CLASSIC);
+        break;
+    case modernStyle:
+        result.setInfo(TRANS("Modern"), TRANS("Modern User Interface"), category, 0);
+        result.setTicked(guiStyle == VyxTypes::GUI_STYLE_MODERN);
+        break;
+    case restoreState:
+        result.setInfo(TRANS("Restore state"), TRANS("Restore previous state"), category, 0);
+        break;
+    case openManual:
+        result.setInfo(TRANS("Open Manual"), TRANS("Open the ") + applicationName + TRANS(" Manual."),
+                       category, 0);
+        result.setActive(isDeviceConnected());
+        break;
+    case visitQuorvelKnowledgeBase:
+        result.setInfo(TRANS("Visit Quorvel Knowledge Base"), TRANS("Visit Quorvel Knowledge Base"), category,
+                       0);
+        break;
+    case visitProductKnowledgeBase:
+        result.setInfo(TRANS("Visit ") + applicationName + TRANS(" Knowledge Base"),
+                       TRANS("Visit ") + applicationName + TRANS(" Knowledge Base."), category, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool WindowManager::perform(const juce::ApplicationCommandTarget::InvocationInfo& info)
+{
+    auto& platform = quorvel::ShellPlatform::get();
+
+    switch (info.commandID)
+    {
+    case openPreset:
+        showPresetManager(true);
+        return true;
+    case savePreset:
+        showPresetManager(false);
+        return true;
+    case closeWindows:
+        closeGui();
+        return true;
+    case quitApplication:
+        host.requestQuit();
+        return true;
+    case showMainWindow:
+        toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false);
+        return true;
+    case showSystemPanelWindow:
+        toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, true);
+        return true;
+    case showLoopbackMixerWindow:
+        toggleWindowVisibility(VyxTypes::LOOPBACK_MIXER_WINDOW, true);
+        return true;
+    case checkForUpdates:
+        performCheckForFirmwareUpdate();
+        return true;
+    case openManual:
+        platform.openDocument(getManualFile());
+        return true;
+    case visitQuorvelKnowledgeBase:
+        platform.openUrl(knowledgeBaseUrl);
+        return true;
+    case visitProductKnowledgeBase:
+        if (product != nullptr)
+            platform.openUrl(product->getHelpdeskURL().toString(true));
+        return true;
+    case showAbout:
+        setDialogueVisible(true);
+        showModalBox("About Quorvel ZEL", "ZEL " + juce::String(ZEL_VERSION_STRING), false, false);
+        setDialogueVisible(false);
+        return true;
+    case classicStyle:
+        setGuiStyle(VyxTypes::GUI_STYLE_CLASSIC);
+        return true;
+    case modernStyle:
+        setGuiStyle(VyxTypes::GUI_STYLE_MODERN);
+        return true;
+    case restoreState:
+        restoreDeviceState();
+        return true;
+    default:
+        return false;
+    }
+}
+
+//==============================================================================
+
+juce::File WindowManager::getManualFile()
+{
+    if (manualFileOverride() != juce::File())
+        return manualFileOverride();
+    return juce::File("/Library/Application Support/Quorvel/Rid22/Documentation/Rid22-Manual.pdf");
+}
+
+void WindowManager::setManualFileForTesting(const juce::File& file)
+{
+    manualFileOverride() = file;
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/VyxTypes.h"
+#include "usb_device/UsbDevices.h"
+
+class NoDeviceWindow;
+class ProductDefinition;
+class ProductFactory;
+class QuorvelInterface;
+class StatefulDocumentWindow;
+class VyxSystemTrayIcon;
+
+namespace UacLib
+{
+class UsbAudioDevice;
+}
+
+namespace quorvel
+{
+class ShellHost;
+}
+
+/** The shell's central object: it connects a supported interface when one is attached and builds
+    its root object, opens, tracks and closes the product windows with their saved state, registers
+    and performs the application's commands, builds the menus, and owns the notification-area icon
+    and the look-and-feel in force. Message thread only. */
+class WindowManager : public juce::MenuBarModel,
+                      public juce::ApplicationCommandTarget,
+                      public UacLib::UsbDevices::Listener,
+                      private juce::Timer
+{
+public:
+    static constexpr const char* WINDOW_COLLECTION_TAG_NAME = "windows";
+    static constexpr const char* WINDOW_STATE_TAG_NAME = "window";
+
+    enum CommandIDs : int
+    {
+        openPreset = 0x20002,
+        closeWindows = 0x20003,
+        quitApplication = 0x20004,
+        savePreset = 0x20005,
+        showMainWindow = 0x2000D,
+        checkForUpdates = 0x2000E,
+        openManual = 0x2000F,
+        visitQuorvelKnowledgeBase = 0x20010,
+        visitProductKnowledgeBase = 0x20011,
+        showAbout = 0x20012,
+        storeStandaloneState = 0x20034,
+        classicStyle = 0x20035,
+        modernStyle = 0x20036,
+        restoreState = 0x20038,
+        showLoopbackMixerWindow = 0x20047,
+        showSystemPanelWindow = 0x20048,
+        enableArtistMix = 0x2004A
+    };
+
+    /** Where the help desk's pages live. */
+    static constexpr const char* knowledgeBaseUrl = "https://support.quorvel.com/hc/en-us";
+    /** A firmware offer during start-up waits for its end with this timer. */
+    static constexpr int startUpTimerMs = 100;
+    /** Attempts to open an interface, and the pause after each failed one. */
+    static constexpr int openAttempts = 3;
+    static constexpr int openRetryPauseMs = 500;
+
+    /** Installs the modern style's look-and-feel, registers the commands with the host's command
+        manager (the host's own first) and becomes the first command target, and builds the
+        notification-area icon. */
+    explicit WindowManager(quorvel::ShellHost& host);
+    ~WindowManager() override;
+
+    // Start-up
+    /** Empty text leaves the preset file unset; a relative path is taken from the working folder. */
+    void setInitPresetFile(const juce::String& path);
+    void setClockCorrection(float correction) { clockCorrection = correction; }
+    /** Listens to the process's device list and connects an interface already attached. */
+    void initDevices();
+
+    // Device connection
+    void deviceAdded(UacLib::UsbDevice* device) override;
+    void deviceRemoved(UacLib::UsbDevice* device) override;
+    bool findDeviceConnectIfPresent();
+    bool updateFirmwareOrCreateInterface();
+    void createQuorvelInterface();
+    /** Applies the "device" element of the preset file, else of the state file, else the
+        product's factory defaults. */
+    void restoreDeviceState();
+    /** Reopens the windows recorded as open; true when it got as far as that (a device connected,
+        its firmware current and its factory present). */
+    bool launchGuiIfConnected();
+    /** What a second launch without arguments asks for: the recorded windows and window 0 with
+        a device, the no-device window without one. */
+    void showGuiForSecondLaunch();
+    void displayFirmwareUpdateRequiredModal();
+    bool firmwareNeedsUpdating(UacLib::UsbDevice* device) const;
+    bool checkDeviceValid(UacLib::UsbDevice* device) const;
+    bool isDeviceConnected() const { return connectedDevice != nullptr; }
+    bool deviceProvidesWindow(VyxTypes::GUI_WINDOW_ID id) const;
+    VyxSystemTrayIcon* getSystemTrayIcon() const { return systemTrayIcon.get(); }
+    bool getDisplayGuiOnLaunch() const;
+    VyxTypes::GUI_STYLE getDefaultGuiStyleForDevice() const;
+    /** Re-applies the dock-icon rule. */
+    void windowVisibilityChange();
+    /** A shell dialogue opened (true) or closed (false). */
+    void setDialogueVisible(bool visible);
+
+    /** The firmware check; a later part of the shell fills it in. */
+    void performCheckForFirmwareUpdate();
+    /** Runs instead of the firmware check while set. */
+    void setFirmwareCheckHandler(std::function<void()> handler) { firmwareCheckHandler = std::move(handler); }
+
+    // Windows
+    bool toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool closeIfOpen);
+    bool closeWindow(VyxTypes::GUI_WINDOW_ID id);
+    bool closeGui();
+    bool bringWindowToFront(VyxTypes::GUI_WINDOW_ID id);
+    void notifyWindowVisibilityChange(VyxTypes::GUI_WINDOW_ID id, bool visible);
+    void showPresetManager(bool load);
+    void saveState(bool guiOnly);
+    void updateWindowState(VyxTypes::GUI_WINDOW_ID id);
+    void setGuiStyle(VyxTypes::GUI_STYLE style);
+    void updateGuiStyleFromGuiState();
+
+    // Menus
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int, int) override {}
+    void createHelpMenuItems(juce::PopupMenu& menu, juce::ApplicationCommandManager* commandManager);
+    std::unique_ptr<juce::PopupMenu> buildSystrayMenu(juce::ApplicationCommandManager* commandManager);
+
+    // Commands
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+
+    // State, for the views and tests
+    VyxTypes::GUI_STYLE getGuiStyle() const { return guiStyle; }
+    StatefulDocumentWindow* getWindow(VyxTypes::GUI_WINDOW_ID id) const;
+    int getNumOpenWindows() const { return static_cast<int>(openWindows.size()); }
+    juce::XmlElement* getGuiElement() const { return guiElement.get(); }
+    QuorvelInterface* getQuorvelInterface() const { return quorvelInterface.get(); }
+    ProductFactory* getProductFactory() const { return productFactory.get(); }
+    const ProductDefinition* getProduct() const { return product; }
+    UacLib::UsbDevice* getConnectedDevice() const { return connectedDevice; }
+    const juce::File& getPresetFile() const { return presetFile; }
+    juce::LookAndFeel* getLookAndFeel() const { return lookAndFeel.get(); }
+    /** The small window shown without an interface, or null. */
+    NoDeviceWindow* getNoDeviceWindow() const { return noDeviceWindow.get(); }
+
+    /** The manual "Open Manual" shows; listed only when it exists at start-up. */
+    static juce::File getManualFile();
+    /** Uses another manual path until reset with an empty file. */
+    static void setManualFileForTesting(const juce::File& file);
+
+private:
+    void timerCallback() override;
+    /** The dock-icon rule: visible while a product window or a shell box is open. */
+    void applyDockIconRule();
+    /** A shell box that waits for its answer, with hot-plug arrivals held back until it closes. */
+    int showModalBox(const juce::String& title, const juce::String& text, bool warning, bool withCancel);
+    void deviceAddedAfterModalBox();
+    void showNoDeviceWindow();
+    void closeNoDeviceWindow();
+    bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
+    /** Whether the command is registered and, for a device command, listed by the product. */
+    bool isProductCommandListed(juce::CommandID id) const;
+    bool presetFileIsUsable() const;
+    juce::ApplicationCommandManager& commands() const;
+
+    quorvel::ShellHost& host;
+    VyxTypes::GUI_STYLE guiStyle = VyxTypes::GUI_STYLE_MODERN;
+    float clockCorrection = 0.0f;
+    bool reopenAfterUpdate = false;
+    bool reconnectPending = false;
+    UacLib::UsbDevices* deviceList = nullptr;
+    UacLib::UsbDevice* connectedDevice = nullptr;
+    const ProductDefinition* product = nullptr;
+    std::unique_ptr<UacLib::UsbAudioDevice> audioDevice;
+    std::unique_ptr<QuorvelInterface> quorvelInterface;
+    std::unique_ptr<VyxSystemTrayIcon> systemTrayIcon;
+    std::unique_ptr<ProductFactory> productFactory;
+    std::map<VyxTypes::GUI_WINDOW_ID, std::unique_ptr<StatefulDocumentWindow>> openWindows;
+    std::unique_ptr<juce::XmlElement> guiElement;
+    std::unique_ptr<juce::LookAndFeel> lookAndFeel;
+    bool firmwareOfferPending = false;
+    int openDialogueCount = 0;
+    juce::File presetFile;
+    bool manualListed = false;
+    std::function<void()> firmwareCheckHandler;
+    std::unique_ptr<NoDeviceWindow> noDeviceWindow;
+    int modalDepth = 0;
+    bool arrivalDeferred = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(WindowManager)
+    JUCE_DECLARE_NON_COPYABLE(WindowManager)
+};
