@@ -1,0 +1,292 @@
+#include "ShellTestSupport.h"
+
+#include "app/NoDeviceWindow.h"
+#include "model/InputChannelModel.h"
+#include "model/MixerModel.h"
+#include "support/LogCapture.h"
+#include "support/SimulatedInterface.h"
+#include "usb_device/platform/SimulatedDescriptorBuilder.h"
+
+namespace shelltest
+{
+namespace
+{
+
+using ConnectionTest = ShellFixture;
+
+/** Fails every open and logs a cause first, as the USB layer does for a missing udev rule. */
+class UnopenableDevice : public UacLib::SimulatedUsbDeviceImpl
+{
+public:
+    UnopenableDevice()
+        : SimulatedUsbDeviceImpl(UacLib::SimulatedProducts::getDefinition(SimulatedProduct::zel16))
+    {
+    }
+
+    int open() override
+    {
+        juce::Logger::writeToLog(cause);
+        return 2;
+    }
+
+    static constexpr const char* cause = "Cannot open ZEL 16: permission denied. Install the udev rule that "
+                                         "comes with ZEL and plug the interface in again.";
+};
+
+std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> withRelease(SimulatedProduct product, std::uint16_t release)
+{
+    auto definition = UacLib::SimulatedProducts::getDefinition(product);
+    definition.releaseNumber = release;
+    return std::make_unique<UacLib::SimulatedUsbDeviceImpl>(definition);
+}
+
+/** The product's device with only its first configuration, as a device in an odd mode shows up. */
+std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> withOneConfiguration(SimulatedProduct product)
+{
+    UacLib::SimulatedControlEngine scratch;
+    auto image =
+        UacLib::SimulatedDescriptorBuilder::build(UacLib::SimulatedProducts::getDefinition(product), scratch);
+    image.deviceDescriptor[17] = 1; // bNumConfigurations
+    image.configurations.resize(1);
+    return std::make_unique<UacLib::SimulatedUsbDeviceImpl>(image.deviceDescriptor, image.configurations,
+                                                            image.strings);
+}
+
+MixerNode* firstMixNode(WindowManager& windows)
+{
+    return windows.getQuorvelInterface()->getMixer()->getInputChannel(0)->getMixerNode(0);
+}
+
+TEST_F(ConnectionTest, AFirstRunOpensTheMainWindowAndLaterRunsReopenTheRecordedOnes)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    ASSERT_TRUE(windows().isDeviceConnected());
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_EQ(windows().getNumOpenWindows(), 1);
+    EXPECT_TRUE(dialogues.boxes.empty());
+
+    windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+    windows().closeWindow(VyxTypes::MAIN_WINDOW);
+    host.windowManager.reset();
+
+    start();
+    EXPECT_EQ(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_NE(windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW), nullptr);
+    EXPECT_EQ(windows().getNumOpenWindows(), 1);
+}
+
+TEST_F(ConnectionTest, OnlyTheFirstDeviceOfTheFirstProductInDictionaryOrderConnects)
+{
+    struct Case
+    {
+        std::vector<SimulatedProduct> attached;
+        int expectedIndex;
+    };
+    const Case cases[] = {{{SimulatedProduct::zel8, SimulatedProduct::zel16}, 1},
+                          {{SimulatedProduct::zel8, SimulatedProduct::zel4}, 1},
+                          {{SimulatedProduct::zel8, SimulatedProduct::zel8}, 0}};
+
+    for (const auto& c : cases)
+    {
+        std::vector<UacLib::SimulatedUsbDeviceImpl*> devices;
+        for (auto product : c.attached)
+            devices.push_back(bus->attach(product));
+        start();
+
+        const auto* expected = devices[static_cast<size_t>(c.expectedIndex)];
+        EXPECT_EQ(windows().getConnectedDevice(),
+                  const_cast<UacLib::SimulatedUsbDeviceImpl*>(expected)->getDevice());
+        EXPECT_EQ(windows().getProduct(), &productFor(c.attached[static_cast<size_t>(c.expectedIndex)]));
+
+        host.windowManager.reset();
+        bus->detachAll();
+    }
+}
+
+TEST_F(ConnectionTest, AnArrivalWithOneConfigurationIsIgnored)
+{
+    start();
+    bus->attach(withOneConfiguration(SimulatedProduct::zel16));
+    EXPECT_FALSE(windows().isDeviceConnected());
+    EXPECT_EQ(windows().getProduct(), nullptr);
+    EXPECT_TRUE(dialogues.boxes.empty());
+    EXPECT_NE(windows().getNoDeviceWindow(), nullptr);
+}
+
+TEST_F(ConnectionTest, ThreeFailedOpensPauseAfterEachAndShowOneBoxNamingTheLoggedCause)
+{
+    bus->attach(std::make_unique<UnopenableDevice>());
+    start();
+
+    EXPECT_FALSE(windows().isDeviceConnected());
+    EXPECT_EQ(platform.argumentsOf("sleepMilliseconds"), juce::StringArray({"500", "500", "500"}));
+    ASSERT_EQ(dialogues.boxes.size(), 1u);
+    EXPECT_EQ(dialogues.boxes[0].title, "Connection error");
+    EXPECT_FALSE(dialogues.boxes[0].withCancel);
+    EXPECT_TRUE(dialogues.boxes[0].text.startsWith(
+        "Cannot connect, please powercycle your Quorvel audio interface.\n\n"));
+    EXPECT_TRUE(dialogues.boxes[0].text.contains(UnopenableDevice::cause));
+    EXPECT_EQ(dialogues.boxes[0].text.indexOf(UnopenableDevice::cause),
+              dialogues.boxes[0].text.lastIndexOf(UnopenableDevice::cause));
+    EXPECT_NE(windows().getNoDeviceWindow(), nullptr);
+}
+
+TEST_F(ConnectionTest, TheOldFirmwareBoxWaitsForTheEndOfStartUpThenTheCheckRuns)
+{
+    int firmwareChecks = 0;
+    bus->attach(withRelease(SimulatedProduct::zel16, 0x0100));
+    host.initialising = true;
+    host.windowManager = std::make_unique<WindowManager>(host);
+    windows().setFirmwareCheckHandler([&] { ++firmwareChecks; });
+    windows().initDevices();
+
+    zeltest::runMessageLoopFor(250);
+    EXPECT_TRUE(dialogues.boxes.empty());
+    EXPECT_EQ(firmwareChecks, 0);
+    EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+
+    host.initialising = false;
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return firmwareChecks > 0; }));
+    ASSERT_EQ(dialogues.titles(), juce::StringArray({"Firmware Update Required"}));
+    EXPECT_EQ(dialogues.boxes[0].text,
+              "Your ZEL 16 requires a firmware update to operate correctly with this "
+              "application. Click 'OK' to continue.");
+    zeltest::runMessageLoopFor(250);
+    EXPECT_EQ(firmwareChecks, 1);
+    EXPECT_EQ(dialogues.boxes.size(), 1u);
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+}
+
+TEST_F(ConnectionTest, APresetFileDecidesTheDeviceStateAndWhetherWindowsOpen)
+{
+    // A state file holding one level and a preset holding another.
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    firstMixNode(windows())->setVolumeDB(-12.0);
+    windows().saveState(false);
+    const auto preset = configHome.folder.getChildFile("valid.xml");
+    ASSERT_TRUE(juce::File(SaveRestore::getStateFilePath(ZelRackDefinition)).copyFileTo(preset));
+    firstMixNode(windows())->setVolumeDB(-30.0);
+    windows().closeGui();
+    host.windowManager.reset();
+
+    const auto unparsable = configHome.folder.getChildFile("broken.xml");
+    unparsable.replaceWithText("<presets><preset");
+
+    struct Case
+    {
+        const char* name;
+        juce::String path;
+        double expectedLevel;
+        bool windowOpens;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"absent", {}, -30.0, true, false},
+        {"missing", configHome.folder.getChildFile("none.xml").getFullPathName(), -30.0, true, false},
+        {"unparsable", unparsable.getFullPathName(), -30.0, true, true},
+        {"valid", preset.getFullPathName(), -12.0, false, false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        zeltest::LogCapture log;
+        start(c.path);
+        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+        EXPECT_DOUBLE_EQ(firstMixNode(windows())->getVolumeDB(), c.expectedLevel);
+        EXPECT_EQ(windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr, c.windowOpens);
+        EXPECT_EQ(log.mentions("Cannot read the preset file"), c.logged);
+
+        // Leaving writes the state: the unparsable preset must not have put defaults there.
+        host.windowManager.reset();
+        auto device = savedDevice(SimulatedProduct::zel16);
+        ASSERT_NE(device, nullptr);
+    }
+
+    start();
+    EXPECT_DOUBLE_EQ(firstMixNode(windows())->getVolumeDB(), -12.0) << "the valid preset's level was saved";
+}
+
+TEST_F(ConnectionTest, TheClockCorrectionGoesOnceToClockSource41)
+{
+    auto* device = bus->attach(SimulatedProduct::zel16);
+    start({}, 2.5f);
+
+    auto corrections = [](UacLib::SimulatedUsbDeviceImpl* d)
+    {
+        int count = 0;
+        for (const auto& r : d->getTrace())
+            if (r.bmRequestType == 0x21 && (r.wIndex >> 8) == 41 && (r.wValue >> 8) == 0xFF)
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(corrections(device), 1);
+
+    bus->detach(device);
+    auto* again = bus->attach(SimulatedProduct::zel16);
+    ASSERT_TRUE(windows().isDeviceConnected());
+    EXPECT_EQ(corrections(again), 0);
+}
+
+TEST_F(ConnectionTest, UnpluggingSavesTheStateAndReplugRestoresTheWindows)
+{
+    auto* device = bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(window, nullptr);
+    window->setBounds(300, 200, 1000, 700);
+
+    bus->detach(device);
+    EXPECT_FALSE(windows().isDeviceConnected());
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+    EXPECT_NE(savedDevice(SimulatedProduct::zel16), nullptr);
+    auto gui = savedGui(SimulatedProduct::zel16);
+    ASSERT_NE(gui, nullptr);
+    auto* entry = gui->getChildByName("windows")->getChildByAttribute("id", "0");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getStringAttribute("window-open"), "1");
+    EXPECT_NE(windows().getNoDeviceWindow(), nullptr);
+
+    bus->attach(SimulatedProduct::zel16);
+    window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(300, 200, 1000, 700));
+    EXPECT_EQ(windows().getNoDeviceWindow(), nullptr);
+}
+
+TEST_F(ConnectionTest, WithoutADeviceASmallWindowSaysSoUntilTheMainWindowOpens)
+{
+    start();
+    auto* noDevice = windows().getNoDeviceWindow();
+    ASSERT_NE(noDevice, nullptr);
+    EXPECT_TRUE(noDevice->isShowing());
+    EXPECT_EQ(menuBarNames(), (std::vector<std::string>{"File", "Help"}));
+    ASSERT_NE(noDevice->getMenuBarComponent(), nullptr);
+
+    bus->attach(SimulatedProduct::zel16);
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_EQ(windows().getNoDeviceWindow(), nullptr);
+}
+
+TEST_F(ConnectionTest, AnArrivalDuringAShellBoxWaitsForTheBoxThenConnects)
+{
+    start();
+    bool connectedInsideTheBox = true;
+    dialogues.whileOpen = [&]
+    {
+        bus->attach(SimulatedProduct::zel16);
+        connectedInsideTheBox = windows().isDeviceConnected();
+    };
+
+    host.commandManager.invokeDirectly(WindowManager::showAbout, false);
+    EXPECT_EQ(dialogues.titles(), juce::StringArray({"About Quorvel ZEL"}));
+    EXPECT_FALSE(connectedInsideTheBox);
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return windows().isDeviceConnected(); }));
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+}
+
+} // namespace
+} // namespace shelltest
