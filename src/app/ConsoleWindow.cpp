@@ -54,16 +54,19 @@ ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface_, ProductFactory
                                                          [this](const juce::String& name)
                                                          { currentPresetNameChanged(name); });
     auto& component = asComponent(*content);
+    // Taken first: a content that does not size the window is sized by it.
+    const int contentWidth = component.getWidth();
+    const int contentHeight = component.getHeight();
     setContentNonOwned(&component, guiStyle == VyxTypes::GUI_STYLE_CLASSIC);
     content->initialise();
 
-    centreWithSize(component.getWidth(), component.getHeight() + getMenuBarHeight());
+    centreWithSize(contentWidth, contentHeight + getMenuBarHeight());
     setConstrainer(&constrainer);
 
     if (guiStyle == VyxTypes::GUI_STYLE_CLASSIC)
     {
         const auto frame = getNativeFrameBorders();
-        const int height = component.getHeight() + getMenuBarHeight() + frame.getTopAndBottom();
+        const int height = contentHeight + getMenuBarHeight() + frame.getTopAndBottom();
         constrainer.setMinimumHeight(height);
         constrainer.setMaximumHeight(height);
     }

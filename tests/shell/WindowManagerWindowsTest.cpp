@@ -1,0 +1,266 @@
+#include "ShellTestSupport.h"
+
+#include "app/ConsoleWindow.h"
+#include "app/FixedSizeWindow.h"
+#include "app/LookAndFeelFactory.h"
+#include "app/WindowGeometry.h"
+#include "support/Snapshot.h"
+#include "ui/console/WindowContent.h"
+
+namespace shelltest
+{
+namespace
+{
+
+using WindowsTest = ShellFixture;
+
+juce::Rectangle<int> userArea()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+}
+
+std::unique_ptr<juce::XmlElement> stateAt(juce::String x, juce::String y, juce::String width,
+                                          juce::String height)
+{
+    auto state = std::make_unique<juce::XmlElement>("state");
+    state->setAttribute("window-pos-x", x);
+    state->setAttribute("window-pos-y", y);
+    state->setAttribute("window-width", width);
+    state->setAttribute("window-height", height);
+    return state;
+}
+
+TEST_F(WindowsTest, ASavedCornerIsKeptOnlyWellInsideTheUserArea)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(window, nullptr);
+
+    const auto area = userArea();
+    struct Case
+    {
+        int x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {area.getX(), area.getY() + 100, false},           {area.getX() + 1, area.getY() + 100, true},
+        {area.getRight() - 24, area.getY() + 100, false},  {area.getRight() - 25, area.getY() + 100, true},
+        {area.getX() + 100, area.getY(), false},           {area.getX() + 100, area.getY() + 1, true},
+        {area.getX() + 100, area.getBottom() - 24, false}, {area.getX() + 100, area.getBottom() - 25, true}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.x) + ", " + juce::String(c.y));
+        window->restoreSerialisedSettings(*stateAt(juce::String(c.x), juce::String(c.y), "1000", "700"));
+        EXPECT_EQ(window->getWidth(), 1000);
+        EXPECT_EQ(window->getHeight(), 700);
+        if (c.kept)
+            EXPECT_EQ(window->getPosition(), juce::Point<int>(c.x, c.y));
+        else
+            EXPECT_EQ(window->getBounds().getCentre(), area.getCentre());
+    }
+}
+
+TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* window = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(window, nullptr);
+    window->setSize(1000, 700);
+
+    const auto area = userArea();
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {"99999999999999999999", "99999999999", juce::jmin(1900, area.getWidth()),
+         juce::jmin(1080, area.getHeight())},
+        {"-5", "-2147483649", 600, 560},
+        {"0", "0", 600, 560},
+        {"abc", "1e40", 600, 560}, // the last size, then "1" of "1e40" is no number either: kept
+        {"1200", "800", 1200, 800},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.width) + " x " + c.height);
+        window->restoreSerialisedSettings(*stateAt("100", "100", c.width, c.height));
+        EXPECT_EQ(window->getWidth(), c.expectedWidth);
+        EXPECT_EQ(window->getHeight(), c.expectedHeight);
+    }
+
+    auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+    panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    const auto fixedSize = panel->getBounds().getBottomRight() - panel->getPosition();
+    panel->restoreSerialisedSettings(*stateAt("nan", "-99999999999", "99999999999", "-1"));
+    EXPECT_EQ(panel->getBounds().getBottomRight() - panel->getPosition(), fixedSize);
+    EXPECT_TRUE(area.contains(panel->getBounds()));
+}
+
+TEST_F(WindowsTest, SaveRestoreSaveGivesTheSameStateForBothWindowClassesBarIncluded)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+
+    const auto area = userArea();
+    struct Case
+    {
+        VyxTypes::GUI_WINDOW_ID id;
+        juce::Rectangle<int> bounds;
+    };
+    const Case cases[] = {{VyxTypes::MAIN_WINDOW, {area.getX() + 40, area.getY() + 60, 1234, 777}},
+                          {VyxTypes::SYSTEM_PANEL_WINDOW, {area.getX() + 300, area.getY() + 200, 0, 0}}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        auto* window = windows().getWindow(c.id);
+        ASSERT_NE(window, nullptr);
+        auto bounds = c.bounds;
+        if (bounds.isEmpty())
+            bounds.setSize(window->getWidth(), window->getHeight());
+        window->setBounds(bounds);
+
+        auto* bar = window->getMenuBarComponent();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GT(bar->getHeight(), 0);
+        EXPECT_EQ(window->getContentComponent()->getY(), bar->getBottom());
+        EXPECT_EQ(window->getHeight(), bar->getHeight() + window->getContentComponent()->getHeight());
+
+        const auto first = window->getSerialisedSettings();
+        EXPECT_EQ(first->getIntAttribute("window-height"), bounds.getHeight());
+
+        windows().closeWindow(c.id);
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        const auto second = windows().getWindow(c.id)->getSerialisedSettings();
+        EXPECT_TRUE(first->isEquivalentTo(second.get(), false)) << first->toString().toStdString() << "\n"
+                                                                << second->toString().toStdString();
+    }
+}
+
+/** Notes whether it was still the default look-and-feel when it was deleted. */
+struct TrackedLookAndFeel : juce::LookAndFeel_V4
+{
+    explicit TrackedLookAndFeel(int& deletedWhileDefault_) : deletedWhileDefault(deletedWhileDefault_) {}
+    ~TrackedLookAndFeel() override
+    {
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
+            ++deletedWhileDefault;
+    }
+    int& deletedWhileDefault;
+};
+
+TEST_F(WindowsTest, AStyleSwitchReopensExactlyTheRecordedWindowsAndNeverDeletesTheLookAndFeelInForce)
+{
+    int deletedWhileDefault = 0;
+    int made = 0;
+    quorvel::LookAndFeelFactory::setMakerForTesting(
+        [&](VyxTypes::GUI_STYLE)
+        {
+            ++made;
+            return std::make_unique<TrackedLookAndFeel>(deletedWhileDefault);
+        });
+
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    EXPECT_EQ(windows().getGuiStyle(), VyxTypes::GUI_STYLE_ZEL);
+    windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+    ASSERT_EQ(windows().getNumOpenWindows(), 2);
+    auto* before = windows().getWindow(VyxTypes::MAIN_WINDOW);
+
+    host.commandManager.invokeDirectly(WindowManager::classicStyle, false);
+    EXPECT_EQ(windows().getGuiStyle(), VyxTypes::GUI_STYLE_CLASSIC);
+    EXPECT_EQ(windows().getNumOpenWindows(), 2);
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), before);
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), windows().getLookAndFeel());
+    EXPECT_EQ(savedGui(SimulatedProduct::zel16)->getStringAttribute("gui-type"), "classic");
+
+    windows().closeWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    host.commandManager.invokeDirectly(WindowManager::modernStyle, false);
+    EXPECT_EQ(windows().getNumOpenWindows(), 1);
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+
+    windows().closeGui();
+    host.commandManager.invokeDirectly(WindowManager::classicStyle, false);
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+
+    host.windowManager.reset();
+    quorvel::LookAndFeelFactory::setMakerForTesting(nullptr);
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(deletedWhileDefault, 0);
+}
+
+TEST_F(WindowsTest, TheFirstRunShowsTheMixerWithItsMenuBar)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isShowing());
+    EXPECT_EQ(window->getContentComponent()->getBounds().getBottomRight(),
+              juce::Point<int>(window->getWidth(), window->getHeight()));
+    EXPECT_GE(window->getWidth(), 600);
+    EXPECT_GE(window->getHeight(), ConsoleWindow::minimumHeight);
+    EXPECT_EQ(window->getName(), "ZEL Mixer");
+    EXPECT_EQ(menuBarNames(), (std::vector<std::string>{"File", "View", "Setup", "Help"}));
+
+    auto* bar = dynamic_cast<juce::MenuBarComponent*>(window->getMenuBarComponent());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getModel(), &windows());
+    EXPECT_EQ(bar->getWidth(), window->getWidth());
+    zeltest::writeSnapshot(*window, "shell-first-run-zel16");
+}
+
+TEST_F(WindowsTest, F10OpensTheFirstMenuOfAWindowsBar)
+{
+    bus->attach(SimulatedProduct::zel4);
+    start();
+    auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(dynamic_cast<FixedSizeWindow*>(window), nullptr);
+    ASSERT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
+
+    EXPECT_TRUE(window->keyPressed(juce::KeyPress(juce::KeyPress::F10Key)));
+    zeltest::runMessageLoopFor(50);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+}
+
+TEST_F(WindowsTest, OpeningAndClosingTellsEveryOpenWindowAndFollowsTheDockIconRule)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* mixer = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(mixer, nullptr);
+    auto* content = mixer->getWindowContent();
+    const auto perform = [this](int id)
+    {
+        windows().perform(juce::ApplicationCommandTarget::InvocationInfo(id));
+    };
+
+    windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+    EXPECT_TRUE(content->getWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW));
+    perform(WindowManager::showSystemPanelWindow);
+    EXPECT_EQ(windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW), nullptr);
+    EXPECT_FALSE(content->getWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW));
+
+    // The main window's show command never closes it.
+    perform(WindowManager::showMainWindow);
+    EXPECT_EQ(windows().getWindow(VyxTypes::MAIN_WINDOW), mixer);
+    EXPECT_EQ(platform.count("setDockIconVisible"), 0);
+
+    mixer->closeButtonPressed();
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    EXPECT_EQ(platform.argumentsOf("setDockIconVisible"), juce::StringArray({"0"}));
+    perform(WindowManager::showMainWindow);
+    EXPECT_EQ(platform.argumentsOf("setDockIconVisible"), juce::StringArray({"0", "1"}));
+}
+
+} // namespace
+} // namespace shelltest
