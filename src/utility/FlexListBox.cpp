@@ -81,7 +81,7 @@ public:
         if (!isEnabled())
             return;
 
-        if (!owner.selectOnMouseDown || selected || owner.isRowSelected(row) ||
+        if (!owner.selectOnMouseDown || owner.isRowSelected(row) ||
             viewportWouldScrollOnDrag(*owner.getViewport()))
             selectRowOnMouseUp = true;
         else
