@@ -14,7 +14,22 @@ constexpr std::size_t paddingAfter(std::size_t numBytes) noexcept
 {
     return (4 - (numBytes & 3)) & 3;
 }
+
+bool hasValueBytes(juce::OSCType type) noexcept
+{
+    return type == 'b' || type == 'f' || type == 'i' || type == 's';
+}
+
+void requireWritableTypes(const juce::OSCTypeList& types)
+{
+    // A tag without its value would leave a packet that no reader accepts.
+    for (const auto type : types)
+        if (!hasValueBytes(type))
+            throw QuorvelNetworkException(QuorvelOSCOutputStream::unsupportedTypeText);
+}
 } // namespace
+
+const char* const QuorvelOSCOutputStream::unsupportedTypeText = "unsupported OSC argument type";
 
 void QuorvelOSCOutputStream::requireSpace(std::size_t numBytes) const
 {
@@ -30,12 +45,14 @@ void QuorvelOSCOutputStream::writePadding(std::size_t numBytes)
 
 void QuorvelOSCOutputStream::writeMessage(const juce::OSCMessage& message)
 {
-    writeString(message.getAddressPattern().toString());
-
     juce::OSCTypeList types;
     types.ensureStorageAllocated(message.size());
     for (const auto& argument : message)
         types.add(argument.getType());
+    // Checked before the address goes out, so a refused message leaves nothing behind.
+    requireWritableTypes(types);
+
+    writeString(message.getAddressPattern().toString());
     writeTypeTagString(types);
 
     for (const auto& argument : message)
@@ -44,6 +61,7 @@ void QuorvelOSCOutputStream::writeMessage(const juce::OSCMessage& message)
 
 void QuorvelOSCOutputStream::writeTypeTagString(const juce::OSCTypeList& types)
 {
+    requireWritableTypes(types);
     const auto numTypes = static_cast<std::size_t>(types.size());
     const auto unpadded = numTypes + 2;
     requireSpace(unpadded + paddingAfter(unpadded));
@@ -72,8 +90,7 @@ void QuorvelOSCOutputStream::writeArgument(const juce::OSCArgument& argument)
         writeString(argument.getString());
         break;
     default:
-        // No value bytes for other types; the system never creates them.
-        break;
+        throw QuorvelNetworkException(unsupportedTypeText);
     }
 }
 

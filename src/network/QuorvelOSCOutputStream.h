@@ -12,10 +12,14 @@ namespace network
 
     Each element writer checks that the whole element fits before writing any of
     it and raises QuorvelNetworkException ("stream too small for writing data")
-    otherwise. Only int32, float32, string and blob arguments have value bytes. */
+    otherwise. Only int32, float32, string and blob arguments can be written: a
+    message with any other argument type raises QuorvelNetworkException
+    (unsupportedTypeText) before any of its bytes are written. */
 class QuorvelOSCOutputStream
 {
 public:
+    static const char* const unsupportedTypeText;
+
     explicit QuorvelOSCOutputStream(NetworkStream& target) noexcept : stream(target) {}
 
     void writeMessage(const juce::OSCMessage& message);

@@ -159,6 +159,48 @@ TEST(QuorvelOSCWriter, AMessageThatDoesNotFitRaisesBeforeWritingTheElement)
     EXPECT_EQ(stream.getTotalSize(), 28u);
 }
 
+TEST(QuorvelOSCWriter, AMessageWithAnArgumentItCannotWriteIsRefusedWhole)
+{
+    const juce::OSCArgument colour(juce::OSCColour::fromInt32(0x11223344));
+    const std::vector<std::vector<juce::OSCArgument>> cases = {
+        {colour},
+        {colour, juce::OSCArgument(7)},
+        {juce::OSCArgument(7), juce::OSCArgument("x"), colour},
+    };
+
+    for (const auto& arguments : cases)
+    {
+        QuorvelOSCMessage message;
+        message.getOutgoingMessage().setAddressPattern("/input/analogue01");
+        for (const auto& argument : arguments)
+            message.getOutgoingMessage().addArgument(argument);
+
+        network::NetworkMessage buffer(256);
+        auto stream = network::NetworkStream::forWriting(buffer);
+        try
+        {
+            message.serialise(stream);
+            ADD_FAILURE() << "expected an exception for " << arguments.size() << " arguments";
+        }
+        catch (const network::QuorvelNetworkException& e)
+        {
+            EXPECT_EQ(e.getMessage(), network::QuorvelOSCOutputStream::unsupportedTypeText);
+        }
+        EXPECT_EQ(stream.getTotalSize(), 0u) << arguments.size() << " arguments";
+    }
+
+    // The element writers refuse it on their own too.
+    network::NetworkMessage buffer(256);
+    auto stream = network::NetworkStream::forWriting(buffer);
+    network::QuorvelOSCOutputStream writer(stream);
+    EXPECT_THROW(writer.writeArgument(colour), network::QuorvelNetworkException);
+    juce::OSCTypeList tags;
+    tags.add('i');
+    tags.add('r');
+    EXPECT_THROW(writer.writeTypeTagString(tags), network::QuorvelNetworkException);
+    EXPECT_EQ(stream.getTotalSize(), 0u);
+}
+
 TEST(QuorvelOSCReader, ReadsBackWhatTheWriterWrote)
 {
     juce::MemoryBlock blob("\x01\x02\x03\x04\x05", 5);
