@@ -27,10 +27,10 @@ class QuorvelOSCSender;
 
     A value from a peer is checked against the parameter's description first: a
     numeric parameter (numeric minimum and maximum) takes only a finite int or
-    float, clamped to its range, and one with a whole-number range takes it
-    truncated toward zero; a text parameter (text minimum) takes text, cut to
-    maxTextValueBytes at a character boundary. Anything else changes nothing and
-    is not echoed. Message thread only. */
+    float, or a text that is one in full ("12", "-3.5", "1e1"), clamped to its
+    range, and one with a whole-number range takes it truncated toward zero; a text parameter (text minimum)
+   takes text, cut to maxTextValueBytes at a character boundary. Anything else changes nothing and is not
+   echoed. Message thread only. */
 class QuorvelOSCModel : public QuorvelOSCReceiver::ListenerWithOSCAddress
 {
 public:

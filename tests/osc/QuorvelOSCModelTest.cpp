@@ -185,7 +185,7 @@ TEST_F(ModelFixture, SetChecksTheValueAgainstTheParameter)
         {"NaN", "/input/analogue01", "gain", float(nan), false, {}},
         {"infinity", "/input/analogue01", "gain", float(inf), false, {}},
         {"text for a number", "/input/analogue02", "48v", S("abc"), false, {}},
-        {"numeric text for a number", "/input/analogue01", "gain", S("12"), false, {}},
+        {"numeric text for a number", "/input/analogue01", "gain", S("12"), true, 12},
         {"blob for a number", "/input/analogue01", "gain", juce::MemoryBlock("ab", 2), false, {}},
         {"text", "/mixer/output/mix02", "name", S("Drums"), true, "Drums"},
         {"long text", "/mixer/output/mix02", "name", longName, true,
@@ -220,6 +220,50 @@ TEST_F(ModelFixture, SetChecksTheValueAgainstTheParameter)
     }
 
     EXPECT_EQ(mix2.name.getNumBytesAsUTF8(), 128u);
+}
+
+TEST_F(ModelFixture, ANumberSentAsTextIsCheckedAsThatNumber)
+{
+    struct Case
+    {
+        const char* parameter;
+        const char* text;
+        juce::var taken; // void: refused, nothing changed or echoed
+    };
+    const Case cases[] = {
+        {"gain", "12", 12},  {"gain", "-3.5", -3.5}, {"gain", "1e1", 10.0},  {"gain", "+7", 7},
+        {"gain", ".5", 0.5}, {"gain", "80", 50.0},   {"gain", "-1e3", -8.0}, {"gain", "99999999999", 50.0},
+        {"48v", "1", 1},     {"48v", "0.7", 0},      {"48v", "3", 1},        {"gain", "12abc", {}},
+        {"gain", " 12", {}}, {"gain", "12 ", {}},    {"gain", "", {}},       {"gain", "nan", {}},
+        {"gain", "inf", {}}, {"gain", "-inf", {}},   {"gain", "1e999", {}},  {"gain", "0x10", {}},
+        {"gain", "+-1", {}}, {"gain", "1,5", {}},    {"48v", "on", {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.parameter) + " \"" + c.text + "\"");
+        inputs.changes.clear();
+        request("/input/analogue02", S("set"), S(c.parameter), S(c.text));
+        const auto updates = sent();
+
+        if (c.taken.isVoid())
+        {
+            EXPECT_TRUE(inputs.changes.empty());
+            EXPECT_TRUE(updates.empty());
+            continue;
+        }
+
+        ASSERT_EQ(inputs.changes.size(), 1u);
+        EXPECT_EQ(static_cast<double>(inputs.changes[0].value), static_cast<double>(c.taken));
+        EXPECT_EQ(inputs.changes[0].value.isInt(), c.taken.isInt())
+            << "a whole number written as one is an int";
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_EQ(static_cast<double>(updates[0].arguments[2]), static_cast<double>(c.taken));
+    }
+
+    // A text parameter keeps numeric text as text.
+    request("/mixer/output/mix02", S("set"), S("name"), S("12"));
+    EXPECT_EQ(mix2.name, "12");
 }
 
 TEST_F(ModelFixture, SetHandsTheCheckedValueToTheModelWithItsIdAndIndex)
