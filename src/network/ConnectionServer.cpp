@@ -92,7 +92,7 @@ void ConnectionServer::run()
 
 Connection* ConnectionServer::createConnectionObject(SocketHandle acceptedSocket, const juce::String& host)
 {
-    if (connections.getNumConnections() >= ConnectionManager::maximumConnections)
+    if (!connections.makeRoomForConnection())
         return nullptr; // the socket closes as it goes out of scope
 
     auto connection = std::make_unique<JuceInterprocessConnection>(madeCallback, lostCallback);

@@ -14,7 +14,8 @@ namespace network
 {
 
 /** Listens for TCP connections on a port chosen by the system and lists each
-    accepted one in the connection list, which owns it. In loopback-only mode it
+    accepted one in the connection list, which owns it; when the list is full of
+    announced peers the socket is closed at once. In loopback-only mode it
     listens on 127.0.0.1 alone. */
 class ConnectionServer : private juce::Thread
 {

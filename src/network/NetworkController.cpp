@@ -33,6 +33,7 @@ NetworkController::NetworkController(NetworkConfiguration config, NodeState stat
 
 NetworkController::~NetworkController()
 {
+    stopTimer();
     stop();
     // Nothing may reach the dispatcher or this object once the members below are gone.
     connectionServer.stop();
@@ -91,6 +92,7 @@ bool NetworkController::start()
     }
 
     running = true;
+    startTimer(announceSweepIntervalMs);
     return true;
 }
 
@@ -112,11 +114,25 @@ void NetworkController::stop()
     if (stoppedCallback)
         stoppedCallback();
     running = false;
+    stopTimer();
 
     terminateAllConnections();
     udpServer.stop();
     advertiser.stop();
     nodeManager.reset();
+}
+
+juce::int64 NetworkController::getCurrentTimeMs() const
+{
+    if (environment.clock)
+        return environment.clock().toMilliseconds();
+    return ConnectionManager::getCurrentTimeMs();
+}
+
+void NetworkController::timerCallback()
+{
+    for (const int connectionId : getConnectionsPastAnnounceTimeout())
+        disconnect(connectionId);
 }
 
 bool NetworkController::encode(const BaseMessage& message, NetworkMessage& target) const

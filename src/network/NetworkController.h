@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include "network/BaseMessage.h"
 #include "network/ConnectionManager.h"
@@ -36,8 +37,11 @@ namespace network
 
     Sending: sendMessage(message, scheme, argument) encodes the message and sends
     it by one of the MessageSendSchemes; it is safe on any thread, never blocks on
-    a peer, and does nothing while the controller is not running. */
-class NetworkController : public ConnectionManager
+    a peer, and does nothing while the controller is not running.
+
+    While running, a connection whose peer has not announced itself within
+    ConnectionManager::announceTimeoutMs is closed like any other disconnect. */
+class NetworkController : public ConnectionManager, private juce::Timer
 {
 public:
     enum MessageSendScheme : int
@@ -66,6 +70,8 @@ public:
     using ConnectionCallback = std::function<void(int connectionId)>;
 
     static constexpr int advertiseIntervalMs = 3000;
+    /** How often silent connections are looked for. */
+    static constexpr int announceSweepIntervalMs = 500;
 
     NetworkController(NetworkConfiguration configuration, NodeState localState, Environment environment = {});
     ~NetworkController() override;
@@ -104,7 +110,12 @@ public:
     const NodeState& getLocalNodeState() const noexcept { return localNodeState; }
     const NetworkConfiguration& getConfiguration() const noexcept { return configuration; }
 
+protected:
+    /** The environment's clock when it has one, so a test can move time on. */
+    juce::int64 getCurrentTimeMs() const override;
+
 private:
+    void timerCallback() override;
     AnnounceMessage makeLocalAnnounce(const juce::String& destination) const;
     /** Answers a node with our announce at its own address and port. */
     void answerNode(const juce::String& address, std::uint32_t port);

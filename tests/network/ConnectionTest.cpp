@@ -21,22 +21,34 @@ namespace
 class FakeConnection : public Connection
 {
 public:
-    FakeConnection() : Connection({}, {}) {}
+    explicit FakeConnection(std::shared_ptr<std::vector<int>> closedLog = {})
+        : Connection({}, {}), closed(std::move(closedLog))
+    {
+    }
     bool sendMessage(const NetworkMessage&) override
     {
         ++sent;
         return true;
     }
-    void close() override {}
+    void close() override
+    {
+        if (closed != nullptr)
+            closed->push_back(getConnectionId());
+    }
     juce::String getHostName() const override { return "127.0.0.1"; }
     int sent = 0;
+
+private:
+    std::shared_ptr<std::vector<int>> closed;
 };
 
 struct CountingList : ConnectionManager
 {
     void startIdsAt(int id) { nextConnectionId = id; }
     void connectionAdded(Connection* c) override { added.push_back(c->getConnectionId()); }
+    juce::int64 getCurrentTimeMs() const override { return nowMs; }
     std::vector<int> added;
+    juce::int64 nowMs = 1000;
 };
 
 TEST(ConnectionManager, IdsStartAt42AndWrapToZeroAfterTheLargestId)
@@ -58,17 +70,16 @@ TEST(ConnectionManager, IdsStartAt42AndWrapToZeroAfterTheLargestId)
     EXPECT_EQ(list.getNumConnections(), 3);
 }
 
-TEST(ConnectionManager, SendsToConnectedOnesExceptOneAndHoldsABoundedNumber)
+TEST(ConnectionManager, SendsToConnectedOnesExceptOne)
 {
     CountingList list;
     std::vector<FakeConnection*> connections;
-    for (int i = 0; i < ConnectionManager::maximumConnections; ++i)
+    for (int i = 0; i < 3; ++i)
     {
         auto connection = std::make_unique<FakeConnection>();
         connections.push_back(connection.get());
         ASSERT_NE(list.addConnection(std::move(connection)), nullptr);
     }
-    EXPECT_EQ(list.addConnection(std::make_unique<FakeConnection>()), nullptr);
 
     connections[0]->setConnected(true);
     connections[1]->setConnected(true);
@@ -78,6 +89,62 @@ TEST(ConnectionManager, SendsToConnectedOnesExceptOneAndHoldsABoundedNumber)
     EXPECT_EQ(connections[0]->sent, 2);
     EXPECT_EQ(connections[1]->sent, 1);
     EXPECT_EQ(connections[2]->sent, 0);
+}
+
+TEST(ConnectionManager, AFullListClosesItsOldestSilentConnectionAndOnlyAnnouncedOnesHoldOut)
+{
+    CountingList list;
+    auto closed = std::make_shared<std::vector<int>>();
+    std::vector<int> ids;
+    for (int i = 0; i < ConnectionManager::maximumConnections; ++i)
+    {
+        auto* connection = list.addConnection(std::make_unique<FakeConnection>(closed));
+        ASSERT_NE(connection, nullptr);
+        ids.push_back(connection->getConnectionId());
+        // Every other one has announced itself, the first two among them.
+        connection->setConnected(i < 2 || i % 2 == 1);
+        list.nowMs += 10;
+    }
+
+    // Full: the oldest silent one (the third) goes, then the next oldest.
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* connection = list.addConnection(std::make_unique<FakeConnection>(closed));
+        ASSERT_NE(connection, nullptr);
+        ids.push_back(connection->getConnectionId());
+    }
+    EXPECT_EQ(*closed, (std::vector<int>{ids[2], ids[4]}));
+    EXPECT_EQ(list.getConnection(ids[2]), nullptr);
+    EXPECT_EQ(list.getConnection(ids[4]), nullptr);
+    EXPECT_EQ(list.getNumConnections(), ConnectionManager::maximumConnections);
+
+    // Full of announced peers: the next is refused and nobody is closed for it.
+    for (const int id : ids)
+        if (auto* connection = list.getConnection(id))
+            connection->setConnected(true);
+    closed->clear();
+    EXPECT_EQ(list.addConnection(std::make_unique<FakeConnection>(closed)), nullptr);
+    EXPECT_FALSE(list.makeRoomForConnection());
+    EXPECT_TRUE(closed->empty());
+    EXPECT_EQ(list.getNumConnections(), ConnectionManager::maximumConnections);
+}
+
+TEST(ConnectionManager, SilentConnectionsAreDueOnceTheAnnounceTimeoutHasPassed)
+{
+    CountingList list;
+    auto* early = list.addConnection(std::make_unique<FakeConnection>());
+    list.nowMs += 1000;
+    auto* late = list.addConnection(std::make_unique<FakeConnection>());
+    auto* announced = list.addConnection(std::make_unique<FakeConnection>());
+    announced->setConnected(true);
+
+    list.nowMs += ConnectionManager::announceTimeoutMs - 1001;
+    EXPECT_TRUE(list.getConnectionsPastAnnounceTimeout().empty());
+    list.nowMs += 1;
+    EXPECT_EQ(list.getConnectionsPastAnnounceTimeout(), std::vector<int>{early->getConnectionId()});
+    list.nowMs += 1000;
+    EXPECT_EQ(list.getConnectionsPastAnnounceTimeout(),
+              (std::vector<int>{early->getConnectionId(), late->getConnectionId()}));
 }
 
 // A connection list with a real listening server on loopback.

@@ -373,6 +373,64 @@ TEST_F(TcpControllerFixture, BadPeersLeaveTheNodeAnsweringWithinASecond)
                                              network::JuceInterprocessConnection::stallTimeoutMs + 5000));
 }
 
+TEST_F(TcpControllerFixture, SilentConnectionsGiveWayToAPeerThatAnnouncesAndAreClosedInTime)
+{
+    using network::ConnectionManager;
+    startController();
+    std::vector<std::unique_ptr<nettest::TcpPeer>> silent;
+    for (int i = 0; i < ConnectionManager::maximumConnections; ++i)
+        silent.push_back(std::make_unique<nettest::TcpPeer>(controller->getTcpPort()));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&] { return controller->getNumConnections() == ConnectionManager::maximumConnections; }));
+
+    // The list is full of silent sockets, yet a controller gets in, is greeted and taken on.
+    ConnectedPeer controllerPeer{std::make_unique<nettest::TcpPeer>(controller->getTcpPort()), -1};
+    const auto greeting = frameAt(*controllerPeer.socket);
+    ASSERT_TRUE(greeting && isAnnounce(*greeting));
+    controllerPeer.socket->sendFrame(peerAnnounce(96, peer.getPort()));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&]
+        {
+            auto* node = controller->getNodeManager().getNode(96);
+            return node != nullptr && node->isConnected();
+        }));
+    EXPECT_TRUE(closedAt(*silent.front())) << "the oldest silent socket made room";
+    EXPECT_EQ(controller->getNumConnections(), ConnectionManager::maximumConnections);
+
+    // The rest stay until the announce time-out has passed, then all go; the controller stays.
+    nowMs += ConnectionManager::announceTimeoutMs;
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return controller->getNumConnections() == 1; }));
+    for (std::size_t i = 1; i < silent.size(); ++i)
+        EXPECT_TRUE(closedAt(*silent[i])) << "silent socket " << i;
+
+    sendFromController(NetworkController::toAllConnectedExcept, -1, 7);
+    EXPECT_EQ(markersAt(controllerPeer), (std::vector<std::uint64_t>{7}));
+}
+
+TEST_F(TcpControllerFixture, AListFullOfAnnouncedPeersRefusesTheNext)
+{
+    using network::ConnectionManager;
+    startController();
+    std::vector<ConnectedPeer> peers;
+    for (int i = 0; i < ConnectionManager::maximumConnections; ++i)
+        peers.push_back(connectPeer(200 + static_cast<std::uint64_t>(i), true));
+    ASSERT_EQ(controller->getNumConnections(), ConnectionManager::maximumConnections);
+
+    nettest::TcpPeer refused(controller->getTcpPort());
+    EXPECT_TRUE(closedAt(refused));
+
+    nowMs += 2 * ConnectionManager::announceTimeoutMs;
+    zeltest::runMessageLoopFor(2 * NetworkController::announceSweepIntervalMs);
+    EXPECT_EQ(controller->getNumConnections(), ConnectionManager::maximumConnections);
+    sendFromController(NetworkController::toAllConnectedExcept, -1, 8);
+    for (auto& p : peers)
+    {
+        const auto frame = p.socket->receiveFrame(2000);
+        ASSERT_TRUE(frame && isGoodBye(*frame));
+        EXPECT_EQ(decode<GoodByeMessage>(*frame).getNodeId(), 8u);
+    }
+}
+
 TEST_F(TcpControllerFixture, AListeningNodeSaysGoodByeOverItsConnections)
 {
     startController(network::listeningNode);
