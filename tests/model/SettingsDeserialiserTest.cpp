@@ -11,7 +11,9 @@
 #include "model/RoutingModel.h"
 #include "model/SystemModel.h"
 #include "products/SettingsDeserialiser.h"
+#include "products/SettingsSerialiser.h"
 #include "support/SimulatedQuorvelInterface.h"
+#include "support/TestAudioSystem.h"
 
 namespace
 {
@@ -26,7 +28,160 @@ void restore(zeltest::SimulatedQuorvelInterface& device, const char* xml)
     device.drainStateWords();
 }
 
+/** A simulated interface whose external talkback sees only a fake sound system, so a talkback
+    input on a host-playback channel touches no real card. */
+struct TalkbackDevice
+{
+    explicit TalkbackDevice(SimulatedProduct product) : device(product)
+    {
+        auto& router = monitor().getExternalTalkbackRouter();
+        audio.install(router.getInputDeviceManager(), "ALSA");
+        audio.install(router.getOutputDeviceManager(), "ALSA");
+    }
+
+    MixerModel& mixer() { return *device.get().getMixer(); }
+    MonitorControllerModel& monitor() { return *mixer().getMonitorController(); }
+
+    std::vector<InputChannelModel::Mode> modes()
+    {
+        std::vector<InputChannelModel::Mode> result;
+        for (unsigned int i = 0; i < mixer().getNumInputChannels(); ++i)
+            result.push_back(mixer().getInputChannel(i)->getMode());
+        return result;
+    }
+
+    void setMode(unsigned int channel, InputChannelModel::Mode mode)
+    {
+        mixer().getInputChannel(channel)->setMode(mode);
+    }
+
+    std::unique_ptr<juce::XmlElement> save()
+    {
+        auto element = std::make_unique<juce::XmlElement>("device");
+        device.product->buildSettingsSerialiser(&device.get())->serialiseDeviceSettings(*element);
+        return element;
+    }
+
+    void load(const juce::XmlElement& element)
+    {
+        device.product->buildSettingsDeserialiser(&device.get())->deserialiseDeviceSettings(element, false);
+        device.drainStateWords();
+    }
+
+    zeltest::TestAudioSystem audio;
+    zeltest::SimulatedQuorvelInterface device;
+};
+
 } // namespace
+
+TEST(SettingsDeserialiser, Zel16PresetLoadedWhileTalkbackHoldsHalfAPairRestoresThePair)
+{
+    TalkbackDevice zel16(SimulatedProduct::zel16);
+    zel16.load(*juce::parseXML(R"(<device><mixer>
+        <input channel="0" mode="3"/><input channel="26" mode="1"/><input channel="27" mode="2"/>
+        <monitor-controller talkback-input="0"/></mixer></device>)"));
+    ASSERT_EQ(zel16.mixer().getInputChannel(26)->getMode(), InputChannelModel::STEREO_LEFT);
+    const auto preset = zel16.save();
+    const auto saved = zel16.modes();
+
+    zel16.monitor().setTalkbackInput(26);
+    ASSERT_EQ(zel16.mixer().getInputChannel(26)->getMode(), InputChannelModel::TALKBACK);
+    ASSERT_EQ(zel16.mixer().getInputChannel(27)->getMode(), InputChannelModel::MONO);
+
+    zel16.load(*preset);
+
+    EXPECT_EQ(zel16.mixer().getInputChannel(26)->getMode(), InputChannelModel::STEREO_LEFT);
+    EXPECT_EQ(zel16.mixer().getInputChannel(27)->getMode(), InputChannelModel::STEREO_RIGHT);
+    EXPECT_EQ(zel16.modes(), saved);
+    EXPECT_EQ(zel16.monitor().getTalkbackInput(), 0);
+    EXPECT_EQ(zel16.mixer().getTalkbackInput(), 0);
+    EXPECT_EQ(zel16.mixer().getLinkedChannelForInput(26), zel16.mixer().getInputChannel(27));
+}
+
+TEST(SettingsDeserialiser, EveryChannelComesBackInItsSavedModeWhateverTheTalkbackInputDid)
+{
+    using Mode = InputChannelModel::Mode;
+    struct Case
+    {
+        const char* name;
+        SimulatedProduct product;
+        /** Before saving: the modes and the talkback input to keep. */
+        std::function<void(TalkbackDevice&)> prepare;
+        /** After saving: what is changed before the load. */
+        std::function<void(TalkbackDevice&)> change;
+        bool fileHoldsTalkback;
+    };
+    const Case cases[] = {
+        {"ZEL 16: talkback moved onto a saved pair", SimulatedProduct::zel16,
+         [](TalkbackDevice& d)
+         {
+             d.setMode(26, Mode::STEREO_LEFT);
+             d.setMode(27, Mode::STEREO_RIGHT);
+             d.monitor().setTalkbackInput(2);
+         },
+         [](TalkbackDevice& d)
+         {
+             d.monitor().setTalkbackInput(27);
+             d.setMode(4, Mode::STEREO_LEFT);
+             d.setMode(5, Mode::STEREO_RIGHT);
+         },
+         true},
+        {"ZEL 16: saved talkback on a channel now in a pair", SimulatedProduct::zel16,
+         [](TalkbackDevice& d) { d.monitor().setTalkbackInput(8); },
+         [](TalkbackDevice& d)
+         {
+             d.monitor().setTalkbackInput(-1);
+             d.setMode(8, Mode::STEREO_LEFT);
+             d.setMode(9, Mode::STEREO_RIGHT);
+         },
+         true},
+        {"ZEL 16: saved without talkback, loaded with it on a pair's left side", SimulatedProduct::zel16,
+         [](TalkbackDevice& d)
+         {
+             d.setMode(0, Mode::STEREO_LEFT);
+             d.setMode(1, Mode::STEREO_RIGHT);
+             d.monitor().setTalkbackInput(-1);
+         },
+         [](TalkbackDevice& d) { d.monitor().setTalkbackInput(0); }, true},
+        {"ZEL 8: talkback moved onto a saved pair", SimulatedProduct::zel8,
+         [](TalkbackDevice& d)
+         {
+             d.setMode(6, Mode::STEREO_LEFT);
+             d.setMode(7, Mode::STEREO_RIGHT);
+             d.monitor().setTalkbackInput(0);
+         },
+         [](TalkbackDevice& d)
+         {
+             d.monitor().setTalkbackInput(6);
+             d.setMode(2, Mode::STEREO_LEFT);
+             d.setMode(3, Mode::STEREO_RIGHT);
+         },
+         false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TalkbackDevice d(c.product);
+        c.prepare(d);
+        d.device.drainStateWords();
+        const auto savedModes = d.modes();
+        const auto savedTalkback = d.monitor().getTalkbackInput();
+        const auto preset = d.save();
+
+        c.change(d);
+        d.device.drainStateWords();
+        ASSERT_NE(d.modes(), savedModes) << "the change must touch the modes";
+
+        d.load(*preset);
+        EXPECT_EQ(d.modes(), savedModes);
+        if (c.fileHoldsTalkback)
+        {
+            EXPECT_EQ(d.monitor().getTalkbackInput(), savedTalkback);
+            EXPECT_EQ(d.mixer().getTalkbackInput(), savedTalkback);
+        }
+    }
+}
 
 TEST(SettingsDeserialiser, Zel16FillsWhatTheFileLeavesOutWithItsDefaults)
 {

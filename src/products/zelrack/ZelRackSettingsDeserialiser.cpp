@@ -61,11 +61,14 @@ ZelRackSettingsDeserialiser::monoSourceFromText(const juce::String& text)
 
 void ZelRackSettingsDeserialiser::restoreMixerSettings(const juce::XmlElement& mixer)
 {
-    restoreMixerInputsSettings(mixer);
-    restoreMixerOutputsSettings(mixer);
+    // The monitor controller goes first: moving the talkback input sets the channel it leaves, and the
+    // stereo partner of the one it takes, to mono. Applied after the channels, that would undo the
+    // modes the file holds for them; applied before, the file's modes are what remains.
     if (auto* monitor = mixer.getChildByName("monitor-controller");
         monitor != nullptr && quorvelInterface.getMixer()->getMonitorController() != nullptr)
         restoreMonitorControllerSettings(*monitor);
+    restoreMixerInputsSettings(mixer);
+    restoreMixerOutputsSettings(mixer);
 }
 
 void ZelRackSettingsDeserialiser::restoreMonitorControllerSettings(const juce::XmlElement& element)
