@@ -116,7 +116,7 @@ TEST(LibusbDeviceImpl, DescriptorsMatchTheDeviceByteForByte)
     EXPECT_EQ(device.getPid(), 10);
     EXPECT_EQ(device.getDeviceReleaseNumber(), 0x0123);
     EXPECT_EQ(device.getProductName(), "ZEL 16");
-    EXPECT_EQ(device.getUid(), juce::String((1u << 24) | (4u << 20) | (2u << 16)));
+    EXPECT_EQ(device.getUid(), "73185692968026112"); // 0x0104020000000000: bus 1, port 4, port 2
 
     auto zero = device.getConfigurationDescriptorAtIndex(0);
     auto one = device.getConfigurationDescriptorAtIndex(1);
@@ -201,11 +201,61 @@ TEST(LibusbDeviceImpl, RequestOnAClosedDeviceUsesAHandleForThatRequestAlone)
     EXPECT_EQ(script->opens, opensBefore + 1);
     EXPECT_FALSE(script->handleOpen);
     EXPECT_EQ(device.getStatus(), 1);
+}
 
-    // A control transfer above 4096 bytes never reaches the device on Linux.
-    UsbRequest huge(0x80, 6, 0x0200, 0, 8192u);
-    EXPECT_EQ(device.sendRequest(huge), 2);
-    EXPECT_TRUE(script->problems.empty());
+TEST(LibusbDeviceImpl, RequestsLongerThanUsbfsCarriesAreRefusedBeforeTheyReachLibusb)
+{
+    auto script = quorvelDevice(enumerationLog);
+    UsbDeviceImpl device(std::make_unique<ReplayDevice>(script), 0);
+
+    // The longest request usbfs carries goes out whole.
+    script->setLog("80 06 00 02 00 00 00 10 < 09 02 09 00 00 01 00 80 FA\n");
+    UsbRequest longest(0x80, 6, 0x0200, 0, UsbDeviceImpl::maximumControlTransferBytes);
+    EXPECT_EQ(device.sendRequest(longest), 0);
+    EXPECT_EQ(longest.getLenDone(), 9u);
+    EXPECT_TRUE(script->transfers.empty());
+
+    // Longer ones fail without a transfer, 64 KiB among them, whose length would not fit wLength.
+    for (const uint32_t length : {UsbDeviceImpl::maximumControlTransferBytes + 1, 8192u, 0xFFFFu, 0x10000u})
+    {
+        SCOPED_TRACE(length);
+        const int opensBefore = script->opens;
+        UsbRequest tooLong(0x80, 6, 0x0200, 0, length);
+        EXPECT_EQ(device.sendRequest(tooLong), 2);
+        EXPECT_EQ(tooLong.getLenDone(), 0u);
+        EXPECT_EQ(script->opens, opensBefore) << "not even a handle is opened for it";
+    }
+    EXPECT_TRUE(script->problems.empty()) << script->problems.front();
+}
+
+TEST(LibusbDeviceImpl, EveryPortPathHasItsOwnUid)
+{
+    struct Case
+    {
+        uint8_t bus;
+        std::vector<uint8_t> ports;
+        const char* uid;
+    };
+    const Case cases[] = {
+        {1, {4, 15}, "73199986619187200"},
+        {1, {4, 16}, "73201086130814976"},
+        {1, {1, 2, 3, 4, 5, 6, 7}, "72341280990234119"},
+        {1, {1, 2, 3, 4, 5, 6}, "72341280990234112"},
+        {1, {255}, "143833713099145216"},
+        {2, {255}, "215891307137073152"},
+        {255, {255, 255, 255, 255, 255, 255, 255}, "18446744073709551615"},
+        {1, {}, "72057594037927936"},
+    };
+
+    juce::StringArray uids;
+    for (const auto& c : cases)
+    {
+        // Another vendor's device: nothing is read from it, only its place on the bus.
+        UsbDeviceImpl device(std::make_unique<ReplayDevice>(DeviceScript::make(c.bus, c.ports, 9)), 0);
+        EXPECT_EQ(device.getUid(), c.uid) << device.getLocation().getSystemName();
+        uids.addIfNotAlreadyThere(device.getUid());
+    }
+    EXPECT_EQ(uids.size(), static_cast<int>(std::size(cases)));
 }
 
 TEST(LibusbDeviceImpl, InterfacesStayOpenUntilClosed)

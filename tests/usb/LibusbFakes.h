@@ -156,9 +156,13 @@ public:
             return LIBUSB_ERROR_NO_DEVICE;
         }
 
-        // libusb refuses control transfers above 4096 bytes on Linux, as usbfs does.
+        // libusb refuses control transfers above 4096 bytes on Linux, as usbfs does; the back end
+        // must not hand it one.
         if (length > 4096)
+        {
+            script->problems.push_back("a transfer of " + std::to_string(length) + " bytes reached libusb");
             return LIBUSB_ERROR_INVALID_PARAM;
+        }
 
         const std::array<uint8_t, 8> setup{requestType,
                                            request,

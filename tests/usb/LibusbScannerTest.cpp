@@ -132,7 +132,7 @@ TEST_F(LibusbScannerTest, DevicesAreTheSameWhileLocationAndAddressAre)
     EXPECT_EQ(recorder.removed.back(), rightHandle);
     EXPECT_EQ(list->getDeviceCount(), 1);
     EXPECT_EQ(list->getDeviceAtIndex(0), recorder.added.back());
-    EXPECT_EQ(listedUids(), juce::StringArray(juce::String((1u << 24) | (2u << 20))));
+    EXPECT_EQ(listedUids(), juce::StringArray("72620543991349248")); // 0x0102000000000000: bus 1, port 2
 
     EXPECT_EQ(list->getDeviceAtIndex(-1), nullptr);
     EXPECT_EQ(list->getDeviceAtIndex(1), nullptr);

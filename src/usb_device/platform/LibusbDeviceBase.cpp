@@ -1,22 +1,14 @@
 #include "usb_device/platform/LibusbDeviceBase.h"
 
-#include <algorithm>
-
 namespace UacLib
 {
 
-uint32_t LibusbDeviceBase::Location::getLocationId() const
+uint64_t LibusbDeviceBase::Location::getLocationNumber() const
 {
-    uint32_t id = static_cast<uint32_t>(busNumber) << 24;
-    int shift = 20;
-    for (auto port : portPath)
-    {
-        if (shift < 0)
-            break;
-        id |= static_cast<uint32_t>(std::min<uint8_t>(port, 15)) << shift;
-        shift -= 4;
-    }
-    return id;
+    uint64_t number = busNumber;
+    for (size_t level = 0; level < maximumPortDepth; ++level)
+        number = (number << 8) | (level < portPath.size() ? portPath[level] : 0u);
+    return number;
 }
 
 juce::String LibusbDeviceBase::Location::getSystemName() const

@@ -29,9 +29,13 @@ public:
         }
         bool operator!=(const Location& other) const { return !(*this == other); }
 
-        /** The port location packed into 32 bits: the bus in the top byte, then
-            one nibble per port from the root (ports above 15 saturate). */
-        uint32_t getLocationId() const;
+        /** The deepest port path the bus has: seven tiers below the root hub. */
+        static constexpr size_t maximumPortDepth = 7;
+
+        /** The whole port location as one number, unique per port: the bus in the top
+            byte, then one byte per port from the root (ports are numbered from 1, so a
+            zero byte means the path ended). */
+        uint64_t getLocationNumber() const;
 
         /** The kernel's name for the device ("1-4.2"), or "usb1" for a root hub. */
         juce::String getSystemName() const;

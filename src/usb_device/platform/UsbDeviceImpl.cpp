@@ -123,7 +123,7 @@ void UsbDeviceImpl::loadConfigurationDescriptors()
 
         // Two steps: the 9-byte header for wTotalLength, then the whole block. One
         // request for 64 KiB, as a generous single read would ask, is refused by usbfs,
-        // which limits a control transfer to 4096 bytes.
+        // which limits a control transfer to maximumControlTransferBytes.
         std::vector<uint8_t> block(configurationHeaderLength);
         int result = usb->controlTransfer(getDescriptorRequestType, getDescriptorRequest, value, 0,
                                           block.data(), configurationHeaderLength, descriptorTimeoutMs);
@@ -168,7 +168,7 @@ uint16_t UsbDeviceImpl::getPid()
 
 juce::String UsbDeviceImpl::getUid()
 {
-    return juce::String(static_cast<juce::int64>(location.getLocationId()));
+    return juce::String(static_cast<juce::uint64>(location.getLocationNumber()));
 }
 
 uint16_t UsbDeviceImpl::getDeviceReleaseNumber()
@@ -337,7 +337,7 @@ int UsbDeviceImpl::close()
 
 int UsbDeviceImpl::sendRequest(UsbRequest& request)
 {
-    if (request.getDataLength() > 0xFFFF)
+    if (request.getDataLength() > maximumControlTransferBytes)
         return 2;
 
     const juce::ScopedLock sl(lock);

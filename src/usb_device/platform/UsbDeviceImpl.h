@@ -29,6 +29,9 @@ class UsbDeviceImpl final : public UsbDeviceImplBase, public UsbInterfaceAccess
 {
 public:
     static constexpr unsigned int requestTimeoutMs = 10000;
+    /** The largest control transfer usbfs (and so libusb on Linux) carries; sendRequest answers 2
+        for a longer request without sending anything. */
+    static constexpr uint32_t maximumControlTransferBytes = 4096;
     static constexpr unsigned int descriptorTimeoutMs = 2000;
 
     explicit UsbDeviceImpl(std::unique_ptr<LibusbDeviceBase> device, int openRetryDelayMs = 100);
