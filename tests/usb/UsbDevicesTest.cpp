@@ -195,34 +195,47 @@ TEST_F(UsbDevicesTest, UnplugDuringARequestFailsItAndReportsTheRemovalAfterwards
     devices->removeListener(&listener);
 }
 
-TEST_F(UsbDevicesTest, LookUpsFromAnotherThreadDuringHotPlug)
+TEST_F(UsbDevicesTest, HandlesLookedUpFromAnotherThreadDuringHotPlugAreUsable)
 {
+    // The firmware monitor's case: it looks its device up and uses the handle while the message
+    // thread adds and removes other devices.
+    auto* kept = bus->attach(SimulatedProduct::zel8);
+    const auto keptUid = kept->getUid();
+    const auto keptConfigurations = kept->getNumConfigurationDescriptors();
+
     std::atomic<bool> running{true};
+    std::atomic<bool> stopped{false};
     std::atomic<int> lookUps{0};
     std::thread monitor(
         [&]
         {
-            while (running)
+            for (; running; ++lookUps)
             {
-                for (auto* d :
-                     UsbDevices::getInstance()->getDevices(quorvelVendorId, SimulatedProducts::zel8ProductId))
-                    EXPECT_NE(d, nullptr);
-                UsbDevices::getInstance()->getDeviceNames();
-                ++lookUps;
+                const auto found =
+                    UsbDevices::getInstance()->getDevices(quorvelVendorId, SimulatedProducts::zel8ProductId);
+                if (found.size() != 1)
+                {
+                    ADD_FAILURE() << found.size() << " devices found";
+                    break;
+                }
+                auto* handle = found.getFirst();
+                EXPECT_EQ(handle->getVid(), quorvelVendorId);
+                EXPECT_EQ(handle->getPid(), SimulatedProducts::zel8ProductId);
+                EXPECT_EQ(handle->getProductName(), "ZEL 8");
+                EXPECT_EQ(handle->getUid(), keptUid);
+                EXPECT_EQ(handle->getNumConfigurationDescriptors(), keptConfigurations);
+                EXPECT_LE(UsbDevices::getInstance()->getDeviceNames().size(), 2);
             }
+            stopped = true;
         });
 
-    for (int i = 0; i < 200; ++i)
-    {
-        auto* device = bus->attach(i % 2 == 0 ? SimulatedProduct::zel8 : SimulatedProduct::zel4);
-        bus->detach(device);
-    }
+    for (int i = 0; i < 200 || (lookUps < 10 && !stopped); ++i)
+        bus->detach(bus->attach(SimulatedProduct::zel4));
 
-    while (lookUps < 10)
-        std::this_thread::yield();
     running = false;
     monitor.join();
-    EXPECT_EQ(devices->getDeviceCount(), 0);
+    EXPECT_EQ(devices->getDeviceCount(), 1);
+    EXPECT_EQ(devices->getDeviceAtIndex(0), kept->getDevice());
 }
 
 TEST(UsbDevicesInstance, EnvironmentSelectsTheSimulatedBus)
