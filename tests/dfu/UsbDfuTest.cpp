@@ -356,6 +356,92 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
     }
 }
 
+TEST_F(UsbDfuTest, FailingRebootRevertAndInterfaceOpenEndWithTheirStatusAndReason)
+{
+    using Mode = SimulatedDfuFunction::Mode;
+    struct Case
+    {
+        const char* name;
+        SimulatedDfuFunction::Faults faults;
+        Mode startIn;
+        bool revert;
+        std::vector<int> statuses;
+        std::vector<const char*> log;
+        /** Whether the device is left in DFU mode rather than back in run-time mode. */
+        bool leftInDfuMode;
+    };
+
+    SimulatedDfuFunction::Faults rebootFails;
+    rebootFails.rebootFails = true;
+    SimulatedDfuFunction::Faults revertFails;
+    revertFails.revertFails = true;
+    SimulatedDfuFunction::Faults interfaceHeld;
+    interfaceHeld.dfuInterfacesHeld = true;
+
+    const Case cases[] = {
+        // Every image is in: the update counts as done, the device may have restarted unanswered.
+        {"reboot request fails",
+         rebootFails,
+         Mode::runTime,
+         false,
+         {2, 3, 4, 5},
+         {"Failed to reboot device", "Failed to exit DFU mode"},
+         true},
+        {"revert request fails",
+         revertFails,
+         Mode::runTime,
+         true,
+         {2, 3, 6},
+         {"Revert factory request failed", "Failed to revert to factory image"},
+         true},
+        {"interface 0 of a device in DFU mode cannot be opened",
+         interfaceHeld,
+         Mode::dfu,
+         false,
+         {6},
+         {"Failed to open interface", "Failed to open DFU interface"},
+         true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        recorder = {};
+        function->setFaults(c.faults);
+        const auto image = pattern(100, 4);
+        auto dfu = makeDfu(attach(c.startIn), firmwareFile({image}, vid(), pid()));
+
+        zeltest::LogCapture log;
+        ASSERT_EQ(c.revert ? dfu->startRevertToFactoryImage() : dfu->startDownload(), 0);
+        ASSERT_TRUE(runToEnd(*dfu));
+
+        EXPECT_EQ(recorder.statuses, c.statuses);
+        int line = 0;
+        for (const auto* expected : c.log)
+        {
+            while (line < log.messages.size() && !log.messages[line].contains(expected))
+                ++line;
+            EXPECT_LT(line, log.messages.size()) << "missing or out of order: " << expected << "\n"
+                                                 << log.messages.joinIntoString("\n");
+        }
+        UsbDfu::Status status = UsbDfu::initial;
+        dfu->getStatus(status);
+        EXPECT_EQ(status, c.statuses.back());
+        EXPECT_EQ(function->getRebootCount(), 0);
+        EXPECT_EQ(function->getRevertCount(), 0);
+        EXPECT_EQ(function->isImageComplete(0), !c.revert && c.statuses.back() == UsbDfu::complete);
+
+        expectListMatchesBus();
+        const auto listed = list->getDevices(vid(), pid());
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(UsbDfu::isDeviceInDfuMode(listed.getFirst()), c.leftInDfuMode);
+
+        dfu.reset();
+        TearDown();
+    }
+}
+
 TEST_F(UsbDfuTest, DestroyingARunningJobEndsItsThreadPromptly)
 {
     auto dfu = makeDfu(attach(), firmwareFile({pattern(64, 1)}, vid(), pid()));

@@ -46,7 +46,7 @@ int SimulatedDfuDeviceImpl::findAndOpenInterface(int interfaceNumber, UsbInterfa
             exists = exists || descriptor->getInterfaceNumber() == interfaceNumber;
     }
 
-    if (gone || !exists)
+    if (gone || !exists || !function->allowsInterfaceOpen(mode))
     {
         juce::Logger::writeToLog("Could not open interface");
         return 2;

@@ -214,11 +214,15 @@ int SimulatedDfuFunction::answer(SimulatedDfuDeviceImpl& device, UsbRequest& req
         return 0;
 
     case Ops::revertToFactoryRequest:
+        if (faults.revertFails)
+            return 2;
         ++revertCount;
         revertedToFactory = true;
         return 0;
 
     case Ops::rebootRequest:
+        if (faults.rebootFails)
+            return 2;
         ++rebootCount;
         definition.releaseNumber = revertedToFactory ? factoryRelease : releaseAfterReboot;
         revertedToFactory = false;
@@ -228,6 +232,12 @@ int SimulatedDfuFunction::answer(SimulatedDfuDeviceImpl& device, UsbRequest& req
     default:
         return 2;
     }
+}
+
+bool SimulatedDfuFunction::allowsInterfaceOpen(Mode mode) const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return mode != Mode::dfu || !faults.dfuInterfacesHeld;
 }
 
 void SimulatedDfuFunction::leaveBus(SimulatedDfuDeviceImpl& device, bool comeBack, Mode returnMode)

@@ -48,6 +48,12 @@ public:
         /** The device is still manifesting this image when the next one is selected:
             its status reads DFU Manifest instead of DFU Idle (-1: never). */
         int busyAfterImage = -1;
+        /** The reboot request stalls; the device stays in DFU mode. */
+        bool rebootFails = false;
+        /** The revert-to-factory request stalls. */
+        bool revertFails = false;
+        /** In DFU mode no interface can be opened (another program holds the device). */
+        bool dfuInterfacesHeld = false;
     };
 
     struct Block
@@ -75,6 +81,8 @@ public:
     static bool handles(Mode mode, const UsbRequest& request);
     /** Answers a request handles() accepted, on behalf of the device: 0 or 2. */
     int handleRequest(SimulatedDfuDeviceImpl& device, UsbRequest& request);
+    /** Whether the device in this mode lets an interface be opened now. */
+    bool allowsInterfaceOpen(Mode mode) const;
 
     // What the device saw (copies, safe from any thread).
     std::vector<uint8_t> getImage(int index) const;
