@@ -239,6 +239,46 @@ TEST_F(SimulatedEngineTest, TraceRecordsEveryRequest)
     EXPECT_EQ(device->getTrace().front().bmRequestType, 0xA1);
 }
 
+TEST_F(SimulatedEngineTest, ABurstLeavesOneStateWordPerControl)
+{
+    auto& engine = device->getControlEngine();
+    // The preamp unit confirms host writes through the state word; the last value is what counts.
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(set(1, 58, 1, 3, {uint8_t(i), 0x0C, 0, 0}), 0);
+    EXPECT_EQ(engine.getNumQueuedStateWords(), 1);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(engine.changeOnHardware(58, 1, 2, {uint8_t(i), 0x06, 0, 0}));
+    EXPECT_EQ(engine.getNumQueuedStateWords(), 2);
+
+    // In the order the controls first changed, then nothing.
+    EXPECT_EQ(get(1, 62, 6, 0, 4), 0);
+    EXPECT_EQ(last, (Bytes{1, 3, 0, 58}));
+    EXPECT_EQ(get(1, 58, 1, 3, 4), 0);
+    EXPECT_EQ(last, (Bytes{0xE7, 0x0C, 0, 0}));
+    EXPECT_EQ(get(1, 62, 6, 0, 4), 0);
+    EXPECT_EQ(last, (Bytes{1, 2, 0, 58}));
+    EXPECT_EQ(get(1, 62, 6, 0, 4), 0);
+    EXPECT_EQ(last[0], 0xFF);
+
+    // A word handed out may be queued again.
+    ASSERT_TRUE(engine.changeOnHardware(58, 1, 3, {1, 0, 0, 0}));
+    EXPECT_EQ(engine.getNumQueuedStateWords(), 1);
+}
+
+TEST_F(SimulatedEngineTest, PollingForHoursKeepsTheTraceToItsCapacity)
+{
+    for (int i = 0; i < 100000; ++i)
+        get(1, 62, 6, 0, 4);
+    EXPECT_EQ(device->getTrace().size(), SimulatedUsbDeviceImpl::defaultTraceCapacity);
+    EXPECT_EQ(device->getTrace().back().setupBytes(), (Bytes{0xA1, 1, 0, 6, 0, 62, 4, 0}));
+
+    // A test that needs the whole story asks for it.
+    device->setTraceCapacity(200000);
+    for (int i = 0; i < 5000; ++i)
+        get(1, 62, 6, 0, 4);
+    EXPECT_EQ(device->getTrace().size(), SimulatedUsbDeviceImpl::defaultTraceCapacity + 5000);
+}
+
 TEST_F(SimulatedEngineTest, InjectedFaults)
 {
     device->failNextRequests(2);

@@ -96,6 +96,7 @@ void SimulatedControlEngine::answerStateWord(UsbRequest& request)
     }
 
     answer(request, stateWords.front().data(), stateWords.front().size());
+    waitingStateWords.erase(stateWords.front());
     stateWords.pop_front();
 }
 
@@ -231,8 +232,12 @@ bool SimulatedControlEngine::setMemory(uint8_t unitId, uint16_t offset, const st
 
 void SimulatedControlEngine::queueStateWord(uint8_t selector, uint16_t channel, uint8_t unitId)
 {
-    stateWords.push_back(
-        {selector, static_cast<uint8_t>(channel & 0xFF), static_cast<uint8_t>(channel >> 8), unitId});
+    // The word names the control, not the value: the host re-reads the control when the word
+    // arrives, so one waiting word covers every change made to it meanwhile.
+    const StateWord word{selector, static_cast<uint8_t>(channel & 0xFF), static_cast<uint8_t>(channel >> 8),
+                         unitId};
+    if (waitingStateWords.insert(word).second)
+        stateWords.push_back(word);
 }
 
 bool SimulatedControlEngine::changeOnHardware(uint8_t unitId, uint8_t selector, uint16_t channel,

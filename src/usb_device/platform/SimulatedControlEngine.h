@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "usb_device/UsbRequest.h"
@@ -17,7 +18,9 @@ namespace UacLib
 
     It also stands for the hardware side: a control changed "on the hardware"
     is stored and announced through the state word, which the state unit hands
-    out one change per read (0xFF in byte 0 when nothing changed). */
+    out one change per read (0xFF in byte 0 when nothing changed). A control
+    whose word is still waiting is not queued again, so a burst of changes
+    leaves at most one word per control. */
 class SimulatedControlEngine
 {
 public:
@@ -42,7 +45,7 @@ public:
     std::vector<uint8_t> getMemory(uint8_t unitId, uint16_t offset) const;
     bool setMemory(uint8_t unitId, uint16_t offset, const std::vector<uint8_t>& bytes);
 
-    /** Queues a state word naming a changed control. */
+    /** Queues a state word naming a changed control, unless that word is already waiting. */
     void queueStateWord(uint8_t selector, uint16_t channel, uint8_t unitId);
     int getNumQueuedStateWords() const { return static_cast<int>(stateWords.size()); }
 
@@ -86,6 +89,7 @@ private:
     uint8_t stateSelector = 0;
     bool hasStateWord = false;
     std::deque<StateWord> stateWords;
+    std::set<StateWord> waitingStateWords;
 };
 
 } // namespace UacLib

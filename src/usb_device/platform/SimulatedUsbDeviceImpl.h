@@ -59,7 +59,11 @@ public:
 
     SimulatedControlEngine& getControlEngine() { return engine; }
 
-    /** Every request so far, oldest first (the oldest are dropped past the capacity). */
+    /** The trace keeps this many of the latest requests unless a test asks for more: the
+        polling alone adds hundreds a second, and the demo runs for hours. */
+    static constexpr size_t defaultTraceCapacity = 1024;
+
+    /** The latest requests, oldest first (the oldest are dropped past the capacity). */
     const std::deque<SimulatedRequestRecord>& getTrace() const { return trace; }
     void clearTrace() { trace.clear(); }
     void setTraceCapacity(size_t maximumRecords);
@@ -100,7 +104,7 @@ private:
     uint8_t currentConfigurationValue = 1;
 
     std::deque<SimulatedRequestRecord> trace;
-    size_t traceCapacity = 100000;
+    size_t traceCapacity = defaultTraceCapacity;
 
     int requestsToFail = 0;
     int requestsToTimeOut = 0;
