@@ -107,6 +107,17 @@ TEST_F(ListFixture, SelectionEdgeCases)
     model.rows = 3;
     list->updateContent();
     EXPECT_EQ(model.selections, (std::vector<int>{2, -1, 4, -1})) << "a row that went away is deselected";
+
+    // A set of rows keeps one, expanded like any selection.
+    juce::SparseSet<int> rows;
+    rows.addRange({1, 3});
+    list->setSelectedRows(rows, juce::dontSendNotification);
+    EXPECT_EQ(list->getNumSelectedRows(), 1);
+    EXPECT_EQ(list->getLastRowSelected(), 1);
+    stepAnimation(200);
+    EXPECT_EQ(heightOfRow(1), 44);
+    EXPECT_EQ(heightOfRow(2), 22);
+    EXPECT_EQ(model.selections.size(), 4u);
 }
 
 TEST_F(ListFixture, KeysMoveTheSelectionFromNoneToTheSecondOrFirstRow)
