@@ -1,43 +1,42 @@
-#include <atomic>
-#include <csignal>
+#include <cstdio>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/ConsoleApplication.h"
+#include "app/platform/ApplicationProcess.h"
+#include "app/platform/ShellPlatform.h"
+
 namespace
 {
-
-std::atomic<bool> terminateRequested{false};
-
-void onTerminate(int)
-{
-    terminateRequested = true;
+quorvel::ApplicationProcess* process = nullptr;
 }
 
-/** Starts and idles on the message loop; SIGTERM quits like SIGINT. */
-class ZelApplication : public juce::JUCEApplication, private juce::Timer
+juce::JUCEApplicationBase* juce_CreateApplication();
+
+juce::JUCEApplicationBase* juce_CreateApplication()
 {
-public:
-    const juce::String getApplicationName() override { return "ZEL"; }
-    const juce::String getApplicationVersion() override { return ZEL_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // Should a step throw, the half-built object goes again.
+    auto application = std::make_unique<quorvel::ConsoleApplication>();
+    quorvel::ShellPlatform::get().registerLaunchEventHandler();
+    if (process != nullptr)
+        process->attachToMessageLoop();
+    return application.release();
+}
 
-    void initialise(const juce::String&) override
+int main(int argc, char* argv[])
+{
+    // Before the framework starts: a later launch only hands its command line over.
+    quorvel::ApplicationProcess instance(juce::StringArray(argv + 1, argc - 1));
+    if (!instance.shouldRun())
     {
-        std::signal(SIGTERM, onTerminate);
-        startTimer(100);
+        if (instance.getReport().isNotEmpty())
+            std::fprintf(stderr, "%s\n", instance.getReport().toRawUTF8());
+        return instance.getExitCode();
     }
 
-    void shutdown() override { stopTimer(); }
-
-private:
-    // A signal handler may only set a flag; the quit itself happens on the message thread.
-    void timerCallback() override
-    {
-        if (terminateRequested)
-            quit();
-    }
-};
-
-} // namespace
-
-START_JUCE_APPLICATION(ZelApplication)
+    process = &instance;
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    const int result = juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+    process = nullptr;
+    return result;
+}
