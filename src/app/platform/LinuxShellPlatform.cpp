@@ -1,11 +1,14 @@
 #include "app/platform/LinuxShellPlatform.h"
 
+#include "app/platform/SystemTrayOwner.h"
+#include "app/platform/XdgOpen.h"
 #include "usb_device/platform/UsbSystemLog.h"
 
 namespace quorvel
 {
 
-// First cut: the desktop calls are filled in one by one.
+// The desktop has no foreground process to switch to, no dock icon, no zoom button to hide,
+// no global hot keys of ours and no launch events (udev starts nothing): these do nothing.
 bool LinuxShellPlatform::isForeground()
 {
     return true;
@@ -17,26 +20,39 @@ void LinuxShellPlatform::hideFullscreenButton(void*) {}
 void LinuxShellPlatform::registerHotKeys(void*) {}
 void LinuxShellPlatform::unRegisterHotKeys() {}
 void LinuxShellPlatform::registerLaunchEventHandler() {}
+
+// Audio input needs no permission here: the device nodes' own access rules decide.
 void LinuxShellPlatform::checkAccessPermissions()
 {
     writeToSystemLog("Audio input authorized");
 }
+
 void LinuxShellPlatform::writeToSystemLog(const juce::String& line)
 {
+    // syslog with the ident "zel", and standard error.
     UacLib::UsbSystemLog::write(line);
 }
-bool LinuxShellPlatform::openUrl(const juce::String&)
+
+bool LinuxShellPlatform::openUrl(const juce::String& url)
 {
-    return false;
+    return XdgOpen::launch(url);
 }
-bool LinuxShellPlatform::openDocument(const juce::File&)
+
+bool LinuxShellPlatform::openDocument(const juce::File& document)
 {
-    return false;
+    if (!document.existsAsFile())
+    {
+        writeToSystemLog("Cannot open " + document.getFullPathName() + ": no such file");
+        return false;
+    }
+    return XdgOpen::launch(document.getFullPathName());
 }
+
 bool LinuxShellPlatform::isSystemTrayAvailable()
 {
-    return false;
+    return SystemTrayOwner::isPresent();
 }
+
 void LinuxShellPlatform::sleepMilliseconds(int milliseconds)
 {
     juce::Thread::sleep(milliseconds);
