@@ -24,6 +24,11 @@ VyxSystemTrayIcon::VyxSystemTrayIcon()
         setIconImage(templateImage, templateImage);
         setIconTooltip("ZEL");
     }
+    else
+    {
+        // The framework puts every icon on the desktop as it is made.
+        removeFromDesktop();
+    }
 
     queue(Event::applyDockIconVisibility);
 }

@@ -62,6 +62,8 @@ public:
     bool isDocked() const { return isOnDesktop(); }
     bool isMenuShowing() const { return menuShowing; }
     int getNumDeferredEvents() const { return static_cast<int>(deferredEvents.size()); }
+    /** Whether the event timer runs (only while events wait). */
+    bool isWaitingForEvents() const { return isTimerRunning(); }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;

@@ -1,0 +1,146 @@
+#include "ShellTestSupport.h"
+
+#include "support/Snapshot.h"
+
+namespace shelltest
+{
+namespace
+{
+
+using SystemTrayIconTest = ShellFixture;
+
+juce::MouseEvent clickOn(juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            {},
+            juce::ModifierKeys::leftButtonModifier,
+            juce::MouseInputSource::defaultPressure,
+            juce::MouseInputSource::defaultOrientation,
+            juce::MouseInputSource::defaultRotation,
+            juce::MouseInputSource::defaultTiltX,
+            juce::MouseInputSource::defaultTiltY,
+            &component,
+            &component,
+            now,
+            {},
+            now,
+            1,
+            false};
+}
+
+/** The icon once the event queued at its construction has been handled. */
+VyxSystemTrayIcon& settledIcon(WindowManager& windows)
+{
+    auto& icon = *windows.getSystemTrayIcon();
+    zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); });
+    return icon;
+}
+
+TEST_F(SystemTrayIconTest, ABackgroundClickComesForwardOnceAndOpensTheMenuATickLater)
+{
+    start();
+    auto& icon = settledIcon(windows());
+    platform.foreground = false;
+    platform.clear();
+
+    icon.mouseDown(clickOn(icon));
+    EXPECT_EQ(platform.count("makeForeground"), 1);
+    EXPECT_FALSE(icon.isMenuShowing());
+    EXPECT_EQ(icon.getNumDeferredEvents(), 1);
+
+    // The desktop still says another application is in front: the menu comes all the same.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return icon.isMenuShowing(); }));
+    EXPECT_EQ(platform.count("makeForeground"), 1);
+    EXPECT_FALSE(icon.isWaitingForEvents());
+
+    // Closed with no product window open, the application steps back.
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isMenuShowing(); }));
+    EXPECT_EQ(platform.count("hideApplication"), 1);
+}
+
+TEST_F(SystemTrayIconTest, WithEventsWaitingAClickRunsOnlyTheHandler)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    auto& icon = settledIcon(windows());
+    int clicks = 0;
+    icon.setSingleClickHandler([&] { ++clicks; });
+
+    // Opening a window queues the step to the front.
+    windows().closeGui();
+    windows().toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false);
+    ASSERT_GT(icon.getNumDeferredEvents(), 0);
+    platform.clear();
+
+    icon.mouseDown(clickOn(icon));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(icon.isMenuShowing());
+    EXPECT_EQ(platform.count("isForeground"), 0);
+
+    zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); });
+    EXPECT_EQ(platform.count("makeForeground"), 1);
+    EXPECT_FALSE(icon.isMenuShowing());
+}
+
+TEST_F(SystemTrayIconTest, WithoutANotificationAreaThereIsNoIconWindow)
+{
+    start();
+    auto& icon = *windows().getSystemTrayIcon();
+    EXPECT_EQ(platform.count("isSystemTrayAvailable"), 1);
+    EXPECT_FALSE(icon.isDocked());
+    EXPECT_EQ(icon.getPeer(), nullptr);
+}
+
+TEST_F(SystemTrayIconTest, TheAnnouncerFollowsTheDeviceAndIsReachedNullSafely)
+{
+    EXPECT_EQ(quorvel::ShellHost::getAccessibilityModelAnnouncer(), nullptr);
+
+    VyxSystemTrayIcon::setAnnouncerFactory([](QuorvelInterface*)
+                                           { return std::make_unique<juce::Component>(); });
+    auto* device = bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer();
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->getParentComponent(), windows().getSystemTrayIcon());
+    EXPECT_FALSE(announcer->isVisible());
+
+    bus->detach(device);
+    EXPECT_EQ(quorvel::ShellHost::getAccessibilityModelAnnouncer(), nullptr);
+
+    host.windowManager.reset();
+    EXPECT_EQ(quorvel::ShellHost::getAccessibilityModelAnnouncer(), nullptr);
+    VyxSystemTrayIcon::setAnnouncerFactory(nullptr);
+}
+
+TEST(SystemTrayIconImage, IsAMonochromeGlyphOnATransparentGround)
+{
+    const auto image = VyxSystemTrayIcon::createIconImage(22);
+    int opaque = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = image.getPixelAt(x, y);
+            if (pixel.getAlpha() > 0)
+            {
+                ++opaque;
+                EXPECT_EQ(pixel.getRed(), pixel.getBlue());
+            }
+        }
+    EXPECT_GT(opaque, 22 * 22 / 8);
+    EXPECT_LT(opaque, 22 * 22 / 2);
+    EXPECT_EQ(image.getPixelAt(0, 0).getAlpha(), 0);
+
+    // On a dark panel, as a notification area shows it.
+    juce::Image panel(juce::Image::ARGB, 88, 88, true);
+    {
+        juce::Graphics g(panel);
+        g.fillAll(juce::Colour(0xff303030));
+        g.drawImage(image, panel.getBounds().toFloat());
+    }
+    zeltest::writeSnapshot(panel, "shell-tray-icon");
+}
+
+} // namespace
+} // namespace shelltest
