@@ -3,6 +3,7 @@
 #include "UsbTestSupport.h"
 #include "usb_device/QuorvelUsbIds.h"
 #include "usb_device/UsbAudioDevice.h"
+#include "usb_device/platform/SimulatedUsbBus.h"
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
 
 using namespace UacLib;
@@ -265,18 +266,35 @@ TEST_F(SimulatedEngineTest, ABurstLeavesOneStateWordPerControl)
     EXPECT_EQ(engine.getNumQueuedStateWords(), 1);
 }
 
-TEST_F(SimulatedEngineTest, PollingForHoursKeepsTheTraceToItsCapacity)
+TEST(SimulatedUsbDevice, TheDemoBusKeepsASmallTraceHoweverLongItIsPolled)
 {
+    // As the application runs with the simulated device: no test asks for the whole trace.
+    const auto testCapacity = SimulatedUsbDeviceImpl::getDefaultTraceCapacity();
+    SimulatedUsbDeviceImpl::setDefaultTraceCapacity(SimulatedUsbDeviceImpl::applicationTraceCapacity);
+    auto bus = SimulatedUsbBus::createFromDescription("zel16");
+    SimulatedUsbDeviceImpl::setDefaultTraceCapacity(testCapacity);
+    ASSERT_EQ(bus->getNumAttached(), 1);
+    auto* device = bus->getAttached(0);
+    auto* handle = device->getDevice();
+    ASSERT_EQ(handle->open(), 0);
+
     for (int i = 0; i < 100000; ++i)
-        get(1, 62, 6, 0, 4);
-    EXPECT_EQ(device->getTrace().size(), SimulatedUsbDeviceImpl::defaultTraceCapacity);
-    EXPECT_EQ(device->getTrace().back().setupBytes(), (Bytes{0xA1, 1, 0, 6, 0, 62, 4, 0}));
+    {
+        UsbRequest stateWord(0xA1, 1, 0x0600, 0x3E00, 4u);
+        ASSERT_EQ(handle->sendRequest(stateWord), 0);
+    }
+    EXPECT_EQ(device->getTrace().size(), SimulatedUsbDeviceImpl::applicationTraceCapacity);
+    EXPECT_EQ(device->getTrace().back().setupBytes(), (Bytes{0xA1, 1, 0, 6, 0, 0x3E, 4, 0}));
 
     // A test that needs the whole story asks for it.
     device->setTraceCapacity(200000);
     for (int i = 0; i < 5000; ++i)
-        get(1, 62, 6, 0, 4);
-    EXPECT_EQ(device->getTrace().size(), SimulatedUsbDeviceImpl::defaultTraceCapacity + 5000);
+    {
+        UsbRequest stateWord(0xA1, 1, 0x0600, 0x3E00, 4u);
+        handle->sendRequest(stateWord);
+    }
+    EXPECT_EQ(device->getTrace().size(), SimulatedUsbDeviceImpl::applicationTraceCapacity + 5000);
+    handle->close();
 }
 
 TEST_F(SimulatedEngineTest, InjectedFaults)

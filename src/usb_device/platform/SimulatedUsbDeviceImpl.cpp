@@ -1,5 +1,6 @@
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "usb_device/platform/UsbDeviceRelease.h"
@@ -14,6 +15,8 @@ namespace
 constexpr uint8_t getDescriptor = 6;
 constexpr uint8_t getConfiguration = 8;
 constexpr uint8_t setConfiguration = 9;
+
+std::atomic<size_t> traceCapacityOfNewDevices{SimulatedUsbDeviceImpl::applicationTraceCapacity};
 
 void answer(UsbRequest& request, const uint8_t* bytes, size_t size)
 {
@@ -130,6 +133,16 @@ void SimulatedUsbDeviceImpl::shortenNextReplies(int count, uint32_t length)
 {
     repliesToShorten = count;
     shortReplyLength = length;
+}
+
+void SimulatedUsbDeviceImpl::setDefaultTraceCapacity(size_t maximumRecords)
+{
+    traceCapacityOfNewDevices = std::max<size_t>(maximumRecords, 1);
+}
+
+size_t SimulatedUsbDeviceImpl::getDefaultTraceCapacity()
+{
+    return traceCapacityOfNewDevices;
 }
 
 void SimulatedUsbDeviceImpl::setTraceCapacity(size_t maximumRecords)

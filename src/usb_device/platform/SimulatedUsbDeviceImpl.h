@@ -59,9 +59,13 @@ public:
 
     SimulatedControlEngine& getControlEngine() { return engine; }
 
-    /** The trace keeps this many of the latest requests unless a test asks for more: the
+    /** How many of the latest requests a device keeps unless a test asks for more: the
         polling alone adds hundreds a second, and the demo runs for hours. */
-    static constexpr size_t defaultTraceCapacity = 1024;
+    static constexpr size_t applicationTraceCapacity = 1024;
+    /** The trace capacity of devices made from now on (applicationTraceCapacity until
+        changed); the test runners ask for whole traces. Any thread. */
+    static void setDefaultTraceCapacity(size_t maximumRecords);
+    static size_t getDefaultTraceCapacity();
 
     /** The latest requests, oldest first (the oldest are dropped past the capacity). */
     const std::deque<SimulatedRequestRecord>& getTrace() const { return trace; }
@@ -104,7 +108,7 @@ private:
     uint8_t currentConfigurationValue = 1;
 
     std::deque<SimulatedRequestRecord> trace;
-    size_t traceCapacity = defaultTraceCapacity;
+    size_t traceCapacity = getDefaultTraceCapacity();
 
     int requestsToFail = 0;
     int requestsToTimeOut = 0;
