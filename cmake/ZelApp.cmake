@@ -16,3 +16,7 @@ install(TARGETS zel_app RUNTIME DESTINATION bin)
 # install under another prefix sets ZEL_UDEV_RULES_DIR=/etc/udev/rules.d.
 set(ZEL_UDEV_RULES_DIR "lib/udev/rules.d" CACHE PATH "Where the udev rule for the interfaces is installed")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-zel.rules DESTINATION ${ZEL_UDEV_RULES_DIR})
+
+# The desktop entry and the icon it names, where desktop environments look for them.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/desktop/zel.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/desktop/zel.svg DESTINATION share/icons/hicolor/scalable/apps)
