@@ -33,3 +33,17 @@ foreach(area IN LISTS ZEL_TEST_AREAS)
         PROPERTIES LABELS ${area} TIMEOUT 300
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 endforeach()
+
+# Shell checks outside GoogleTest: the desktop entry as installed, and the application itself
+# started twice (second launches hand over, quit requests end it cleanly).
+find_program(ZEL_DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(NOT ZEL_DESKTOP_FILE_VALIDATE)
+    # Left to fail at test time: scripts/common.sh installs desktop-file-utils.
+    set(ZEL_DESKTOP_FILE_VALIDATE desktop-file-validate)
+endif()
+add_test(NAME shell.desktop-entry
+    COMMAND ${ZEL_DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/packaging/desktop/zel.desktop)
+add_test(NAME shell.single-instance
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/single-instance.sh $<TARGET_FILE:zel_app>)
+set_tests_properties(shell.desktop-entry shell.single-instance PROPERTIES LABELS shell TIMEOUT 300)
+set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
