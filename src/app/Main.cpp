@@ -26,7 +26,7 @@ juce::JUCEApplicationBase* juce_CreateApplication()
 int main(int argc, char* argv[])
 {
     // Before the framework starts: a later launch only hands its command line over.
-    quorvel::ApplicationProcess instance(juce::StringArray(argv + 1, argc - 1));
+    quorvel::ApplicationProcess instance(quorvel::ApplicationProcess::argumentsFrom(argc, argv));
     if (!instance.shouldRun())
     {
         if (instance.getReport().isNotEmpty())

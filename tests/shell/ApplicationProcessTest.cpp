@@ -85,6 +85,17 @@ TEST_F(ApplicationProcessFixture, ALaterLaunchHandsItsCommandLineToTheRunningApp
               (juce::StringArray{"-hide", "", "-hide -exitall", "--preset \"/tmp/my presets/a.xml\""}));
 }
 
+TEST(ApplicationProcess, ArgumentsAreReadAsUtf8AfterTheProgramName)
+{
+    const char* argv[] = {"/usr/bin/ZEL", "--preset", "/tmp/\xc3\xa9t\xc3\xa9 live.xml", nullptr};
+    const auto arguments = ApplicationProcess::argumentsFrom(3, argv);
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments[1], juce::String::fromUTF8("/tmp/\xc3\xa9t\xc3\xa9 live.xml"));
+    EXPECT_EQ(quorvel::HandOverMessage::joinArguments(arguments),
+              juce::String::fromUTF8("--preset \"/tmp/\xc3\xa9t\xc3\xa9 live.xml\""));
+    EXPECT_TRUE(ApplicationProcess::argumentsFrom(1, argv).isEmpty());
+}
+
 TEST_F(ApplicationProcessFixture, AHandOverWaitsUntilTheApplicationHasStarted)
 {
     ApplicationProcess first({}, temporary.folder, 2000);

@@ -120,6 +120,14 @@ void ApplicationProcess::attachToMessageLoop()
         signals->start(&ApplicationProcess::deliverQuitRequest);
 }
 
+juce::StringArray ApplicationProcess::argumentsFrom(int argc, const char* const* argv)
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String(juce::CharPointer_UTF8(argv[i])));
+    return arguments;
+}
+
 void ApplicationProcess::deliverHandOver(const juce::String& commandLine)
 {
     auto* application = juce::JUCEApplicationBase::getInstance();

@@ -44,6 +44,9 @@ public:
         manager exists; nothing is delivered before the message loop runs. */
     void attachToMessageLoop();
 
+    /** main's arguments after the program's name, read as UTF-8 as the framework reads them. */
+    static juce::StringArray argumentsFrom(int argc, const char* const* argv);
+
     /** A hand-over's command line to the running application object: held back while it is
         still initialising, dropped when there is none or it is quitting. */
     static void deliverHandOver(const juce::String& commandLine);
