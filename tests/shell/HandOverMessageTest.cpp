@@ -83,6 +83,7 @@ TEST(HandOverMessage, MalformedBytesAreRefusedWithAReason)
         {"length over the limit", withHeader(tooLong, {}), "65537 bytes"},
         {"length of four gigabytes", withHeader(0xffffffffu, {}), "bytes"},
         {"bytes past the end", withHeader(2, {'-', 'h', 'x'}), "after the end"},
+        {"bad UTF-8 and bytes past the end", withHeader(2, {0xc0, 0xaf, 'x'}), "UTF-8"},
         {"a NUL inside", withHeader(3, {'a', 0, 'b'}), "NUL"},
         {"an overlong slash", withHeader(2, {0xc0, 0xaf}), "UTF-8"},
         {"a surrogate", withHeader(3, {0xed, 0xa0, 0x80}), "UTF-8"},

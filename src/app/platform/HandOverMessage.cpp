@@ -1,5 +1,6 @@
 #include "app/platform/HandOverMessage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "utility/Utf8.h"
@@ -56,11 +57,12 @@ HandOverMessage::Decoder::State HandOverMessage::Decoder::append(const void* dat
     if (headerBytes < headerSize)
         return state;
 
-    if (size > expected - received)
-        return fail("bytes after the end of the message");
-    if (size > 0)
-        std::memcpy(static_cast<std::uint8_t*>(payload.getData()) + received, in, size);
-    received += size;
+    // The message is judged before anything after it, so the reason never depends on how
+    // the bytes were split as they arrived.
+    const auto taken = std::min(size, expected - received);
+    if (taken > 0)
+        std::memcpy(static_cast<std::uint8_t*>(payload.getData()) + received, in, taken);
+    received += taken;
     if (received < expected)
         return state;
 
@@ -71,7 +73,7 @@ HandOverMessage::Decoder::State HandOverMessage::Decoder::append(const void* dat
     if (expected > 0 && !utility::Utf8::isWellFormed(text, expected))
         return fail("a command line that is not UTF-8");
     state = State::complete;
-    return state;
+    return size > taken ? fail("bytes after the end of the message") : state;
 }
 
 juce::String HandOverMessage::Decoder::getCommandLine() const
