@@ -5,6 +5,7 @@
 #include "model/MixerModel.h"
 #include "support/LogCapture.h"
 #include "support/SimulatedInterface.h"
+#include "support/Snapshot.h"
 #include "usb_device/platform/SimulatedDescriptorBuilder.h"
 
 namespace shelltest
@@ -264,6 +265,7 @@ TEST_F(ConnectionTest, WithoutADeviceASmallWindowSaysSoUntilTheMainWindowOpens)
     EXPECT_TRUE(noDevice->isShowing());
     EXPECT_EQ(menuBarNames(), (std::vector<std::string>{"File", "Help"}));
     ASSERT_NE(noDevice->getMenuBarComponent(), nullptr);
+    zeltest::writeSnapshot(*noDevice, "shell-no-device");
 
     bus->attach(SimulatedProduct::zel16);
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);

@@ -198,6 +198,33 @@ TEST_F(WindowsTest, AStyleSwitchReopensExactlyTheRecordedWindowsAndNeverDeletesT
     EXPECT_EQ(deletedWhileDefault, 0);
 }
 
+TEST_F(WindowsTest, TheContentSetsTheWidthLimitsAndTheTitle)
+{
+    bus->attach(SimulatedProduct::zel8);
+    start();
+    auto* window = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(window, nullptr);
+    window->setSize(1100, 700);
+
+    EXPECT_TRUE(window->setWindowMaxMinWidth(700, 900, false));
+    EXPECT_EQ(window->getWidth(), 900);
+    EXPECT_FALSE(window->setWindowMaxMinWidth(700, 900, false));
+    EXPECT_TRUE(window->setWindowMaxMinWidth(1000, 1200, false));
+    EXPECT_EQ(window->getWidth(), 1000);
+    window->resizeWindowForContentOfSize(5000, 300, false);
+    EXPECT_EQ(window->getWidth(), 1200);
+    EXPECT_EQ(window->getHeight(), ConsoleWindow::minimumHeight);
+
+    window->setVisible(false);
+    EXPECT_FALSE(window->setWindowMaxMinWidth(100, 200, false));
+    EXPECT_EQ(window->getWidth(), 1200);
+
+    window->currentPresetNameChanged("Live Set");
+    EXPECT_EQ(window->getName(), "Live Set - ZEL");
+    window->currentPresetNameChanged({});
+    EXPECT_EQ(window->getName(), "ZEL");
+}
+
 TEST_F(WindowsTest, TheFirstRunShowsTheMixerWithItsMenuBar)
 {
     bus->attach(SimulatedProduct::zel16);
