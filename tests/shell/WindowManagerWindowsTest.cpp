@@ -254,9 +254,12 @@ TEST_F(WindowsTest, F10OpensTheFirstMenuOfAWindowsBar)
     ASSERT_NE(dynamic_cast<FixedSizeWindow*>(window), nullptr);
     ASSERT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
 
+    // The menu opens at once, as a modal popup.
     EXPECT_TRUE(window->keyPressed(juce::KeyPress(juce::KeyPress::F10Key)));
-    zeltest::runMessageLoopFor(50);
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE(zeltest::runMessageLoopUntil(
+        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
 TEST_F(WindowsTest, OpeningAndClosingTellsEveryOpenWindowAndFollowsTheDockIconRule)
