@@ -10,7 +10,7 @@ class ProductFactory;
 class WindowContentComponent;
 
 /** A product window whose size is its content's (system panel, control panel, preset manager),
-    with the menu bar above the content. A content that makes the window resizable (a fixed aspect
+    with the menu bar above the content. A content that makes the window resizable (a fixed width-to-height
     ratio, say) gets its saved size back too. */
 class FixedSizeWindow : public StatefulDocumentWindow
 {
