@@ -44,7 +44,7 @@ endforeach()
 
 target_link_libraries(zel_core
     PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags
-    PUBLIC PkgConfig::ZEL_SYSTEM_LIBS PkgConfig::ZEL_LIBUSB PkgConfig::ZEL_ALSA
+    PUBLIC zel_resources PkgConfig::ZEL_SYSTEM_LIBS PkgConfig::ZEL_LIBUSB PkgConfig::ZEL_ALSA
            Threads::Threads ${CMAKE_DL_LIBS})
 
 # Our own code gets warnings; JUCE's module sources do not need ours.

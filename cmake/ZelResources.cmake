@@ -1,0 +1,31 @@
+# zel_resources: the fonts and art compiled into the program (header ZelBinaryData.h, namespace
+# ZelBinaryData). The fonts come from Debian's fonts-manrope; the SVGs are our own, in src/resources.
+# src/resources/ORIGIN.md lists every file with its source and licence.
+
+set(ZEL_MANROPE_DIR "/usr/share/fonts/truetype/manrope" CACHE PATH "Where fonts-manrope installs its TrueType files")
+
+set(ZEL_RESOURCE_FILES
+    ${ZEL_MANROPE_DIR}/Manrope-Regular.ttf
+    ${ZEL_MANROPE_DIR}/Manrope-Medium.ttf
+    ${ZEL_MANROPE_DIR}/Manrope-Bold.ttf
+    ${CMAKE_SOURCE_DIR}/src/resources/ZelKnobCap.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/ZelLoopbackIcon.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/Eye.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/ChainLink.svg)
+
+foreach(file IN LISTS ZEL_RESOURCE_FILES)
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "${file} is missing: the fonts come from the fonts-manrope package (scripts/common.sh installs it)")
+    endif()
+endforeach()
+
+juce_add_binary_data(zel_resources
+    NAMESPACE ZelBinaryData
+    HEADER_NAME ZelBinaryData.h
+    SOURCES ${ZEL_RESOURCE_FILES})
+
+# juceaide reruns only when the list of files changes; make it rerun when a file itself does.
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_zel_resources/JuceLibraryCode/BinaryData1.cpp
+    APPEND
+    DEPENDS ${ZEL_RESOURCE_FILES})
