@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "ui/lookandfeel/ZelLookAndFeel.h"
+
+namespace lnftest
+{
+
+/** A zel look-and-feel with the framework log captured around it: every test fails if a framework
+    assertion fired while it ran (JUCE_LOG_ASSERTIONS turns them into log lines). */
+class ZelTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(log.countStartingWith("JUCE Assertion failure"), 0) << log.getLines().joinIntoString("\n");
+    }
+
+    zeltest::LogCapture log; // before the look-and-feel, so its construction is watched too
+    ZelLookAndFeel lnf;
+};
+
+/** The software renderer, counting every coordinate, path or transform that is not finite. */
+class FiniteCheckingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit FiniteCheckingRenderer(const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer(image)
+    {
+    }
+
+    int nonFinite = 0;
+
+    void setOrigin(juce::Point<int> o) override { LowLevelGraphicsSoftwareRenderer::setOrigin(o); }
+    void addTransform(const juce::AffineTransform& t) override
+    {
+        check(t);
+        LowLevelGraphicsSoftwareRenderer::addTransform(t);
+    }
+    void fillRect(const juce::Rectangle<float>& r) override
+    {
+        check(r);
+        LowLevelGraphicsSoftwareRenderer::fillRect(r);
+    }
+    void fillRect(const juce::Rectangle<int>& r, bool replace) override
+    {
+        LowLevelGraphicsSoftwareRenderer::fillRect(r, replace);
+    }
+    void fillPath(const juce::Path& p, const juce::AffineTransform& t) override
+    {
+        check(p.getBounds());
+        check(t);
+        LowLevelGraphicsSoftwareRenderer::fillPath(p, t);
+    }
+    void clipToPath(const juce::Path& p, const juce::AffineTransform& t) override
+    {
+        check(p.getBounds());
+        check(t);
+        LowLevelGraphicsSoftwareRenderer::clipToPath(p, t);
+    }
+    void drawImage(const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        check(t);
+        LowLevelGraphicsSoftwareRenderer::drawImage(image, t);
+    }
+    void drawGlyph(int glyph, const juce::AffineTransform& t) override
+    {
+        check(t);
+        LowLevelGraphicsSoftwareRenderer::drawGlyph(glyph, t);
+    }
+    void drawLine(const juce::Line<float>& line) override
+    {
+        check({line.getStartX(), line.getStartY(), line.getEndX(), line.getEndY()});
+        LowLevelGraphicsSoftwareRenderer::drawLine(line);
+    }
+
+private:
+    void check(std::initializer_list<float> values)
+    {
+        for (const float v : values)
+            nonFinite += std::isfinite(v) ? 0 : 1;
+    }
+    void check(const juce::Rectangle<float>& r) { check({r.getX(), r.getY(), r.getWidth(), r.getHeight()}); }
+    void check(const juce::AffineTransform& t)
+    {
+        check({t.mat00, t.mat01, t.mat02, t.mat10, t.mat11, t.mat12});
+    }
+};
+
+/** Paints the component with its children into a cleared ARGB image of its size, through the
+    checking renderer; returns how many non-finite values reached the renderer. */
+inline int paintCountingNonFinite(juce::Component& component, juce::Image& image)
+{
+    image = juce::Image(juce::Image::ARGB, juce::jmax(1, component.getWidth()),
+                        juce::jmax(1, component.getHeight()), true);
+    FiniteCheckingRenderer renderer(image);
+    {
+        juce::Graphics g(renderer);
+        component.paintEntireComponent(g, true);
+    }
+    return renderer.nonFinite;
+}
+
+/** Whether any pixel of the area differs from the colour: the area has ink on that background. */
+inline bool hasInk(const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+{
+    area = area.getIntersection(image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt(x, y) != background)
+                return true;
+    return false;
+}
+
+/** A fader as the channel strips build it: the track cached in an image at each resize, scale
+    and cap painted over it. */
+class CachedTrackFader : public CustomScaledFader
+{
+public:
+    CachedTrackFader() : CustomScaledFader("Test Fader") { setRange(0.0, 1.0); }
+
+    void resized() override
+    {
+        auto& lookAndFeel = getLookAndFeel();
+        layout = lookAndFeel.getSliderLayout(*this);
+        track = {};
+        if (auto* custom = CustomLookAndFeel::of(*this);
+            custom != nullptr && layout.sliderBounds.getHeight() > 0)
+        {
+            track = juce::Image(juce::Image::ARGB, getWidth(), layout.sliderBounds.getHeight(), true);
+            juce::Graphics g(track);
+            custom->drawModernLinearSliderBackground(g, track.getWidth(), track.getHeight(), *this);
+        }
+        juce::Slider::resized();
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        if (track.isValid())
+            g.drawImageAt(track, layout.sliderBounds.getX(), layout.sliderBounds.getY());
+        juce::Slider::paint(g);
+    }
+
+    juce::Slider::SliderLayout layout;
+    juce::Image track;
+};
+
+} // namespace lnftest
