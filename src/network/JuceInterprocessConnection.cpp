@@ -211,8 +211,14 @@ void JuceInterprocessConnection::runLoop()
         const auto events = entries[0].revents;
         if ((events & POLLNVAL) != 0)
             return;
-        if ((events & (POLLIN | POLLERR | POLLHUP)) != 0 && !readFromSocket())
-            return;
+        if ((events & (POLLIN | POLLERR | POLLHUP)) != 0)
+        {
+            const auto readStart = nowMs();
+            if (!readFromSocket())
+                return;
+            // Time spent waiting for room in the dispatcher is not the peer's stall.
+            lastProgress += nowMs() - readStart;
+        }
         if ((events & POLLOUT) != 0)
         {
             bool progressed = false;
@@ -290,7 +296,9 @@ void JuceInterprocessConnection::deliverFrame(const std::uint8_t* body, std::siz
 
     receiveMessage.setData(payload, payloadSize);
     receiveMessage.setPortOrConnection(getConnectionId());
-    target->dispatch(receiveMessage);
+    // While the dispatcher is full this thread reads no further, so the peer's own sending slows
+    // down instead of its messages being lost.
+    target->dispatchWhenRoom(receiveMessage, [this] { return closing || threadShouldExit(); });
     receiveMessage.setSize(0);
 }
 

@@ -23,10 +23,33 @@ void MessageDispatcher::dispatch(const NetworkMessage& message)
     triggerAsyncUpdate();
 }
 
+bool MessageDispatcher::dispatchWhenRoom(const NetworkMessage& message, const std::function<bool()>& giveUp)
+{
+    // Polled rather than waited for alone, so a closing connection is never held here.
+    static constexpr int recheckMs = 10;
+    for (;;)
+    {
+        {
+            const juce::ScopedLock sl(lock);
+            if (queue.size() < maximumQueueLength)
+            {
+                queue.push_back(message);
+                triggerAsyncUpdate();
+                return true;
+            }
+            roomMade.reset();
+        }
+        if (giveUp())
+            return false;
+        roomMade.wait(recheckMs);
+    }
+}
+
 void MessageDispatcher::cancelQueue()
 {
     const juce::ScopedLock sl(lock);
     queue.clear();
+    roomMade.signal();
 }
 
 void MessageDispatcher::dispatchAsync(const NetworkMessage& message)
@@ -53,6 +76,7 @@ void MessageDispatcher::handleAsyncUpdate()
                 return;
             message = std::move(queue.front());
             queue.pop_front();
+            roomMade.signal();
         }
 
         auto stream = NetworkStream::forReading(message);

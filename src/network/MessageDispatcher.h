@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <juce_events/juce_events.h>
@@ -17,7 +18,11 @@ namespace network
     dispatch() queues a copy under the lock (at most the maximum; the newest is
     dropped beyond it); the message thread empties the queue into the map. One
     callback delivers at most maxMessagesPerCallback messages and then leaves the
-    rest for the next, so a flood never holds the message thread in one drain. */
+    rest for the next, so a flood never holds the message thread in one drain.
+
+    A stream connection calls dispatchWhenRoom() instead: it waits while the queue
+    is full, so the peer is slowed by the transport's flow control and no message
+    of a reliable stream is lost (its last "set" least of all). */
 class MessageDispatcher : public IMessageDispatcher, private juce::AsyncUpdater
 {
 public:
@@ -28,6 +33,10 @@ public:
 
     /** Any thread: queues a copy, or drops it when the queue is full. */
     void dispatch(const NetworkMessage& message) override;
+
+    /** Any thread but the message thread: queues a copy, waiting for room while the queue is
+        full; false (nothing queued) once giveUp() answers true. */
+    bool dispatchWhenRoom(const NetworkMessage& message, const std::function<bool()>& giveUp);
 
     /** Discards every queued message. */
     void cancelQueue();
@@ -41,6 +50,7 @@ private:
     void handleAsyncUpdate() override;
 
     juce::CriticalSection lock;
+    juce::WaitableEvent roomMade{true};
     const std::uint32_t maximumQueueLength;
     std::deque<NetworkMessage> queue;
     MessageClientMap& messageMap;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <thread>
 
 #include "NetworkTestPeers.h"
 #include "network/ConnectionManager.h"
@@ -237,6 +238,28 @@ TEST_F(TcpFixture, OnlyCompleteFramesWithinTheLimitAreDelivered)
     EXPECT_EQ(goodByes, std::vector<std::uint64_t>{1});
     EXPECT_EQ(lost, std::vector<int>{42});
     EXPECT_EQ(list.getNumConnections(), 0);
+}
+
+TEST_F(TcpFixture, APeerSendingFasterThanTheMessageThreadReadsIsSlowedNotDropped)
+{
+    nettest::TcpPeer peer(server.getBoundPort());
+    ASSERT_NE(waitForConnection(), nullptr);
+
+    // Three times what the dispatcher holds, written in one go before the message thread runs.
+    Bytes flood;
+    for (std::uint64_t id = 1; id <= 3000; ++id)
+    {
+        const auto payload = goodBye(id);
+        network::StreamFramer::appendFrame(payload.data(), payload.size(), flood);
+    }
+    std::thread writer([&] { peer.sendBytes(flood); });
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 3000; }, 20000))
+        << goodByes.size() << " arrived";
+    writer.join();
+    for (std::uint64_t i = 0; i < goodByes.size(); ++i)
+        ASSERT_EQ(goodByes[i], i + 1);
+    EXPECT_TRUE(lost.empty());
 }
 
 TEST_F(TcpFixture, EmptyBodyArrivesAsAnEmptyMessage)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <juce_events/juce_events.h>
 
 #include "NetworkTestPeers.h"
@@ -53,6 +56,34 @@ TEST_F(DispatcherFixture, FullQueueDropsTheNewestAndKeepsArrivalOrder)
     ASSERT_EQ(goodByes.size(), 1000u);
     for (std::uint64_t i = 0; i < 1000; ++i)
         ASSERT_EQ(goodByes[i], i + 1);
+}
+
+TEST_F(DispatcherFixture, AStreamWaitsForRoomInsteadOfLosingMessagesAndCanGiveUp)
+{
+    MessageDispatcher dispatcher(map, 10);
+    std::atomic<bool> giveUp{false};
+    std::atomic<int> accepted{0};
+    std::thread connection(
+        [&]
+        {
+            for (std::uint64_t id = 1; id <= 500; ++id)
+                if (dispatcher.dispatchWhenRoom(nettest::makeReceived(goodByeBytes(id)),
+                                                [] { return false; }))
+                    ++accepted;
+            // The queue is full again: a closing connection is let go.
+            for (std::uint64_t id = 501; id <= 520; ++id)
+                dispatcher.dispatchWhenRoom(nettest::makeReceived(goodByeBytes(id)),
+                                            [&] { return giveUp.load(); });
+        });
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() >= 500; }, 20000));
+    EXPECT_EQ(accepted, 500);
+    giveUp = true;
+    connection.join();
+    zeltest::runMessageLoopFor(20);
+    ASSERT_GE(goodByes.size(), 500u);
+    for (std::uint64_t i = 0; i < goodByes.size(); ++i)
+        ASSERT_EQ(goodByes[i], i + 1) << "in order, none missing";
 }
 
 TEST_F(DispatcherFixture, AFloodDoesNotHoldTheMessageThread)
