@@ -34,7 +34,7 @@ public:
     int getBoundPort() const;
 
     /** Opens an outgoing connection (waiting up to connectTimeoutMs) and lists it;
-        null on failure or when the list is full. */
+        null on failure or when the list is full of announced peers. */
     Connection* connectToSocket(const SocketAddress& address);
 
 private:
