@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/controls/ModernSlider.h"
+#include "ui/lookandfeel/ZelLookAndFeel.h"
+
+// What a repaint of the zel console costs per control, for the idle-CPU account: the meters and
+// the flash clock repaint knobs and faders many times a second.
+
+namespace
+{
+
+/** A channel fader: its track drawn once per resize into an image, scale and cap on every paint. */
+class Fader : public CustomScaledFader
+{
+public:
+    Fader() : CustomScaledFader("Bench Fader") { setRange(0.0, 1.0); }
+
+    void resized() override
+    {
+        layout = getLookAndFeel().getSliderLayout(*this);
+        track = {};
+        auto* lnf = CustomLookAndFeel::of(*this);
+        if (lnf != nullptr && !layout.sliderBounds.isEmpty())
+        {
+            track = juce::Image(juce::Image::ARGB, getWidth(), layout.sliderBounds.getHeight(), true);
+            juce::Graphics g(track);
+            lnf->drawModernLinearSliderBackground(g, track.getWidth(), track.getHeight(), *this);
+        }
+        juce::Slider::resized();
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        if (track.isValid())
+            g.drawImageAt(track, layout.sliderBounds.getX(), layout.sliderBounds.getY());
+        juce::Slider::paint(g);
+    }
+
+private:
+    juce::Slider::SliderLayout layout;
+    juce::Image track;
+};
+
+void paintRepeatedly(benchmark::State& state, juce::Component& component)
+{
+    juce::Image target(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(target);
+        component.paintEntireComponent(g, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+// One paint of a 100 x 640 channel fader with its cached track: the scale labels and the cap.
+static void BM_ZelFaderPaint(benchmark::State& state)
+{
+    ZelLookAndFeel lnf;
+    Fader fader;
+    fader.setLookAndFeel(&lnf);
+    fader.setBounds(0, 0, 100, 640);
+    fader.setValue(0.7, juce::dontSendNotification);
+    paintRepeatedly(state, fader);
+}
+BENCHMARK(BM_ZelFaderPaint);
+
+// One paint of a 60 px level knob (style 1): track and value arcs, the body and its pointer.
+static void BM_ZelKnobPaint(benchmark::State& state)
+{
+    ZelLookAndFeel lnf;
+    ModernSlider knob("Bench Knob", ModernSlider::levelStyle);
+    knob.setLookAndFeel(&lnf);
+    knob.setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    knob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+    knob.setRange(0.0, 1.0);
+    knob.setValue(0.6, juce::dontSendNotification);
+    knob.setBounds(0, 0, 60, 60);
+    paintRepeatedly(state, knob);
+}
+BENCHMARK(BM_ZelKnobPaint);
