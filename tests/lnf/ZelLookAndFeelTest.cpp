@@ -332,6 +332,39 @@ TEST_F(ZelTest, ButtonBodiesAndPills)
     EXPECT_EQ(pixelArgb(image, 50, 0), 0u);
 }
 
+TEST_F(ZelTest, IlluminatedCaptions)
+{
+    struct Case
+    {
+        const char* what;
+        int style;
+        bool ignoreText;
+        juce::Rectangle<int> inked, blank;
+    };
+    // A 100 x 60 button: pills caption in the middle, round icon buttons above their circle.
+    const Case cases[] = {
+        {"pill", 0, false, {10, 20, 80, 20}, {0, 0, 100, 12}},
+        {"round icon button", 1, false, {10, 0, 80, 21}, {0, 24, 100, 36}},
+        {"no text wanted", 0, true, {}, {0, 0, 100, 60}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        juce::TextButton button("MUTE");
+        button.setSize(100, 60);
+        button.getProperties().set("style", c.style);
+        button.getProperties().set("ignoreText", c.ignoreText);
+        juce::Image image(juce::Image::ARGB, 100, 60, true);
+        {
+            juce::Graphics g(image);
+            lnf.drawIlluminatedButtonText(g, button, juce::Colours::white, false);
+        }
+        if (!c.inked.isEmpty())
+            EXPECT_TRUE(lnftest::hasInk(image, c.inked, juce::Colours::transparentBlack));
+        EXPECT_FALSE(lnftest::hasInk(image, c.blank, juce::Colours::transparentBlack));
+    }
+}
+
 TEST_F(ZelTest, ShortFadersDrawOnlyFiniteCoordinatesWithTheCapInside)
 {
     for (const int height : {30, 44, 45, 60, 294})
