@@ -25,6 +25,13 @@ juce::Colour knobFillColour(const juce::Slider& slider)
     return slider.findColour(juce::Slider::rotarySliderFillColourId);
 }
 
+juce::Colour knobBodyColour(const juce::Slider& slider)
+{
+    if (auto* knob = dynamic_cast<const ModernSlider*>(&slider))
+        return knob->getKnobColour();
+    return slider.findColour(juce::Slider::backgroundColourId);
+}
+
 juce::Colour knobTrackColour(const juce::Slider& slider)
 {
     return slider.findColour(juce::Slider::rotarySliderOutlineColourId).withMultipliedBrightness(1.2f);
@@ -343,12 +350,7 @@ void ZelLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width
         drawKnobDots(g, knob, getKnobDotLevels(style, sliderPos), track, fill);
     }
 
-    auto knobColour = [&slider]
-    {
-        if (auto* modern = dynamic_cast<ModernSlider*>(&slider))
-            return modern->getKnobColour();
-        return slider.findColour(juce::Slider::backgroundColourId);
-    }();
+    auto knobColour = knobBodyColour(slider);
     if (slider.isEnabled() && slider.isMouseOverOrDragging())
         knobColour = knobColour.brighter(0.25f);
     g.setColour(knobColour);
