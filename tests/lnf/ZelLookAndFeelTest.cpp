@@ -281,7 +281,9 @@ TEST_F(ZelTest, TinyKnobsDrawNothingVisibleAndOnlyFiniteCoordinates)
         knob->setLookAndFeel(&lnf);
         EXPECT_EQ(lnftest::paintCountingNonFinite(*knob, image), 0);
         if (style != 0 && style != 2) // those two still write their end labels
+        {
             EXPECT_FALSE(lnftest::hasInk(image, image.getBounds(), juce::Colours::transparentBlack));
+        }
     }
 }
 
@@ -360,7 +362,9 @@ TEST_F(ZelTest, IlluminatedCaptions)
             lnf.drawIlluminatedButtonText(g, button, juce::Colours::white, false);
         }
         if (!c.inked.isEmpty())
+        {
             EXPECT_TRUE(lnftest::hasInk(image, c.inked, juce::Colours::transparentBlack));
+        }
         EXPECT_FALSE(lnftest::hasInk(image, c.blank, juce::Colours::transparentBlack));
     }
 }
