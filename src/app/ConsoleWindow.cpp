@@ -1,7 +1,5 @@
 #include "app/ConsoleWindow.h"
 
-#include <cstring>
-
 #include "app/WindowGeometry.h"
 #include "app/platform/ShellPlatform.h"
 #include "model/QuorvelInterface.h"
@@ -12,18 +10,6 @@ namespace
 {
 
 const juce::Colour background(0xff5b5b5b);
-
-juce::String productLineNameOf(QuorvelInterface* quorvelInterface)
-{
-    if (quorvelInterface == nullptr)
-        return {};
-    const auto& resource =
-        quorvelInterface->getProductDefinition().getResource(ProductDefinition::Resource::PRODUCT_LINE_NAME);
-    if (resource.data == nullptr)
-        return {};
-    const auto* text = static_cast<const char*>(resource.data);
-    return juce::String::fromUTF8(text, static_cast<int>(::strnlen(text, resource.size)));
-}
 
 juce::Component& asComponent(WindowContent& content)
 {
@@ -42,7 +28,9 @@ ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface_, ProductFactory
                              background,
                              juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, id),
       closeCallback(std::move(closeCallback_)), quorvelInterface(quorvelInterface_), factory(factory_),
-      guiStyle(style), productLineName(productLineNameOf(quorvelInterface_))
+      guiStyle(style), productLineName(quorvelInterface_ != nullptr
+                                           ? quorvelInterface_->getProductDefinition().getProductLineName()
+                                           : juce::String())
 {
     setUsingNativeTitleBar(true);
     showMenuBar(menuBarModel);

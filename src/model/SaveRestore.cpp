@@ -26,22 +26,10 @@ constexpr const char* nameAttribute = "name";
 /** Deeper than any file this system writes; the parser recurses once per level. */
 constexpr int maximumNestingDepth = 64;
 
-juce::String productLineName(const ProductDefinition& product)
-{
-    const auto& resource = product.getResource(ProductDefinition::Resource::PRODUCT_LINE_NAME);
-    if (resource.data == nullptr || resource.size == 0)
-        return {};
-    const auto* text = static_cast<const char*>(resource.data);
-    auto length = resource.size;
-    while (length > 0 && text[length - 1] == 0)
-        --length;
-    return juce::String::fromUTF8(text, static_cast<int>(length));
-}
-
 juce::File productLineFolder(const ProductDefinition& product)
 {
     return SaveRestore::getApplicationSupportFolder().getChildFile("Quorvel").getChildFile(
-        productLineName(product));
+        product.getProductLineName());
 }
 
 bool isPresetOf(const juce::XmlElement& element, const ProductDefinition& product)

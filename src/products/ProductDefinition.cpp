@@ -22,6 +22,18 @@ const ProductDefinition::Resource& ProductDefinition::getResource(Resource::Id i
     return found != baseMap.end() ? found->second : empty;
 }
 
+juce::String ProductDefinition::getProductLineName() const
+{
+    const auto& resource = getResource(Resource::PRODUCT_LINE_NAME);
+    if (resource.data == nullptr || resource.size == 0)
+        return {};
+    const auto* text = static_cast<const char*>(resource.data);
+    auto length = resource.size;
+    while (length > 0 && text[length - 1] == 0)
+        --length;
+    return juce::String::fromUTF8(text, static_cast<int>(length));
+}
+
 const ProductDefinition::ResourceMap& ProductDefinition::zelResourceMap()
 {
     static const char zelName[] = "ZEL";

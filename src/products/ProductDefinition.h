@@ -84,6 +84,8 @@ public:
     virtual bool hasChannelFilters() const { return true; }
     virtual bool hasLinkControls() const { return true; }
     virtual const Resource& getResource(Resource::Id id) const;
+    /** The line name resource as text, without its terminating NULs; empty when there is none. */
+    juce::String getProductLineName() const;
     virtual const WindowDefinitionMap& getWindowDefinitions() const = 0;
     virtual bool supportsHardwareMonitorMode() const { return false; }
     virtual void getAllCommands(juce::Array<int>& commands) const = 0;

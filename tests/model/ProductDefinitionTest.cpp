@@ -284,6 +284,7 @@ TEST(ProductDefinition, Resources)
         const auto& lineName = p.getResource(ProductDefinition::Resource::PRODUCT_LINE_NAME);
         ASSERT_EQ(lineName.size, 4u);
         EXPECT_STREQ(static_cast<const char*>(lineName.data), "ZEL");
+        EXPECT_EQ(p.getProductLineName(), "ZEL");
 
         const auto& logo = p.getResource(ProductDefinition::Resource::PRODUCT_LINE_LOGO);
         ASSERT_EQ(logo.size, 696u);
