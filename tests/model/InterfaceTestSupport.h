@@ -22,6 +22,7 @@
 #include "support/OscRecording.h"
 #include "support/RecordingSender.h"
 #include "support/SimulatedInterface.h"
+#include "support/SimulatedQuorvelInterface.h"
 
 namespace roottest
 {
@@ -29,22 +30,8 @@ namespace roottest
 using UacLib::SimulatedProduct;
 using zeltest::Bytes;
 using zeltest::le32;
+using zeltest::productFor;
 using zeltest::SimulatedInterface;
-
-inline const ProductDefinition& productFor(SimulatedProduct product)
-{
-    switch (product)
-    {
-    case SimulatedProduct::zel4:
-        return zel4ProductDefinition;
-    case SimulatedProduct::zel8:
-        return zel8Definition;
-    case SimulatedProduct::zel16:
-    case SimulatedProduct::zel16WithoutOpticalClocks:
-        break;
-    }
-    return ZelRackDefinition;
-}
 
 /** The simulated product's own name, for traces and test names. */
 inline std::string nameOf(SimulatedProduct product)

@@ -32,6 +32,7 @@ namespace shelltest
 {
 
 using UacLib::SimulatedProduct;
+using zeltest::productFor;
 
 /** Stands where the application object stands: a command manager, the window manager, and a
     record of quit requests. */
@@ -104,22 +105,6 @@ public:
     /** Runs once, inside the next modal box. */
     std::function<void()> whileOpen;
 };
-
-/** The product definition of a simulated product. */
-inline const ProductDefinition& productFor(SimulatedProduct product)
-{
-    switch (product)
-    {
-    case SimulatedProduct::zel4:
-        return zel4ProductDefinition;
-    case SimulatedProduct::zel8:
-        return zel8Definition;
-    case SimulatedProduct::zel16:
-    case SimulatedProduct::zel16WithoutOpticalClocks:
-        break;
-    }
-    return ZelRackDefinition;
-}
 
 /** A menu as lines of text: the item's name, " (off)" when disabled, " [x]" when ticked, sub-menu
     items indented under their name, "---" for a separator and "[name]" for a section header. */

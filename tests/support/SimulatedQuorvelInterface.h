@@ -52,6 +52,22 @@ inline const ProductDefinition* definitionOf(UacLib::UsbDevice* device)
     return nullptr;
 }
 
+/** The product definition of a simulated product. */
+inline const ProductDefinition& productFor(UacLib::SimulatedProduct product)
+{
+    switch (product)
+    {
+    case UacLib::SimulatedProduct::zel4:
+        return zel4ProductDefinition;
+    case UacLib::SimulatedProduct::zel8:
+        return zel8Definition;
+    case UacLib::SimulatedProduct::zel16:
+    case UacLib::SimulatedProduct::zel16WithoutOpticalClocks:
+        break;
+    }
+    return ZelRackDefinition;
+}
+
 /** An open simulated device, its parsed topology and the root object built on it (polling stopped). */
 struct SimulatedQuorvelInterface
 {
