@@ -55,6 +55,23 @@ std::vector<Step> stepsOf(const std::vector<SimulatedRequestRecord>& trace)
     return steps;
 }
 
+/** Whether lines of the log hold the texts in this order; one line may hold several in a row. */
+testing::AssertionResult mentionsInOrder(const zeltest::LogCapture& log,
+                                         const std::vector<const char*>& texts)
+{
+    const auto lines = log.getLines();
+    int line = 0;
+    for (const auto* text : texts)
+    {
+        while (line < lines.size() && !lines[line].contains(text))
+            ++line;
+        if (line == lines.size())
+            return testing::AssertionFailure() << "missing or out of order: " << text << "\n"
+                                               << lines.joinIntoString("\n");
+    }
+    return testing::AssertionSuccess();
+}
+
 /** The requests one image costs: select, status, then each block with its status, then the end block. */
 void appendImage(std::vector<Step>& steps, int index, size_t size)
 {
@@ -337,14 +354,7 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
         ASSERT_TRUE(runToEnd(*dfu));
 
         EXPECT_EQ(recorder.statuses, c.statuses);
-        int line = 0;
-        for (const auto* expected : c.log)
-        {
-            while (line < log.messages.size() && !log.messages[line].contains(expected))
-                ++line;
-            EXPECT_LT(line, log.messages.size()) << "missing or out of order: " << expected << "\n"
-                                                 << log.messages.joinIntoString("\n");
-        }
+        EXPECT_TRUE(mentionsInOrder(log, c.log));
         UsbDfu::Status status = UsbDfu::initial;
         dfu->getStatus(status);
         EXPECT_EQ(status, UsbDfu::failed);
@@ -417,14 +427,7 @@ TEST_F(UsbDfuTest, FailingRebootRevertAndInterfaceOpenEndWithTheirStatusAndReaso
         ASSERT_TRUE(runToEnd(*dfu));
 
         EXPECT_EQ(recorder.statuses, c.statuses);
-        int line = 0;
-        for (const auto* expected : c.log)
-        {
-            while (line < log.messages.size() && !log.messages[line].contains(expected))
-                ++line;
-            EXPECT_LT(line, log.messages.size()) << "missing or out of order: " << expected << "\n"
-                                                 << log.messages.joinIntoString("\n");
-        }
+        EXPECT_TRUE(mentionsInOrder(log, c.log));
         UsbDfu::Status status = UsbDfu::initial;
         dfu->getStatus(status);
         EXPECT_EQ(status, c.statuses.back());
