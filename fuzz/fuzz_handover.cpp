@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/platform/HandOverMessage.h"
+#include "support/ChunkSchedule.h"
 
 namespace
 {
@@ -17,21 +18,8 @@ using quorvel::HandOverMessage;
 HandOverMessage::Decoder feed(const uint8_t* data, size_t size, std::uint64_t seed)
 {
     HandOverMessage::Decoder decoder;
-    std::uint64_t state = seed;
-    size_t offset = 0;
-    while (offset < size)
-    {
-        size_t chunk = size - offset;
-        if (seed != 0)
-        {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            const auto r = static_cast<size_t>(state >> 33);
-            chunk = (r & 3) == 0 ? 1 + r % 70000 : 1 + r % 7;
-            chunk = chunk < size - offset ? chunk : size - offset;
-        }
-        decoder.append(data + offset, chunk);
-        offset += chunk;
-    }
+    zeltest::ChunkSchedule(seed, 7).cut(data, size,
+                                        [&](const uint8_t* piece, size_t n) { decoder.append(piece, n); });
     return decoder;
 }
 
@@ -39,12 +27,8 @@ HandOverMessage::Decoder feed(const uint8_t* data, size_t size, std::uint64_t se
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
-
     const auto whole = feed(data, size, 0);
-    const auto chunks = feed(data, size, hash | 1);
+    const auto chunks = feed(data, size, zeltest::ChunkSchedule::seedOf(data, size));
     if (whole.getState() != chunks.getState() || whole.getCommandLine() != chunks.getCommandLine() ||
         whole.getProblem() != chunks.getProblem())
         __builtin_trap();

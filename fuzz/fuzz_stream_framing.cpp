@@ -13,6 +13,7 @@
 #include "network/MessageDispatcher.h"
 #include "network/NetworkMessage.h"
 #include "network/StreamFramer.h"
+#include "support/ChunkSchedule.h"
 
 namespace
 {
@@ -27,24 +28,12 @@ Result feed(const uint8_t* data, size_t size, std::uint64_t seed)
 {
     network::StreamFramer framer;
     Result result;
-    std::uint64_t state = seed;
-    size_t offset = 0;
-    while (offset < size)
+    const network::StreamFramer::FrameCallback keep = [&](const std::uint8_t* body, std::size_t n)
     {
-        size_t chunk = size - offset;
-        if (seed != 0)
-        {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            // Mostly small chunks, sometimes large, so headers and bodies split everywhere.
-            const auto r = static_cast<size_t>(state >> 33);
-            chunk = (r & 3) == 0 ? 1 + r % 70000 : 1 + r % 13;
-            chunk = chunk < size - offset ? chunk : size - offset;
-        }
-        result.status = framer.feed(data + offset, chunk,
-                                    [&](const std::uint8_t* body, std::size_t n)
-                                    { result.bodies.emplace_back(body, body + n); });
-        offset += chunk;
-    }
+        result.bodies.emplace_back(body, body + n);
+    };
+    zeltest::ChunkSchedule(seed, 13).cut(
+        data, size, [&](const uint8_t* piece, size_t n) { result.status = framer.feed(piece, n, keep); });
     return result;
 }
 
@@ -62,12 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)registered;
 
-    std::uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ data[i]) * 1099511628211ull;
-
     const auto whole = feed(data, size, 0);
-    const auto chunks = feed(data, size, hash | 1);
+    const auto chunks = feed(data, size, zeltest::ChunkSchedule::seedOf(data, size));
     if (whole.status != chunks.status || whole.bodies != chunks.bodies)
         __builtin_trap();
 
