@@ -238,6 +238,17 @@ void WindowManager::initDevices()
 //==============================================================================
 // Device connection
 
+juce::Array<int> WindowManager::getRecordedOpenWindowIds() const
+{
+    juce::Array<int> ids;
+    if (guiElement != nullptr)
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+                if (entry->getBoolAttribute(windowOpenAttribute, false))
+                    ids.add(WindowGeometry::readInt(*entry, idAttribute, -1));
+    return ids;
+}
+
 void WindowManager::deviceAdded(UacLib::UsbDevice* device)
 {
     const bool relevant =
@@ -257,12 +268,7 @@ void WindowManager::deviceAdded(UacLib::UsbDevice* device)
         return;
 
     // Which windows the saved state records open, read before anything opens.
-    juce::Array<int> recordedOpen;
-    if (guiElement != nullptr)
-        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
-            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
-                if (entry->getBoolAttribute(windowOpenAttribute, false))
-                    recordedOpen.add(WindowGeometry::readInt(*entry, idAttribute, -1));
+    const auto recordedOpen = getRecordedOpenWindowIds();
 
     bool launched = false;
     if (updateFirmwareOrCreateInterface() && getDisplayGuiOnLaunch() && isDeviceConnected() &&
@@ -518,14 +524,7 @@ bool WindowManager::launchGuiIfConnected()
     }
 
     // The ids first: opening a window may show a box, and the state may change underneath it.
-    juce::Array<int> ids;
-    if (guiElement != nullptr)
-        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
-            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
-                if (entry->getBoolAttribute(windowOpenAttribute, false))
-                    ids.add(WindowGeometry::readInt(*entry, idAttribute, -1));
-
-    for (auto id : ids)
+    for (auto id : getRecordedOpenWindowIds())
         toggleWindowVisibility(static_cast<VyxTypes::GUI_WINDOW_ID>(id), false);
     return true;
 }

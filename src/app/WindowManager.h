@@ -168,6 +168,8 @@ private:
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
+    /** The ids of the windows the saved state records open, in the order it lists them. */
+    juce::Array<int> getRecordedOpenWindowIds() const;
     /** Whether the command is registered and, for a device command, listed by the product. */
     bool isProductCommandListed(juce::CommandID id) const;
     bool presetFileIsUsable() const;
