@@ -93,26 +93,18 @@ std::unique_ptr<juce::XmlElement> ConsoleWindow::getSerialisedSettings()
     auto state = std::make_unique<juce::XmlElement>(STATE_TAG_NAME);
     if (content != nullptr)
         content->serialiseSettings(state.get());
-    state->setAttribute("window-pos-x", getX());
-    state->setAttribute("window-pos-y", getY());
-    state->setAttribute("window-width", getWidth());
-    state->setAttribute("window-height", getHeight());
+    WindowGeometry::writeBounds(*state, getBounds());
     return state;
 }
 
 void ConsoleWindow::restoreSerialisedSettings(const juce::XmlElement& state)
 {
-    const juce::Point<int> position{WindowGeometry::readInt(state, "window-pos-x", 0),
-                                    WindowGeometry::readInt(state, "window-pos-y", 0)};
+    const auto position = WindowGeometry::readPosition(state);
     if (content != nullptr)
         content->restoreSerialisedSettings(state);
 
     // Whatever the content made of the size, it stays within the limits and the display.
-    const auto size = constrainSize(getWidth(), getHeight());
-    if (WindowGeometry::keepsPosition(position))
-        setBounds(position.x, position.y, size.x, size.y);
-    else
-        centreWithSize(size.x, size.y);
+    WindowGeometry::place(*this, position, constrainSize(getWidth(), getHeight()));
 }
 
 void ConsoleWindow::windowManagerVisibilityChanged(VyxTypes::GUI_WINDOW_ID id, bool visible)

@@ -65,17 +65,13 @@ void FixedSizeWindow::closeButtonPressed()
 std::unique_ptr<juce::XmlElement> FixedSizeWindow::getSerialisedSettings()
 {
     auto state = std::make_unique<juce::XmlElement>(STATE_TAG_NAME);
-    state->setAttribute("window-pos-x", getX());
-    state->setAttribute("window-pos-y", getY());
-    state->setAttribute("window-width", getWidth());
-    state->setAttribute("window-height", getHeight());
+    WindowGeometry::writeBounds(*state, getBounds());
     return state;
 }
 
 void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
 {
-    const juce::Point<int> position{WindowGeometry::readInt(state, "window-pos-x", 0),
-                                    WindowGeometry::readInt(state, "window-pos-y", 0)};
+    const auto position = WindowGeometry::readPosition(state);
     juce::Point<int> size{getWidth(), getHeight()};
 
     // A fixed-size window keeps its content's size; one its content made resizable takes the
@@ -84,14 +80,10 @@ void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
     {
         const auto* limits = getConstrainer() != nullptr ? getConstrainer() : &constrainer;
         size = WindowGeometry::clampSize(
-            {WindowGeometry::readInt(state, "window-width", size.x),
-             WindowGeometry::readInt(state, "window-height", size.y)},
+            WindowGeometry::readSize(state, size),
             {juce::jmax(1, limits->getMinimumWidth()), juce::jmax(1, limits->getMinimumHeight())},
             {limits->getMaximumWidth(), limits->getMaximumHeight()}, WindowGeometry::userAreaAt(position));
     }
 
-    if (WindowGeometry::keepsPosition(position))
-        setBounds(position.x, position.y, size.x, size.y);
-    else
-        centreWithSize(size.x, size.y);
+    WindowGeometry::place(*this, position, size);
 }

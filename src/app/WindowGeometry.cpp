@@ -18,6 +18,24 @@ int WindowGeometry::readInt(const juce::XmlElement& element, const juce::String&
         juce::jlimit<juce::int64>(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value));
 }
 
+void WindowGeometry::writeBounds(juce::XmlElement& state, juce::Rectangle<int> bounds)
+{
+    state.setAttribute(xAttribute, bounds.getX());
+    state.setAttribute(yAttribute, bounds.getY());
+    state.setAttribute(widthAttribute, bounds.getWidth());
+    state.setAttribute(heightAttribute, bounds.getHeight());
+}
+
+juce::Point<int> WindowGeometry::readPosition(const juce::XmlElement& state)
+{
+    return {readInt(state, xAttribute, 0), readInt(state, yAttribute, 0)};
+}
+
+juce::Point<int> WindowGeometry::readSize(const juce::XmlElement& state, juce::Point<int> fallback)
+{
+    return {readInt(state, widthAttribute, fallback.x), readInt(state, heightAttribute, fallback.y)};
+}
+
 juce::Rectangle<int> WindowGeometry::userAreaAt(juce::Point<int> point)
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -47,4 +65,12 @@ juce::Point<int> WindowGeometry::clampSize(juce::Point<int> size, juce::Point<in
     };
     return {limit(size.x, minimum.x, maximum.x, userArea.getWidth()),
             limit(size.y, minimum.y, maximum.y, userArea.getHeight())};
+}
+
+void WindowGeometry::place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size)
+{
+    if (keepsPosition(savedPosition))
+        window.setBounds(savedPosition.x, savedPosition.y, size.x, size.y);
+    else
+        window.centreWithSize(size.x, size.y);
 }

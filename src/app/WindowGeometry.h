@@ -6,12 +6,26 @@
 class WindowGeometry
 {
 public:
+    static constexpr const char* xAttribute = "window-pos-x";
+    static constexpr const char* yAttribute = "window-pos-y";
+    static constexpr const char* widthAttribute = "window-width";
+    static constexpr const char* heightAttribute = "window-height";
+
     /** A saved corner this close to the user area's right or bottom edge is not kept. */
     static constexpr int edgeMargin = 24;
 
     /** The attribute as a whole number; the fallback when it is missing or not a number. A number
         beyond the int range is cut to it (the caller clamps it further). */
     static int readInt(const juce::XmlElement& element, const juce::String& name, int fallback);
+
+    /** Writes the window's corner and size as the four attributes of its saved state. */
+    static void writeBounds(juce::XmlElement& state, juce::Rectangle<int> bounds);
+
+    /** The saved top-left corner; 0 for a coordinate that is missing or not a number. */
+    static juce::Point<int> readPosition(const juce::XmlElement& state);
+
+    /** The saved size; the fallback's for a dimension that is missing or not a number. */
+    static juce::Point<int> readSize(const juce::XmlElement& state, juce::Point<int> fallback);
 
     /** The user area (without panels and docks) of the display holding the point, or of the main
         display when none does. */
@@ -24,4 +38,7 @@ public:
     /** The size within the limits and no larger than the user area (limits win over the area). */
     static juce::Point<int> clampSize(juce::Point<int> size, juce::Point<int> minimum,
                                       juce::Point<int> maximum, juce::Rectangle<int> userArea);
+
+    /** Gives the window this size at its saved corner when the corner keepsPosition, else centred. */
+    static void place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size);
 };

@@ -44,9 +44,8 @@ void PlaceholderWindowContent::restoreSerialisedSettings(const juce::XmlElement&
 {
     if (window == nullptr)
         return;
-    const int width = WindowGeometry::readInt(state, "window-width", window->getWidth());
-    const int height = WindowGeometry::readInt(state, "window-height", window->getHeight());
-    window->resizeWindowForContentOfSize(width, height, false);
+    const auto size = WindowGeometry::readSize(state, {window->getWidth(), window->getHeight()});
+    window->resizeWindowForContentOfSize(size.x, size.y, false);
 }
 
 void PlaceholderWindowContent::paint(juce::Graphics& g)
