@@ -88,43 +88,38 @@ template <typename T> T (*lookUp(const CurveTable<T>& table, EasingFunctions fun
 }
 } // namespace
 
+// One precision's named curves and look-up, in the type its namespace calls Value. The table
+// holds the namespace's own functions, so a looked-up curve is the very function of that name.
+#define ZEL_EASING_DEFINITION(name)                                                                          \
+    Value name(Value t)                                                                                      \
+    {                                                                                                        \
+        return Curves<Value>::name(t);                                                                       \
+    }
 #define ZEL_EASING_POINTER(name) &name,
+#define ZEL_EASING_PRECISION                                                                                 \
+    ZEL_EASING_CURVES(ZEL_EASING_DEFINITION)                                                                 \
+                                                                                                             \
+    EasingFunction getEasingFunction(EasingFunctions function)                                               \
+    {                                                                                                        \
+        /* A constant table: initialised before any call, so concurrent first calls are safe. */             \
+        static constexpr CurveTable<Value> table{ZEL_EASING_CURVES(ZEL_EASING_POINTER)};                     \
+        return lookUp(table, function);                                                                      \
+    }
 
 namespace doublePrecision
 {
-#define ZEL_EASING_DEFINITION(name)                                                                          \
-    double name(double t)                                                                                    \
-    {                                                                                                        \
-        return Curves<double>::name(t);                                                                      \
-    }
-ZEL_EASING_CURVES(ZEL_EASING_DEFINITION)
-#undef ZEL_EASING_DEFINITION
-
-EasingFunction getEasingFunction(EasingFunctions function)
-{
-    // A constant table: initialised before any call, so concurrent first calls are safe.
-    static constexpr CurveTable<double> table{ZEL_EASING_CURVES(ZEL_EASING_POINTER)};
-    return lookUp(table, function);
-}
+using Value = double;
+ZEL_EASING_PRECISION
 } // namespace doublePrecision
 
 namespace singlePrecision
 {
-#define ZEL_EASING_DEFINITION(name)                                                                          \
-    float name(float t)                                                                                      \
-    {                                                                                                        \
-        return Curves<float>::name(t);                                                                       \
-    }
-ZEL_EASING_CURVES(ZEL_EASING_DEFINITION)
-#undef ZEL_EASING_DEFINITION
-
-EasingFunction getEasingFunction(EasingFunctions function)
-{
-    static constexpr CurveTable<float> table{ZEL_EASING_CURVES(ZEL_EASING_POINTER)};
-    return lookUp(table, function);
-}
+using Value = float;
+ZEL_EASING_PRECISION
 } // namespace singlePrecision
 
+#undef ZEL_EASING_PRECISION
 #undef ZEL_EASING_POINTER
+#undef ZEL_EASING_DEFINITION
 
 } // namespace utility
