@@ -26,6 +26,37 @@ constexpr std::uint8_t sourceClockControls = 3;
 /** The rates of the sample-rate commands, from sampleRate44100 on. */
 constexpr int commandSampleRates[] = {44100, 48000, 88200, 96000};
 
+/** Whether the manager would take the new registration of a command as the same one: the
+    framework compares these and asserts on a difference. */
+bool registersAlike(const juce::ApplicationCommandInfo& registered, const juce::ApplicationCommandInfo& info)
+{
+    constexpr int comparedFlags = juce::ApplicationCommandInfo::wantsKeyUpDownCallbacks |
+                                  juce::ApplicationCommandInfo::hiddenFromKeyEditor |
+                                  juce::ApplicationCommandInfo::readOnlyInKeyEditor;
+    return registered.shortName == info.shortName && registered.categoryName == info.categoryName &&
+           registered.defaultKeypresses == info.defaultKeypresses &&
+           (registered.flags & comparedFlags) == (info.flags & comparedFlags);
+}
+
+/** Registers the target's commands. The products share command ids under different names, and a
+    registration outlives the device that made it: one that another product named differently is
+    taken out first, so the manager gets a new command instead of a changed one, which it takes
+    for a mistake. */
+void registerCommandsOf(juce::ApplicationCommandTarget& target, juce::ApplicationCommandManager& manager)
+{
+    juce::Array<juce::CommandID> ids;
+    target.getAllCommands(ids);
+    for (const auto id : ids)
+    {
+        juce::ApplicationCommandInfo info(id);
+        target.getCommandInfo(id, info);
+        if (const auto* registered = manager.getCommandForID(id))
+            if (!registersAlike(*registered, info))
+                manager.removeCommand(id);
+        manager.registerCommand(info);
+    }
+}
+
 /** Passes a unit's reports to its model for as long as the model exists. */
 template <typename Model>
 std::function<void(UacLib::UacUnitControlId)> forwardReports(const std::unique_ptr<Model>& model)
@@ -60,7 +91,7 @@ QuorvelInterface::QuorvelInterface(UacLib::UsbAudioDevice* device_, const Produc
     buildMixer();
 
     if (commandManager != nullptr)
-        commandManager->registerAllCommandsForTarget(this);
+        registerCommandsOf(*this, *commandManager);
 
     initDeviceState();
 

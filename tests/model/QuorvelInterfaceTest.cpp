@@ -6,6 +6,7 @@
 #include "model/OutputControlModel.h"
 #include "model/RoutingModel.h"
 #include "model/SystemModel.h"
+#include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "usb_device/UacStateSynchroniser.h"
 
@@ -255,6 +256,36 @@ TEST(QuorvelInterface, ListsItsCommandsThenTheProducts)
         EXPECT_EQ(rate->categoryName, "Driver");
         EXPECT_EQ(fixture.commands.getCommandForID(0x20037), nullptr) << "registered by nobody";
     }
+}
+
+TEST(QuorvelInterface, ACommandAnotherProductNamedDifferentlyIsRegisteredAnewWithoutAnAssertion)
+{
+    // One manager across devices, as in the application: the ZEL 16 and the ZEL 8 name the same
+    // loop-back ids differently.
+    zeltest::ScopedSimulatedHostClock clock;
+    juce::ApplicationCommandManager commands;
+    zeltest::LogCapture log;
+    for (auto product : {SimulatedProduct::zel16, SimulatedProduct::zel8, SimulatedProduct::zel16})
+    {
+        SCOPED_TRACE(nameOf(product));
+        SimulatedInterface device(product);
+        QuorvelInterface root(
+            device.audio.get(), productFor(product), [](bool) {}, &commands);
+
+        juce::Array<juce::CommandID> ids;
+        root.getAllCommands(ids);
+        for (const auto id : ids)
+        {
+            const auto* registered = commands.getCommandForID(id);
+            ASSERT_NE(registered, nullptr) << id;
+            EXPECT_EQ(registered->shortName, infoFor(root, id).shortName) << id;
+        }
+    }
+    ASSERT_NE(commands.getCommandForID(0x2003C), nullptr);
+    EXPECT_EQ(commands.getCommandForID(0x2003C)->shortName, "DAW 1+2");
+    ASSERT_NE(commands.getCommandForID(0x2004A), nullptr) << "kept after the ZEL 8 went";
+    EXPECT_EQ(commands.getCommandForID(0x2004A)->shortName, "Enable Artist Mix");
+    EXPECT_EQ(log.countStartingWith("JUCE Assertion failure"), 0) << log.getLines().joinIntoString("\n");
 }
 
 TEST(QuorvelInterface, CommandTableOnTheZel16)
