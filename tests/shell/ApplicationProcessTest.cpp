@@ -7,6 +7,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "ScopedStandaloneApplication.h"
 #include "app/platform/ApplicationProcess.h"
 #include "app/platform/HandOverMessage.h"
 #include "app/platform/QuitSignals.h"
@@ -56,6 +57,7 @@ struct ApplicationProcessFixture : public ::testing::Test
         return launch.get();
     }
 
+    shelltest::ScopedStandaloneApplication<RecordingApplication> standalone;
     zeltest::TemporaryFolder temporary{"zel-process"};
     zeltest::LogCapture log;
 };
@@ -172,6 +174,7 @@ struct QuitSignalsFixture : public ::testing::Test
             std::signal(signalNumber, SIG_DFL);
     }
 
+    shelltest::ScopedStandaloneApplication<RecordingApplication> standalone;
     zeltest::LogCapture log;
 };
 

@@ -1,3 +1,4 @@
+#include "ScopedStandaloneApplication.h"
 #include "ShellTestSupport.h"
 
 #include "app/ConsoleApplication.h"
@@ -92,6 +93,7 @@ protected:
     }
     ~ApplicationTest() override { UacLib::UsbDevices::deleteInstance(); }
 
+    ScopedStandaloneApplication<ConsoleApplication> standalone;
     zeltest::TemporaryConfigHome configHome;
     quorvel::RecordingShellPlatform platform;
     ScriptedDialogues dialogues;
