@@ -14,7 +14,6 @@ ConsoleApplication::ConsoleApplication() = default;
 
 ConsoleApplication::~ConsoleApplication()
 {
-    juce::Logger::setCurrentLogger(nullptr);
     windowManager.reset();
 }
 

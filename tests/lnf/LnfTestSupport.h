@@ -4,23 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "support/AssertionFreeTest.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
 namespace lnftest
 {
 
-/** A zel look-and-feel with the framework log captured around it: every test fails if a framework
-    assertion fired while it ran (JUCE_LOG_ASSERTIONS turns them into log lines). */
-class ZelTest : public ::testing::Test
+/** A zel look-and-feel, made and dropped under the base's watch: every test fails if a framework
+    assertion fired while it ran. */
+class ZelTest : public zeltest::AssertionFreeTest
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(log.countStartingWith("JUCE Assertion failure"), 0) << log.getLines().joinIntoString("\n");
-    }
-
-    zeltest::LogCapture log; // before the look-and-feel, so its construction is watched too
     ZelLookAndFeel lnf;
 };
 

@@ -12,6 +12,7 @@
 #include "app/platform/HandOverMessage.h"
 #include "app/platform/QuitSignals.h"
 #include "app/platform/RuntimeFolder.h"
+#include "support/AssertionFreeTest.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
@@ -41,7 +42,7 @@ public:
     int quitRequests = 0;
 };
 
-struct ApplicationProcessFixture : public ::testing::Test
+struct ApplicationProcessFixture : public zeltest::AssertionFreeTest
 {
     void SetUp() override { ::chmod(temporary.folder.getFullPathName().toRawUTF8(), 0700); }
 
@@ -157,7 +158,7 @@ TEST_F(ApplicationProcessFixture, WithoutAFolderTheApplicationRunsAlone)
 }
 
 /** Quit signals reach the application; nothing else happens to the process. */
-struct QuitSignalsFixture : public ::testing::Test
+struct QuitSignalsFixture : public zeltest::AssertionFreeTest
 {
     static void marker(int) {}
 

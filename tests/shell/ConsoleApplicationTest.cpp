@@ -79,8 +79,9 @@ TEST_F(HandOverTest, AnEmptySecondLaunchWithoutADeviceShowsTheNoDeviceWindow)
     EXPECT_TRUE(windows().getNoDeviceWindow()->isShowing());
 }
 
-/** An application object on the simulated bus, without the test host in its way. */
-class ApplicationTest : public ::testing::Test
+/** An application object on the simulated bus, without the test host in its way. A framework
+    assertion fails the test. */
+class ApplicationTest : public zeltest::AssertionFreeTest
 {
 protected:
     ApplicationTest()

@@ -22,6 +22,7 @@
 #include "products/zel4/Zel4ProductDefinition.h"
 #include "products/zel8/Zel8ProductDefinition.h"
 #include "products/zelrack/ZelRackProductDefinition.h"
+#include "support/AssertionFreeTest.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedQuorvelInterface.h"
 #include "support/TemporaryConfigHome.h"
@@ -137,8 +138,9 @@ inline std::vector<std::string> menuLines(const juce::PopupMenu& menu, const std
     return lines;
 }
 
-/** A window manager on a simulated bus, in a temporary configuration folder. */
-class ShellFixture : public ::testing::Test
+/** A window manager on a simulated bus, in a temporary configuration folder. A framework assertion
+    fails the test. */
+class ShellFixture : public zeltest::AssertionFreeTest
 {
 protected:
     ShellFixture()

@@ -17,6 +17,7 @@
 #include "app/platform/HandOverServer.h"
 #include "app/platform/InstanceLock.h"
 #include "app/platform/RuntimeFolder.h"
+#include "support/AssertionFreeTest.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
@@ -146,7 +147,7 @@ TEST(InstanceLock, IsNotHandedToChildProcesses)
 }
 
 /** A listening server in a private temporary folder that records what it receives. */
-struct HandOverFixture : public ::testing::Test
+struct HandOverFixture : public zeltest::AssertionFreeTest
 {
     void SetUp() override
     {

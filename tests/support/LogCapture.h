@@ -9,17 +9,26 @@ namespace zeltest
 
 /** Captures the framework log while it lives. Lines may come from any thread (a
     firmware job or an audio device logs from its own); read `messages` directly
-    only once none does, otherwise use the locked queries. */
+    only once none does, otherwise use the locked queries. A capture made while
+    another is in place passes each line on to it as well, so a fixture's capture
+    still sees what a test captures for itself. */
 class LogCapture : public juce::Logger
 {
 public:
-    LogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
+    LogCapture() : previous(juce::Logger::getCurrentLogger()), enclosing(dynamic_cast<LogCapture*>(previous))
+    {
+        juce::Logger::setCurrentLogger(this);
+    }
     ~LogCapture() override { juce::Logger::setCurrentLogger(previous); }
 
     void logMessage(const juce::String& message) override
     {
-        const std::lock_guard<std::mutex> l(lock);
-        messages.add(message);
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            messages.add(message);
+        }
+        if (enclosing != nullptr)
+            enclosing->logMessage(message);
     }
 
     juce::StringArray getLines() const
@@ -68,6 +77,7 @@ protected:
 
 private:
     juce::Logger* previous;
+    LogCapture* const enclosing;
 };
 
 } // namespace zeltest
