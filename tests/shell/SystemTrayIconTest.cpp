@@ -30,10 +30,13 @@ juce::MouseEvent clickOn(juce::Component& component)
 }
 
 /** The icon once the event queued at its construction has been handled. */
+// Generous: a loaded two-core machine under the sanitizers can hold the message loop for seconds.
+constexpr int settleTimeoutMs = 30000;
+
 VyxSystemTrayIcon& settledIcon(WindowManager& windows)
 {
     auto& icon = *windows.getSystemTrayIcon();
-    zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); });
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); }, settleTimeoutMs));
     return icon;
 }
 
@@ -50,13 +53,13 @@ TEST_F(SystemTrayIconTest, ABackgroundClickComesForwardOnceAndOpensTheMenuATickL
     EXPECT_EQ(icon.getNumDeferredEvents(), 1);
 
     // The desktop still says another application is in front: the menu comes all the same.
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return icon.isMenuShowing(); }));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return icon.isMenuShowing(); }, settleTimeoutMs));
     EXPECT_EQ(platform.count("makeForeground"), 1);
     EXPECT_FALSE(icon.isWaitingForEvents());
 
     // Closed with no product window open, the application steps back.
     juce::PopupMenu::dismissAllActiveMenus();
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isMenuShowing(); }));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isMenuShowing(); }, settleTimeoutMs));
     EXPECT_EQ(platform.count("hideApplication"), 1);
 }
 
@@ -79,7 +82,7 @@ TEST_F(SystemTrayIconTest, WithEventsWaitingAClickRunsOnlyTheHandler)
     EXPECT_FALSE(icon.isMenuShowing());
     EXPECT_EQ(platform.count("isForeground"), 0);
 
-    zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); });
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); }, settleTimeoutMs));
     EXPECT_EQ(platform.count("makeForeground"), 1);
     EXPECT_FALSE(icon.isMenuShowing());
 }
