@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/CachedTrackFader.h"
 #include "ui/controls/ModernSlider.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
@@ -12,36 +13,7 @@ namespace
 {
 
 /** A channel fader: its track drawn once per resize into an image, scale and cap on every paint. */
-class Fader : public CustomScaledFader
-{
-public:
-    Fader() : CustomScaledFader("Bench Fader") { setRange(0.0, 1.0); }
-
-    void resized() override
-    {
-        layout = getLookAndFeel().getSliderLayout(*this);
-        track = {};
-        auto* lnf = CustomLookAndFeel::of(*this);
-        if (lnf != nullptr && !layout.sliderBounds.isEmpty())
-        {
-            track = juce::Image(juce::Image::ARGB, getWidth(), layout.sliderBounds.getHeight(), true);
-            juce::Graphics g(track);
-            lnf->drawModernLinearSliderBackground(g, track.getWidth(), track.getHeight(), *this);
-        }
-        juce::Slider::resized();
-    }
-
-    void paint(juce::Graphics& g) override
-    {
-        if (track.isValid())
-            g.drawImageAt(track, layout.sliderBounds.getX(), layout.sliderBounds.getY());
-        juce::Slider::paint(g);
-    }
-
-private:
-    juce::Slider::SliderLayout layout;
-    juce::Image track;
-};
+using Fader = zeltest::CachedTrackFader;
 
 void paintRepeatedly(benchmark::State& state, juce::Component& component)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AssertionFreeTest.h"
+#include "support/CachedTrackFader.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
 namespace lnftest
@@ -109,37 +110,6 @@ inline bool hasInk(const juce::Image& image, juce::Rectangle<int> area, juce::Co
     return false;
 }
 
-/** A fader as the channel strips build it: the track cached in an image at each resize, scale
-    and cap painted over it. */
-class CachedTrackFader : public CustomScaledFader
-{
-public:
-    CachedTrackFader() : CustomScaledFader("Test Fader") { setRange(0.0, 1.0); }
-
-    void resized() override
-    {
-        auto& lookAndFeel = getLookAndFeel();
-        layout = lookAndFeel.getSliderLayout(*this);
-        track = {};
-        if (auto* custom = CustomLookAndFeel::of(*this);
-            custom != nullptr && layout.sliderBounds.getHeight() > 0)
-        {
-            track = juce::Image(juce::Image::ARGB, getWidth(), layout.sliderBounds.getHeight(), true);
-            juce::Graphics g(track);
-            custom->drawModernLinearSliderBackground(g, track.getWidth(), track.getHeight(), *this);
-        }
-        juce::Slider::resized();
-    }
-
-    void paint(juce::Graphics& g) override
-    {
-        if (track.isValid())
-            g.drawImageAt(track, layout.sliderBounds.getX(), layout.sliderBounds.getY());
-        juce::Slider::paint(g);
-    }
-
-    juce::Slider::SliderLayout layout;
-    juce::Image track;
-};
+using CachedTrackFader = zeltest::CachedTrackFader;
 
 } // namespace lnftest

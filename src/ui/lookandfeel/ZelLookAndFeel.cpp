@@ -365,7 +365,7 @@ void ZelLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width
         if (knobCap != nullptr && !capArea.isEmpty())
             knobCap->drawWithin(g, capArea, juce::RectanglePlacement::centred, 1.0f);
 
-        // The speckle turns with the value, so the cap looks like it turns.
+        // The grain turns with the value, so the cap looks like it turns.
         const juce::Graphics::ScopedSaveState state(g);
         const float turn = (style == 7 || style == 9) ? 0.0f : angle;
         g.addTransform(juce::AffineTransform::rotation(turn, knob.centre.x, knob.centre.y));
