@@ -12,7 +12,8 @@ namespace quorvel
 namespace
 {
 std::atomic<ShellHost*> testHost{nullptr};
-}
+std::atomic<AccessibilityModelAnnouncer*> testAnnouncer{nullptr};
+} // namespace
 
 ShellHost* ShellHost::getCurrent()
 {
@@ -38,8 +39,15 @@ WindowManager* ShellHost::getCurrentWindowManager()
     return host != nullptr ? host->getWindowManager() : nullptr;
 }
 
-juce::Component* ShellHost::getAccessibilityModelAnnouncer()
+void ShellHost::setAnnouncerForTesting(AccessibilityModelAnnouncer* announcer)
 {
+    testAnnouncer = announcer;
+}
+
+AccessibilityModelAnnouncer* ShellHost::getAccessibilityModelAnnouncer()
+{
+    if (auto* announcer = testAnnouncer.load())
+        return announcer;
     auto* windowManager = getCurrentWindowManager();
     if (windowManager == nullptr)
         return nullptr;

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class WindowManager;
+class AccessibilityModelAnnouncer;
 
 namespace quorvel
 {
@@ -37,8 +38,10 @@ public:
     /** The current host's window manager, or null at any missing link. */
     static WindowManager* getCurrentWindowManager();
     /** The accessibility announcer of the connected interface, or null at any missing link
-        (no host, no window manager, no menu-bar icon, no announcer). */
-    static juce::Component* getAccessibilityModelAnnouncer();
+        (no host, no window manager, no menu-bar icon, no announcer). A test's announcer wins. */
+    static AccessibilityModelAnnouncer* getAccessibilityModelAnnouncer();
+    /** Puts an announcer in place of the menu-bar icon's until reset with null; the caller keeps it. */
+    static void setAnnouncerForTesting(AccessibilityModelAnnouncer* announcer);
 };
 
 } // namespace quorvel

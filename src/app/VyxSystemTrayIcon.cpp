@@ -3,12 +3,18 @@
 #include "app/ShellHost.h"
 #include "app/WindowManager.h"
 #include "app/platform/ShellPlatform.h"
+#include "ui/controls/AccessibilityModelAnnouncer.h"
 
 namespace
 {
+std::unique_ptr<AccessibilityModelAnnouncer> makeAnnouncer(QuorvelInterface* quorvelInterface)
+{
+    return std::make_unique<AccessibilityModelAnnouncer>(quorvelInterface);
+}
+
 VyxSystemTrayIcon::AnnouncerFactory& announcerFactory()
 {
-    static VyxSystemTrayIcon::AnnouncerFactory factory;
+    static VyxSystemTrayIcon::AnnouncerFactory factory = makeAnnouncer;
     return factory;
 }
 } // namespace
@@ -110,7 +116,7 @@ void VyxSystemTrayIcon::destroyModelAnnouncer()
 
 void VyxSystemTrayIcon::setAnnouncerFactory(AnnouncerFactory factory)
 {
-    announcerFactory() = std::move(factory);
+    announcerFactory() = factory ? std::move(factory) : VyxSystemTrayIcon::AnnouncerFactory(makeAnnouncer);
 }
 
 void VyxSystemTrayIcon::mouseDown(const juce::MouseEvent&)

@@ -7,6 +7,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 class QuorvelInterface;
+class AccessibilityModelAnnouncer;
 
 /** The application's icon in the desktop's notification area: a popup menu of the application's
     commands, the switch for the dock icon, and the owner of the connected interface's
@@ -25,7 +26,7 @@ public:
     };
 
     /** Builds the announcer for a connected interface. */
-    using AnnouncerFactory = std::function<std::unique_ptr<juce::Component>(QuorvelInterface*)>;
+    using AnnouncerFactory = std::function<std::unique_ptr<AccessibilityModelAnnouncer>(QuorvelInterface*)>;
 
     static constexpr int eventIntervalMs = 50;
 
@@ -53,9 +54,9 @@ public:
     void createModelAnnouncer(QuorvelInterface* quorvelInterface);
     void destroyModelAnnouncer();
     /** Null while no interface is connected. */
-    juce::Component* getAccessibilityModelAnnouncer() const { return announcer.get(); }
+    AccessibilityModelAnnouncer* getAccessibilityModelAnnouncer() const { return announcer.get(); }
 
-    /** Replaces the announcer builder; none (the default) builds no announcer. */
+    /** Replaces the announcer builder; null puts the real announcer back. */
     static void setAnnouncerFactory(AnnouncerFactory factory);
 
     /** Whether the icon sits in a notification area. */
@@ -85,7 +86,7 @@ private:
     std::unique_ptr<juce::PopupMenu> popupMenu;
     std::function<void()> doubleClickHandler;
     std::function<void()> singleClickHandler;
-    std::unique_ptr<juce::Component> announcer;
+    std::unique_ptr<AccessibilityModelAnnouncer> announcer;
     bool menuShowing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VyxSystemTrayIcon)

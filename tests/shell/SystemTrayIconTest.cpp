@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "ui/controls/AccessibilityModelAnnouncer.h"
 
 #include "support/Snapshot.h"
 
@@ -100,8 +101,6 @@ TEST_F(SystemTrayIconTest, TheAnnouncerFollowsTheDeviceAndIsReachedNullSafely)
 {
     EXPECT_EQ(quorvel::ShellHost::getAccessibilityModelAnnouncer(), nullptr);
 
-    VyxSystemTrayIcon::setAnnouncerFactory([](QuorvelInterface*)
-                                           { return std::make_unique<juce::Component>(); });
     auto* device = bus->attach(SimulatedProduct::zel16);
     start();
     auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer();
@@ -114,7 +113,6 @@ TEST_F(SystemTrayIconTest, TheAnnouncerFollowsTheDeviceAndIsReachedNullSafely)
 
     host.windowManager.reset();
     EXPECT_EQ(quorvel::ShellHost::getAccessibilityModelAnnouncer(), nullptr);
-    VyxSystemTrayIcon::setAnnouncerFactory(nullptr);
 }
 
 TEST(SystemTrayIconImage, IsAMonochromeGlyphOnATransparentGround)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <list>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "utility/ListenerArray.h"
+
+/** The one 40 ms clock that animates every level meter of the program.
+
+    Levels arrive from the model and are only stored; meters move on this clock's ticks.
+    Pages laid over a console pause it: pauses are counted, so two overlays, or one destroyed
+    while up, never leave the meters frozen for good. */
+class MeterTimer : private juce::Timer, public juce::DeletedAtShutdown
+{
+public:
+    static constexpr int intervalMs = 40;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void timerCallback() = 0;
+    };
+
+    /** Removes a callback added with addCallback; call it at most once, before the clock goes. */
+    using Remover = std::function<void()>;
+
+    JUCE_DECLARE_SINGLETON(MeterTimer, false)
+
+    MeterTimer();
+    ~MeterTimer() override;
+
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+    /** Runs the callback on every tick, after the listeners; the newest callback runs first. */
+    Remover addCallback(std::function<void()>&& callback);
+
+    /** false pauses the meters, true ends one pause; the clock runs again when no pause is left.
+        A resume without a pause does nothing. */
+    void setMetersActive(bool active);
+    bool areMetersActive() const { return pauseCount == 0; }
+    int getPauseCount() const { return pauseCount; }
+
+    /** One tick, as the clock gives it: listeners last added first, then the callbacks. */
+    void tick();
+    bool isRunning() const { return isTimerRunning(); }
+
+private:
+    void timerCallback() override { tick(); }
+
+    int pauseCount = 0;
+    utility::ListenerArray<Listener> listeners;
+    std::list<std::function<void()>> callbacks;
+
+    JUCE_DECLARE_NON_COPYABLE(MeterTimer)
+};
