@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "support/CachedTrackFader.h"
+#include "ui/controls/CustomScaledFader.h"
+#include "ui/controls/FaderScales.h"
 #include "ui/controls/ModernSlider.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
@@ -12,8 +13,16 @@
 namespace
 {
 
-/** A channel fader: its track drawn once per resize into an image, scale and cap on every paint. */
-using Fader = zeltest::CachedTrackFader;
+/** A channel fader as the strips set it up: its track drawn once per resize into an image,
+    scale and cap on every paint. */
+struct Fader : CustomScaledFader
+{
+    Fader() : CustomScaledFader("Fader")
+    {
+        setRange(-128.0, 6.0, 0.0);
+        setScale(FaderScales::longFaderScale);
+    }
+};
 
 void paintRepeatedly(benchmark::State& state, juce::Component& component)
 {
@@ -36,7 +45,7 @@ static void BM_ZelFaderPaint(benchmark::State& state)
     Fader fader;
     fader.setLookAndFeel(&lnf);
     fader.setBounds(0, 0, 100, 640);
-    fader.setValue(0.7, juce::dontSendNotification);
+    fader.setValue(-4.6, juce::dontSendNotification); // 70 % of the travel
     paintRepeatedly(state, fader);
 }
 BENCHMARK(BM_ZelFaderPaint);

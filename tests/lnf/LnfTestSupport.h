@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/AssertionFreeTest.h"
-#include "support/CachedTrackFader.h"
+#include "ui/controls/CustomScaledFader.h"
+#include "ui/controls/FaderScales.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
 namespace lnftest
@@ -110,6 +111,16 @@ inline bool hasInk(const juce::Image& image, juce::Rectangle<int> area, juce::Co
     return false;
 }
 
-using CachedTrackFader = zeltest::CachedTrackFader;
+/** A fader as the channel strips set it up: -128 to +6 dB on the long scale, a click not moving
+    the cap to the mouse. */
+struct ChannelFader : CustomScaledFader
+{
+    ChannelFader() : CustomScaledFader("Fader")
+    {
+        setRange(-128.0, 6.0, 0.0);
+        setScale(FaderScales::longFaderScale);
+        setSliderSnapsToMousePosition(false);
+    }
+};
 
 } // namespace lnftest

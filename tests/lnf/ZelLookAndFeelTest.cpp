@@ -374,9 +374,9 @@ TEST_F(ZelTest, ShortFadersDrawOnlyFiniteCoordinatesWithTheCapInside)
     for (const int height : {30, 44, 45, 60, 294})
     {
         SCOPED_TRACE(height);
-        for (const double value : {0.0, 0.5, 1.0})
+        for (const double value : {-128.0, -13.5, 6.0}) // the bottom, the middle and the top
         {
-            lnftest::CachedTrackFader fader;
+            lnftest::ChannelFader fader;
             fader.setLookAndFeel(&lnf);
             fader.setBounds(0, 0, 100, height);
             fader.setValue(value, juce::dontSendNotification);

@@ -130,10 +130,11 @@ TEST_F(ZelTest, FaderScaleSnapshot)
     Panel panel(background);
     panel.setLookAndFeel(&lnf);
     panel.setSize(220, 300);
-    lnftest::CachedTrackFader shortFader, tallFader;
+    lnftest::ChannelFader shortFader, tallFader;
     for (auto* fader : {&shortFader, &tallFader})
     {
-        fader->setValue(0.6, juce::dontSendNotification);
+        // -9 dB is 107 of the 178 steps up.
+        fader->setValue(-9.0, juce::dontSendNotification);
         panel.addAndMakeVisible(*fader); // before sizing, so the layout is the zel one
     }
     shortFader.setBounds(0, 0, 100, 294);  // slider area 250
@@ -153,7 +154,7 @@ TEST_F(ZelTest, FaderScaleSnapshot)
         const auto area = lnf.getSliderLayout(*fader).sliderBounds;
         const float capCentre = ZelLookAndFeel::getLinearSliderCapBounds(
                                     *fader, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                    static_cast<float>(fader->getPositionOfValue(0.6)))
+                                    static_cast<float>(fader->getPositionOfValue(-9.0)))
                                     .getCentreY();
         for (int i = 0; i < labels.size(); ++i)
         {

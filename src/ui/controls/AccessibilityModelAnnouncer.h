@@ -15,23 +15,28 @@ class QuorvelInterface;
 
     Changes come in bursts, so texts go through a coalescing queue. Controls the user is
     operating halt it for a moment so the device's echo of their change is not spoken back.
-    Lives hidden in the menu-bar icon, one per connected interface. */
+    Lives hidden in the menu-bar icon, one per connected interface. Texts reach the screen
+    reader through AnnouncementSink; with nobody listening, preamp and output changes are
+    dropped as they come. */
 class AccessibilityModelAnnouncer : public juce::Component,
                                     public InputControlModel::Listener,
                                     public OutputControlModel::Listener,
                                     public MonitorControllerModel::Listener,
-                                    private juce::Timer
+                                    public juce::Timer
 {
 public:
     static constexpr int haltMs = 400;
 
-    /** The interface may be null (nothing to listen to). */
+    /** Starts halted, so the values the models report to a new listener are not spoken. The
+        interface may be null (nothing to listen to). */
     explicit AccessibilityModelAnnouncer(QuorvelInterface* quorvelInterface);
     ~AccessibilityModelAnnouncer() override;
 
     /** Ignores model changes for the given time and drops pending generic texts. */
     void haltAnnouncements(int ms);
     bool isHalted() const { return halted; }
+    /** Whether a Trimora measurement runs, during which gain changes are not spoken. */
+    bool isTrimoraActive() const { return trimoraActive; }
 
     /** Queues a text of the user interface's own; halting does not stop it. */
     void addGenericAnnouncementToQueue(const juce::String& text);
@@ -39,19 +44,21 @@ public:
     juce::AccessibilityHandler* getModelAccessibilityHandler() { return getAccessibilityHandler(); }
     AnnouncementQueue* getQueue() const { return queue.get(); }
 
-    using MonitorControllerModel::Listener::parameterChanged;
     void parameterChanged(InputControlModel* model, InputControlModel::InputControlParameter parameter,
                           int channel, const juce::var& value) override;
     void parameterChanged(OutputControlModel* model, OutputControlModel::OutputControlParameter parameter,
                           int channel, const juce::var& value) override;
     void parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var& value) override;
+    void parameterChanged(MonitorControllerModel::Parameter parameter, int index,
+                          const juce::var& value) override;
 
     /** The end of a halt, as the halt timer gives it. */
     void timerCallback() override;
 
 private:
-    // Interim until the queue lands: kept for the listeners to come.
-    [[maybe_unused]] QuorvelInterface* quorvelInterface = nullptr;
+    void trimoraStateChanged(int state);
+
+    QuorvelInterface* quorvelInterface = nullptr;
     std::unique_ptr<AnnouncementQueue> queue;
     bool halted = false;
     bool trimoraActive = false;

@@ -4,6 +4,7 @@
 
 #include <ZelBinaryData.h>
 
+#include "ui/controls/FaderScales.h"
 #include "ui/controls/ModernSlider.h"
 #include "ui/lookandfeel/ZelFonts.h"
 
@@ -137,7 +138,8 @@ ZelLookAndFeel::ZelLookAndFeel()
     if (auto eye = createDrawable(ZelBinaryData::Eye_svg, ZelBinaryData::Eye_svgSize))
         eyePath = eye->getOutlineAsPath();
 
-    faderScaleLabels = {"+6", "0", "-5", "10", "15", "20", "30", "40", "50"};
+    for (const auto* text : FaderScales::markerText)
+        faderScaleLabels.add(text);
     faderScaleLabels.add(juce::String::fromUTF8(infinityMark));
 
     meterZoneColours = {findColour(meterLowColourId), findColour(meterMidColourId),
