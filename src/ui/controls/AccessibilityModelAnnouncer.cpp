@@ -136,7 +136,6 @@ void AccessibilityModelAnnouncer::parameterChanged(MonitorControllerModel::Param
     if (halted || queue == nullptr)
         return;
 
-    juce::String name;
     if (parameter == MonitorControllerModel::MONITOR_OUTPUT && value.isInt())
     {
         queue->addToParametersStateQueue("alt", static_cast<int>(value) != 0 ? AnnouncementQueue::on
@@ -146,6 +145,7 @@ void AccessibilityModelAnnouncer::parameterChanged(MonitorControllerModel::Param
     if (!value.isBool())
         return;
 
+    juce::String name;
     if (parameter == MonitorControllerModel::CUT)
         name = "cut";
     else if (parameter == MonitorControllerModel::DIM)
