@@ -51,6 +51,24 @@ public:
             callback(*listeners[static_cast<size_t>(i)]);
     }
 
+    /** Like call(), but ends the walk as soon as checker.shouldBailOut() holds: for lists owned by
+        a component that a listener may delete (a juce::Component::BailOutChecker on it). Nothing
+        of this list is read once the owner has gone. */
+    template <typename Checker, typename Callback>
+    void callChecked(const Checker& checker, Callback&& callback)
+    {
+        if (checker.shouldBailOut())
+            return;
+
+        for (int i = size() - 1; i >= 0;)
+        {
+            callback(*listeners[static_cast<size_t>(i)]);
+            if (checker.shouldBailOut())
+                return;
+            i = std::min(size(), i) - 1;
+        }
+    }
+
     /** Like call(), skipping one listener (the originator of a change, say). */
     template <typename Callback> void callExcluding(const ListenerType* excluded, Callback&& callback)
     {

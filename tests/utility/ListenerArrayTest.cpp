@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,60 @@ TEST(ListenerArray, CallExcludingSkipsTheOriginator)
     s.addAll();
     s.list.callExcluding(&s.b, [](Recorder& r) { r.called(); });
     EXPECT_EQ(s.calls, (std::vector<std::string>{"d", "c", "a"}));
+}
+
+// The owner's list dies with it: a walk that read it after the owner was deleted would touch freed
+// memory (the sanitizer build reports that), so the checked walk must stop before the next index.
+TEST(ListenerArray, CheckedWalkEndsWhenTheOwnerIsDeleted)
+{
+    struct Owner : juce::Component
+    {
+        utility::ListenerArray<Recorder> list;
+    };
+    struct Case
+    {
+        const char* what;
+        int deleter; // index into a, b, c, d of the one deleting the owner; -1 for none
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"no deletion walks everybody", -1, {"d", "c", "b", "a"}},
+        {"deleted by the first one called", 3, {"d"}},
+        {"deleted half-way", 1, {"d", "c", "b"}},
+        {"deleted by the last one called", 0, {"d", "c", "b", "a"}},
+    };
+
+    for (const auto& testCase : cases)
+    {
+        std::vector<std::string> calls;
+        Recorder recorders[] = {{"a", &calls}, {"b", &calls}, {"c", &calls}, {"d", &calls}};
+        auto owner = std::make_unique<Owner>();
+        for (auto& r : recorders)
+            owner->list.add(&r);
+        if (testCase.deleter >= 0)
+            recorders[testCase.deleter].onCall = [&owner]
+            {
+                owner.reset();
+            };
+
+        juce::Component::BailOutChecker checker(owner.get());
+        owner->list.callChecked(checker, [](Recorder& r) { r.called(); });
+        EXPECT_EQ(calls, testCase.expected) << testCase.what;
+        EXPECT_EQ(owner == nullptr, testCase.deleter >= 0) << testCase.what;
+    }
+}
+
+TEST(ListenerArray, CheckedWalkStartsNothingForASenderAlreadyGone)
+{
+    std::vector<std::string> calls;
+    Recorder a{"a", &calls};
+    utility::ListenerArray<Recorder> list;
+    list.add(&a);
+    auto sender = std::make_unique<juce::Component>();
+    juce::Component::BailOutChecker checker(sender.get());
+    sender.reset();
+    list.callChecked(checker, [](Recorder& r) { r.called(); });
+    EXPECT_TRUE(calls.empty());
 }
 
 } // namespace

@@ -16,12 +16,16 @@ public:
                                                      juce::GroupComponent&) = 0;
     };
 
-    ModernGroupComponent(bool filled, const juce::String& name, const juce::String& text)
-        : juce::GroupComponent(name, text), fill(filled), caption(text)
-    {
-    }
+    ModernGroupComponent(bool filled, const juce::String& name, const juce::String& text);
+
+    bool isFilled() const { return fill; }
+
+    /** Nothing under a look-and-feel without the zel and modern drawing. */
+    void paint(juce::Graphics&) override;
 
 protected:
     bool fill;
-    juce::String caption;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernGroupComponent)
 };

@@ -15,11 +15,17 @@ public:
                                             bool highlighted) = 0;
     };
 
-    ModernToggleButton(juce::Colour bodyColour, const juce::String& name)
-        : juce::ToggleButton(name), colour(bodyColour)
-    {
-    }
+    ModernToggleButton(juce::Colour bodyColour, const juce::String& name);
+
+    juce::Colour getBodyColour() const { return colour; }
+
+    /** Nothing under a look-and-feel without the zel and modern drawing. */
+    void paintButton(juce::Graphics&, bool shouldDrawButtonAsHighlighted,
+                     bool shouldDrawButtonAsDown) override;
 
 protected:
     juce::Colour colour;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernToggleButton)
 };
