@@ -1,0 +1,162 @@
+#include "ui/controls/HistoryMeter.h"
+
+#include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
+
+namespace
+{
+constexpr float floorDb = -66.0f;
+
+float barLevel(float levelDb)
+{
+    return (levelDb - floorDb) / -floorDb;
+}
+
+/** The colour if the component or its look-and-feel has one for the id; the framework asserts on
+    a lookup of an id its own look-and-feels do not know. */
+juce::Colour zoneColour(const juce::Component& component, int colourId)
+{
+    const bool known =
+        component.isColourSpecified(colourId) || component.getLookAndFeel().isColourSpecified(colourId);
+    return known ? component.findColour(colourId) : juce::Colours::transparentBlack;
+}
+} // namespace
+
+HistoryMeter::HistoryMeter()
+    : CustomLookAndFeelComponent("History Meter"), juce::ComponentMovementWatcher(this)
+{
+    buildGradient();
+    setOpaque(true);
+}
+
+HistoryMeter::~HistoryMeter()
+{
+    stopTimer();
+}
+
+void HistoryMeter::addMeterValue(float levelDb)
+{
+    if (!isTimerRunning())
+        catchUp();
+
+    peak = juce::jmax(peak, levelDb);
+
+    if (!isTimerRunning() && levelDb > silenceDb)
+        updateClock();
+}
+
+bool HistoryMeter::addBar()
+{
+    const float level = barLevel(peak);
+    const HistoryMeterValue bar{level, colourGradient.getColourAtPosition(level)};
+    peak = silenceDb;
+
+    const bool wasFullAndUniform = history.size() >= historyLength && newestRun >= history.size();
+    const bool sameAsNewest = !history.empty() && history.front() == bar;
+
+    newestRun = sameAsNewest ? newestRun + 1 : 1;
+    history.push_front(bar);
+    while (history.size() > historyLength)
+        history.pop_back();
+    newestRun = juce::jmin(newestRun, static_cast<unsigned>(history.size()));
+
+    // Full of one bar and given the same again, the picture stays as it was.
+    return !(wasFullAndUniform && sameAsNewest && history.size() == historyLength);
+}
+
+void HistoryMeter::timerCallback()
+{
+    if (addBar())
+        repaintIfShowing();
+    lastBarMs = getMillisecondCounter();
+    clockStarted = true;
+
+    if (isRestingInSilence())
+        stopTimer();
+}
+
+void HistoryMeter::catchUp()
+{
+    if (!clockStarted)
+    {
+        // The history begins with the first level or the first showing.
+        lastBarMs = getMillisecondCounter();
+        clockStarted = true;
+        return;
+    }
+
+    const juce::uint32 periods = (getMillisecondCounter() - lastBarMs) / static_cast<juce::uint32>(tickMs);
+    if (periods == 0)
+        return;
+
+    // Beyond a full history of silence behind the collected bar nothing more can change.
+    const auto bars = juce::jmin(periods, historyLength + 1);
+    bool changed = false;
+    for (juce::uint32 i = 0; i < bars; ++i)
+        changed = addBar() || changed;
+    lastBarMs += periods * static_cast<juce::uint32>(tickMs);
+
+    if (changed)
+        repaintIfShowing();
+}
+
+bool HistoryMeter::isRestingInSilence() const
+{
+    return peak <= silenceDb && history.size() >= historyLength && newestRun >= history.size() &&
+           (history.empty() || history.front().level <= barLevel(silenceDb));
+}
+
+void HistoryMeter::updateClock()
+{
+    const bool shouldRun = isShowing() && !isRestingInSilence();
+    if (shouldRun == isTimerRunning())
+        return;
+
+    if (shouldRun)
+    {
+        catchUp();
+        startTimer(tickMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
+void HistoryMeter::repaintIfShowing()
+{
+    if (isShowing())
+        repaint();
+}
+
+void HistoryMeter::paint(juce::Graphics& g)
+{
+    if (auto* lnf = getCustomLookAndFeel())
+        lnf->drawHistoryMeter(g, history, *this);
+}
+
+void HistoryMeter::resized()
+{
+    historyLength = static_cast<unsigned>(juce::jmax(0, getWidth() / 2));
+    updateClock();
+}
+
+void HistoryMeter::parentHierarchyChanged()
+{
+    buildGradient();
+    updateClock();
+}
+
+void HistoryMeter::lookAndFeelChanged()
+{
+    buildGradient();
+}
+
+void HistoryMeter::buildGradient()
+{
+    // Zone colours from green at silence to red at full scale; bars already drawn keep theirs.
+    colourGradient =
+        juce::ColourGradient::horizontal(zoneColour(*this, CustomColourIds::meterLowColourId), 0.0f,
+                                         zoneColour(*this, CustomColourIds::meterHighColourId), 1.0f);
+    colourGradient.addColour(0.7, zoneColour(*this, CustomColourIds::meterMidColourId));
+}
