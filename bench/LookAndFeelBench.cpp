@@ -59,6 +59,7 @@ static void BM_ZelKnobPaint(benchmark::State& state)
     knob.setSliderStyle(juce::Slider::RotaryVerticalDrag);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     knob.setRange(0.0, 1.0);
+    knob.setSkewFactor(1.0); // the arc drawn to 60 %
     knob.setValue(0.6, juce::dontSendNotification);
     knob.setBounds(0, 0, 60, 60);
     paintRepeatedly(state, knob);

@@ -36,6 +36,7 @@ std::unique_ptr<ModernSlider> makeKnob(int style, double value, int size)
     knob->setSliderStyle(juce::Slider::RotaryVerticalDrag);
     knob->setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     knob->setRange(0.0, 1.0);
+    knob->setSkewFactor(1.0); // the level styles skew; here the value is the position drawn
     knob->setValue(value, juce::dontSendNotification);
     knob->setSize(size, size);
     return knob;

@@ -198,6 +198,7 @@ TEST_F(ZelTest, GallerySnapshot)
         knob->setSliderStyle(juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
         knob->setRange(0.0, 1.0);
+        knob->setSkewFactor(1.0); // the level styles skew; here the value is the position drawn
         knob->setValue(style == 9 ? 20.0 / 37.0 : 0.35, juce::dontSendNotification);
         add(knob, {10 + style * 88, 10, 80, 80});
     }

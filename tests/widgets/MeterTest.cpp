@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "MeterTestSupport.h"
+#include "app/ShellHost.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
+#include "support/RecordingAnnouncementSink.h"
+#include "ui/controls/AccessibilityModelAnnouncer.h"
+#include "ui/controls/AnnouncementQueue.h"
 #include "ui/controls/MeterGroupComponent.h"
 #include "ui/controls/ModernCombinedMeterComponent.h"
 #include "ui/controls/ModernMeterComponent.h"
@@ -266,6 +270,56 @@ TEST_F(MeterTest, ClipIndicatorFollowsTheModelsReports)
     EXPECT_FALSE(cell.isClipped());
     EXPECT_FALSE(button.getToggleState());
     EXPECT_EQ(button.getDescription(), "In 3 clipping indicator off");
+}
+
+TEST_F(MeterTest, ClipIsAnnouncedOnceUntilTheModelClearsIt)
+{
+    zeltest::RecordingAnnouncementSink sink;
+    AccessibilityModelAnnouncer announcer(nullptr);
+    quorvel::ShellHost::setAnnouncerForTesting(&announcer);
+    struct Unset
+    {
+        ~Unset() { quorvel::ShellHost::setAnnouncerForTesting(nullptr); }
+    } unset;
+    auto& queue = *announcer.getQueue();
+    auto speakAll = [&]
+    {
+        for (int i = 0; i < 3; ++i)
+            queue.timerCallback();
+    };
+
+    // Only a cell on screen has an accessibility handler to speak for.
+    Console window(lnf, 60, 220);
+    window.addToDesktop(0);
+    ModernCombinedMeterComponent cell({}, true);
+    window.addAndMakeVisible(cell);
+    cell.setBounds(0, 0, 30, 200);
+    cell.setChannelName("In 1");
+    ASSERT_NE(cell.getAccessibilityHandler(), nullptr);
+
+    cell.setMeterPeak(MixerModel::PEAK_CLIP);
+    speakAll();
+    cell.setMeterPeak(MixerModel::PEAK_CLIP);
+    cell.setMeterPeak(MixerModel::PEAK_NO_CLIP);
+    speakAll();
+    EXPECT_EQ(sink.texts(), juce::StringArray{"In 1 is clipping"});
+
+    cell.setMeterPeak(MixerModel::PEAK_CLEARED);
+    cell.setMeterPeak(MixerModel::PEAK_CLIP);
+    speakAll();
+    EXPECT_EQ(sink.texts(), juce::StringArray("In 1 is clipping", "In 1 is clipping"));
+
+    ModernCombinedMeterComponent offScreen;
+    offScreen.setChannelName("In 2");
+    offScreen.setMeterPeak(MixerModel::PEAK_CLIP);
+    EXPECT_TRUE(offScreen.isClipped());
+    EXPECT_EQ(queue.getNumGenericTexts(), 0);
+
+    quorvel::ShellHost::setAnnouncerForTesting(nullptr);
+    cell.setMeterPeak(MixerModel::PEAK_CLEARED);
+    cell.setMeterPeak(MixerModel::PEAK_CLIP);
+    EXPECT_TRUE(cell.isClipped()) << "no announcer, still lit";
+    EXPECT_EQ(queue.getNumGenericTexts(), 0);
 }
 
 TEST_F(MeterTest, ClickOnAnUnlitClipIndicatorLeavesItUnlit)
