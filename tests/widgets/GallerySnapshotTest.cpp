@@ -7,6 +7,7 @@
 #include "ui/controls/ModernGroupComponent.h"
 #include "ui/controls/ModernLinkButton.h"
 #include "ui/controls/ModernPolarityButton.h"
+#include "ui/controls/ModernSliderWithMeter.h"
 #include "ui/controls/ModernToggleButton.h"
 #include "ui/controls/OverlayComponent.h"
 
@@ -49,14 +50,41 @@ juce::Path ringShape()
 juce::Path dotShape()
 {
     juce::Path dot;
-    dot.addEllipse(0.3f, 0.3f, 0.4f, 0.4f);
+    dot.addEllipse(0.38f, 0.38f, 0.24f, 0.24f);
     return dot;
 }
 
-/** Knobs with their level rings go into this area. */
-void addKnobs(juce::Component& /*gallery*/, juce::OwnedArray<juce::Component>& /*parts*/,
-              juce::Rectangle<int> /*area*/)
+/** Knobs in a row: level rings of both meter styles, then one showing its parameter.
+    Returns each knob's bounds. */
+juce::Array<juce::Rectangle<int>> addKnobs(juce::Component& gallery, juce::OwnedArray<juce::Component>& parts,
+                                           juce::Rectangle<int> area)
 {
+    struct Knob
+    {
+        ModernSlider::ModernSliderstyle meterStyle;
+        float levelDb;
+        bool showParameter;
+    };
+    const Knob knobs[] = {{ModernSlider::dotMeterStyle, -12.0f, false},
+                          {ModernSlider::arcMeterStyle, -6.0f, false},
+                          {ModernSlider::arcMeterStyle, -30.0f, false},
+                          {ModernSlider::dotMeterStyle, -12.0f, true}};
+    juce::Array<juce::Rectangle<int>> placed;
+    for (const auto& knobCase : knobs)
+    {
+        auto* knob = new ModernSliderWithMeter("Input", ModernSlider::levelStyle);
+        parts.add(knob);
+        gallery.addAndMakeVisible(knob);
+        knob->setBounds(area.removeFromLeft(100).withHeight(100));
+        knob->setRange(-128.0, 0.0, 0.5);
+        knob->setMeterStyle(knobCase.meterStyle);
+        knob->setMeterValue(knobCase.levelDb);
+        knob->setParameterValue(-20.0);
+        if (!knobCase.showParameter)
+            knob->timerCallback(); // the display's time-out: the ring returns
+        placed.add(knob->getBounds());
+    }
+    return placed;
 }
 
 } // namespace
@@ -131,7 +159,7 @@ TEST_F(ZelTest, ControlsGallerySnapshot)
         overlay->timerCallback();
 
     const juce::Rectangle<int> knobArea(10, 330, 400, 120);
-    addKnobs(gallery, parts, knobArea);
+    const auto knobs = addKnobs(gallery, parts, knobArea);
 
     const auto image = zeltest::writeSnapshot(gallery, "controls-gallery");
 
@@ -156,6 +184,7 @@ TEST_F(ZelTest, ControlsGallerySnapshot)
     // The back arrow's shaft, white on the tint, once the overlay is up.
     EXPECT_TRUE(lnftest::hasInk(image, {310 + 20, 190 + 29, 20, 2},
                                 juce::Colour(pixelArgb(image, 310 + 100, 190 + 80))));
-    // The knobs' area is still free.
-    EXPECT_FALSE(lnftest::hasInk(image, knobArea, gallery.colour));
+    // Every knob draws, ring or parameter.
+    for (const auto& area : knobs)
+        EXPECT_TRUE(lnftest::hasInk(image, area, gallery.colour));
 }
