@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 
 namespace shelltest
@@ -12,22 +13,7 @@ using SystemTrayIconTest = ShellFixture;
 
 juce::MouseEvent clickOn(juce::Component& component)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            {},
-            juce::ModifierKeys::leftButtonModifier,
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            now,
-            {},
-            now,
-            1,
-            false};
+    return zeltest::mouseEventAt(component, {}, juce::ModifierKeys::leftButtonModifier, {});
 }
 
 /** The icon once the event queued at its construction has been handled. */

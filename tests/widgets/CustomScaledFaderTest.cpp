@@ -5,6 +5,7 @@
 
 #include "lnf/LnfTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/Snapshot.h"
 #include "ui/controls/CustomScaledFader.h"
 #include "ui/controls/FaderScales.h"
@@ -27,23 +28,7 @@ int indexOf(double decibels)
 /** The mouse on the fader at y, the left button held since y0. */
 juce::MouseEvent mouseAt(juce::Component& component, float y0, float y)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> down{50.0f, y0};
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            {50.0f, y},
-            juce::ModifierKeys::leftButtonModifier,
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            now,
-            down,
-            now,
-            1,
-            y != y0};
+    return zeltest::mouseEventAt(component, {50.0f, y}, juce::ModifierKeys::leftButtonModifier, {50.0f, y0});
 }
 
 /** Makes the look-and-feel every component's default for the scope, as the window manager does. */

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AssertionFreeTest.h"
+#include "support/MouseEvents.h"
 #include "ui/controls/MeterTimer.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
@@ -141,26 +142,6 @@ protected:
     CountingLookAndFeel lnf;
 };
 
-/** A mouse event on the component as the framework would deliver it. */
-inline juce::MouseEvent mouseEventOn(juce::Component& component, juce::ModifierKeys mods = {})
-{
-    const auto now = juce::Time::getCurrentTime();
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            centre,
-            mods,
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            now,
-            centre,
-            now,
-            1,
-            false};
-}
+using zeltest::mouseEventOn;
 
 } // namespace metertest

@@ -88,7 +88,7 @@ TEST_F(WidgetTest, OverlayFreezesTheMetersUntilItsFadeOutEnds)
     EXPECT_EQ(f.pausesAdded(), 1) << "still frozen while fading out";
     OverlayFixture::fade(*overlay, 1);
     EXPECT_EQ(f.pausesAdded(), 0);
-    EXPECT_EQ(MeterTimer::getInstance()->isRunning(), MeterTimer::getInstance()->areMetersActive());
+    EXPECT_TRUE(MeterTimer::getInstance()->areMetersActive());
     EXPECT_EQ(f.content.getCachedComponentImage(), nullptr);
     EXPECT_EQ(f.reports.joinIntoString(","), "up,up,down");
 

@@ -2,10 +2,7 @@
 
 JUCE_IMPLEMENT_SINGLETON(MeterTimer)
 
-MeterTimer::MeterTimer()
-{
-    startTimer(intervalMs);
-}
+MeterTimer::MeterTimer() = default;
 
 MeterTimer::~MeterTimer()
 {
@@ -16,35 +13,44 @@ MeterTimer::~MeterTimer()
 void MeterTimer::addListener(Listener* listener)
 {
     listeners.add(listener);
+    updateRunning();
 }
 
 void MeterTimer::removeListener(Listener* listener)
 {
     listeners.remove(listener);
+    updateRunning();
 }
 
 MeterTimer::Remover MeterTimer::addCallback(std::function<void()>&& callback)
 {
     callbacks.push_front(std::move(callback));
     auto position = callbacks.begin();
+    updateRunning();
     return [this, position]
     {
         callbacks.erase(position);
+        updateRunning();
     };
 }
 
 void MeterTimer::setMetersActive(bool active)
 {
-    if (active)
-    {
-        if (pauseCount == 0)
-            return;
-        if (--pauseCount == 0)
-            startTimer(intervalMs);
+    if (active && pauseCount == 0)
         return;
-    }
+    pauseCount += active ? -1 : 1;
+    updateRunning();
+}
 
-    if (pauseCount++ == 0)
+void MeterTimer::updateRunning()
+{
+    const bool shouldRun = pauseCount == 0 && (!listeners.isEmpty() || !callbacks.empty());
+    if (shouldRun == isTimerRunning())
+        return;
+    // Starting anew also restarts the period, so a resumed clock ticks a full period later.
+    if (shouldRun)
+        startTimer(intervalMs);
+    else
         stopTimer();
 }
 

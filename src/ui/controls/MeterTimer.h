@@ -11,7 +11,7 @@
 
     Levels arrive from the model and are only stored; meters move on this clock's ticks.
     Pages laid over a console pause it: pauses are counted, so two overlays, or one destroyed
-    while up, never leave the meters frozen for good. */
+    while up, never leave the meters frozen for good. With nothing to move it does not run. */
 class MeterTimer : private juce::Timer, public juce::DeletedAtShutdown
 {
 public:
@@ -46,10 +46,12 @@ public:
 
     /** One tick, as the clock gives it: listeners last added first, then the callbacks. */
     void tick();
+    /** Whether the clock ticks: while not paused and something listens. */
     bool isRunning() const { return isTimerRunning(); }
 
 private:
     void timerCallback() override { tick(); }
+    void updateRunning();
 
     int pauseCount = 0;
     utility::ListenerArray<Listener> listeners;
