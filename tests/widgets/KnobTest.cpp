@@ -5,6 +5,7 @@
 
 #include "MeterTestSupport.h"
 #include "support/MessageLoop.h"
+#include "ui/controls/ModernMeterComponent.h"
 #include "ui/controls/ModernSliderWithMeter.h"
 
 using metertest::Console;
@@ -302,4 +303,19 @@ TEST_F(MeterTest, KnobDestroyedWhileItsRingRunsLeavesTheMeterClockClean)
     EXPECT_FALSE(panel->knob.isRingRunning());
     panel.reset();
     tick(3);
+}
+
+TEST_F(MeterTest, MetersAndKnobsOutlivingTheClockAtShutdownNeitherTouchNorReviveIt)
+{
+    auto meter = std::make_unique<ModernMeterComponent>();
+    auto panel = std::make_unique<PanelKnob>(lnf, ModernSlider::levelStyle, false);
+    panel->showRing();
+    ASSERT_TRUE(panel->knob.isRingRunning());
+
+    // The framework deletes its shutdown singletons before the last windows may go.
+    MeterTimer::deleteInstance();
+
+    panel.reset();
+    meter.reset();
+    EXPECT_EQ(MeterTimer::getInstanceWithoutCreating(), nullptr);
 }

@@ -27,10 +27,12 @@ MeterTimer::Remover MeterTimer::addCallback(std::function<void()>&& callback)
     callbacks.push_front(std::move(callback));
     auto position = callbacks.begin();
     updateRunning();
-    return [this, position]
+    return [clock = juce::WeakReference<MeterTimer>(this), position]
     {
-        callbacks.erase(position);
-        updateRunning();
+        if (clock == nullptr)
+            return;
+        clock->callbacks.erase(position);
+        clock->updateRunning();
     };
 }
 

@@ -24,7 +24,8 @@ public:
         virtual void timerCallback() = 0;
     };
 
-    /** Removes a callback added with addCallback; call it at most once, before the clock goes. */
+    /** Removes a callback added with addCallback; call it at most once. Once the clock has gone
+        (deleted at shutdown before the last knob) it does nothing. */
     using Remover = std::function<void()>;
 
     JUCE_DECLARE_SINGLETON(MeterTimer, false)
@@ -57,5 +58,6 @@ private:
     utility::ListenerArray<Listener> listeners;
     std::list<std::function<void()>> callbacks;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE(MeterTimer)
     JUCE_DECLARE_NON_COPYABLE(MeterTimer)
 };

@@ -13,7 +13,9 @@ ModernMeterComponent::ModernMeterComponent(ModernMeterstyle meterStyle)
 
 ModernMeterComponent::~ModernMeterComponent()
 {
-    MeterTimer::getInstance()->removeListener(this);
+    // At shutdown the clock may have gone first; never make a new one just to leave it.
+    if (auto* clock = MeterTimer::getInstanceWithoutCreating())
+        clock->removeListener(this);
 }
 
 int ModernMeterComponent::pixelsFor(float levelDb) const

@@ -8,8 +8,7 @@ ModernSliderWithMeter::ModernSliderWithMeter(const juce::String& name,
                                              ModernSlider::ModernSliderstyle parameterStyleToUse,
                                              bool showParameterOnHover)
     : CustomLookAndFeelComponent(name), slider(name + "_slider", ModernSlider::dotMeterStyle),
-      meterClock(*MeterTimer::getInstance()), showOnHover(showParameterOnHover),
-      parameterStyle(parameterStyleToUse)
+      showOnHover(showParameterOnHover), parameterStyle(parameterStyleToUse)
 {
     addAndMakeVisible(slider);
     slider.setVelocityModeParameters(1.0, 1, 0.0, false,
@@ -59,7 +58,7 @@ ModernSliderWithMeter::ModernSliderWithMeter(const juce::String& name,
 ModernSliderWithMeter::~ModernSliderWithMeter()
 {
     stopTimer();
-    // The clock outlives the knob; it must never call into a dead one.
+    // The clock must never call into a dead knob; one already gone at shutdown is left alone.
     stopRing();
 }
 
@@ -98,7 +97,7 @@ void ModernSliderWithMeter::timerCallback()
     slider.repaint();
 
     if (!meterRemover)
-        meterRemover = meterClock.addCallback([this] { ringStep(); });
+        meterRemover = MeterTimer::getInstance()->addCallback([this] { ringStep(); });
 }
 
 void ModernSliderWithMeter::ringStep()

@@ -82,7 +82,6 @@ private:
 
     ModernSlider slider;
     MeterTimer::Remover meterRemover;
-    MeterTimer& meterClock;
     double parameterValue = 0.0;
     juce::Rectangle<int> knobArea;
     float meterValue = silenceDb;
