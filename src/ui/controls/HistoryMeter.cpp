@@ -11,15 +11,6 @@ float barLevel(float levelDb)
 {
     return (levelDb - floorDb) / -floorDb;
 }
-
-/** The colour if the component or its look-and-feel has one for the id; the framework asserts on
-    a lookup of an id its own look-and-feels do not know. */
-juce::Colour zoneColour(const juce::Component& component, int colourId)
-{
-    const bool known =
-        component.isColourSpecified(colourId) || component.getLookAndFeel().isColourSpecified(colourId);
-    return known ? component.findColour(colourId) : juce::Colours::transparentBlack;
-}
 } // namespace
 
 HistoryMeter::HistoryMeter()
@@ -155,8 +146,8 @@ void HistoryMeter::lookAndFeelChanged()
 void HistoryMeter::buildGradient()
 {
     // Zone colours from green at silence to red at full scale; bars already drawn keep theirs.
-    colourGradient =
-        juce::ColourGradient::horizontal(zoneColour(*this, CustomColourIds::meterLowColourId), 0.0f,
-                                         zoneColour(*this, CustomColourIds::meterHighColourId), 1.0f);
-    colourGradient.addColour(0.7, zoneColour(*this, CustomColourIds::meterMidColourId));
+    colourGradient = juce::ColourGradient::horizontal(
+        CustomLookAndFeel::findOwnColour(*this, CustomColourIds::meterLowColourId), 0.0f,
+        CustomLookAndFeel::findOwnColour(*this, CustomColourIds::meterHighColourId), 1.0f);
+    colourGradient.addColour(0.7, CustomLookAndFeel::findOwnColour(*this, CustomColourIds::meterMidColourId));
 }

@@ -170,8 +170,7 @@ void ModernCombinedMeterComponent::parentHierarchyChanged()
 
 void ModernCombinedMeterComponent::applyLabelColour()
 {
-    // The framework asserts on a lookup of an id its own look-and-feels do not know.
-    const int id = CustomColourIds::secondaryTextColourId;
-    if (isColourSpecified(id) || getLookAndFeel().isColourSpecified(id))
-        levelLabel.setColour(juce::Label::textColourId, findColour(id));
+    levelLabel.setColour(juce::Label::textColourId,
+                         CustomLookAndFeel::findOwnColour(*this, CustomColourIds::secondaryTextColourId,
+                                                          levelLabel.findColour(juce::Label::textColourId)));
 }

@@ -11,6 +11,14 @@ void CustomLookAndFeel::installAsDefault(juce::LookAndFeel* lookAndFeel)
     juce::Typeface::clearTypefaceCache();
 }
 
+juce::Colour CustomLookAndFeel::findOwnColour(const juce::Component& component, int colourId,
+                                              juce::Colour fallback)
+{
+    const bool known =
+        component.isColourSpecified(colourId) || component.getLookAndFeel().isColourSpecified(colourId);
+    return known ? component.findColour(colourId) : fallback;
+}
+
 void CustomLookAndFeel::setApplicationColourId(int colourId, juce::Colour colour)
 {
     if (!isColourSpecified(colourId))

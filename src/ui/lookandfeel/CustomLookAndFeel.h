@@ -46,6 +46,11 @@ public:
         the fonts resolved under the previous one, which the framework would otherwise keep. */
     static void installAsDefault(juce::LookAndFeel*);
 
+    /** The component's colour for one of our own ids, or the fallback where neither the component
+        nor its look-and-feel has one: the framework asserts on a lookup of an id it does not know. */
+    static juce::Colour findOwnColour(const juce::Component&, int colourId,
+                                      juce::Colour fallback = juce::Colours::transparentBlack);
+
     /** Registers the colour only if this look-and-feel has none for the id yet. */
     void setApplicationColourId(int colourId, juce::Colour);
 
