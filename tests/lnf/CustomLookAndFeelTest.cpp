@@ -6,17 +6,6 @@
 
 using lnftest::ZelTest;
 
-namespace
-{
-
-/** Restores the framework's own default look-and-feel when a test has switched it. */
-struct DefaultLookAndFeelGuard
-{
-    ~DefaultLookAndFeelGuard() { CustomLookAndFeel::installAsDefault(nullptr); }
-};
-
-} // namespace
-
 TEST_F(ZelTest, ApplicationColourIdsKeepTheFirstColourRegistered)
 {
     lnf.setApplicationColourId(CustomColourIds::panelBackgroundColourId, juce::Colours::red);
@@ -30,7 +19,7 @@ TEST_F(ZelTest, ApplicationColourIdsKeepTheFirstColourRegistered)
 
 TEST_F(ZelTest, ControlsFindTheCurrentCustomLookAndFeelOrNone)
 {
-    const DefaultLookAndFeelGuard guard;
+    const lnftest::ScopedDefaultLookAndFeel guard;
     juce::LookAndFeel_V3 classic; // a style that implements none of the interfaces
     juce::Component window;
     HistoryMeter meter;
@@ -71,7 +60,7 @@ TEST_F(ZelTest, ControlsFindTheCurrentCustomLookAndFeelOrNone)
 
 TEST_F(ZelTest, DefaultSwitchResolvesPoppinsNamesToTheEmbeddedFaces)
 {
-    const DefaultLookAndFeelGuard guard;
+    const lnftest::ScopedDefaultLookAndFeel guard;
 
     // Resolved once under the framework's default, so the typeface cache holds an entry for it.
     const auto before = ZelFonts::getMedium(15.0f).getTypefacePtr();

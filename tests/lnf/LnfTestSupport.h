@@ -123,4 +123,24 @@ struct ChannelFader : CustomScaledFader
     }
 };
 
+/** A plain component filled with one colour, with children laid out by the test. */
+struct Panel : juce::Component
+{
+    explicit Panel(juce::Colour c) : colour(c) {}
+    void paint(juce::Graphics& g) override { g.fillAll(colour); }
+    juce::Colour colour;
+};
+
+/** Makes the look-and-feel every window's default for the scope, as the window manager does, and
+    the framework's own again afterwards (null: only the restoring). */
+struct ScopedDefaultLookAndFeel
+{
+    explicit ScopedDefaultLookAndFeel(juce::LookAndFeel* lookAndFeel = nullptr)
+    {
+        if (lookAndFeel != nullptr)
+            CustomLookAndFeel::installAsDefault(lookAndFeel);
+    }
+    ~ScopedDefaultLookAndFeel() { CustomLookAndFeel::installAsDefault(nullptr); }
+};
+
 } // namespace lnftest

@@ -6,6 +6,7 @@
 #include "ui/controls/ModernSlider.h"
 
 using lnftest::hasInk;
+using lnftest::Panel;
 using lnftest::ZelTest;
 using zeltest::pixelArgb;
 
@@ -40,14 +41,6 @@ struct MeterKnob : ModernSlider
     float levelDb;
 };
 
-/** A plain component filled with one colour, with children laid out by the test. */
-struct Panel : juce::Component
-{
-    explicit Panel(juce::Colour c) : colour(c) {}
-    void paint(juce::Graphics& g) override { g.fillAll(colour); }
-    juce::Colour colour;
-};
-
 } // namespace
 
 TEST_F(ZelTest, MeterZonesSnapshot)
@@ -77,10 +70,7 @@ TEST_F(ZelTest, MeterZonesSnapshot)
 
 TEST_F(ZelTest, ProgressBarAfterALookAndFeelSwitchSnapshot)
 {
-    struct Restore
-    {
-        ~Restore() { CustomLookAndFeel::installAsDefault(nullptr); }
-    } restore;
+    const lnftest::ScopedDefaultLookAndFeel restore;
 
     const auto parentColour = juce::Colour(0xff30343a);
     Panel window(parentColour);

@@ -31,23 +31,6 @@ juce::MouseEvent mouseAt(juce::Component& component, float y0, float y)
     return zeltest::mouseEventAt(component, {50.0f, y}, juce::ModifierKeys::leftButtonModifier, {50.0f, y0});
 }
 
-/** Makes the look-and-feel every component's default for the scope, as the window manager does. */
-struct ScopedDefaultLookAndFeel
-{
-    explicit ScopedDefaultLookAndFeel(juce::LookAndFeel& lookAndFeel)
-    {
-        CustomLookAndFeel::installAsDefault(&lookAndFeel);
-    }
-    ~ScopedDefaultLookAndFeel() { CustomLookAndFeel::installAsDefault(nullptr); }
-};
-
-struct Panel : juce::Component
-{
-    explicit Panel(juce::Colour c) : colour(c) {}
-    void paint(juce::Graphics& g) override { g.fillAll(colour); }
-    juce::Colour colour;
-};
-
 using FaderTest = lnftest::ZelTest;
 
 } // namespace
@@ -250,14 +233,14 @@ TEST_F(FaderTest, DragsFollowTheCapsTravelAndEndAtTheTableEnds)
 
 TEST_F(FaderTest, AFaderBuiltAfterTheStyleWasInstalledDrawsItsTrackOnceAdded)
 {
-    const ScopedDefaultLookAndFeel installed(lnf);
+    const lnftest::ScopedDefaultLookAndFeel installed(&lnf);
     lnftest::ChannelFader fader;
     fader.setValue(6.0, juce::dontSendNotification); // the cap at the top, clear of the probe
     fader.setBounds(0, 0, 100, 300);
 
     // Added only now: the framework tells a child of no change when the parent's style is the same.
     const auto background = lnf.findColour(CustomColourIds::panelBackgroundColourId);
-    Panel strip(background);
+    lnftest::Panel strip(background);
     strip.setSize(100, 300);
     strip.addAndMakeVisible(fader);
 

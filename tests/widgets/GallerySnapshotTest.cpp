@@ -17,13 +17,6 @@ using zeltest::pixelArgb;
 namespace
 {
 
-struct Panel : juce::Component
-{
-    explicit Panel(juce::Colour c) : colour(c) {}
-    void paint(juce::Graphics& g) override { g.fillAll(colour); }
-    juce::Colour colour;
-};
-
 /** Lights or darkens the button and lets its glow settle, as its 30 Hz timer would. */
 void settle(IlluminatedButton& button, bool on)
 {
@@ -91,7 +84,7 @@ juce::Array<juce::Rectangle<int>> addKnobs(juce::Component& gallery, juce::Owned
 
 TEST_F(ZelTest, ControlsGallerySnapshot)
 {
-    Panel gallery(lnf.findColour(CustomColourIds::insetBackgroundColourId));
+    lnftest::Panel gallery(lnf.findColour(CustomColourIds::insetBackgroundColourId));
     gallery.setLookAndFeel(&lnf);
     gallery.setSize(780, 470);
     juce::OwnedArray<juce::Component> parts;
@@ -150,8 +143,8 @@ TEST_F(ZelTest, ControlsGallerySnapshot)
 
     // A filled group and the preset page's back arrow over a tinted picture of the content.
     add(new ModernGroupComponent(true, "group", "CLOCK SOURCE"), {10, 190, 280, 110});
-    auto* covered =
-        add(new Panel(lnf.findColour(CustomColourIds::panelBackgroundColourId)), {310, 190, 160, 110});
+    auto* covered = add(new lnftest::Panel(lnf.findColour(CustomColourIds::panelBackgroundColourId)),
+                        {310, 190, 160, 110});
     auto* overlay = add(new OverlayComponent(covered, juce::Colour(0xe9000000)), covered->getBounds());
     overlay->setBackButtonCallback([] {});
     overlay->setActive(true);

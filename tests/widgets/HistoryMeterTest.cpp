@@ -2,6 +2,7 @@
 
 #include "MeterTestSupport.h"
 #include "ui/controls/HistoryMeter.h"
+#include "utility/AnimationClock.h"
 
 using metertest::Console;
 using metertest::MeterTest;
@@ -12,12 +13,9 @@ namespace
 /** A history meter on a clock the test moves. */
 struct ClockedHistoryMeter : HistoryMeter
 {
-    juce::uint32 now = 5000;
-    juce::uint32 getMillisecondCounter() const override { return now; }
-    void advance(int periods, int extraMs = 0)
-    {
-        now += static_cast<juce::uint32>(periods * tickMs + extraMs);
-    }
+    void advance(int periods, int extraMs = 0) { time.advance(periods * tickMs + extraMs); }
+
+    utility::AnimationClock::ManualTime time{5000};
 };
 
 float barFor(float levelDb)

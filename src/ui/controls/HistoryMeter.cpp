@@ -2,6 +2,7 @@
 
 #include "ui/lookandfeel/CustomColourIds.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
+#include "utility/AnimationClock.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ void HistoryMeter::timerCallback()
 {
     if (addBar())
         repaintIfShowing();
-    lastBarMs = getMillisecondCounter();
+    lastBarMs = utility::AnimationClock::getMillisecondCounter();
     clockStarted = true;
 
     if (isRestingInSilence())
@@ -71,12 +72,13 @@ void HistoryMeter::catchUp()
     if (!clockStarted)
     {
         // The history begins with the first level or the first showing.
-        lastBarMs = getMillisecondCounter();
+        lastBarMs = utility::AnimationClock::getMillisecondCounter();
         clockStarted = true;
         return;
     }
 
-    const juce::uint32 periods = (getMillisecondCounter() - lastBarMs) / static_cast<juce::uint32>(tickMs);
+    const juce::uint32 periods =
+        (utility::AnimationClock::getMillisecondCounter() - lastBarMs) / static_cast<juce::uint32>(tickMs);
     if (periods == 0)
         return;
 

@@ -56,10 +56,6 @@ public:
     const std::list<HistoryMeterValue>& getHistory() const { return history; }
     unsigned getHistoryLength() const { return historyLength; }
 
-protected:
-    /** The time the hidden meter catches up by; tests give their own. */
-    virtual juce::uint32 getMillisecondCounter() const { return juce::Time::getMillisecondCounter(); }
-
 private:
     /** Adds the collected bar; returns whether the picture changed. */
     bool addBar();

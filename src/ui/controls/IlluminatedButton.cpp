@@ -132,7 +132,7 @@ void IlluminatedButton::buttonStateChanged()
 {
     if (haltAnnouncerWhenToggled && (!haltOnlyWhenFocused || hasKeyboardFocus(true)))
         if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
-            announcer->haltAnnouncements(haltMs);
+            announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
 
     const bool nowLit = getToggleState() && lightsWhileOn;
     if (nowLit != lit)

@@ -34,7 +34,6 @@ public:
     static constexpr int glowHz = 30;
     static constexpr float glowStep = 0.125f;
     static constexpr float hoverLevel = 0.5f;
-    static constexpr int haltMs = 400;
 
     /** Colours from the look-and-feel. Only when lightsWhileOn does the on state light it. */
     explicit IlluminatedButton(const juce::String& name, int connectedEdges = 0, bool lightsWhileOn = true);
