@@ -171,6 +171,7 @@ void VyxSystemTrayIcon::showMenuNow()
         return;
 
     menuShowing = true;
+    ++menusShown;
     setHighlighted(true);
     juce::Component::SafePointer<VyxSystemTrayIcon> self(this);
     popupMenu->showMenuAsync(juce::PopupMenu::Options(),

@@ -62,6 +62,8 @@ public:
     /** Whether the icon sits in a notification area. */
     bool isDocked() const { return isOnDesktop(); }
     bool isMenuShowing() const { return menuShowing; }
+    /** How many times the menu has opened; it can close again before anyone looks. */
+    int getNumMenusShown() const { return menusShown; }
     int getNumDeferredEvents() const { return static_cast<int>(deferredEvents.size()); }
     /** Whether the event timer runs (only while events wait). */
     bool isWaitingForEvents() const { return isTimerRunning(); }
@@ -88,6 +90,7 @@ private:
     std::function<void()> singleClickHandler;
     std::unique_ptr<AccessibilityModelAnnouncer> announcer;
     bool menuShowing = false;
+    int menusShown = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VyxSystemTrayIcon)
 };

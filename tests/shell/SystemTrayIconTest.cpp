@@ -39,8 +39,9 @@ TEST_F(SystemTrayIconTest, ABackgroundClickComesForwardOnceAndOpensTheMenuATickL
     EXPECT_FALSE(icon.isMenuShowing());
     EXPECT_EQ(icon.getNumDeferredEvents(), 1);
 
-    // The desktop still says another application is in front: the menu comes all the same.
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return icon.isMenuShowing(); }, settleTimeoutMs));
+    // The desktop still says another application is in front: the menu comes all the same. Under
+    // a bare X server no window of ours has the focus, so the menu may close itself at once.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return icon.getNumMenusShown() == 1; }, settleTimeoutMs));
     EXPECT_EQ(platform.count("makeForeground"), 1);
     EXPECT_FALSE(icon.isWaitingForEvents());
 
@@ -48,6 +49,7 @@ TEST_F(SystemTrayIconTest, ABackgroundClickComesForwardOnceAndOpensTheMenuATickL
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isMenuShowing(); }, settleTimeoutMs));
     EXPECT_EQ(platform.count("hideApplication"), 1);
+    EXPECT_EQ(icon.getNumMenusShown(), 1);
 }
 
 TEST_F(SystemTrayIconTest, WithEventsWaitingAClickRunsOnlyTheHandler)
@@ -66,12 +68,12 @@ TEST_F(SystemTrayIconTest, WithEventsWaitingAClickRunsOnlyTheHandler)
 
     icon.mouseDown(clickOn(icon));
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(icon.isMenuShowing());
+    EXPECT_EQ(icon.getNumMenusShown(), 0);
     EXPECT_EQ(platform.count("isForeground"), 0);
 
     EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isWaitingForEvents(); }, settleTimeoutMs));
     EXPECT_EQ(platform.count("makeForeground"), 1);
-    EXPECT_FALSE(icon.isMenuShowing());
+    EXPECT_EQ(icon.getNumMenusShown(), 0);
 }
 
 TEST_F(SystemTrayIconTest, WithoutANotificationAreaThereIsNoIconWindow)
