@@ -71,8 +71,10 @@ inline const ProductDefinition& productFor(UacLib::SimulatedProduct product)
 /** An open simulated device, its parsed topology and the root object built on it (polling stopped). */
 struct SimulatedQuorvelInterface
 {
-    explicit SimulatedQuorvelInterface(UacLib::SimulatedProduct product)
-        : SimulatedQuorvelInterface(UacLib::SimulatedUsbDeviceImpl::create(product))
+    /** The command manager, when given, gets the interface's commands, as in the running program. */
+    explicit SimulatedQuorvelInterface(UacLib::SimulatedProduct product,
+                                       juce::ApplicationCommandManager* commandManager = nullptr)
+        : SimulatedQuorvelInterface(UacLib::SimulatedUsbDeviceImpl::create(product), commandManager)
     {
     }
 
@@ -81,7 +83,8 @@ struct SimulatedQuorvelInterface
     {
     }
 
-    explicit SimulatedQuorvelInterface(std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> device)
+    explicit SimulatedQuorvelInterface(std::unique_ptr<UacLib::SimulatedUsbDeviceImpl> device,
+                                       juce::ApplicationCommandManager* commandManager = nullptr)
         : usb(std::move(device))
     {
         keepNetworkOnLoopback();
@@ -90,7 +93,8 @@ struct SimulatedQuorvelInterface
         audio = std::make_unique<UacLib::UsbAudioDevice>(usb->getDevice());
         product = definitionOf(usb->getDevice());
         jassert(product != nullptr);
-        quorvel = std::make_unique<QuorvelInterface>(audio.get(), *product, [](bool) {});
+        quorvel = std::make_unique<QuorvelInterface>(
+            audio.get(), *product, [](bool) {}, commandManager);
     }
 
     ~SimulatedQuorvelInterface()

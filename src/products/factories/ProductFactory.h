@@ -8,8 +8,15 @@
 #include "model/VyxTypes.h"
 #include "products/WindowDefinition.h"
 
+class InputChannelModel;
+class MixerOutputChannelModel;
+class MixMasterBaseComponent;
+class ModernChannelStripComponent;
+class ModernWindowContent;
+class MonitorControllerModel;
 class QuorvelInterface;
 class StatefulDocumentWindow;
+class WindowContent;
 class WindowContentComponent;
 
 namespace Product
@@ -17,7 +24,9 @@ namespace Product
 class Defaults;
 }
 
-/** Builds one product's windows, window contents and defaults for one connected interface. */
+/** Builds one product's windows, console parts and defaults for one connected interface. The shell
+    and the views never name a product's view classes: they ask this. Every builder hands over a
+    new object; a part the product lacks comes back empty. */
 class ProductFactory
 {
 public:
@@ -29,6 +38,21 @@ public:
     buildWindow(VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& definition,
                 juce::MenuBarModel* menuBarModel, VyxTypes::GUI_STYLE style,
                 const std::function<void()>& closeCallback) = 0;
+
+    /** The console's master column; empty where the product has none yet. */
+    virtual std::unique_ptr<juce::Component> buildModernMasterSection(ModernWindowContent* content) = 0;
+    /** One mix master of the master column, for a stereo pair of mix outputs. */
+    virtual std::unique_ptr<MixMasterBaseComponent>
+    buildMixMasterComponent(MixerOutputChannelModel* left, MixerOutputChannelModel* right,
+                            MonitorControllerModel* monitor) = 0;
+    /** The monitor section beside the master column, or none. */
+    virtual std::unique_ptr<juce::Component> buildModernMonitorSection(WindowContent* content) = 0;
+    /** A mono strip for left alone, a stereo strip when right is given. */
+    virtual std::unique_ptr<ModernChannelStripComponent>
+    buildModernChannelStrip(int mixView, bool inputControlsVisible, InputChannelModel* left,
+                            InputChannelModel* right) = 0;
+    virtual std::unique_ptr<ModernChannelStripComponent>
+    buildModernTalkbackStrip(int mixView, bool inputControlsVisible, InputChannelModel* channel) = 0;
 
     /** The content of a fixed-size window, or none. */
     virtual std::unique_ptr<WindowContentComponent> buildWindowComponent(int windowId) = 0;

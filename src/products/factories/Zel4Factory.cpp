@@ -2,6 +2,8 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "ui/console/MixMasterBaseComponent.h"
+#include "ui/console/ModernChannelStripComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
 
 #include "products/zel4/Zel4Defaults.h"
@@ -17,6 +19,37 @@ std::unique_ptr<StatefulDocumentWindow> Zel4Factory::buildWindow(VyxTypes::GUI_W
     if (id == VyxTypes::LOOPBACK_MIXER_WINDOW)
         return std::make_unique<ConsoleWindow>(quorvelInterface, this, menuBarModel, style, id, definition,
                                                closeCallback);
+    return nullptr;
+}
+
+// The master column, the mix masters, the monitor section and the talkback strip come with the
+// mixer's remaining views.
+std::unique_ptr<juce::Component> Zel4Factory::buildModernMasterSection(ModernWindowContent*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<MixMasterBaseComponent> Zel4Factory::buildMixMasterComponent(MixerOutputChannelModel*,
+                                                                             MixerOutputChannelModel*,
+                                                                             MonitorControllerModel*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> Zel4Factory::buildModernMonitorSection(WindowContent*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ModernChannelStripComponent>
+Zel4Factory::buildModernChannelStrip(int, bool, InputChannelModel*, InputChannelModel*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernTalkbackStrip(int, bool,
+                                                                                   InputChannelModel*)
+{
     return nullptr;
 }
 

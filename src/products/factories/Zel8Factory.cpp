@@ -1,6 +1,8 @@
 #include "products/factories/Zel8Factory.h"
 
 #include "app/ConsoleWindow.h"
+#include "ui/console/MixMasterBaseComponent.h"
+#include "ui/console/ModernChannelStripComponent.h"
 #include "ui/console/WindowContentComponent.h"
 
 #include "products/zel8/Zel8Defaults.h"
@@ -15,6 +17,37 @@ std::unique_ptr<StatefulDocumentWindow> Zel8Factory::buildWindow(VyxTypes::GUI_W
         return nullptr;
     return std::make_unique<ConsoleWindow>(quorvelInterface, this, menuBarModel, style, id, definition,
                                            closeCallback);
+}
+
+// The master column, the mix masters, the monitor section and the talkback strip come with the
+// mixer's remaining views.
+std::unique_ptr<juce::Component> Zel8Factory::buildModernMasterSection(ModernWindowContent*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<MixMasterBaseComponent> Zel8Factory::buildMixMasterComponent(MixerOutputChannelModel*,
+                                                                             MixerOutputChannelModel*,
+                                                                             MonitorControllerModel*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> Zel8Factory::buildModernMonitorSection(WindowContent*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ModernChannelStripComponent>
+Zel8Factory::buildModernChannelStrip(int, bool, InputChannelModel*, InputChannelModel*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernTalkbackStrip(int, bool,
+                                                                                   InputChannelModel*)
+{
+    return nullptr;
 }
 
 std::unique_ptr<WindowContentComponent> Zel8Factory::buildWindowComponent(int)

@@ -2,6 +2,8 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "ui/console/MixMasterBaseComponent.h"
+#include "ui/console/ModernChannelStripComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
 
 #include "products/zelrack/ZelRackDefaults.h"
@@ -16,6 +18,37 @@ ZelRackFactory::buildWindow(VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& 
                                                closeCallback);
     if (id == VyxTypes::SYSTEM_PANEL_WINDOW)
         return std::make_unique<FixedSizeWindow>(this, menuBarModel, id, definition, closeCallback);
+    return nullptr;
+}
+
+// The master column, the mix masters, the monitor section and the talkback strip come with the
+// mixer's remaining views.
+std::unique_ptr<juce::Component> ZelRackFactory::buildModernMasterSection(ModernWindowContent*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<MixMasterBaseComponent> ZelRackFactory::buildMixMasterComponent(MixerOutputChannelModel*,
+                                                                                MixerOutputChannelModel*,
+                                                                                MonitorControllerModel*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> ZelRackFactory::buildModernMonitorSection(WindowContent*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ModernChannelStripComponent>
+ZelRackFactory::buildModernChannelStrip(int, bool, InputChannelModel*, InputChannelModel*)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ModernChannelStripComponent> ZelRackFactory::buildModernTalkbackStrip(int, bool,
+                                                                                      InputChannelModel*)
+{
     return nullptr;
 }
 

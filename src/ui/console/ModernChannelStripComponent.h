@@ -1,9 +1,21 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A channel strip of the modern and zel consoles. */
-class ModernChannelStripComponent : public juce::Component
+#include "utility/FlexBoxAnimated.h"
+
+namespace utility
+{
+class FlexItemAnimator;
+}
+
+/** The base of every strip of the modern and zel consoles: a column laid out by a flex box whose
+    item 0 is the strip's fader group and item 1 an optional custom component (the input controls)
+    that opens and closes with an animation, the loop-back icon's fade, and the height at which the
+    strip's container puts its link button. */
+class ModernChannelStripComponent : public juce::Component, private juce::Timer
 {
 public:
     class LookAndFeelMethods
@@ -16,4 +28,50 @@ public:
         /** Where the loop-back icon goes inside the strip area. */
         virtual juce::Rectangle<int> getLoopbackIndicatorBounds(bool mono, juce::Rectangle<int> area) = 0;
     };
+
+    static constexpr int defaultLinkButtonPosition = 217;
+    static constexpr int customOpenMs = 650;
+    static constexpr int customFadeMs = 300;
+    static constexpr int loopbackFadeMs = 250;
+
+    ModernChannelStripComponent(const juce::String& componentName, bool customComponentVisible);
+    ~ModernChannelStripComponent() override;
+
+    /** Re-binds the strip to another stereo mix. */
+    virtual void setMixNodeView(int mix) = 0;
+    /** Shows or hides the channel-type caption under the name. */
+    virtual void showChannelInfo(bool show) = 0;
+
+    /** Takes the component (the input controls) into flex item 1, at its current height. */
+    void addCustomComponent(std::unique_ptr<juce::Component> component);
+    juce::Component* getCustomComponent() const { return customComponent.get(); }
+    /** Opens the space, then fades the component in; or fades it out, then closes the space. */
+    void setCustomComponentVisibility(bool visible);
+    bool getCustomComponentVisibility() const { return customComponentVisible; }
+
+    /** Fades the loop-back icon in or out over 250 ms, following the strip's flag. */
+    void setLoopbackIndicatorVisibility();
+    bool getLoopbackIndicatorVisible() const { return loopbackIndicatorVisible; }
+
+    int getStereoLinkButtonVerticalPosition() const { return stereoLinkButtonVerticalPosition; }
+    void setStereoLinkButtonVerticalPosition(int y) { stereoLinkButtonVerticalPosition = y; }
+
+    utility::FlexBoxAnimated& getFlexBox() { return flexBox; }
+
+protected:
+    /** The second phase of a show or hide, once the first has had its time. */
+    void timerCallback() override;
+
+    utility::FlexItemAnimator* const flexItemAnimator;
+    utility::FlexBoxAnimated flexBox;
+    juce::ComponentAnimator& componentAnimator;
+    std::unique_ptr<juce::Component> customComponent;
+    bool loopbackIndicatorVisible = false;
+    std::unique_ptr<juce::Component> loopbackIndicator;
+    int stereoLinkButtonVerticalPosition = defaultLinkButtonPosition;
+    bool customComponentVisible;
+    int customComponentHeight = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernChannelStripComponent)
 };
