@@ -1,5 +1,7 @@
 #include "app/LookAndFeelFactory.h"
 
+#include "ui/lookandfeel/ZelLookAndFeel.h"
+
 namespace quorvel
 {
 
@@ -17,8 +19,9 @@ std::unique_ptr<juce::LookAndFeel> LookAndFeelFactory::create(VyxTypes::GUI_STYL
     if (testMaker())
         return testMaker()(style);
 
-    // Each style gets its own look-and-feel here (0 classic, 2 zel, any other modern) once they exist.
-    juce::ignoreUnused(style);
+    if (style == VyxTypes::GUI_STYLE_ZEL)
+        return std::make_unique<ZelLookAndFeel>();
+    // The classic (0) and modern styles draw with the framework's own until theirs exist.
     return std::make_unique<juce::LookAndFeel_V4>();
 }
 

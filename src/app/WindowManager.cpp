@@ -19,6 +19,7 @@
 #include "products/SettingsSerialiser.h"
 #include "products/factories/ProductFactory.h"
 #include "ui/console/PresetManagmentInterface.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "usb_device/QuorvelUsbIds.h"
 #include "usb_device/UsbAudioDevice.h"
 
@@ -149,7 +150,7 @@ bool productDefines(const ProductDefinition* product, VyxTypes::GUI_WINDOW_ID id
 WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
 {
     lookAndFeel = quorvel::LookAndFeelFactory::create(guiStyle);
-    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+    CustomLookAndFeel::installAsDefault(lookAndFeel.get());
 
     auto& commandManager = commands();
     setApplicationCommandManagerToWatch(&commandManager);
@@ -201,7 +202,7 @@ WindowManager::~WindowManager()
     systemTrayIcon.reset();
     guiElement.reset();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        CustomLookAndFeel::installAsDefault(nullptr);
     lookAndFeel.reset();
 }
 
@@ -872,7 +873,7 @@ void WindowManager::setGuiStyle(VyxTypes::GUI_STYLE style)
     // The old look-and-feel stays the default until every window drawn with it has gone and the
     // new one is in force; only then is it deleted.
     const bool hadWindows = closeGui();
-    juce::LookAndFeel::setDefaultLookAndFeel(replacement.get());
+    CustomLookAndFeel::installAsDefault(replacement.get());
     std::swap(lookAndFeel, replacement);
     replacement.reset();
 

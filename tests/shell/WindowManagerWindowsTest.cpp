@@ -6,6 +6,7 @@
 #include "app/WindowGeometry.h"
 #include "support/Snapshot.h"
 #include "ui/console/WindowContent.h"
+#include "ui/lookandfeel/ZelLookAndFeel.h"
 
 namespace shelltest
 {
@@ -290,6 +291,17 @@ TEST_F(WindowsTest, OpeningAndClosingTellsEveryOpenWindowAndFollowsTheDockIconRu
     EXPECT_EQ(platform.argumentsOf("setDockIconVisible"), juce::StringArray({"0"}));
     perform(WindowManager::showMainWindow);
     EXPECT_EQ(platform.argumentsOf("setDockIconVisible"), juce::StringArray({"0", "1"}));
+}
+
+TEST_F(WindowsTest, TheZelStyleDrawsOnlyOnceAProductIsConnected)
+{
+    start();
+    EXPECT_EQ(dynamic_cast<ZelLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+
+    bus->attach(SimulatedProduct::zel8);
+    ASSERT_TRUE(
+        zeltest::runMessageLoopUntil([&] { return windows().getGuiStyle() == VyxTypes::GUI_STYLE_ZEL; }));
+    EXPECT_NE(dynamic_cast<ZelLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
 
 } // namespace
