@@ -33,6 +33,8 @@ public:
     static constexpr int customOpenMs = 650;
     static constexpr int customFadeMs = 300;
     static constexpr int loopbackFadeMs = 250;
+    /** Where the custom component's item goes in the flex box, after the fader group. */
+    static constexpr int customItemIndex = 1;
 
     ModernChannelStripComponent(const juce::String& componentName, bool customComponentVisible);
     ~ModernChannelStripComponent() override;
@@ -73,5 +75,8 @@ protected:
     int customComponentHeight = 0;
 
 private:
+    /** The index of the custom component's item, -1 without one. */
+    int findCustomItem() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernChannelStripComponent)
 };

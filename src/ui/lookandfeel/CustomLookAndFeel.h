@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/console/ChannelIndicatorColour.h"
 #include "ui/console/ModernChannelStripComponent.h"
-#include "ui/controls/ChannelIndicatorColour.h"
 #include "ui/controls/CustomScaledFader.h"
 #include "ui/controls/HistoryMeter.h"
 #include "ui/controls/IlluminatedButton.h"

@@ -1,0 +1,129 @@
+#include "ui/console/ModernChannelStripComponent.h"
+
+#include "utility/FlexItemAnimator.h"
+
+ModernChannelStripComponent::ModernChannelStripComponent(const juce::String& componentName,
+                                                         bool customComponentVisibleAtFirst)
+    : juce::Component(componentName), flexItemAnimator(utility::FlexItemAnimator::getInstance()),
+      componentAnimator(juce::Desktop::getInstance().getAnimator()),
+      customComponentVisible(customComponentVisibleAtFirst)
+{
+    auto& box = flexBox.flexBox;
+    box.flexDirection = juce::FlexBox::Direction::column;
+    box.flexWrap = juce::FlexBox::Wrap::noWrap;
+    box.alignContent = juce::FlexBox::AlignContent::flexStart;
+    box.alignItems = juce::FlexBox::AlignItems::flexStart;
+    box.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+}
+
+ModernChannelStripComponent::~ModernChannelStripComponent()
+{
+    // The flex-item animator holds the box by weak reference and drops its tasks by itself.
+    stopTimer();
+    if (customComponent != nullptr)
+        componentAnimator.cancelAnimation(customComponent.get(), false);
+    if (loopbackIndicator != nullptr)
+        componentAnimator.cancelAnimation(loopbackIndicator.get(), false);
+}
+
+int ModernChannelStripComponent::findCustomItem() const
+{
+    if (customComponent == nullptr)
+        return -1;
+    const auto& items = flexBox.flexBox.items;
+    for (int i = 0; i < items.size(); ++i)
+        if (items.getReference(i).associatedComponent == customComponent.get())
+            return i;
+    return -1;
+}
+
+void ModernChannelStripComponent::addCustomComponent(std::unique_ptr<juce::Component> component)
+{
+    if (component == nullptr)
+        return;
+
+    auto& items = flexBox.flexBox.items;
+    // The old component's item goes with it: the box would otherwise lay out a deleted component.
+    const int oldItem = findCustomItem();
+    if (oldItem >= 0)
+    {
+        flexItemAnimator->cancelAnimation(&flexBox, oldItem, false);
+        componentAnimator.cancelAnimation(customComponent.get(), false);
+        items.remove(oldItem);
+    }
+
+    customComponentHeight = component->getHeight();
+    customComponent = std::move(component);
+
+    const auto width = static_cast<float>(getWidth());
+    const auto height = customComponentVisible ? static_cast<float>(customComponentHeight) : 0.0f;
+    items.insert(juce::jmin(customItemIndex, items.size()),
+                 juce::FlexItem(*customComponent).withWidth(width).withHeight(height));
+
+    addAndMakeVisible(*customComponent);
+    resized();
+    if (!customComponentVisible)
+        customComponent->setAlpha(0.0f);
+}
+
+void ModernChannelStripComponent::setCustomComponentVisibility(bool visible)
+{
+    if (visible == customComponentVisible)
+        return;
+    customComponentVisible = visible;
+
+    if (customComponent == nullptr)
+        return;
+
+    if (visible)
+    {
+        // The space opens first; the controls fade in once it is there.
+        if (findCustomItem() >= 0)
+            flexItemAnimator->animateFlexItem(&flexBox, findCustomItem(), static_cast<float>(getWidth()),
+                                              static_cast<float>(customComponentHeight), customOpenMs, 0.0,
+                                              0.0);
+        startTimer(customOpenMs);
+    }
+    else
+    {
+        // Faded without a proxy and left visible, so that showing it again needs only its alpha.
+        componentAnimator.animateComponent(customComponent.get(), customComponent->getBounds(), 0.0f,
+                                           customFadeMs, false, 1.0, 1.0);
+        startTimer(customFadeMs);
+    }
+}
+
+void ModernChannelStripComponent::timerCallback()
+{
+    stopTimer();
+    if (customComponent == nullptr)
+        return;
+
+    if (customComponentVisible)
+    {
+        const auto bounds = customComponent->getBounds().withHeight(customComponentHeight);
+        componentAnimator.animateComponent(customComponent.get(), bounds, 1.0f, customFadeMs, false, 1.0,
+                                           1.0);
+        return;
+    }
+
+    const int index = findCustomItem();
+    if (index < 0)
+        return;
+    const auto& item = flexBox.flexBox.items.getReference(index);
+    if (item.height < 0.0f)
+        flexItemAnimator->setFlexItemHeights(&flexBox, index, 0, customComponentHeight,
+                                             customComponentHeight);
+    flexItemAnimator->animateFlexItem(&flexBox, index, static_cast<float>(getWidth()), 0.0f, customOpenMs,
+                                      0.0, 0.0);
+}
+
+void ModernChannelStripComponent::setLoopbackIndicatorVisibility()
+{
+    if (loopbackIndicator == nullptr)
+        return;
+    if (loopbackIndicatorVisible)
+        componentAnimator.fadeIn(loopbackIndicator.get(), loopbackFadeMs);
+    else
+        componentAnimator.fadeOut(loopbackIndicator.get(), loopbackFadeMs);
+}
