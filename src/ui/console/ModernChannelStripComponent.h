@@ -63,6 +63,8 @@ public:
 protected:
     /** The second phase of a show or hide, once the first has had its time. */
     void timerCallback() override;
+    /** Whether the second phase of a show or hide is still to come. */
+    bool isCustomComponentPhasePending() const { return isTimerRunning(); }
 
     utility::FlexItemAnimator* const flexItemAnimator;
     utility::FlexBoxAnimated flexBox;
