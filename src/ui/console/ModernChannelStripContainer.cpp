@@ -36,13 +36,17 @@ ModernChannelStripContainer::ModernChannelStripContainer(int mixView_, InputChan
         addChildComponent(linkButton);
     }
 
-    setViewFormat(formatForModes(lastFirstMode, lastSecondMode, secondChannel != nullptr));
-
-    // The models report their current values at once, which may apply the format again.
+    // The models report their current values at once. Their mode reports only fill the last
+    // modes here: applied one by one, a pair the model never produces would land on whichever
+    // format the later report picks.
+    registering = true;
     if (firstChannel != nullptr)
         firstChannel->addListener(this);
     if (secondChannel != nullptr)
         secondChannel->addListener(this);
+    registering = false;
+
+    setViewFormat(formatForModes(lastFirstMode, lastSecondMode, secondChannel != nullptr));
 
     setSize(secondChannel != nullptr ? stereoStripWidth : stripWidth, getHeight());
     setFocusContainerType(juce::Component::FocusContainerType::focusContainer);
@@ -409,7 +413,7 @@ void ModernChannelStripContainer::parameterChanged(InputChannelModel* channel,
 
     const bool fromFirst = channel == firstChannel;
     juce::Component::SafePointer<ModernChannelStripContainer> self(this);
-    if (value.isInt() || value.isInt64())
+    if (!registering && (value.isInt() || value.isInt64()))
     {
         const int mode = static_cast<int>(value);
         switch (mode)

@@ -105,6 +105,7 @@ private:
     bool inputControlsVisible;
     std::function<void()> sizeChanged;
     const bool linkButtonShown;
+    bool registering = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ModernChannelStripContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernChannelStripContainer)
