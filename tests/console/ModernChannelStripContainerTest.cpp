@@ -9,6 +9,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "support/Snapshot.h"
 #include "ui/console/ModernChannelStripContainer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 
@@ -463,6 +464,32 @@ TEST_F(ModernChannelStripContainerTest, DividerIsTheRightmostColumn)
         EXPECT_EQ(image.getPixelAt(container->getWidth() - 1, y).getARGB(), divider.getARGB());
         EXPECT_EQ(image.getPixelAt(container->getWidth() - 2, y).getAlpha(), 0);
     }
+}
+
+TEST_F(ModernChannelStripContainerTest, ProductStripsLinkAndUnlinkUnderTheButton)
+{
+    auto container = std::make_unique<ModernChannelStripContainer>(
+        0, channel(0), channel(1), nullptr, &console.productFactory(), nullptr, true, false);
+    if (container->getFirstStrip() == nullptr)
+        GTEST_SKIP() << "this product builds no strips yet";
+    container->setSize(container->getWidth(), 640);
+    auto& link = container->getLinkButton();
+    EXPECT_EQ(link.getY(), container->getFirstStrip()->getStereoLinkButtonVerticalPosition());
+    zeltest::writeSnapshot(*container, "container_mono_pair");
+
+    logModes();
+    clickLink(*container);
+    finishSlides(*container);
+    ASSERT_NE(container->getStereoStrip(), nullptr);
+    EXPECT_EQ(container->getStereoStrip()->getBounds(), juce::Rectangle<int>(0, 0, 200, 640));
+    EXPECT_EQ(link.getY(), container->getStereoStrip()->getStereoLinkButtonVerticalPosition());
+    EXPECT_TRUE(link.isVisible());
+    zeltest::writeSnapshot(*container, "container_stereo_pair");
+
+    clickLink(*container);
+    finishSlides(*container);
+    EXPECT_EQ(container->getViewFormat(), Format::twoMono);
+    EXPECT_EQ(container->getSecondStrip()->getBounds(), juce::Rectangle<int>(100, 0, 100, 640));
 }
 
 } // namespace

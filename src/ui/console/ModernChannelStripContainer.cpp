@@ -203,10 +203,7 @@ void ModernChannelStripContainer::setViewFormat(ViewFormat format)
 
         if (linkButtonShown)
         {
-            auto* anchor = firstStrip != nullptr ? firstStrip.get() : secondStrip.get();
-            if (anchor != nullptr)
-                linkButton.setTopLeftPosition(linkButton.getX(),
-                                              anchor->getStereoLinkButtonVerticalPosition());
+            placeLinkButton();
             linkButton.setVisible(true);
             linkButton.setAccessible(true);
             linkButton.getButton().setButtonText("MONO");
@@ -226,9 +223,7 @@ void ModernChannelStripContainer::setViewFormat(ViewFormat format)
             stereoStrip->setSize(stereoStripWidth, height);
         if (linkButtonShown)
         {
-            if (stereoStrip != nullptr)
-                linkButton.setTopLeftPosition(linkButton.getX(),
-                                              stereoStrip->getStereoLinkButtonVerticalPosition());
+            placeLinkButton();
             linkButton.setVisible(true);
             linkButton.setAccessible(true);
             linkButton.getButton().setButtonText("STEREO");
@@ -363,6 +358,21 @@ void ModernChannelStripContainer::resized()
             strip->setSize(stripWidth, height);
     if (stereoStrip != nullptr)
         stereoStrip->setSize(stereoStripWidth, height);
+    // The strips find their link height in their own layout, which only a real height gives them.
+    placeLinkButton();
+}
+
+void ModernChannelStripContainer::placeLinkButton()
+{
+    if (!linkButtonShown)
+        return;
+    ModernChannelStripComponent* anchor = nullptr;
+    if (viewFormat == ViewFormat::stereo)
+        anchor = stereoStrip.get();
+    else if (viewFormat == ViewFormat::twoMono)
+        anchor = firstStrip != nullptr ? firstStrip.get() : secondStrip.get();
+    if (anchor != nullptr)
+        linkButton.setTopLeftPosition(linkButton.getX(), anchor->getStereoLinkButtonVerticalPosition());
 }
 
 void ModernChannelStripContainer::buttonClicked(juce::Button* button, const juce::ModifierKeys&)

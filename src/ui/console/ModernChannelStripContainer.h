@@ -87,6 +87,7 @@ private:
                       std::unique_ptr<ModernChannelStripComponent> strip);
     void placeSideBySide(ViewFormat previous);
     void slide(ModernChannelStripComponent* strip, int dx);
+    void placeLinkButton();
     void hideLinkButton();
     void titleAsPair();
     void titleAsStereo();
