@@ -4,6 +4,7 @@
 
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
+#include "support/Snapshot.h"
 #include "ui/console/ChannelIndicatorColour.h"
 #include "ui/console/ChannelStripName.h"
 #include "ui/console/LoopBackIndicator.h"
@@ -352,6 +353,52 @@ TEST_F(LoopBackIndicatorTest, TheIconShowsOnlyWhileMatching)
     EXPECT_EQ(inkOf(), 0);
     routing->setSource(daw(4));
     EXPECT_GT(inkOf(), 20);
+}
+
+//==============================================================================
+TEST_F(LoopBackIndicatorTest, TheTopOfAStripReadsAsOne)
+{
+    struct StripTop : juce::Component
+    {
+        StripTop(RoutingModel* routingModel)
+            : stripe("stripe", 1), name("Channel Name", VyxTypes::DAW_INPUT),
+              icon(routingModel, 4, VyxTypes::ROUTING_DIRECT, "DAW 5")
+        {
+            for (auto* child : std::initializer_list<juce::Component*>{&stripe, &name, &icon})
+                addAndMakeVisible(child);
+            name.setText("DAW 5");
+            setBounds(0, 0, 100, 120);
+            stripe.setBounds(0, 0, 100, stripe.getStripeWidth() + 2);
+            name.setBounds(0, stripe.getBottom() + 4, 100, 60);
+            auto iconArea = getLocalBounds();
+            icon.getChannelStripIndicatorBounds(iconArea, true);
+            icon.setBounds(iconArea);
+        }
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xff202020)); }
+
+        ChannelIndicatorColour stripe;
+        ChannelStripName name;
+        LoopBackIndicator icon;
+    };
+
+    routing->setSource(daw(4));
+    StripTop top(routing);
+    top.name.showChannelInfo(true);
+    top.name.getAnimator().cancelAllAnimations(true);
+    const auto image = zeltest::writeSnapshot(top, "strip-top-daw-looped-back");
+
+    EXPECT_EQ(zeltest::pixelArgb(image, 50, 5), mixColour(CustomColourIds::mix2ColourId).getARGB());
+    auto inkIn = [&image](juce::Rectangle<int> area)
+    {
+        int ink = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ink += image.getPixelAt(x, y).getBrightness() > 0.25f ? 1 : 0;
+        return ink;
+    };
+    const auto nameArea = top.name.getBounds();
+    EXPECT_GT(inkIn(nameArea.withHeight(ChannelStripName::nameHeight)), 30) << "the name";
+    EXPECT_GT(inkIn(top.icon.getBounds()), 20) << "the loop-back icon";
 }
 
 } // namespace
