@@ -4,7 +4,9 @@
 #include "app/FixedSizeWindow.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
+#include "ui/console/MonoChannelComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
+#include "ui/console/StereoChannelComponent.h"
 
 #include "products/zel4/Zel4Defaults.h"
 
@@ -41,10 +43,16 @@ std::unique_ptr<juce::Component> Zel4Factory::buildModernMonitorSection(WindowCo
     return nullptr;
 }
 
-std::unique_ptr<ModernChannelStripComponent>
-Zel4Factory::buildModernChannelStrip(int, bool, InputChannelModel*, InputChannelModel*)
+std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernChannelStrip(int mixView,
+                                                                                  bool inputControlsVisible,
+                                                                                  InputChannelModel* left,
+                                                                                  InputChannelModel* right)
 {
-    return nullptr;
+    if (left == nullptr)
+        return nullptr;
+    if (right == nullptr)
+        return std::make_unique<MonoChannelComponent>(mixView, inputControlsVisible, left, false);
+    return std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, false);
 }
 
 std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernTalkbackStrip(int, bool,

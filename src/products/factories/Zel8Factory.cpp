@@ -3,6 +3,8 @@
 #include "app/ConsoleWindow.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
+#include "ui/console/MonoChannelComponent.h"
+#include "ui/console/StereoChannelComponent.h"
 #include "ui/console/WindowContentComponent.h"
 
 #include "products/zel8/Zel8Defaults.h"
@@ -38,10 +40,16 @@ std::unique_ptr<juce::Component> Zel8Factory::buildModernMonitorSection(WindowCo
     return nullptr;
 }
 
-std::unique_ptr<ModernChannelStripComponent>
-Zel8Factory::buildModernChannelStrip(int, bool, InputChannelModel*, InputChannelModel*)
+std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernChannelStrip(int mixView,
+                                                                                  bool inputControlsVisible,
+                                                                                  InputChannelModel* left,
+                                                                                  InputChannelModel* right)
 {
-    return nullptr;
+    if (left == nullptr)
+        return nullptr;
+    if (right == nullptr)
+        return std::make_unique<MonoChannelComponent>(mixView, inputControlsVisible, left, true);
+    return std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, true);
 }
 
 std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernTalkbackStrip(int, bool,

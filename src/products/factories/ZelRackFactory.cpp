@@ -4,7 +4,9 @@
 #include "app/FixedSizeWindow.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
+#include "ui/console/MonoChannelComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
+#include "ui/console/StereoChannelComponent.h"
 
 #include "products/zelrack/ZelRackDefaults.h"
 
@@ -41,9 +43,20 @@ std::unique_ptr<juce::Component> ZelRackFactory::buildModernMonitorSection(Windo
 }
 
 std::unique_ptr<ModernChannelStripComponent>
-ZelRackFactory::buildModernChannelStrip(int, bool, InputChannelModel*, InputChannelModel*)
+ZelRackFactory::buildModernChannelStrip(int mixView, bool inputControlsVisible, InputChannelModel* left,
+                                        InputChannelModel* right)
 {
-    return nullptr;
+    if (left == nullptr)
+        return nullptr;
+    if (right == nullptr)
+    {
+        auto strip = std::make_unique<MonoChannelComponent>(mixView, inputControlsVisible, left, true);
+        strip->createAnalogueButtons();
+        return strip;
+    }
+    auto strip = std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, true);
+    strip->createAnalogueButtons();
+    return strip;
 }
 
 std::unique_ptr<ModernChannelStripComponent> ZelRackFactory::buildModernTalkbackStrip(int, bool,

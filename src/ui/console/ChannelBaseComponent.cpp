@@ -92,7 +92,10 @@ void ChannelBaseComponent::setMixMasterView(int mix)
 
 void ChannelBaseComponent::setPanSliderUsesTicks(bool useTicks)
 {
-    panKnob.getProperties().set("ticks", useTicks);
+    auto& properties = panKnob.getProperties();
+    if (properties.contains("ticks") && static_cast<bool>(properties["ticks"]) == useTicks)
+        return;
+    properties.set("ticks", useTicks);
     panKnob.repaint();
 }
 

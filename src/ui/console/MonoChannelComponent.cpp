@@ -1,0 +1,256 @@
+#include "ui/console/MonoChannelComponent.h"
+
+#include "model/QuorvelInterface.h"
+#include "ui/console/LoopBackIndicator.h"
+#include "ui/lookandfeel/CustomColourIds.h"
+
+MonoChannelComponent::MonoChannelComponent(int initialMixView, bool inputControlsVisible,
+                                           InputChannelModel* channel, bool soloAndMute)
+    : ModernChannelStripComponent("Mono Channel Component " + juce::String(channel->getInputChannelIndex()),
+                                  inputControlsVisible),
+      showSoloAndMute(soloAndMute), model(channel), mixView(initialMixView),
+      nameStrip("Scribble Strip", channel->getInputType()),
+      colourStripe("Mono Channel Colour Indicator", initialMixView), controls(channel),
+      meter(1, [channel] { channel->clearAllPeaks(); }, {channel->getAccessibilityMonoName()}),
+      faderGroup([this] { layOutFaderGroup(); })
+{
+    updateTitles();
+
+    nameStrip.getScribbleStrip().addListener(this);
+    nameStrip.setText(model->getName());
+    addAndMakeVisible(nameStrip);
+    addAndMakeVisible(controls.panKnob);
+
+    if (showSoloAndMute)
+    {
+        soloButton.setButtonText(TRANS("S"));
+        muteButton.setButtonText(TRANS("M"));
+        muteButton.setMuteModelAnnouncerWhenToggled(true, true);
+        soloButton.ModifierKeyButton::addListener(this);
+        muteButton.ModifierKeyButton::addListener(this);
+        addAndMakeVisible(soloButton);
+        addAndMakeVisible(muteButton);
+    }
+
+    faderGroup.addAndMakeVisible(meter);
+    faderGroup.addAndMakeVisible(controls.fader);
+    auto& items = flexBox.flexBox.items;
+    items.insert(0, juce::FlexItem(static_cast<float>(stripWidth), 150.0f, faderGroup).withFlex(1.0f));
+    addAndMakeVisible(faderGroup);
+
+    model->addListener(this);
+    setMixNodeView(initialMixView);
+
+    auto indicator = buildLoopBackIndicator(*model);
+    // A channel that already is the source was never announced as a new one.
+    loopbackIndicatorVisible = indicator->getIndicatorVisibility();
+    indicator->setLoopbackChangedCallback([this](bool matches) { loopbackChanged(matches); });
+    addChildComponent(*indicator);
+    indicator->setVisible(loopbackIndicatorVisible);
+    loopbackIndicator = std::move(indicator);
+
+    setSize(stripWidth, stripHeight);
+    showChannelInfo(false);
+    setOpaque(true);
+    addAndMakeVisible(colourStripe);
+}
+
+MonoChannelComponent::~MonoChannelComponent()
+{
+    model->removeListener(this);
+    nameStrip.getScribbleStrip().removeListener(this);
+}
+
+std::unique_ptr<LoopBackIndicator> MonoChannelComponent::buildLoopBackIndicator(InputChannelModel& channel)
+{
+    RoutingModel* routing = nullptr;
+    if (auto* mixer = channel.getMixer())
+        if (auto* quorvelInterface = mixer->getInterface())
+            routing = quorvelInterface->getLoopbackRoutingModel();
+
+    const auto definition = channel.getChannelDefinition();
+    // Only DAW playback can be looped back; other kinds get a source that never matches.
+    const auto sourceType =
+        definition.type == VyxTypes::DAW_INPUT ? VyxTypes::ROUTING_DIRECT : VyxTypes::ROUTING_INVALID;
+    return std::make_unique<LoopBackIndicator>(routing, definition.index, sourceType, channel.getName());
+}
+
+LoopBackIndicator* MonoChannelComponent::getLoopBackIndicator() const
+{
+    return static_cast<LoopBackIndicator*>(loopbackIndicator.get());
+}
+
+void MonoChannelComponent::createAnalogueButtons()
+{
+    analogueButtonRow.setSize(stripWidth, analogueRowHeight);
+    auto row = analogueButtonRow.getLocalBounds();
+    if (model->canSetPolarity())
+    {
+        controls.polarityButton.setBounds(row.removeFromRight(stripWidth / 2));
+        analogueButtonRow.addAndMakeVisible(controls.polarityButton);
+    }
+    if (model->canSetInputGainBoost())
+    {
+        controls.boostButton.setBounds(row);
+        analogueButtonRow.addAndMakeVisible(controls.boostButton);
+    }
+    addAndMakeVisible(analogueButtonRow, 0);
+    resized();
+}
+
+void MonoChannelComponent::setMixNodeView(int mix)
+{
+    if (mix != mixView)
+        colourStripe.setMixNodeView(mix, true);
+    mixView = mix;
+    controls.setMixMasterView(mix);
+}
+
+void MonoChannelComponent::showChannelInfo(bool show)
+{
+    nameStrip.showChannelInfo(show);
+}
+
+void MonoChannelComponent::setPanSliderUsesTicks(bool useTicks)
+{
+    controls.setPanSliderUsesTicks(useTicks);
+}
+
+void MonoChannelComponent::labelTextChanged(juce::Label* label)
+{
+    if (label == &nameStrip.getScribbleStrip())
+        model->setName(nameStrip.getText());
+}
+
+void MonoChannelComponent::buttonClicked(juce::Button* button, const juce::ModifierKeys& modifiers)
+{
+    // The buttons flip themselves on click; they show what the model took.
+    if (button == &soloButton)
+    {
+        model->setSolo(soloButton.getToggleState(), modifiers.isCommandDown());
+        soloButton.setToggleState(model->getSolo(), juce::dontSendNotification);
+    }
+    else if (button == &muteButton)
+    {
+        model->setCut(muteButton.getToggleState());
+        muteButton.setToggleState(model->getCut(), juce::dontSendNotification);
+    }
+}
+
+void MonoChannelComponent::parameterChanged(InputChannelModel* channel,
+                                            InputChannelModel::Parameters parameter, const juce::var& value)
+{
+    if (channel != model)
+        return;
+    switch (parameter)
+    {
+    case InputChannelModel::NAME:
+        nameStrip.setText(value.toString());
+        meter.setChannelName(0, model->getAccessibilityMonoName());
+        updateTitles();
+        break;
+    case InputChannelModel::CUT:
+        muteButton.setToggleState(static_cast<bool>(value), juce::dontSendNotification);
+        break;
+    case InputChannelModel::SOLO:
+        soloButton.setToggleState(static_cast<bool>(value), juce::dontSendNotification);
+        break;
+    case InputChannelModel::METER:
+        meter.setMeterValue(0, static_cast<float>(static_cast<double>(value)));
+        break;
+    case InputChannelModel::PEAK_STATUS:
+        meter.setMeterPeak(0, static_cast<MixerModel::PeakStatus>(static_cast<int>(value)));
+        break;
+    case InputChannelModel::POLARITY:
+    case InputChannelModel::GAIN_BOOST:
+    case InputChannelModel::MODE:
+        // The channel controls and the container follow these.
+        break;
+    }
+}
+
+void MonoChannelComponent::updateTitles()
+{
+    const auto name = model->getAccessibilityMonoName();
+    controls.panKnob.setTitle(name + " pan");
+    controls.fader.setTitle(name + " fader");
+    controls.polarityButton.setTitle(name + " polarity");
+    controls.boostButton.setTitle(name + " +10dB boost");
+    if (showSoloAndMute)
+    {
+        soloButton.setTitle(name + " solo");
+        muteButton.setTitle(name + " mute");
+    }
+}
+
+void MonoChannelComponent::loopbackChanged(bool matches)
+{
+    if (matches && !loopbackIndicatorVisible)
+        if (auto* indicator = getLoopBackIndicator())
+            indicator->dispatchSourceChangedAnnouncement();
+    loopbackIndicatorVisible = matches;
+    setLoopbackIndicatorVisibility();
+}
+
+void MonoChannelComponent::layOutFaderGroup()
+{
+    const auto area = faderGroup.getLocalBounds();
+    const int w = area.getWidth();
+    controls.fader.setBounds(area.withLeft(area.getRight() - static_cast<int>(0.62 * w)));
+
+    const int m = static_cast<int>(0.45 * w);
+    const int n = static_cast<int>(0.75 * m);
+    const int inset = juce::jmin(n, 3);
+    meter.setBounds(area.getX() + (m - n) / 2 + inset, area.getY(), n - inset, area.getHeight());
+}
+
+void MonoChannelComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(CustomColourIds::panelBackgroundColourId));
+    g.setColour(findColour(CustomColourIds::dividerColourId));
+    g.drawHorizontalLine(nameAreaHeight, 0.0f, static_cast<float>(getWidth()));
+    g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
+}
+
+void MonoChannelComponent::resized()
+{
+    auto area = getLocalBounds();
+    const int w = area.getWidth();
+    area.removeFromBottom(bottomMargin);
+
+    colourStripe.setBounds(getLocalBounds().removeFromTop(stripeAreaHeight));
+    const int stripe = colourStripe.getStripeWidth();
+    area.removeFromTop(stripe);
+    nameStrip.setBounds(area.removeFromTop(juce::jmax(0, nameAreaHeight - stripe)));
+
+    if (analogueButtonRow.isVisible())
+        analogueButtonRow.setBounds(area.removeFromTop(analogueRowHeight));
+
+    const int heightBeforePan = area.getHeight();
+    const auto panArea = area.removeFromTop(panAreaHeight);
+    const int knob = juce::jmax(0, juce::jmin(heightBeforePan, w) - 8);
+    controls.panKnob.setBounds(juce::Rectangle<int>(knob, knob).withCentre(panArea.getCentre()));
+    setStereoLinkButtonVerticalPosition(panArea.getBottom());
+
+    area.removeFromTop(linkButtonBand);
+
+    if (showSoloAndMute)
+    {
+        const auto band = area.removeFromTop(soloMuteBand);
+        auto buttons =
+            juce::Rectangle<int>(static_cast<int>(0.8 * w), soloMuteBand / 2).withCentre(band.getCentre());
+        soloButton.setBounds(buttons.removeFromLeft(buttons.getWidth() / 2));
+        muteButton.setBounds(buttons);
+    }
+
+    if (auto* indicator = getLoopBackIndicator())
+    {
+        if (componentAnimator.isAnimating(indicator))
+            componentAnimator.cancelAnimation(indicator, true);
+        auto bounds = getLocalBounds();
+        if (indicator->getChannelStripIndicatorBounds(bounds, true))
+            indicator->setBounds(bounds);
+    }
+
+    flexBox.layOut(area);
+}
