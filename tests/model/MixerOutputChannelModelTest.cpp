@@ -197,3 +197,28 @@ TEST(MixerOutputChannelModel, GetAnswersLevelAndName)
     EXPECT_EQ(sent[1].arguments[1].toString(), "name");
     EXPECT_EQ(sent[1].arguments[2].toString(), "OUTPUTS 1+2");
 }
+
+TEST(MixerOutputChannelModel, ANewListenerIsSentItsCurrentValuesInOrder)
+{
+    // ZEL 8: outputs 2 and 3 are the switchable artist mix.
+    MixerRig rig(SimulatedProduct::zel8);
+    auto& artist = rig.output(2);
+    ASSERT_EQ(artist.getMixType(), VyxTypes::ARTIST_MIX_OUTPUT);
+    artist.setVolume(-12.0, false);
+    artist.setName("Drummer");
+    artist.setMeterValue(-3.0);
+    artist.setPeakStatus(MixerModel::PEAK_CLIP);
+    rig.mixer->setArtistMixEnable(true);
+
+    VolumeCounter listener;
+    artist.addListener(&listener);
+
+    using P = MixerOutputChannelModel::Parameter;
+    const std::vector<std::pair<P, juce::var>> expected{{MixerOutputChannelModel::PEAK_STATUS, 2},
+                                                        {MixerOutputChannelModel::METER, -3.0},
+                                                        {MixerOutputChannelModel::VOLUME, -12.0},
+                                                        {MixerOutputChannelModel::NAME, "Drummer"},
+                                                        {MixerOutputChannelModel::ARTIST_MIX_ENABLED, true}};
+    EXPECT_EQ(listener.seen, expected);
+    artist.removeListener(&listener);
+}

@@ -217,6 +217,59 @@ TEST(MonitorControllerModel, SettersClampWriteAndNotify)
     }
 }
 
+TEST(MonitorControllerModel, ANewListenerAloneIsSentEveryCurrentValueInOrder)
+{
+    // The monitor panels are filled by this first report, so every value must be the current one.
+    MixerRig rig(SimulatedProduct::zel16);
+    auto& monitor = rig.monitor();
+    ASSERT_EQ(rig.mixer->getNumCueMixes(), 4);
+    monitor.setVolume(-20.0);
+    monitor.setCut(true);
+    monitor.setDim(true);
+    monitor.setMono(true);
+    monitor.setPolarity(true);
+    monitor.setTalkback(true);
+    monitor.setMonitorOutput(1);
+    monitor.setDimAttenuation(-30.0);
+    monitor.setCueSolo(2, true, false);
+    monitor.setAltMonTrim(3.0);
+    monitor.setMonoMode(MonitorControllerModel::MONO_RIGHT);
+    monitor.setFunctionKeyMode(0, VyxTypes::FUNCTION_DIM);
+    monitor.setHeadphoneVolume(0, -10.0);
+    monitor.setHeadphoneCut(0, true);
+    rig.input(0).setSolo(true, false);
+
+    Recorder earlier, added;
+    monitor.addListener(&earlier);
+    earlier.seen.clear();
+    monitor.addListener(&added);
+
+    EXPECT_TRUE(earlier.seen.empty()) << "only the new listener is told";
+    const std::vector<Notification> expected{{P::MAIN_VOLUME, -1, -20.0},
+                                             {P::CUT, -1, true},
+                                             {P::DIM, -1, true},
+                                             {P::MONO, -1, true},
+                                             {P::POLARITY, -1, true},
+                                             {P::TALKBACK, -1, true},
+                                             {P::MONITOR_OUTPUT, -1, 1},
+                                             {P::DIM_ATTENUATION, -1, -30.0},
+                                             {P::CUE_SOLO, 0, false},
+                                             {P::CUE_SOLO, 1, false},
+                                             {P::CUE_SOLO, 2, true},
+                                             {P::CUE_SOLO, 3, false},
+                                             {P::GLOBAL_SOLO, -1, true},
+                                             {P::ALT_MON_TRIM, -1, 3.0},
+                                             {P::MONO_MODE, -1, 2},
+                                             {P::FUNCTION_KEY, 0, static_cast<int>(VyxTypes::FUNCTION_DIM)},
+                                             {P::HEADPHONE_VOLUME, -1, -10.0},
+                                             {P::HEADPHONE_CUT, -1, true}};
+    EXPECT_EQ(added.seen, expected);
+    EXPECT_EQ(monitor.getTalkbackInput(), -1) << "the talkback input is read, not reported";
+
+    monitor.removeListener(&added);
+    monitor.removeListener(&earlier);
+}
+
 TEST(MonitorControllerModel, AnInvalidOrFailedMonoModeTellsTheModeInForce)
 {
     MixerRig rig(SimulatedProduct::zel16);
