@@ -119,6 +119,21 @@ TEST_F(StripIndicatorsTest, MixViewsPastTheLastMixColourTakeTheLastOne)
     }
 }
 
+TEST_F(StripIndicatorsTest, AStripeUnderALookAndFeelWithoutMixColoursAssertsNothing)
+{
+    // The fixture fails the test on the framework's assertion for an unknown colour id.
+    juce::LookAndFeel_V4 plain;
+    juce::LookAndFeel::setDefaultLookAndFeel(&plain);
+    {
+        ChannelIndicatorColour stripe("stripe", 1);
+        stripe.setMixNodeView(2, true);
+        stripe.timerCallback();
+        stripe.setMixNodeView(0, false);
+        EXPECT_EQ(stripe.getStripeWidth(), 0);
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel(&console.style.lookAndFeel);
+}
+
 //==============================================================================
 TEST_F(StripIndicatorsTest, TheNameTakesSixteenAllowedCharactersAsTyped)
 {

@@ -38,7 +38,8 @@ int ChannelIndicatorColour::colourIdForMix(int mix)
 
 juce::Colour ChannelIndicatorColour::colourOfMix(int mix) const
 {
-    return findColour(colourIdForMix(mix));
+    // Built before it joins a window in our style, it may sit under a look-and-feel without mix colours.
+    return CustomLookAndFeel::findOwnColour(*this, colourIdForMix(mix));
 }
 
 void ChannelIndicatorColour::updateGlow()
