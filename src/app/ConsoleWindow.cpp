@@ -4,6 +4,7 @@
 #include "app/platform/ShellPlatform.h"
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
+#include "ui/console/ModernWindowContent.h"
 #include "ui/console/PlaceholderWindowContent.h"
 
 namespace
@@ -36,25 +37,29 @@ ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface_, ProductFactory
     showMenuBar(menuBarModel);
     setResizable(true, false);
 
-    // The classic content (style 0) and the modern one (any other style) take this place once the
-    // console views exist.
-    content = std::make_unique<PlaceholderWindowContent>(quorvelInterface, factory, this,
-                                                         [this](const juce::String& name)
-                                                         { currentPresetNameChanged(name); });
+    auto presetNameCallback = [this](const juce::String& name)
+    {
+        currentPresetNameChanged(name);
+    };
+    // The classic content takes the place of the placeholder once it exists.
+    if (guiStyle == VyxTypes::GUI_STYLE_CLASSIC)
+        content = std::make_unique<PlaceholderWindowContent>(quorvelInterface, factory, this,
+                                                             std::move(presetNameCallback));
+    else
+        content = std::make_unique<ModernWindowContent>(quorvelInterface, factory, this,
+                                                        std::move(presetNameCallback));
     auto& component = asComponent(*content);
-    // Taken first: a content that does not size the window is sized by it.
-    const int contentWidth = component.getWidth();
-    const int contentHeight = component.getHeight();
     setContentNonOwned(&component, guiStyle == VyxTypes::GUI_STYLE_CLASSIC);
+    // The modern content sizes the window itself from here on.
     content->initialise();
 
-    centreWithSize(contentWidth, contentHeight + getMenuBarHeight());
+    centreWithSize(component.getWidth(), component.getHeight() + getMenuBarHeight());
     setConstrainer(&constrainer);
 
     if (guiStyle == VyxTypes::GUI_STYLE_CLASSIC)
     {
         const auto frame = getNativeFrameBorders();
-        const int height = contentHeight + getMenuBarHeight() + frame.getTopAndBottom();
+        const int height = component.getHeight() + getMenuBarHeight() + frame.getTopAndBottom();
         constrainer.setMinimumHeight(height);
         constrainer.setMaximumHeight(height);
     }
@@ -164,7 +169,15 @@ bool ConsoleWindow::setWindowMaxMinWidth(int minimumWidth, int maximumWidth, boo
 
 void ConsoleWindow::resizeWindowForContentOfSize(int width, int height, bool animate)
 {
-    animator.cancelAllAnimations(false);
+    // A content still being built has no say yet; the window sizes itself to it once it is in place.
+    if (content == nullptr)
+        return;
+    if (animator.isAnimating())
+    {
+        animator.cancelAllAnimations(false);
+        // The limits were only widened for the animation; without it the exact ones hold again.
+        applyWidthLimits();
+    }
     const auto size = constrainSize(width, height);
     const juce::Rectangle<int> bounds(getX(), getY(), size.x, size.y);
     if (animate)

@@ -38,6 +38,8 @@ public:
     /** The title becomes "<name> - ZEL", or the product line's name alone for an empty name. */
     void currentPresetNameChanged(const juce::String& presetName);
     VyxTypes::GUI_STYLE getGuiStyle() const { return guiStyle; }
+    /** Whether a resize is being animated now. */
+    bool isAnimatingResize() const { return animator.isAnimating(); }
 
     WindowContent* getWindowContent() const { return content.get(); }
 

@@ -14,6 +14,39 @@ juce::MessageBoxIconType iconFor(ShellDialogues::Kind kind)
                                                  : juce::MessageBoxIconType::NoIcon;
 }
 
+/** The alert window of a closable box. The window deletes itself once dismissed; the handle only
+    watches it, so either may go first. */
+class ClosableAlert : public ShellDialogues::ClosableBox
+{
+public:
+    ClosableAlert(juce::AlertWindow& alert, std::shared_ptr<std::function<void(int)>> answer_)
+        : window(&alert), answer(std::move(answer_))
+    {
+    }
+
+    ~ClosableAlert() override { close(); }
+
+    void close() override
+    {
+        // Dropped first: the window's dismissal must not reach an owner that may be going away.
+        *answer = nullptr;
+        if (auto* alert = window.getComponent())
+            if (alert->isCurrentlyModal(false))
+                alert->exitModalState(-2);
+        window = nullptr;
+    }
+
+    bool isOpen() const override
+    {
+        auto* alert = window.getComponent();
+        return alert != nullptr && alert->isCurrentlyModal(false);
+    }
+
+private:
+    juce::Component::SafePointer<juce::AlertWindow> window;
+    std::shared_ptr<std::function<void(int)>> answer;
+};
+
 /** Alert windows until the shell's own message box is in place. */
 class AlertWindowDialogues : public ShellDialogues
 {
@@ -51,6 +84,31 @@ public:
                                          if (onClosed)
                                              onClosed(withCancel ? result : 1);
                                      });
+    }
+
+    std::unique_ptr<ClosableBox> showClosable(const Box& box, juce::Component* parent,
+                                              std::function<void(int)> onClosed) override
+    {
+        auto* alert = new juce::AlertWindow(box.title, box.text, iconFor(box.kind), parent);
+        alert->addButton(TRANS("OK"), 1, juce::KeyPress(juce::KeyPress::returnKey));
+        if (box.withCancel)
+            alert->addButton(TRANS("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
+
+        auto answer = std::make_shared<std::function<void(int)>>(std::move(onClosed));
+        auto handle = std::make_unique<ClosableAlert>(*alert, answer);
+        // The modal manager deletes the window once it is dismissed, by the user or by the handle.
+        alert->enterModalState(true,
+                               juce::ModalCallbackFunction::create(
+                                   [answer](int result)
+                                   {
+                                       if (result < 0 || *answer == nullptr)
+                                           return;
+                                       auto callback = std::move(*answer);
+                                       *answer = nullptr;
+                                       callback(result == 1 ? 1 : 0);
+                                   }),
+                               true);
+        return handle;
     }
 };
 

@@ -93,6 +93,20 @@ public:
             onClosed(1);
     }
 
+    /** Shown and open until its handle ends it; the user never ends it. */
+    std::unique_ptr<ClosableBox> showClosable(const Box& box, juce::Component*,
+                                              std::function<void(int)>) override
+    {
+        boxes.push_back(box);
+        struct Handle : ClosableBox
+        {
+            void close() override { open = false; }
+            bool isOpen() const override { return open; }
+            bool open = true;
+        };
+        return std::make_unique<Handle>();
+    }
+
     juce::StringArray titles() const
     {
         juce::StringArray result;

@@ -55,11 +55,15 @@ public:
     explicit ConsoleFixture(UacLib::SimulatedProduct product)
         : device(product, &host.commandManager), factory(device.product->build(&device.get()))
     {
-        announcer = std::make_unique<AccessibilityModelAnnouncer>(&device.get());
-        quorvel::ShellHost::setAnnouncerForTesting(announcer.get());
-        // The test steps the meters; the clock's own ticks would move them between its checks.
-        MeterTimer::getInstance()->setMetersActive(false);
-        device.usb->clearTrace();
+        setUp();
+    }
+
+    /** A device built from a changed definition (fewer units or channels, say). */
+    explicit ConsoleFixture(const UacLib::SimulatedDeviceDefinition& definition)
+        : device(std::make_unique<UacLib::SimulatedUsbDeviceImpl>(definition), &host.commandManager),
+          factory(device.product->build(&device.get()))
+    {
+        setUp();
     }
 
     ~ConsoleFixture()
@@ -97,6 +101,16 @@ public:
     SimulatedQuorvelInterface device;
     std::unique_ptr<ProductFactory> factory;
     std::unique_ptr<AccessibilityModelAnnouncer> announcer;
+
+private:
+    void setUp()
+    {
+        announcer = std::make_unique<AccessibilityModelAnnouncer>(&device.get());
+        quorvel::ShellHost::setAnnouncerForTesting(announcer.get());
+        // The test steps the meters; the clock's own ticks would move them between its checks.
+        MeterTimer::getInstance()->setMetersActive(false);
+        device.usb->clearTrace();
+    }
 };
 
 } // namespace zeltest

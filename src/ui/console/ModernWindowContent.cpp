@@ -1,0 +1,702 @@
+#include "ui/console/ModernWindowContent.h"
+
+#include <numeric>
+
+#include "app/ConsoleWindow.h"
+#include "app/ShellHost.h"
+#include "app/WindowGeometry.h"
+#include "model/InputChannelModel.h"
+#include "model/MixerModel.h"
+#include "model/QuorvelInterface.h"
+#include "products/ProductDefinition.h"
+#include "products/factories/ProductFactory.h"
+#include "ui/console/ModernChannelStripContainer.h"
+#include "ui/console/WindowContentListener.h"
+#include "ui/controls/AccessibilityModelAnnouncer.h"
+#include "ui/controls/ComponentFocusManager.h"
+#include "ui/controls/ViewPortFadeOverlay.h"
+
+const juce::String ModernWindowContent::MIC_SHOWING_ANNOUNCEMENT = "Mic channels are visible";
+const juce::String ModernWindowContent::MIC_HIDING_ANNOUNCEMENT = "Mic channels are hidden";
+const juce::String ModernWindowContent::OPTICAL_SHOWING_ANNOUNCEMENT = "Optical channels are visible";
+const juce::String ModernWindowContent::OPTICAL_HIDING_ANNOUNCEMENT = "Optical channels are hidden";
+const juce::String ModernWindowContent::DAW_SHOWING_ANNOUNCEMENT = "Daw channels are visible";
+const juce::String ModernWindowContent::DAW_HIDING_ANNOUNCEMENT = "Daw channels are hidden";
+const juce::String ModernWindowContent::TB_SHOWING_ANNOUNCEMENT = "Talkback channels are visible";
+const juce::String ModernWindowContent::TB_HIDING_ANNOUNCEMENT = "Talkback channels are hidden";
+
+namespace
+{
+
+const juce::Colour contentBackground(22, 23, 24);
+const juce::String monitorSectionInMasterId = "ChannelView-master";
+
+/** Holds the master column's place while the product has no master section to put there. */
+class EmptyMasterColumn : public juce::Component
+{
+public:
+    EmptyMasterColumn()
+    {
+        setOpaque(true);
+        setSize(ModernWindowContent::initialMasterWidth, 0);
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(contentBackground); }
+};
+
+juce::Component* findDescendantWithId(juce::Component& parent, const juce::String& id)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getComponentID() == id)
+            return child;
+        if (auto* found = findDescendantWithId(*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+const juce::String& announcementFor(VyxTypes::ChannelType type, bool visible)
+{
+    if (type == VyxTypes::ANALOGUE_INPUT)
+        return visible ? ModernWindowContent::MIC_SHOWING_ANNOUNCEMENT
+                       : ModernWindowContent::MIC_HIDING_ANNOUNCEMENT;
+    if (type == VyxTypes::DIGITAL_INPUT)
+        return visible ? ModernWindowContent::OPTICAL_SHOWING_ANNOUNCEMENT
+                       : ModernWindowContent::OPTICAL_HIDING_ANNOUNCEMENT;
+    if (type == VyxTypes::DAW_INPUT)
+        return visible ? ModernWindowContent::DAW_SHOWING_ANNOUNCEMENT
+                       : ModernWindowContent::DAW_HIDING_ANNOUNCEMENT;
+    return visible ? ModernWindowContent::TB_SHOWING_ANNOUNCEMENT
+                   : ModernWindowContent::TB_HIDING_ANNOUNCEMENT;
+}
+
+} // namespace
+
+ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
+                                         ConsoleWindow* window_,
+                                         std::function<void(const juce::String&)> presetNameChanged_)
+    : juce::Component("Modern Window Content"), window(window_), factory(factory_),
+      quorvelInterface(quorvelInterface_), presetNameChanged(std::move(presetNameChanged_))
+{
+    flexBox.flexBox.flexDirection = juce::FlexBox::Direction::row;
+    flexBox.flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
+    flexBox.flexBox.alignContent = juce::FlexBox::AlignContent::flexStart;
+    flexBox.flexBox.alignItems = juce::FlexBox::AlignItems::flexStart;
+    flexBox.flexBox.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+
+    edgeShade = std::make_unique<ViewPortFadeOverlay>();
+    focusManager = std::make_unique<ComponentFocusManager>(this);
+    innerComponent.setComponentID("Console Window Content");
+
+    if (quorvelInterface != nullptr)
+    {
+        mixer = quorvelInterface->getMixer();
+        systemModel = quorvelInterface->getSystem();
+    }
+    if (mixer != nullptr)
+        monitorController = mixer->getMonitorController();
+
+    for (auto property : {ANALOGUE_INPUTS, DIGITAL_INPUTS, DAW_RETURNS, CHANNEL_INFO, MIC_PRE_CONTROLS})
+        viewFlags[property] = false;
+    windowFlags = {{VyxTypes::MAIN_WINDOW, true},
+                   {VyxTypes::SYSTEM_PANEL_WINDOW, false},
+                   {VyxTypes::LOOPBACK_MIXER_WINDOW, false},
+                   {VyxTypes::PRESET_MANAGER_WINDOW, false}};
+
+    if (factory != nullptr)
+    {
+        masterSection = factory->buildModernMasterSection(this);
+        monitorSection = factory->buildModernMonitorSection(this);
+    }
+    if (masterSection == nullptr)
+        masterSection = std::make_unique<EmptyMasterColumn>();
+
+    masterWidth = masterSection->getWidth();
+    monitorWidth = monitorSection != nullptr ? monitorSection->getWidth() : 0;
+    minimumWidth = masterWidth;
+    maximumWidth = initialMaximumWidth;
+    desktopWidth = juce::Desktop::getInstance().getDisplays().getTotalBounds(true).getWidth();
+    contentDefaultHeight = defaultHeight;
+
+    stripViewport.setBounds(0, 0, 0, getHeight());
+    stripViewport.setViewedComponent(&stripHolder, false);
+    stripViewport.setScrollBarsShown(false, true);
+    scrollBarThickness = stripViewport.getScrollBarThickness();
+
+    const juce::String productName =
+        quorvelInterface != nullptr ? quorvelInterface->getProductDefinition().getName() : juce::String();
+    clockSourceInvalidBox.title = "Error // Clock Source Invalid";
+    clockSourceInvalidBox.text =
+        "No valid digital input present.\n\nIf a device is connected you may need to "
+        "change " +
+        productName + "'s digital input format.";
+    mismatchedSampleRatesBox.title = "Error // Mismatched Sample Rates";
+    mismatchedSampleRatesBox.text =
+        "The sample rate of the device connect to the digital input does not match your DAW system.\n\nYou "
+        "will need to change either your DAW settings or the device connected to the digital input.";
+    for (auto* box : {&clockSourceInvalidBox, &mismatchedSampleRatesBox})
+    {
+        box->style = VyxTypes::GUI_STYLE_MODERN;
+        box->kind = quorvel::ShellDialogues::Kind::plain;
+        box->withCancel = false;
+    }
+
+    auto& items = flexBox.flexBox.items;
+    items.add(juce::FlexItem(stripViewport).withWidth(0.0f).withFlex(1.0f));
+    items.add(juce::FlexItem(*masterSection).withWidth(static_cast<float>(masterWidth)));
+    if (monitorSection != nullptr)
+        items.add(juce::FlexItem(*monitorSection)
+                      .withWidth(static_cast<float>(monitorWidth))
+                      .withMaxHeight(static_cast<float>(contentDefaultHeight)));
+    for (auto& item : items)
+        item.height = static_cast<float>(getHeight());
+    flexBox.setLastLayoutBounds({0, 0, masterWidth, getHeight()});
+
+    // Both report their current state at once, which may already rebuild the digital row.
+    if (systemModel != nullptr)
+        systemModel->addListener(this);
+    if (monitorController != nullptr)
+        monitorController->addListener(this);
+
+    setBounds(0, 0, masterWidth, getHeight());
+    innerComponent.setBounds(0, 0, masterWidth, getHeight());
+    addAndMakeVisible(innerComponent);
+    innerComponent.addAndMakeVisible(stripViewport);
+    innerComponent.addAndMakeVisible(*masterSection);
+    if (monitorSection != nullptr)
+        innerComponent.addAndMakeVisible(*monitorSection);
+    innerComponent.addAndMakeVisible(*edgeShade);
+
+    if (auto* commandManager = quorvel::ShellHost::getCurrentCommandManager())
+        commandManager->registerAllCommandsForTarget(this);
+}
+
+ModernWindowContent::~ModernWindowContent()
+{
+    beingDestroyed = true;
+    if (systemModel != nullptr)
+        systemModel->removeListener(this);
+    if (monitorController != nullptr)
+        monitorController->removeListener(this);
+
+    // An open box ends with its content.
+    clockSourceInvalidHandle.reset();
+    mismatchedSampleRatesHandle.reset();
+
+    // The sections and containers go while everything they may reach of this content still exists.
+    edgeShade.reset();
+    monitorSection.reset();
+    masterSection.reset();
+    focusContainers.clear();
+    containers.clear();
+}
+
+//==============================================================================
+void ModernWindowContent::initialise()
+{
+    setChannelTypeVisibility(VyxTypes::TALKBACK_INPUT, true, false);
+    setVisibility(ANALOGUE_INPUTS, true);
+    setVisibility(DAW_RETURNS, true);
+    setVisibility(DIGITAL_INPUTS, false);
+    initialised = true;
+}
+
+bool ModernWindowContent::setVisibility(GuiProperty property, bool visible)
+{
+    const auto flag = viewFlags.find(property);
+    if (flag == viewFlags.end())
+        return false;
+
+    switch (property)
+    {
+    case ANALOGUE_INPUTS:
+    case DIGITAL_INPUTS:
+    case DAW_RETURNS:
+        if (flag->second != visible)
+        {
+            setChannelTypeVisibility(static_cast<VyxTypes::ChannelType>(property), visible, true);
+            flag->second = visible;
+        }
+        updateWindowConstraintsAndSize();
+        recomputeUserSpecifiedWidth();
+        notifyObservers();
+        return true;
+
+    case CHANNEL_INFO:
+        flag->second = visible;
+        for (auto& entry : containers)
+            entry.second->showChannelInfo(visible);
+        return true;
+
+    case MIC_PRE_CONTROLS:
+        flag->second = visible;
+        if (quorvelInterface != nullptr && quorvelInterface->getInputControlModel() != nullptr)
+            for (auto& entry : containers)
+                entry.second->setInputControlVisibility(visible);
+        return true;
+
+    case SYSTEM_PANEL:
+    default:
+        return false;
+    }
+}
+
+bool ModernWindowContent::getVisibility(GuiProperty property)
+{
+    const auto flag = viewFlags.find(property);
+    return flag != viewFlags.end() && flag->second;
+}
+
+bool ModernWindowContent::setWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool visible)
+{
+    const auto flag = windowFlags.find(id);
+    if (flag == windowFlags.end())
+        return false;
+    flag->second = visible;
+    notifyObservers();
+    return true;
+}
+
+bool ModernWindowContent::getWindowVisibility(VyxTypes::GUI_WINDOW_ID id)
+{
+    const auto flag = windowFlags.find(id);
+    return flag != windowFlags.end() && flag->second;
+}
+
+void ModernWindowContent::notifyObservers()
+{
+    if (beingDestroyed)
+        return;
+    observers.call([](WindowContentListener& l) { l.WindowContentVisibilityChanged(); });
+}
+
+//==============================================================================
+void ModernWindowContent::showLoadPresetUI()
+{
+    juce::Logger::writeToLog("Preset loading is not available yet");
+}
+
+void ModernWindowContent::showSavePresetUI()
+{
+    juce::Logger::writeToLog("Preset saving is not available yet");
+}
+
+void ModernWindowContent::serialiseSettings(juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return;
+    element->setAttribute("analogue-inputs-visible", getVisibility(ANALOGUE_INPUTS) ? 1 : 0);
+    element->setAttribute("digital-inputs-visible", getVisibility(DIGITAL_INPUTS) ? 1 : 0);
+    element->setAttribute("daw-inputs-visible", getVisibility(DAW_RETURNS) ? 1 : 0);
+    element->setAttribute("input-controls-visible", getVisibility(MIC_PRE_CONTROLS) ? 1 : 0);
+}
+
+void ModernWindowContent::restoreSerialisedSettings(const juce::XmlElement& element)
+{
+    setVisibility(ANALOGUE_INPUTS, element.getBoolAttribute("analogue-inputs-visible", true));
+    setVisibility(DIGITAL_INPUTS, element.getBoolAttribute("digital-inputs-visible", false));
+    setVisibility(DAW_RETURNS, element.getBoolAttribute("daw-inputs-visible", true));
+    setVisibility(MIC_PRE_CONTROLS, element.getBoolAttribute("input-controls-visible", false));
+
+    // A saved number may be anything: out-of-range values are cut, not wrapped.
+    const int width = WindowGeometry::readInt(element, WindowGeometry::widthAttribute, restoredWidth);
+    const int height = WindowGeometry::readInt(element, WindowGeometry::heightAttribute, restoredHeight);
+    // The window keeps the size within its limits and the display.
+    if (window != nullptr)
+        window->resizeWindowForContentOfSize(width, height, false);
+}
+
+//==============================================================================
+void ModernWindowContent::paint(juce::Graphics& g)
+{
+    g.fillAll(contentBackground);
+
+    if (firstPaintPending)
+    {
+        firstPaintPending = false;
+        // Not from inside paint: the fit resizes the window this paint belongs to.
+        juce::MessageManager::callAsync(
+            [safeThis = juce::Component::SafePointer<ModernWindowContent>(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->updateWindowConstraintsAndSize();
+            });
+    }
+}
+
+void ModernWindowContent::resized()
+{
+    if (initialised)
+        recomputeUserSpecifiedWidth();
+
+    const int width = getWidth();
+    const int height = getHeight();
+    innerComponent.setBounds(0, 0, width, height);
+    for (auto& item : flexBox.flexBox.items)
+        item.height = static_cast<float>(height);
+    flexBox.layOut({0, 0, width, height});
+
+    edgeShade->setBounds(width - masterWidth - monitorWidth - edgeShadeWidth, 0, edgeShadeWidth, height);
+
+    masterSection->setSize(masterSection->getWidth(), height);
+    const int stripHeight = juce::jmax(0, height - scrollBarThickness);
+    for (auto* child : stripHolder.getChildren())
+        child->setSize(child->getWidth(), stripHeight);
+    stripHolder.setSize(stripHolder.getWidth(), stripHeight);
+    stripViewport.setSize(stripViewport.getWidth(), height);
+    if (monitorSection != nullptr)
+        monitorSection->setSize(monitorWidth, height);
+}
+
+//==============================================================================
+void ModernWindowContent::setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool announce)
+{
+    if (mixer != nullptr)
+    {
+        const auto& channels = mixer->getInputChannels();
+        const int count = channels.size();
+        unsigned int index = 0;
+
+        // A row may hold many containers: each one's own size report is answered once, by the
+        // caller's fit after the walk.
+        const juce::ScopedValueSetter<bool> walking(buildingRow, true);
+        for (int i = 0; i < count; ++i)
+        {
+            auto* channel = channels.getUnchecked(i);
+            if (channel->getInputType() != type)
+                continue;
+
+            // A linkable channel pairs only with a next channel of its own type; the last of a
+            // shortened layout stands alone.
+            InputChannelModel* partner = nullptr;
+            if (channel->getStereoLinkable() && i + 1 < count &&
+                channels.getUnchecked(i + 1)->getInputType() == type)
+                partner = channels.getUnchecked(i + 1);
+
+            if (visible)
+                addChannelContainer(type, index, buildInputChannelsContainer(channel, partner));
+            else
+                containers.erase({type, index});
+
+            if (partner != nullptr)
+            {
+                index += 2;
+                ++i;
+            }
+            else
+            {
+                index += 1;
+            }
+        }
+    }
+
+    updateInputsViewport();
+
+    if (announce)
+        if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
+            announcer->addGenericAnnouncementToQueue(announcementFor(type, visible));
+}
+
+std::unique_ptr<ModernChannelStripContainer>
+ModernWindowContent::buildInputChannelsContainer(InputChannelModel* first, InputChannelModel* second)
+{
+    const bool linkControls =
+        quorvelInterface == nullptr || quorvelInterface->getProductDefinition().hasLinkControls();
+    auto sizeChanged = [safeThis = juce::Component::SafePointer<ModernWindowContent>(this)]
+    {
+        if (safeThis != nullptr && !safeThis->buildingRow)
+            safeThis->updateWindowConstraintsAndSize();
+    };
+    return std::make_unique<ModernChannelStripContainer>(mixView, first, second, monitorController, factory,
+                                                         std::move(sizeChanged), linkControls,
+                                                         getVisibility(MIC_PRE_CONTROLS));
+}
+
+void ModernWindowContent::addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
+                                              std::unique_ptr<ModernChannelStripContainer> container)
+{
+    if (container == nullptr)
+        return;
+    // A digital channel the optical ports do not carry now gets no strip.
+    if (type == VyxTypes::DIGITAL_INPUT && systemModel != nullptr &&
+        !systemModel->isDigitalInputAvailable(static_cast<int>(index)))
+        return;
+    containers[{type, index}] = std::move(container);
+}
+
+ModernChannelStripContainer* ModernWindowContent::getContainer(VyxTypes::ChannelType type,
+                                                               unsigned int index) const
+{
+    const auto found = containers.find({type, index});
+    return found != containers.end() ? found->second.get() : nullptr;
+}
+
+void ModernWindowContent::updateInputsViewport()
+{
+    const int stripHeight = juce::jmax(0, getHeight() - scrollBarThickness);
+    int x = 0;
+    for (auto& entry : containers)
+    {
+        auto& container = *entry.second;
+        if (container.getParentComponent() != &stripHolder)
+            stripHolder.addChildComponent(container);
+        container.setVisible(true);
+        container.setBounds(x, 0, container.getWidth(), stripHeight);
+        x += container.getWidth();
+    }
+    stripHolder.setBounds(0, 0, x, stripHeight);
+}
+
+int ModernWindowContent::getNaturalWidth() const
+{
+    return std::accumulate(containers.begin(), containers.end(), masterWidth + monitorWidth,
+                           [](int sum, const auto& entry) { return sum + entry.second->getWidth(); });
+}
+
+void ModernWindowContent::recomputeUserSpecifiedWidth()
+{
+    userSpecifiedWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
+}
+
+void ModernWindowContent::updateWindowConstraintsAndSize()
+{
+    if (beingDestroyed)
+        return;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    desktopWidth = displays.getTotalBounds(true).getWidth();
+
+    const int fixed = masterWidth + monitorWidth;
+    const int natural = getNaturalWidth();
+    maximumWidth = juce::jmax(fixed, juce::jmin(natural, desktopWidth));
+    if (minimumWidth < fixed)
+        minimumWidth = fixed;
+
+    const bool windowResized =
+        window != nullptr && window->setWindowMaxMinWidth(minimumWidth, maximumWidth, initialised);
+    if (userSpecifiedWidth != 0 || windowResized)
+        return;
+
+    int availableWidth = offScreenWidth;
+    int availableHeight = offScreenHeight;
+    auto* parent = getParentComponent();
+    if (isShowing() && parent != nullptr)
+    {
+        const auto corner = parent->getScreenPosition();
+        const auto* display = displays.getDisplayForPoint(corner);
+        if (display == nullptr)
+            display = displays.getPrimaryDisplay();
+        if (display != nullptr)
+        {
+            availableWidth = display->userArea.getRight() - corner.x - 2;
+            availableHeight = display->userArea.getBottom() - corner.y;
+        }
+    }
+
+    const int width = juce::jmin(availableWidth, maximumWidth);
+    if (getHeight() < minimumContentHeight)
+        setBounds(0, 0, getWidth(), contentDefaultHeight);
+
+    if (window == nullptr)
+        return;
+
+    // The window's height holds its menu bar above the content.
+    const int contentHeight = getHeight();
+    int height = restoredHeight;
+    if (contentHeight > 0)
+        height = juce::jmin(contentHeight + window->getMenuBarHeight(), availableHeight);
+    window->resizeWindowForContentOfSize(width, height, initialised);
+}
+
+//==============================================================================
+void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter)
+{
+    if (parameter == SystemModel::SAMPLE_RATE)
+        rebuildDigitalStrips();
+    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
+        clockStatusChanged(0);
+    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
+        clockStatusChanged(1);
+}
+
+void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
+{
+    if (parameter == SystemModel::OPTICAL_INPUT_MODE)
+        rebuildDigitalStrips();
+}
+
+void ModernWindowContent::parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var&)
+{
+    if (parameter == MonitorControllerModel::TALKBACK_INPUT)
+        updateInputsViewport();
+}
+
+void ModernWindowContent::rebuildDigitalStrips()
+{
+    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, false, false);
+    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, getVisibility(DIGITAL_INPUTS), false);
+    updateWindowConstraintsAndSize();
+}
+
+void ModernWindowContent::clockStatusChanged(int port)
+{
+    if (systemModel == nullptr || quorvelInterface == nullptr ||
+        quorvelInterface->getProductDefinition().getNumberOfOpticalInputs() <= port)
+        return;
+
+    const int status = systemModel->getClockStatus(SystemModel::OPTICAL_INPUT_PORT, port);
+    const int preferred = systemModel->getPreferredClockSource();
+    const bool preferredPort =
+        port == 0 ? (preferred == SystemModel::OPTICAL_1_SPDIF || preferred == SystemModel::OPTICAL_1_ADAT ||
+                     preferred == SystemModel::OPTICAL_1)
+                  : preferred == SystemModel::OPTICAL_2;
+    if (!preferredPort)
+        return;
+
+    switch (status)
+    {
+    case SystemModel::NO_SIGNAL:
+        closeBox(mismatchedSampleRatesHandle);
+        showBox(clockSourceInvalidHandle, clockSourceInvalidBox);
+        break;
+    case SystemModel::RATE_MISMATCH:
+        closeBox(clockSourceInvalidHandle);
+        showBox(mismatchedSampleRatesHandle, mismatchedSampleRatesBox);
+        break;
+    default:
+        closeBox(clockSourceInvalidHandle);
+        closeBox(mismatchedSampleRatesHandle);
+        break;
+    }
+}
+
+void ModernWindowContent::showBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle,
+                                  const quorvel::ShellDialogues::Box& box)
+{
+    if (handle != nullptr && handle->isOpen())
+        return;
+    handle = quorvel::ShellDialogues::get().showClosable(box, nullptr, {});
+}
+
+void ModernWindowContent::closeBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle)
+{
+    if (handle != nullptr)
+        handle->close();
+    handle.reset();
+}
+
+bool ModernWindowContent::isClockSourceInvalidBoxOpen() const
+{
+    return clockSourceInvalidHandle != nullptr && clockSourceInvalidHandle->isOpen();
+}
+
+bool ModernWindowContent::isMismatchedSampleRatesBoxOpen() const
+{
+    return mismatchedSampleRatesHandle != nullptr && mismatchedSampleRatesHandle->isOpen();
+}
+
+//==============================================================================
+juce::ApplicationCommandTarget* ModernWindowContent::getNextCommandTarget()
+{
+    if (auto* target = dynamic_cast<juce::ApplicationCommandTarget*>(monitorSection.get()))
+        return target;
+    if (auto* inMaster = findDescendantWithId(*masterSection, monitorSectionInMasterId))
+        if (auto* target = dynamic_cast<juce::ApplicationCommandTarget*>(inMaster))
+            return target;
+    return quorvelInterface;
+}
+
+void ModernWindowContent::getAllCommands(juce::Array<juce::CommandID>& commands)
+{
+    commands.add(showMicPreControlsCommand);
+}
+
+void ModernWindowContent::getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    if (commandID != showMicPreControlsCommand)
+        return;
+    result.setInfo("Show Mic Pre Controls", "Show microphone preamp controls.", "General", 0);
+    result.setTicked(getVisibility(MIC_PRE_CONTROLS));
+    result.addDefaultKeypress('5', juce::ModifierKeys::commandModifier);
+    // The manager runs only commands that say they are active.
+    result.setActive(true);
+}
+
+bool ModernWindowContent::perform(const juce::ApplicationCommandTarget::InvocationInfo& info)
+{
+    if (info.commandID != showMicPreControlsCommand)
+        return false;
+    setVisibility(MIC_PRE_CONTROLS, !getVisibility(MIC_PRE_CONTROLS));
+    return true;
+}
+
+//==============================================================================
+void ModernWindowContent::setMixMasterView(int view)
+{
+    if (view == mixView)
+        return;
+    mixView = view;
+    for (auto& entry : containers)
+        entry.second->setMixMasterView(view);
+}
+
+void ModernWindowContent::updateVisibleFocusContainers()
+{
+    focusContainers.clear();
+    for (auto& entry : containers)
+        if (entry.second->isVisible() && entry.second->isFocusContainer())
+            focusContainers.add(entry.second.get());
+    if (masterSection->isFocusContainer())
+        focusContainers.add(masterSection.get());
+    if (monitorSection != nullptr && monitorSection->isFocusContainer())
+        focusContainers.add(monitorSection.get());
+}
+
+bool ModernWindowContent::switchFocusedContainer(bool backwards)
+{
+    updateVisibleFocusContainers();
+    const int count = focusContainers.size();
+
+    int focused = -1;
+    for (int i = 0; i < count && focused < 0; ++i)
+    {
+        auto* handler = focusContainers.getUnchecked(i)->getAccessibilityHandler();
+        if (handler == nullptr)
+            return false;
+        if (handler->hasFocus(true))
+            focused = i;
+    }
+    if (focused < 0)
+        return false;
+
+    const int next = (focused + (backwards ? count - 1 : 1)) % count;
+    auto* entry = focusContainers.getUnchecked(next);
+
+    if (dynamic_cast<ModernChannelStripContainer*>(entry) != nullptr)
+    {
+        const int position = next * entry->getWidth();
+        const auto visible = stripViewport.getViewArea();
+        if (position < visible.getX() || position >= visible.getRight())
+            stripViewport.setViewPosition(position, visible.getY());
+    }
+
+    auto* handler = entry->getAccessibilityHandler();
+    if (handler == nullptr)
+        return false;
+    handler->grabFocus();
+    entry->grabKeyboardFocus();
+    return handler->hasFocus(true);
+}
+
+void ModernWindowContent::openMenuBarItem(const juce::String& name)
+{
+    if (window == nullptr)
+        return;
+    auto* bar = dynamic_cast<juce::MenuBarComponent*>(window->getMenuBarComponent());
+    if (bar == nullptr || bar->getModel() == nullptr)
+        return;
+    const int index = bar->getModel()->getMenuBarNames().indexOf(name);
+    if (index >= 0)
+        bar->showMenu(index);
+}

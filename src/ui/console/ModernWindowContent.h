@@ -1,0 +1,210 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/ShellDialogues.h"
+#include "model/MonitorControllerModel.h"
+#include "model/SystemModel.h"
+#include "ui/console/WindowContent.h"
+#include "utility/FlexBoxAnimated.h"
+#include "utility/ListenerArray.h"
+
+class ComponentFocusManager;
+class ConsoleWindow;
+class InputChannelModel;
+class MixerModel;
+class ModernChannelStripContainer;
+class ProductFactory;
+class QuorvelInterface;
+class ViewPortFadeOverlay;
+class WindowContentListener;
+
+/** The console of the modern and zel styles: a horizontally scrolling row of strip containers
+    (analogue, digital, DAW, then talkback), the product's master column and, where there is one,
+    its monitor section. It keeps the window's width limits in step with the strips, remembers its
+    view flags in the window's state, rebuilds the digital row when the clocking changes, warns about
+    an unusable digital clock, and answers "Show Mic Pre Controls". */
+class ModernWindowContent : public WindowContent,
+                            public juce::Component,
+                            public SystemModel::Listener,
+                            public MonitorControllerModel::Listener,
+                            public juce::ApplicationCommandTarget
+{
+public:
+    /** A container's place in the row: by channel type, then by the index of its first channel
+        among the channels of that type. */
+    struct channlStripKey
+    {
+        VyxTypes::ChannelType type;
+        unsigned int index;
+
+        bool operator<(const channlStripKey& other) const
+        {
+            return type != other.type ? type < other.type : index < other.index;
+        }
+        bool operator==(const channlStripKey& other) const
+        {
+            return type == other.type && index == other.index;
+        }
+    };
+
+    using ContainerMap = std::map<channlStripKey, std::unique_ptr<ModernChannelStripContainer>>;
+
+    static constexpr int showMicPreControlsCommand = 0x20049;
+    static constexpr int defaultHeight = 640;
+    static constexpr int stripWidth = 100;
+    static constexpr int initialMasterWidth = 220;
+    static constexpr int initialMaximumWidth = 1800;
+    static constexpr int minimumContentHeight = 560;
+    /** The size a window fits to while it is not on screen. */
+    static constexpr int offScreenWidth = 1918;
+    static constexpr int offScreenHeight = 1080;
+    /** A restored state without a size gets 14 mono strips' width. */
+    static constexpr int restoredWidth = 14 * stripWidth;
+    static constexpr int restoredHeight = 653;
+    static constexpr int edgeShadeWidth = 25;
+
+    static const juce::String MIC_SHOWING_ANNOUNCEMENT;
+    static const juce::String MIC_HIDING_ANNOUNCEMENT;
+    static const juce::String OPTICAL_SHOWING_ANNOUNCEMENT;
+    static const juce::String OPTICAL_HIDING_ANNOUNCEMENT;
+    static const juce::String DAW_SHOWING_ANNOUNCEMENT;
+    static const juce::String DAW_HIDING_ANNOUNCEMENT;
+    static const juce::String TB_SHOWING_ANNOUNCEMENT;
+    static const juce::String TB_HIDING_ANNOUNCEMENT;
+
+    /** The window may be null (a content on its own sizes nothing). */
+    ModernWindowContent(QuorvelInterface* quorvelInterface, ProductFactory* factory, ConsoleWindow* window,
+                        std::function<void(const juce::String&)> presetNameChanged);
+    ~ModernWindowContent() override;
+
+    // WindowContent
+    void initialise() override;
+    int getMinimumWidth() const override { return minimumWidth; }
+    int getMaximumWidth() const override { return maximumWidth; }
+    int getFixedHeight() const override { return getHeight(); }
+    bool setVisibility(GuiProperty property, bool visible) override;
+    bool getVisibility(GuiProperty property) override;
+    bool setWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool visible) override;
+    bool getWindowVisibility(VyxTypes::GUI_WINDOW_ID id) override;
+    void addListener(WindowContentListener* listener) override { observers.add(listener); }
+    void removeListener(WindowContentListener* listener) override { observers.remove(listener); }
+
+    // PresetManagmentInterface
+    void showLoadPresetUI() override;
+    void showSavePresetUI() override;
+
+    // Serializable
+    void serialiseSettings(juce::XmlElement* element) override;
+    void restoreSerialisedSettings(const juce::XmlElement& element) override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // SystemModel::Listener
+    void parameterChanged(SystemModel::Parameter parameter) override;
+    void parameterChanged(SystemModel::Parameter parameter, int index) override;
+    // MonitorControllerModel::Listener
+    void parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var& value) override;
+    using MonitorControllerModel::Listener::parameterChanged;
+
+    // juce::ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+
+    /** Switches every container to stereo mix `view`; the master section calls it. */
+    void setMixMasterView(int view);
+    int getMixMasterView() const { return mixView; }
+
+    /** Lays the containers out side by side in key order. */
+    void updateInputsViewport();
+    /** Brings the width limits in step with the strips and, unless the user chose a width, fits the
+        window to them. */
+    void updateWindowConstraintsAndSize();
+
+    /** Moves keyboard focus to the next (or previous) visible focus container, wrapping around;
+        false when nothing of the row had focus. */
+    bool switchFocusedContainer(bool backwards);
+    void updateVisibleFocusContainers();
+    const juce::Array<juce::Component*>& getFocusContainers() const { return focusContainers; }
+    /** Opens the window's menu of that name, if its menu bar has one. */
+    void openMenuBarItem(const juce::String& name);
+
+    const ContainerMap& getContainers() const { return containers; }
+    ModernChannelStripContainer* getContainer(VyxTypes::ChannelType type, unsigned int index) const;
+    juce::Component* getMasterSection() const { return masterSection.get(); }
+    juce::Component* getMonitorSection() const { return monitorSection.get(); }
+    juce::Viewport& getStripViewport() { return stripViewport; }
+    juce::Component& getStripHolder() { return stripHolder; }
+    juce::Component& getInnerComponent() { return innerComponent; }
+    ViewPortFadeOverlay& getEdgeShade() { return *edgeShade; }
+    int getUserSpecifiedWidth() const { return userSpecifiedWidth; }
+    bool isInitialised() const { return initialised; }
+    bool isFirstPaintPending() const { return firstPaintPending; }
+    /** Whether one of the clock message boxes is open now. */
+    bool isClockSourceInvalidBoxOpen() const;
+    bool isMismatchedSampleRatesBoxOpen() const;
+
+private:
+    void setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool announce);
+    std::unique_ptr<ModernChannelStripContainer> buildInputChannelsContainer(InputChannelModel* first,
+                                                                             InputChannelModel* second);
+    void addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
+                             std::unique_ptr<ModernChannelStripContainer> container);
+    void rebuildDigitalStrips();
+    void clockStatusChanged(int port);
+    void showBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle,
+                 const quorvel::ShellDialogues::Box& box);
+    static void closeBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle);
+    void recomputeUserSpecifiedWidth();
+    int getNaturalWidth() const;
+    void notifyObservers();
+
+    std::map<GuiProperty, bool> viewFlags;
+    ContainerMap containers;
+    std::map<VyxTypes::GUI_WINDOW_ID, bool> windowFlags;
+    int contentDefaultHeight = defaultHeight;
+    int masterWidth = initialMasterWidth;
+    int monitorWidth = 0;
+    ConsoleWindow* const window;
+    std::unique_ptr<juce::Component> masterSection;
+    std::unique_ptr<juce::Component> monitorSection;
+    juce::Array<juce::Component*> focusContainers;
+    std::unique_ptr<ComponentFocusManager> focusManager;
+    ProductFactory* const factory;
+    QuorvelInterface* const quorvelInterface;
+    MixerModel* mixer = nullptr;
+    SystemModel* systemModel = nullptr;
+    MonitorControllerModel* monitorController = nullptr;
+    juce::Component stripHolder;
+    juce::Viewport stripViewport{"Input Channels Viewport"};
+    utility::FlexBoxAnimated flexBox;
+    quorvel::ShellDialogues::Box clockSourceInvalidBox;
+    quorvel::ShellDialogues::Box mismatchedSampleRatesBox;
+    std::unique_ptr<quorvel::ShellDialogues::ClosableBox> clockSourceInvalidHandle;
+    std::unique_ptr<quorvel::ShellDialogues::ClosableBox> mismatchedSampleRatesHandle;
+    utility::ListenerArray<WindowContentListener> observers;
+    int minimumWidth = initialMasterWidth;
+    int maximumWidth = initialMaximumWidth;
+    int desktopWidth = 0;
+    int userSpecifiedWidth = 0;
+    bool initialised = false;
+    int mixView = 0;
+    bool firstPaintPending = true;
+    juce::Component innerComponent;
+    /** Handed to the preset screens once they exist. */
+    std::function<void(const juce::String&)> presetNameChanged;
+    std::unique_ptr<ViewPortFadeOverlay> edgeShade;
+    int scrollBarThickness = 0;
+    /** Set while a strip group is walked: the fit after the walk answers the containers' sizes. */
+    bool buildingRow = false;
+    bool beingDestroyed = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernWindowContent)
+};
