@@ -130,9 +130,12 @@ TEST_F(ConsoleWindowTest, OpeningAndClosingTwentyTimesLeavesNoWindowAndNoListene
             auto window = console.fixture.productFactory().buildWindow(
                 VyxTypes::MAIN_WINDOW, console.definition(), nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
             ASSERT_NE(dynamic_cast<ConsoleWindow*>(window.get()), nullptr);
-            // Some windows go before their first paint has been answered, some after.
+            // Some windows go after their first paint has been answered, some before it has been
+            // (a snapshot paints them, the fit that follows is still queued), some unpainted.
             if (cycle % 4 == 0)
                 zeltest::runMessageLoopFor(30);
+            else if (cycle % 4 == 1)
+                window->createComponentSnapshot(window->getLocalBounds());
             window.reset();
         }
         // Anything still queued for a closed window finds it gone.
