@@ -36,7 +36,7 @@ TEST_F(ConsoleWindowTest, TheZel8ConsoleLaysOutFivePairsBesideTheMasterColumn)
     EXPECT_EQ(content.getBounds(), juce::Rectangle<int>(0, 0, 1220, 640));
     EXPECT_EQ(content.getMinimumWidth(), 220);
     EXPECT_EQ(content.getMaximumWidth(), 1220);
-    EXPECT_EQ(content.getUserSpecifiedWidth(), 0);
+    EXPECT_EQ(content.getUserChosenWidth(), 0);
     EXPECT_EQ(content.getMasterSection()->getBounds(), juce::Rectangle<int>(1000, 0, 220, 640));
     EXPECT_EQ(content.getStripViewport().getBounds(), juce::Rectangle<int>(0, 0, 1000, 640));
     EXPECT_EQ(content.getEdgeShade().getBounds(), juce::Rectangle<int>(975, 0, 25, 640));

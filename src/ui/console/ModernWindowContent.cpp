@@ -219,7 +219,7 @@ bool ModernWindowContent::setVisibility(GuiProperty property, bool visible)
             flag->second = visible;
         }
         updateWindowConstraintsAndSize();
-        recomputeUserSpecifiedWidth();
+        recomputeUserChosenWidth();
         notifyObservers();
         return true;
 
@@ -328,7 +328,7 @@ void ModernWindowContent::paint(juce::Graphics& g)
 void ModernWindowContent::resized()
 {
     if (initialised)
-        recomputeUserSpecifiedWidth();
+        recomputeUserChosenWidth();
 
     const int width = getWidth();
     const int height = getHeight();
@@ -454,9 +454,9 @@ int ModernWindowContent::getNaturalWidth() const
                            [](int sum, const auto& entry) { return sum + entry.second->getWidth(); });
 }
 
-void ModernWindowContent::recomputeUserSpecifiedWidth()
+void ModernWindowContent::recomputeUserChosenWidth()
 {
-    userSpecifiedWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
+    userChosenWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
 }
 
 void ModernWindowContent::updateWindowConstraintsAndSize()
@@ -475,7 +475,7 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
 
     const bool windowResized =
         window != nullptr && window->setWindowMaxMinWidth(minimumWidth, maximumWidth, initialised);
-    if (userSpecifiedWidth != 0 || windowResized)
+    if (userChosenWidth != 0 || windowResized)
         return;
 
     int availableWidth = offScreenWidth;

@@ -144,7 +144,7 @@ public:
     juce::Component& getStripHolder() { return stripHolder; }
     juce::Component& getInnerComponent() { return innerComponent; }
     ViewPortFadeOverlay& getEdgeShade() { return *edgeShade; }
-    int getUserSpecifiedWidth() const { return userSpecifiedWidth; }
+    int getUserChosenWidth() const { return userChosenWidth; }
     bool isInitialised() const { return initialised; }
     bool isFirstPaintPending() const { return firstPaintPending; }
     /** Whether one of the clock message boxes is open now. */
@@ -162,7 +162,7 @@ private:
     void showBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle,
                  const quorvel::ShellDialogues::Box& box);
     static void closeBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle);
-    void recomputeUserSpecifiedWidth();
+    void recomputeUserChosenWidth();
     int getNaturalWidth() const;
     void notifyObservers();
 
@@ -193,7 +193,8 @@ private:
     int minimumWidth = initialMasterWidth;
     int maximumWidth = initialMaximumWidth;
     int desktopWidth = 0;
-    int userSpecifiedWidth = 0;
+    /** 0 while the window has its natural width, else the width the user dragged it to. */
+    int userChosenWidth = 0;
     bool initialised = false;
     int mixView = 0;
     bool firstPaintPending = true;
