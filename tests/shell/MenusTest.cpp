@@ -68,9 +68,13 @@ TEST_F(MenusTest, EachProductShowsItsOwnMenus)
     auto zel8Setup = zel8Routing;
     zel8Setup.insert(zel8Setup.end(), {"---", "Enable Artist Mix"});
     const Case cases[] = {
-        {SimulatedProduct::zel16, {"File", "View", "Setup", "Help"}, {"Show System Panel"}, zel16Setup},
-        // The strip commands of the ZEL 8's view come with its mixer content.
-        {SimulatedProduct::zel8, {"File", "View", "Setup", "Help"}, {}, zel8Setup},
+        // The mixer content registers "Show Mic Pre Controls" once its window is open; the strip
+        // group commands come with the monitor section.
+        {SimulatedProduct::zel16,
+         {"File", "View", "Setup", "Help"},
+         {"Show Mic Pre Controls", "---", "Show System Panel"},
+         zel16Setup},
+        {SimulatedProduct::zel8, {"File", "View", "Setup", "Help"}, {"Show Mic Pre Controls"}, zel8Setup},
         {SimulatedProduct::zel4, {"File", "Help"}, {}, {}},
     };
 

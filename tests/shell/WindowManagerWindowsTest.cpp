@@ -72,6 +72,10 @@ TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
     window->setSize(1000, 700);
 
     const auto area = userArea();
+    // The limits are the content's (strip row and master column) plus the frame.
+    const int frame = window->getWidth() - window->getContentComponent()->getWidth();
+    const int minimumWidth = window->getWindowContent()->getMinimumWidth() + frame;
+    const int maximumWidth = window->getWindowContent()->getMaximumWidth() + frame;
     struct Case
     {
         const char* width;
@@ -79,11 +83,11 @@ TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
         int expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {"99999999999999999999", "99999999999", juce::jmin(1900, area.getWidth()),
+        {"99999999999999999999", "99999999999", juce::jmin(maximumWidth, area.getWidth()),
          juce::jmin(1080, area.getHeight())},
-        {"-5", "-2147483649", 600, 560},
-        {"0", "0", 600, 560},
-        {"abc", "1e40", 600, 560}, // the last size, then "1" of "1e40" is no number either: kept
+        {"-5", "-2147483649", minimumWidth, 560},
+        {"0", "0", minimumWidth, 560},
+        {"abc", "1e40", 1400, 653}, // no numbers: the content's default size
         {"1200", "800", 1200, 800},
     };
 
