@@ -56,9 +56,13 @@ TEST_F(MixerSnapshotTest, Zel8RowOfFivePairsWithDividersAndMainMixStripes)
         auto& container = *entry.second;
         const auto bounds = inContent(content, container);
         SCOPED_TRACE(bounds.toString());
-        // Each pair starts with a divider line, down to the foot of the row.
+        // Each pair is framed by lines down to the foot of the row: its first strip's left edge
+        // and the container's own divider at its right edge, drawn over the strips.
         for (int y : {100, 300, bounds.getBottom() - 10})
+        {
             EXPECT_EQ(pixelArgb(image, bounds.getX(), y), divider);
+            EXPECT_EQ(pixelArgb(image, bounds.getRight() - 1, y), divider);
+        }
 
         for (auto* strip : {container.getFirstStrip(), container.getSecondStrip()})
         {

@@ -457,7 +457,7 @@ TEST_F(ModernChannelStripContainerTest, DividerIsTheRightmostColumn)
     juce::Image image(juce::Image::ARGB, container->getWidth(), container->getHeight(), true);
     {
         juce::Graphics g(image);
-        container->paint(g);
+        container->paintOverChildren(g);
     }
     for (int y : {0, containerHeight / 2, containerHeight - 1})
     {

@@ -342,7 +342,9 @@ void ModernChannelStripContainer::animateStereoToMono(ModernChannelStripComponen
     }
 }
 
-void ModernChannelStripContainer::paint(juce::Graphics& g)
+// Over the children: the strips are opaque and fill the container, so a line under them would
+// never show.
+void ModernChannelStripContainer::paintOverChildren(juce::Graphics& g)
 {
     if (CustomLookAndFeel::of(*this) == nullptr)
         return;

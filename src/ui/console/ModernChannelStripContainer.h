@@ -71,7 +71,7 @@ public:
     ModernLinkButton& getLinkButton() { return linkButton; }
     juce::ComponentAnimator& getSlideAnimator() { return slideAnimator; }
 
-    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
 
     void buttonClicked(juce::Button* button, const juce::ModifierKeys& modifiers) override;
