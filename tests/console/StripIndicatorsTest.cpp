@@ -113,6 +113,10 @@ TEST_F(StripIndicatorsTest, MixViewsPastTheLastMixColourTakeTheLastOne)
         ChannelIndicatorColour stripe("stripe", c.mix);
         EXPECT_EQ(stripe.getCurrentColour(), mixColour(c.colourId));
         stripe.setMixNodeView(c.mix + 1, true);
+        // Between two views of one colour there is nothing to fade, so no timer runs.
+        const bool newColour = mixColour(ChannelIndicatorColour::colourIdForMix(c.mix)) !=
+                               mixColour(ChannelIndicatorColour::colourIdForMix(c.mix + 1));
+        EXPECT_EQ(stripe.isFading(), newColour);
         for (int step = 0; step < 5; ++step)
             stripe.timerCallback();
         EXPECT_EQ(stripe.getCurrentColour(), mixColour(ChannelIndicatorColour::colourIdForMix(c.mix + 1)));

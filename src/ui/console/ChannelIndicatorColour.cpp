@@ -53,7 +53,8 @@ void ChannelIndicatorColour::setMixNodeView(int mix, bool animate)
     targetColour = colourOfMix(mix);
     transitionGradient.setColour(1, targetColour);
 
-    if (animate)
+    // Mixes past the last colour share it: a fade to the colour already shown would only repaint.
+    if (animate && targetColour != currentColour)
     {
         progress = 0.0;
         startTimer(stepMs);
