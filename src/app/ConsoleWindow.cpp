@@ -58,8 +58,7 @@ ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface_, ProductFactory
 
     if (guiStyle == VyxTypes::GUI_STYLE_CLASSIC)
     {
-        const auto frame = getNativeFrameBorders();
-        const int height = component.getHeight() + getMenuBarHeight() + frame.getTopAndBottom();
+        const int height = component.getHeight() + getMenuBarHeight();
         constrainer.setMinimumHeight(height);
         constrainer.setMaximumHeight(height);
     }
@@ -197,9 +196,13 @@ void ConsoleWindow::changeListenerCallback(juce::ChangeBroadcaster*)
         applyWidthLimits();
 }
 
+// The window manager's frame lies outside a native window's bounds here: only what the window
+// itself draws beside its content counts.
 int ConsoleWindow::getFrameWidth() const
 {
-    return getNativeFrameBorders().getLeftAndRight();
+    if (auto* component = getContentComponent())
+        return juce::jmax(0, getWidth() - component->getWidth());
+    return 0;
 }
 
 void ConsoleWindow::applyWidthLimits()

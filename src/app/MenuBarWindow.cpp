@@ -21,23 +21,6 @@ int MenuBarWindow::getMenuBarHeight() const
     return bar != nullptr ? bar->getHeight() : 0;
 }
 
-juce::BorderSize<int> MenuBarWindow::getNativeFrameBorders() const
-{
-    auto* peer = getPeer();
-    if (peer == nullptr)
-        return {};
-    const auto frame = peer->getFrameSizeIfPresent();
-    if (!frame)
-        return {};
-    const auto scale = static_cast<double>(juce::Desktop::getInstance().getGlobalScaleFactor());
-    auto unscaled = [scale](int pixels)
-    {
-        return juce::roundToInt(static_cast<double>(pixels) / scale);
-    };
-    return {unscaled(frame->getTop()), unscaled(frame->getLeft()), unscaled(frame->getBottom()),
-            unscaled(frame->getRight())};
-}
-
 bool MenuBarWindow::keyPressed(const juce::KeyPress& key)
 {
     if (key == juce::KeyPress(juce::KeyPress::F10Key))

@@ -14,9 +14,6 @@ public:
     void showMenuBar(juce::MenuBarModel* model);
     /** The bar's height, 0 without one. */
     int getMenuBarHeight() const;
-    /** The native frame's borders divided by the desktop's scale, 0 where the window system
-        reports none. */
-    juce::BorderSize<int> getNativeFrameBorders() const;
 
     bool keyPressed(const juce::KeyPress& key) override;
 
