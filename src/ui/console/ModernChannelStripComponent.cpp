@@ -1,5 +1,8 @@
 #include "ui/console/ModernChannelStripComponent.h"
 
+#include "ui/console/LoopBackIndicator.h"
+#include "ui/lookandfeel/CustomColourIds.h"
+
 #include "utility/FlexItemAnimator.h"
 
 ModernChannelStripComponent::ModernChannelStripComponent(const juce::String& componentName,
@@ -126,4 +129,47 @@ void ModernChannelStripComponent::setLoopbackIndicatorVisibility()
         componentAnimator.fadeIn(loopbackIndicator.get(), loopbackFadeMs);
     else
         componentAnimator.fadeOut(loopbackIndicator.get(), loopbackFadeMs);
+}
+
+LoopBackIndicator* ModernChannelStripComponent::getLoopBackIndicator() const
+{
+    return static_cast<LoopBackIndicator*>(loopbackIndicator.get());
+}
+
+void ModernChannelStripComponent::installLoopBackIndicator(std::unique_ptr<LoopBackIndicator> indicator)
+{
+    loopbackIndicatorVisible = indicator->getIndicatorVisibility();
+    indicator->setLoopbackChangedCallback([this](bool matches) { loopbackChanged(matches); });
+    addChildComponent(*indicator);
+    indicator->setVisible(loopbackIndicatorVisible);
+    loopbackIndicator = std::move(indicator);
+}
+
+void ModernChannelStripComponent::loopbackChanged(bool matches)
+{
+    if (matches && !loopbackIndicatorVisible)
+        if (auto* indicator = getLoopBackIndicator())
+            indicator->dispatchSourceChangedAnnouncement();
+    loopbackIndicatorVisible = matches;
+    setLoopbackIndicatorVisibility();
+}
+
+void ModernChannelStripComponent::placeLoopBackIndicator(bool mono)
+{
+    auto* indicator = getLoopBackIndicator();
+    if (indicator == nullptr)
+        return;
+    if (componentAnimator.isAnimating(indicator))
+        componentAnimator.cancelAnimation(indicator, true);
+    auto bounds = getLocalBounds();
+    if (indicator->getChannelStripIndicatorBounds(bounds, mono))
+        indicator->setBounds(bounds);
+}
+
+void ModernChannelStripComponent::paintStripBackground(juce::Graphics& g, int nameLineY)
+{
+    g.fillAll(findColour(CustomColourIds::panelBackgroundColourId));
+    g.setColour(findColour(CustomColourIds::dividerColourId));
+    g.drawHorizontalLine(nameLineY, 0.0f, static_cast<float>(getWidth()));
+    g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
 }

@@ -6,6 +6,8 @@
 
 #include "utility/FlexBoxAnimated.h"
 
+class LoopBackIndicator;
+
 namespace utility
 {
 class FlexItemAnimator;
@@ -54,6 +56,7 @@ public:
     /** Fades the loop-back icon in or out over 250 ms, following the strip's flag. */
     void setLoopbackIndicatorVisibility();
     bool getLoopbackIndicatorVisible() const { return loopbackIndicatorVisible; }
+    LoopBackIndicator* getLoopBackIndicator() const;
 
     int getStereoLinkButtonVerticalPosition() const { return stereoLinkButtonVerticalPosition; }
     void setStereoLinkButtonVerticalPosition(int y) { stereoLinkButtonVerticalPosition = y; }
@@ -66,6 +69,14 @@ protected:
     /** Whether the second phase of a show or hide is still to come. */
     bool isCustomComponentPhasePending() const { return isTimerRunning(); }
 
+    /** Takes the strip's loop-back icon: shown at once when its channel already is the source
+        (that source was never announced as a new one), then announced and faded on each change. */
+    void installLoopBackIndicator(std::unique_ptr<LoopBackIndicator> indicator);
+    /** Puts the icon where the look-and-feel wants it in this strip, ending a running fade. */
+    void placeLoopBackIndicator(bool mono);
+    /** The strip's panel with the line under its name and the line along its left edge. */
+    void paintStripBackground(juce::Graphics& g, int nameLineY);
+
     utility::FlexItemAnimator* const flexItemAnimator;
     utility::FlexBoxAnimated flexBox;
     juce::ComponentAnimator& componentAnimator;
@@ -77,6 +88,7 @@ protected:
     int customComponentHeight = 0;
 
 private:
+    void loopbackChanged(bool matches);
     /** The index of the custom component's item, -1 without one. */
     int findCustomItem() const;
 

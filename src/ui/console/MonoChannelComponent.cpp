@@ -2,7 +2,6 @@
 
 #include "model/QuorvelInterface.h"
 #include "ui/console/LoopBackIndicator.h"
-#include "ui/lookandfeel/CustomColourIds.h"
 
 MonoChannelComponent::MonoChannelComponent(int initialMixView, bool inputControlsVisible,
                                            InputChannelModel* channel, bool soloAndMute)
@@ -41,13 +40,7 @@ MonoChannelComponent::MonoChannelComponent(int initialMixView, bool inputControl
     model->addListener(this);
     setMixNodeView(initialMixView);
 
-    auto indicator = buildLoopBackIndicator(*model);
-    // A channel that already is the source was never announced as a new one.
-    loopbackIndicatorVisible = indicator->getIndicatorVisibility();
-    indicator->setLoopbackChangedCallback([this](bool matches) { loopbackChanged(matches); });
-    addChildComponent(*indicator);
-    indicator->setVisible(loopbackIndicatorVisible);
-    loopbackIndicator = std::move(indicator);
+    installLoopBackIndicator(buildLoopBackIndicator(*model));
 
     setSize(stripWidth, stripHeight);
     showChannelInfo(false);
@@ -73,11 +66,6 @@ std::unique_ptr<LoopBackIndicator> MonoChannelComponent::buildLoopBackIndicator(
     const auto sourceType =
         definition.type == VyxTypes::DAW_INPUT ? VyxTypes::ROUTING_DIRECT : VyxTypes::ROUTING_INVALID;
     return std::make_unique<LoopBackIndicator>(routing, definition.index, sourceType, channel.getName());
-}
-
-LoopBackIndicator* MonoChannelComponent::getLoopBackIndicator() const
-{
-    return static_cast<LoopBackIndicator*>(loopbackIndicator.get());
 }
 
 void MonoChannelComponent::createAnalogueButtons()
@@ -183,15 +171,6 @@ void MonoChannelComponent::updateTitles()
     }
 }
 
-void MonoChannelComponent::loopbackChanged(bool matches)
-{
-    if (matches && !loopbackIndicatorVisible)
-        if (auto* indicator = getLoopBackIndicator())
-            indicator->dispatchSourceChangedAnnouncement();
-    loopbackIndicatorVisible = matches;
-    setLoopbackIndicatorVisibility();
-}
-
 void MonoChannelComponent::layOutFaderGroup()
 {
     const auto area = faderGroup.getLocalBounds();
@@ -206,10 +185,7 @@ void MonoChannelComponent::layOutFaderGroup()
 
 void MonoChannelComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(CustomColourIds::panelBackgroundColourId));
-    g.setColour(findColour(CustomColourIds::dividerColourId));
-    g.drawHorizontalLine(nameAreaHeight, 0.0f, static_cast<float>(getWidth()));
-    g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
+    paintStripBackground(g, nameAreaHeight);
 }
 
 void MonoChannelComponent::resized()
@@ -243,14 +219,7 @@ void MonoChannelComponent::resized()
         muteButton.setBounds(buttons);
     }
 
-    if (auto* indicator = getLoopBackIndicator())
-    {
-        if (componentAnimator.isAnimating(indicator))
-            componentAnimator.cancelAnimation(indicator, true);
-        auto bounds = getLocalBounds();
-        if (indicator->getChannelStripIndicatorBounds(bounds, true))
-            indicator->setBounds(bounds);
-    }
+    placeLoopBackIndicator(true);
 
     flexBox.layOut(area);
 }

@@ -59,7 +59,6 @@ public:
     MeterGroupComponent& getMeter() { return meter; }
     juce::Component& getAnalogueButtonRow() { return analogueButtonRow; }
     ResizableComponentGroup& getFaderGroup() { return faderGroup; }
-    LoopBackIndicator* getLoopBackIndicator() const;
 
     /** The loop-back icon of a channel: lit while the device loops back a DAW channel's pair. */
     static std::unique_ptr<LoopBackIndicator> buildLoopBackIndicator(InputChannelModel& channel);
@@ -67,7 +66,6 @@ public:
 private:
     void layOutFaderGroup();
     void updateTitles();
-    void loopbackChanged(bool matches);
 
     const bool showSoloAndMute;
     InputChannelModel* const model;

@@ -2,7 +2,6 @@
 
 #include "ui/console/LoopBackIndicator.h"
 #include "ui/console/MonoChannelComponent.h"
-#include "ui/lookandfeel/CustomColourIds.h"
 
 StereoChannelComponent::StereoChannelComponent(int initialMixView, bool inputControlsVisible,
                                                InputChannelModel* left, InputChannelModel* right,
@@ -45,13 +44,7 @@ StereoChannelComponent::StereoChannelComponent(int initialMixView, bool inputCon
     updateTitles();
     setMixNodeView(initialMixView);
 
-    auto indicator = MonoChannelComponent::buildLoopBackIndicator(*leftChannel);
-    // A pair that already is the source was never announced as a new one.
-    loopbackIndicatorVisible = indicator->getIndicatorVisibility();
-    indicator->setLoopbackChangedCallback([this](bool matches) { loopbackChanged(matches); });
-    addChildComponent(*indicator);
-    indicator->setVisible(loopbackIndicatorVisible);
-    loopbackIndicator = std::move(indicator);
+    installLoopBackIndicator(MonoChannelComponent::buildLoopBackIndicator(*leftChannel));
 
     setSize(stripWidth, stripHeight);
     showChannelInfo(false);
@@ -63,11 +56,6 @@ StereoChannelComponent::~StereoChannelComponent()
     leftChannel->removeListener(this);
     rightChannel->removeListener(this);
     nameStrip.getScribbleStrip().removeListener(this);
-}
-
-LoopBackIndicator* StereoChannelComponent::getLoopBackIndicator() const
-{
-    return static_cast<LoopBackIndicator*>(loopbackIndicator.get());
 }
 
 void StereoChannelComponent::createAnalogueButtons()
@@ -214,15 +202,6 @@ void StereoChannelComponent::updateTitles()
     }
 }
 
-void StereoChannelComponent::loopbackChanged(bool matches)
-{
-    if (matches && !loopbackIndicatorVisible)
-        if (auto* indicator = getLoopBackIndicator())
-            indicator->dispatchSourceChangedAnnouncement();
-    loopbackIndicatorVisible = matches;
-    setLoopbackIndicatorVisibility();
-}
-
 void StereoChannelComponent::layOutFaderGroup()
 {
     auto area = faderGroup.getLocalBounds();
@@ -235,10 +214,7 @@ void StereoChannelComponent::layOutFaderGroup()
 
 void StereoChannelComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(CustomColourIds::panelBackgroundColourId));
-    g.setColour(findColour(CustomColourIds::dividerColourId));
-    g.drawHorizontalLine(MonoChannelComponent::nameAreaHeight, 0.0f, static_cast<float>(getWidth()));
-    g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
+    paintStripBackground(g, MonoChannelComponent::nameAreaHeight);
 }
 
 void StereoChannelComponent::resized()
@@ -276,14 +252,7 @@ void StereoChannelComponent::resized()
         muteButton.setBounds(buttons);
     }
 
-    if (auto* indicator = getLoopBackIndicator())
-    {
-        if (componentAnimator.isAnimating(indicator))
-            componentAnimator.cancelAnimation(indicator, true);
-        auto bounds = getLocalBounds();
-        if (indicator->getChannelStripIndicatorBounds(bounds, false))
-            indicator->setBounds(bounds);
-    }
+    placeLoopBackIndicator(false);
 
     flexBox.layOut(area);
 }

@@ -56,12 +56,10 @@ public:
     MeterGroupComponent& getMeter() { return meter; }
     juce::Component& getAnalogueButtonRow() { return analogueButtonRow; }
     ResizableComponentGroup& getFaderGroup() { return faderGroup; }
-    LoopBackIndicator* getLoopBackIndicator() const;
 
 private:
     void layOutFaderGroup();
     void updateTitles();
-    void loopbackChanged(bool matches);
 
     const bool showSoloAndMute;
     int mixView;
