@@ -52,7 +52,6 @@ void IlluminatedButton::initialise(int connectedEdges)
     setClickingTogglesState(true);
     setConnectedEdges(connectedEdges);
     getProperties().set("style", 0);
-    refillGradients();
 }
 
 //==============================================================================
@@ -198,7 +197,6 @@ void IlluminatedButton::mouseEnter(const juce::MouseEvent& event)
 
 void IlluminatedButton::onFlashPhaseChange(bool phase)
 {
-    flashPhase = phase;
     if (isHovered())
         return;
 
@@ -214,35 +212,10 @@ void IlluminatedButton::visibilityChanged()
         updateFlashRegistration();
 }
 
-void IlluminatedButton::lookAndFeelChanged()
+juce::Colour IlluminatedButton::colourAtGlow(int offId, int onId) const
 {
-    ModifierKeyButton::lookAndFeelChanged();
-    refillGradients();
-    repaint();
-}
-
-void IlluminatedButton::parentHierarchyChanged()
-{
-    ModifierKeyButton::parentHierarchyChanged();
-    // A new parent may bring another look-and-feel, and with it other colours for the ids.
-    refillGradients();
-}
-
-void IlluminatedButton::colourChanged()
-{
-    ModifierKeyButton::colourChanged();
-    refillGradients();
-    repaint();
-}
-
-void IlluminatedButton::refillGradients()
-{
-    const auto fill = [this](juce::ColourGradient& gradient, int offId, int onId)
-    {
-        gradient = juce::ColourGradient(findColour(offId), 0.0f, 0.0f, findColour(onId), 0.0f, 1.0f, false);
-    };
-    fill(backgroundGradient, buttonColourId, buttonOnColourId);
-    fill(textGradient, textColourOffId, textColourOnId);
+    // Read at paint time, so colours from a new look-and-feel or parent are followed at once.
+    return findColour(offId).interpolatedWith(findColour(onId), glowLevel);
 }
 
 //==============================================================================
@@ -255,9 +228,9 @@ void IlluminatedButton::paintButton(juce::Graphics& g, bool highlighted, bool do
         auto* lnf = CustomLookAndFeel::of(*this);
         if (lnf == nullptr)
             return;
-        lnf->drawButtonBackground(g, *this, backgroundGradient.getColourAtPosition(glowLevel), highlighted,
+        lnf->drawButtonBackground(g, *this, colourAtGlow(buttonColourId, buttonOnColourId), highlighted,
                                   down);
-        lnf->drawIlluminatedButtonText(g, *this, textGradient.getColourAtPosition(glowLevel), highlighted);
+        lnf->drawIlluminatedButtonText(g, *this, colourAtGlow(textColourOffId, textColourOnId), highlighted);
         if ((litNow && !activeShape.isEmpty()) || !shape.isEmpty())
             drawShape(g, highlighted, litNow);
         return;

@@ -84,14 +84,11 @@ public:
                      bool shouldDrawButtonAsDown) override;
     void mouseEnter(const juce::MouseEvent&) override;
     void visibilityChanged() override;
-    void lookAndFeelChanged() override;
-    void parentHierarchyChanged() override;
-    void colourChanged() override;
     void onFlashPhaseChange(bool phase) override;
 
 private:
     void initialise(int connectedEdges);
-    void refillGradients();
+    juce::Colour colourAtGlow(int offId, int onId) const;
     void setGlowLevel(float level);
     void drawShape(juce::Graphics&, bool highlighted, bool isLitNow);
     void updateFlashRegistration();
@@ -102,9 +99,7 @@ private:
     float glowLevel = 0.0f;
     bool lit = false;
     ButtonFlashMode flashMode = noFlashing;
-    bool flashPhase = true;
     bool hoverGlowEnabled = true;
-    juce::ColourGradient backgroundGradient, textGradient;
     const bool lightsWhileOn;
     bool noAnnouncements = false;
     bool stateInDescription = false;

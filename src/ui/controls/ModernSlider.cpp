@@ -61,7 +61,6 @@ ModernSlider::ModernSlider(const juce::String& name, ModernSliderstyle style) : 
         return juce::String(std::floor(value * 100.0) * 0.01);
     };
     getProperties().set("style", static_cast<int>(style));
-    cacheColours();
     setWantsKeyboardFocus(true);
 }
 
@@ -142,30 +141,4 @@ void ModernSlider::timerCallback()
         stopTimer();
     }
     repaint();
-}
-
-void ModernSlider::colourChanged()
-{
-    juce::Slider::colourChanged();
-    cacheColours();
-}
-
-void ModernSlider::lookAndFeelChanged()
-{
-    juce::Slider::lookAndFeelChanged();
-    cacheColours();
-}
-
-void ModernSlider::parentHierarchyChanged()
-{
-    juce::Slider::parentHierarchyChanged();
-    // Another parent may bring another look-and-feel, which sends no change of its own.
-    cacheColours();
-}
-
-void ModernSlider::cacheColours()
-{
-    fillColour = findColour(rotarySliderFillColourId);
-    outlineColour = findColour(rotarySliderOutlineColourId);
-    knobColour = findColour(backgroundColourId);
 }

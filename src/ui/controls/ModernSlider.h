@@ -41,10 +41,10 @@ public:
     virtual void setStyle(ModernSliderstyle style);
 
     /** The value colour, faded toward the outline colour while the knob is disabled. */
-    juce::Colour getFillColour() const { return outlineColour.interpolatedWith(fillColour, enableFade); }
+    juce::Colour getFillColour() const { return fadedColour(rotarySliderFillColourId); }
 
     /** The body colour, faded toward the outline colour while the knob is disabled. */
-    juce::Colour getKnobColour() const { return outlineColour.interpolatedWith(knobColour, enableFade); }
+    juce::Colour getKnobColour() const { return fadedColour(backgroundColourId); }
 
     float getEnableFade() const { return enableFade; }
 
@@ -59,9 +59,6 @@ public:
     void paint(juce::Graphics&) override;
     void modifierKeysChanged(const juce::ModifierKeys&) override;
     void enablementChanged() override;
-    void colourChanged() override;
-    void lookAndFeelChanged() override;
-    void parentHierarchyChanged() override;
 
     /** One step of the enable fade, as its clock gives it. */
     void timerCallback() override;
@@ -71,9 +68,11 @@ protected:
     float enableFade = 1.0f;
 
 private:
-    void cacheColours();
-
-    juce::Colour fillColour, outlineColour, knobColour;
+    // Looked up when drawn, so a new look-and-feel or parent needs no notice here.
+    juce::Colour fadedColour(int colourId) const
+    {
+        return findColour(rotarySliderOutlineColourId).interpolatedWith(findColour(colourId), enableFade);
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernSlider)
 };
