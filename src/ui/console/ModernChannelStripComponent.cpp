@@ -1,5 +1,8 @@
 #include "ui/console/ModernChannelStripComponent.h"
 
+#include "model/InputChannelModel.h"
+#include "model/QuorvelInterface.h"
+#include "ui/console/ChannelIndicatorColour.h"
 #include "ui/console/LoopBackIndicator.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 
@@ -136,8 +139,20 @@ LoopBackIndicator* ModernChannelStripComponent::getLoopBackIndicator() const
     return static_cast<LoopBackIndicator*>(loopbackIndicator.get());
 }
 
-void ModernChannelStripComponent::installLoopBackIndicator(std::unique_ptr<LoopBackIndicator> indicator)
+void ModernChannelStripComponent::installLoopBackIndicator(InputChannelModel& channel)
 {
+    RoutingModel* routing = nullptr;
+    if (auto* mixer = channel.getMixer())
+        if (auto* quorvelInterface = mixer->getInterface())
+            routing = quorvelInterface->getLoopbackRoutingModel();
+
+    const auto definition = channel.getChannelDefinition();
+    // Only DAW playback can be looped back; other kinds get a source that never matches.
+    const auto sourceType =
+        definition.type == VyxTypes::DAW_INPUT ? VyxTypes::ROUTING_DIRECT : VyxTypes::ROUTING_INVALID;
+    auto indicator =
+        std::make_unique<LoopBackIndicator>(routing, definition.index, sourceType, channel.getName());
+
     loopbackIndicatorVisible = indicator->getIndicatorVisibility();
     indicator->setLoopbackChangedCallback([this](bool matches) { loopbackChanged(matches); });
     addChildComponent(*indicator);
@@ -172,4 +187,39 @@ void ModernChannelStripComponent::paintStripBackground(juce::Graphics& g, int na
     g.setColour(findColour(CustomColourIds::dividerColourId));
     g.drawHorizontalLine(nameLineY, 0.0f, static_cast<float>(getWidth()));
     g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
+}
+
+juce::Rectangle<int> ModernChannelStripComponent::layOutNameRows(ChannelIndicatorColour& stripe,
+                                                                 juce::Component& name,
+                                                                 juce::Component& analogueRow)
+{
+    auto area = getLocalBounds();
+    area.removeFromBottom(bottomMargin);
+
+    stripe.setBounds(getLocalBounds().removeFromTop(stripeAreaHeight));
+    const int stripeWidth = stripe.getStripeWidth();
+    area.removeFromTop(stripeWidth);
+    name.setBounds(area.removeFromTop(juce::jmax(0, nameAreaHeight - stripeWidth)));
+
+    if (analogueRow.isVisible())
+        analogueRow.setBounds(area.removeFromTop(analogueRowHeight));
+    return area;
+}
+
+void ModernChannelStripComponent::layOutBelowPan(juce::Rectangle<int> area, juce::Component& solo,
+                                                 juce::Component& mute, bool soloAndMuteShown)
+{
+    setStereoLinkButtonVerticalPosition(area.getY());
+    area.removeFromTop(linkButtonBand);
+
+    if (soloAndMuteShown)
+    {
+        const auto band = area.removeFromTop(soloMuteBand);
+        auto buttons = juce::Rectangle<int>(static_cast<int>(0.8 * getWidth()), soloMuteBand / 2)
+                           .withCentre(band.getCentre());
+        solo.setBounds(buttons.removeFromLeft(buttons.getWidth() / 2));
+        mute.setBounds(buttons);
+    }
+
+    flexBox.layOut(area);
 }

@@ -6,6 +6,8 @@
 
 #include "utility/FlexBoxAnimated.h"
 
+class ChannelIndicatorColour;
+class InputChannelModel;
 class LoopBackIndicator;
 
 namespace utility
@@ -38,6 +40,15 @@ public:
     /** Where the custom component's item goes in the flex box, after the fader group. */
     static constexpr int customItemIndex = 1;
 
+    // The rows of an input strip, top to bottom.
+    static constexpr int stripeAreaHeight = 80;
+    static constexpr int nameAreaHeight = 55;
+    static constexpr int analogueRowHeight = 30;
+    static constexpr int panAreaHeight = 132;
+    static constexpr int linkButtonBand = 25;
+    static constexpr int soloMuteBand = 57;
+    static constexpr int bottomMargin = 8;
+
     ModernChannelStripComponent(const juce::String& componentName, bool customComponentVisible);
     ~ModernChannelStripComponent() override;
 
@@ -69,13 +80,22 @@ protected:
     /** Whether the second phase of a show or hide is still to come. */
     bool isCustomComponentPhasePending() const { return isTimerRunning(); }
 
-    /** Takes the strip's loop-back icon: shown at once when its channel already is the source
-        (that source was never announced as a new one), then announced and faded on each change. */
-    void installLoopBackIndicator(std::unique_ptr<LoopBackIndicator> indicator);
+    /** Gives the strip the loop-back icon of its (first) channel, lit while the device loops back
+        a DAW channel's pair: shown at once when the channel already is the source (that source was
+        never announced as a new one), then announced and faded on each change. */
+    void installLoopBackIndicator(InputChannelModel& channel);
     /** Puts the icon where the look-and-feel wants it in this strip, ending a running fade. */
     void placeLoopBackIndicator(bool mono);
     /** The strip's panel with the line under its name and the line along its left edge. */
     void paintStripBackground(juce::Graphics& g, int nameLineY);
+    /** Lays out the stripe over the top, the name under its stripe and the analogue row when it is
+        shown; returns the rest above the bottom margin, where the pan area starts. */
+    juce::Rectangle<int> layOutNameRows(ChannelIndicatorColour& stripe, juce::Component& name,
+                                        juce::Component& analogueRow);
+    /** Under the pan area: marks the link button's height, skips its band, puts solo and mute
+        side by side when shown and gives the flex box the rest. */
+    void layOutBelowPan(juce::Rectangle<int> area, juce::Component& solo, juce::Component& mute,
+                        bool soloAndMuteShown);
 
     utility::FlexItemAnimator* const flexItemAnimator;
     utility::FlexBoxAnimated flexBox;

@@ -1,8 +1,5 @@
 #include "ui/console/MonoChannelComponent.h"
 
-#include "model/QuorvelInterface.h"
-#include "ui/console/LoopBackIndicator.h"
-
 MonoChannelComponent::MonoChannelComponent(int initialMixView, bool inputControlsVisible,
                                            InputChannelModel* channel, bool soloAndMute)
     : ModernChannelStripComponent("Mono Channel Component " + juce::String(channel->getInputChannelIndex()),
@@ -40,7 +37,7 @@ MonoChannelComponent::MonoChannelComponent(int initialMixView, bool inputControl
     model->addListener(this);
     setMixNodeView(initialMixView);
 
-    installLoopBackIndicator(buildLoopBackIndicator(*model));
+    installLoopBackIndicator(*model);
 
     setSize(stripWidth, stripHeight);
     showChannelInfo(false);
@@ -52,20 +49,6 @@ MonoChannelComponent::~MonoChannelComponent()
 {
     model->removeListener(this);
     nameStrip.getScribbleStrip().removeListener(this);
-}
-
-std::unique_ptr<LoopBackIndicator> MonoChannelComponent::buildLoopBackIndicator(InputChannelModel& channel)
-{
-    RoutingModel* routing = nullptr;
-    if (auto* mixer = channel.getMixer())
-        if (auto* quorvelInterface = mixer->getInterface())
-            routing = quorvelInterface->getLoopbackRoutingModel();
-
-    const auto definition = channel.getChannelDefinition();
-    // Only DAW playback can be looped back; other kinds get a source that never matches.
-    const auto sourceType =
-        definition.type == VyxTypes::DAW_INPUT ? VyxTypes::ROUTING_DIRECT : VyxTypes::ROUTING_INVALID;
-    return std::make_unique<LoopBackIndicator>(routing, definition.index, sourceType, channel.getName());
 }
 
 void MonoChannelComponent::createAnalogueButtons()
@@ -190,36 +173,14 @@ void MonoChannelComponent::paint(juce::Graphics& g)
 
 void MonoChannelComponent::resized()
 {
-    auto area = getLocalBounds();
-    const int w = area.getWidth();
-    area.removeFromBottom(bottomMargin);
-
-    colourStripe.setBounds(getLocalBounds().removeFromTop(stripeAreaHeight));
-    const int stripe = colourStripe.getStripeWidth();
-    area.removeFromTop(stripe);
-    nameStrip.setBounds(area.removeFromTop(juce::jmax(0, nameAreaHeight - stripe)));
-
-    if (analogueButtonRow.isVisible())
-        analogueButtonRow.setBounds(area.removeFromTop(analogueRowHeight));
+    const int w = getWidth();
+    auto area = layOutNameRows(colourStripe, nameStrip, analogueButtonRow);
 
     const int heightBeforePan = area.getHeight();
     const auto panArea = area.removeFromTop(panAreaHeight);
     const int knob = juce::jmax(0, juce::jmin(heightBeforePan, w) - 8);
     controls.panKnob.setBounds(juce::Rectangle<int>(knob, knob).withCentre(panArea.getCentre()));
-    setStereoLinkButtonVerticalPosition(panArea.getBottom());
-
-    area.removeFromTop(linkButtonBand);
-
-    if (showSoloAndMute)
-    {
-        const auto band = area.removeFromTop(soloMuteBand);
-        auto buttons =
-            juce::Rectangle<int>(static_cast<int>(0.8 * w), soloMuteBand / 2).withCentre(band.getCentre());
-        soloButton.setBounds(buttons.removeFromLeft(buttons.getWidth() / 2));
-        muteButton.setBounds(buttons);
-    }
 
     placeLoopBackIndicator(true);
-
-    flexBox.layOut(area);
+    layOutBelowPan(area, soloButton, muteButton, showSoloAndMute);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "model/InputChannelModel.h"
 #include "ui/console/ChannelBaseComponent.h"
 #include "ui/console/ChannelIndicatorColour.h"
@@ -10,8 +8,6 @@
 #include "ui/console/ResizableComponentGroup.h"
 #include "ui/controls/IlluminatedButton.h"
 #include "ui/controls/MeterGroupComponent.h"
-
-class LoopBackIndicator;
 
 /** The strip of one unlinked input: name under the mix colour, optional polarity and +10 dB row,
     pan, optional solo and mute, fader with its meter, and below them the optional input controls. */
@@ -23,13 +19,6 @@ class MonoChannelComponent : public ModernChannelStripComponent,
 public:
     static constexpr int stripWidth = 100;
     static constexpr int stripHeight = 640;
-    static constexpr int bottomMargin = 8;
-    static constexpr int stripeAreaHeight = 80;
-    static constexpr int nameAreaHeight = 55;
-    static constexpr int analogueRowHeight = 30;
-    static constexpr int panAreaHeight = 132;
-    static constexpr int linkButtonBand = 25;
-    static constexpr int soloMuteBand = 57;
 
     MonoChannelComponent(int mixView, bool inputControlsVisible, InputChannelModel* model,
                          bool showSoloAndMute);
@@ -59,9 +48,6 @@ public:
     MeterGroupComponent& getMeter() { return meter; }
     juce::Component& getAnalogueButtonRow() { return analogueButtonRow; }
     ResizableComponentGroup& getFaderGroup() { return faderGroup; }
-
-    /** The loop-back icon of a channel: lit while the device loops back a DAW channel's pair. */
-    static std::unique_ptr<LoopBackIndicator> buildLoopBackIndicator(InputChannelModel& channel);
 
 private:
     void layOutFaderGroup();

@@ -1,8 +1,5 @@
 #include "ui/console/StereoChannelComponent.h"
 
-#include "ui/console/LoopBackIndicator.h"
-#include "ui/console/MonoChannelComponent.h"
-
 StereoChannelComponent::StereoChannelComponent(int initialMixView, bool inputControlsVisible,
                                                InputChannelModel* left, InputChannelModel* right,
                                                bool soloAndMute)
@@ -44,7 +41,7 @@ StereoChannelComponent::StereoChannelComponent(int initialMixView, bool inputCon
     updateTitles();
     setMixNodeView(initialMixView);
 
-    installLoopBackIndicator(MonoChannelComponent::buildLoopBackIndicator(*leftChannel));
+    installLoopBackIndicator(*leftChannel);
 
     setSize(stripWidth, stripHeight);
     showChannelInfo(false);
@@ -60,10 +57,10 @@ StereoChannelComponent::~StereoChannelComponent()
 
 void StereoChannelComponent::createAnalogueButtons()
 {
-    analogueButtonRow.setSize(stripWidth, MonoChannelComponent::analogueRowHeight);
+    analogueButtonRow.setSize(stripWidth, analogueRowHeight);
     const auto slot = [](int index)
     {
-        return juce::Rectangle<int>(index * slotWidth, 0, slotWidth, MonoChannelComponent::analogueRowHeight);
+        return juce::Rectangle<int>(index * slotWidth, 0, slotWidth, analogueRowHeight);
     };
 
     // The left side packs from the left edge: without a boost its polarity button takes the edge.
@@ -214,45 +211,22 @@ void StereoChannelComponent::layOutFaderGroup()
 
 void StereoChannelComponent::paint(juce::Graphics& g)
 {
-    paintStripBackground(g, MonoChannelComponent::nameAreaHeight);
+    paintStripBackground(g, nameAreaHeight);
 }
 
 void StereoChannelComponent::resized()
 {
-    using Mono = MonoChannelComponent;
-    auto area = getLocalBounds();
-    const int w = area.getWidth();
-    area.removeFromBottom(Mono::bottomMargin);
-
-    colourStripe.setBounds(getLocalBounds().removeFromTop(Mono::stripeAreaHeight));
-    const int stripe = colourStripe.getStripeWidth();
-    area.removeFromTop(stripe);
-    nameStrip.setBounds(area.removeFromTop(juce::jmax(0, Mono::nameAreaHeight - stripe)));
-
-    if (analogueButtonRow.isVisible())
-        analogueButtonRow.setBounds(area.removeFromTop(Mono::analogueRowHeight));
+    const int w = getWidth();
+    auto area = layOutNameRows(colourStripe, nameStrip, analogueButtonRow);
 
     const int k = juce::jmin(w / 2, area.getHeight());
-    auto panArea = area.removeFromTop(Mono::panAreaHeight);
+    const auto panArea = area.removeFromTop(panAreaHeight);
     const int knob = juce::jmax(0, k - 8);
     const auto leftPart = panArea.withWidth(k);
     const auto rightPart = panArea.withLeft(panArea.getRight() - juce::jmin(w - k, k));
     leftControls.panKnob.setBounds(juce::Rectangle<int>(knob, knob).withCentre(leftPart.getCentre()));
     rightControls.panKnob.setBounds(juce::Rectangle<int>(knob, knob).withCentre(rightPart.getCentre()));
-    setStereoLinkButtonVerticalPosition(panArea.getBottom());
-
-    area.removeFromTop(Mono::linkButtonBand);
-
-    if (showSoloAndMute)
-    {
-        const auto band = area.removeFromTop(Mono::soloMuteBand);
-        auto buttons = juce::Rectangle<int>(static_cast<int>(0.8 * w), Mono::soloMuteBand / 2)
-                           .withCentre(band.getCentre());
-        soloButton.setBounds(buttons.removeFromLeft(buttons.getWidth() / 2));
-        muteButton.setBounds(buttons);
-    }
 
     placeLoopBackIndicator(false);
-
-    flexBox.layOut(area);
+    layOutBelowPan(area, soloButton, muteButton, showSoloAndMute);
 }

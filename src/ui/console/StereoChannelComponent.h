@@ -9,8 +9,6 @@
 #include "ui/controls/IlluminatedButton.h"
 #include "ui/controls/MeterGroupComponent.h"
 
-class LoopBackIndicator;
-
 /** The strip of a linked input pair: one name, two pan knobs, solo and mute for both sides, one
     fader (the pair's levels follow each other in the model) with a two-channel meter, and an
     optional row of per-side polarity and +10 dB buttons. */
