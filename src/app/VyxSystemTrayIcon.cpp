@@ -21,13 +21,12 @@ VyxSystemTrayIcon::AnnouncerFactory& announcerFactory()
 
 VyxSystemTrayIcon::VyxSystemTrayIcon()
 {
-    templateImage = createIconImage(22);
-
     // Docking an icon where no notification area owns the tray selection would leave a bare
     // top-level window on the desktop instead.
     if (quorvel::ShellPlatform::get().isSystemTrayAvailable())
     {
-        setIconImage(templateImage, templateImage);
+        const auto image = createIconImage(22);
+        setIconImage(image, image);
         setIconTooltip("ZEL");
     }
     else

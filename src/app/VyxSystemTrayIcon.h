@@ -80,8 +80,6 @@ private:
     void showMenuNow();
     void showDockIcon(bool visible);
 
-    juce::Image colourImage;
-    juce::Image templateImage;
     bool dockIconVisible = true;
     bool windowsVisible = false;
     std::deque<Event> deferredEvents;

@@ -126,6 +126,9 @@ private:
     juce::StringArray lines;
 };
 
+constexpr VyxTypes::GUI_STYLE allStyles[] = {VyxTypes::GUI_STYLE_CLASSIC, VyxTypes::GUI_STYLE_MODERN,
+                                             VyxTypes::GUI_STYLE_ZEL};
+
 const char* styleName(VyxTypes::GUI_STYLE style)
 {
     switch (style)
@@ -238,6 +241,17 @@ void WindowManager::initDevices()
 
 //==============================================================================
 // Device connection
+
+juce::XmlElement* WindowManager::findSavedWindowEntry(VyxTypes::GUI_WINDOW_ID id) const
+{
+    if (guiElement != nullptr)
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+                if (WindowGeometry::readInt(*entry, idAttribute, -1) == id &&
+                    entry->getFirstChildElement() != nullptr)
+                    return entry;
+    return nullptr;
+}
 
 juce::Array<int> WindowManager::getRecordedOpenWindowIds() const
 {
@@ -477,9 +491,12 @@ void WindowManager::restoreDeviceState()
         return;
 
     std::unique_ptr<juce::XmlElement> device;
-    if (presetFileIsUsable())
+    // One read of the preset file both decides whether it is usable and gives its device element.
+    const SaveRestore::VyxPresetFile preset(presetFile.getFullPathName(), false);
+    if (presetFile.existsAsFile() && preset.getPreset() != nullptr)
     {
-        device = SaveRestore::getDeviceElementFromFile(presetFile.getFullPathName(), *product);
+        if (auto* element = preset.getDeviceElement(*product))
+            device = std::make_unique<juce::XmlElement>(*element);
     }
     else
     {
@@ -558,9 +575,8 @@ bool WindowManager::getDisplayGuiOnLaunch() const
 
 VyxTypes::GUI_STYLE WindowManager::getDefaultGuiStyleForDevice() const
 {
-    if (connectedDevice != nullptr)
-        if (auto* definition = ProductDictionary::getInstance()->getProductDefinition(connectedDevice))
-            return definition->getDefaultGuiStyle();
+    if (connectedDevice != nullptr && product != nullptr)
+        return product->getDefaultGuiStyle();
     return guiStyle;
 }
 
@@ -578,8 +594,7 @@ void WindowManager::setDialogueVisible(bool visible)
 void WindowManager::applyDockIconRule()
 {
     if (systemTrayIcon != nullptr)
-        systemTrayIcon->windowVisibilityChange(!openWindows.empty() || reopenAfterUpdate ||
-                                               openDialogueCount > 0);
+        systemTrayIcon->windowVisibilityChange(!openWindows.empty() || openDialogueCount > 0);
 }
 
 int WindowManager::showModalBox(const juce::String& title, const juce::String& text, bool warning,
@@ -604,15 +619,10 @@ int WindowManager::showModalBox(const juce::String& title, const juce::String& t
             [self]
             {
                 if (auto* windowManager = self.get())
-                    windowManager->deviceAddedAfterModalBox();
+                    windowManager->deviceAdded(nullptr);
             });
     }
     return answer.button;
-}
-
-void WindowManager::deviceAddedAfterModalBox()
-{
-    deviceAdded(nullptr);
 }
 
 void WindowManager::showNoDeviceWindow()
@@ -683,20 +693,12 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     if (window == nullptr)
         return false;
 
-    if (guiElement != nullptr)
-        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
-            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
-                if (WindowGeometry::readInt(*entry, idAttribute, -1) == id)
-                    if (auto* state = entry->getFirstChildElement())
-                    {
-                        window->restoreSerialisedSettings(*state);
-                        break;
-                    }
+    if (auto* entry = findSavedWindowEntry(id))
+        window->restoreSerialisedSettings(*entry->getFirstChildElement());
 
     window->addKeyListener(commands().getKeyMappings());
 
     openWindows[id] = std::move(window);
-    reopenAfterUpdate = false;
     if (id == VyxTypes::MAIN_WINDOW)
         closeNoDeviceWindow();
     applyDockIconRule();
@@ -741,9 +743,6 @@ bool WindowManager::bringWindowToFront(VyxTypes::GUI_WINDOW_ID id)
 
 void WindowManager::notifyWindowVisibilityChange(VyxTypes::GUI_WINDOW_ID id, bool visible)
 {
-    if (openWindows.empty())
-        return;
-
     for (auto& entry : openWindows)
         entry.second->windowManagerVisibilityChanged(id, visible);
 
@@ -788,18 +787,15 @@ void WindowManager::updateWindowState(VyxTypes::GUI_WINDOW_ID id)
         return;
 
     auto state = window->getSerialisedSettings();
+    if (auto* saved = findSavedWindowEntry(id))
+    {
+        saved->replaceChildElement(saved->getFirstChildElement(), state.release());
+        return;
+    }
+
     auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME);
     if (windows == nullptr)
         windows = guiElement->createNewChildElement(WINDOW_COLLECTION_TAG_NAME);
-
-    for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
-        if (WindowGeometry::readInt(*entry, idAttribute, -1) == id)
-            if (auto* previous = entry->getFirstChildElement())
-            {
-                entry->replaceChildElement(previous, state.release());
-                return;
-            }
-
     auto* entry = windows->createNewChildElement(WINDOW_STATE_TAG_NAME);
     entry->setAttribute(idAttribute, static_cast<int>(id));
     entry->addChildElement(state.release());
@@ -841,20 +837,16 @@ void WindowManager::saveState(bool guiOnly)
 
 void WindowManager::updateGuiStyleFromGuiState()
 {
-    const auto* definition = connectedDevice != nullptr
-                                 ? ProductDictionary::getInstance()->getProductDefinition(connectedDevice)
-                                 : nullptr;
+    // While a device is connected, product is its definition.
+    const auto* definition = connectedDevice != nullptr ? product : nullptr;
     auto style = definition != nullptr ? definition->getDefaultGuiStyle() : guiStyle;
 
     if (definition != nullptr && guiElement != nullptr)
     {
         const auto saved = guiElement->getStringAttribute(guiTypeAttribute);
-        if (saved == "classic")
-            style = VyxTypes::GUI_STYLE_CLASSIC;
-        else if (saved == "modern")
-            style = VyxTypes::GUI_STYLE_MODERN;
-        else if (saved == "zel")
-            style = VyxTypes::GUI_STYLE_ZEL;
+        for (auto candidate : allStyles)
+            if (saved == styleName(candidate))
+                style = candidate;
         if (!definition->isGuiStyleSupported(style))
             style = definition->getDefaultGuiStyle();
     }

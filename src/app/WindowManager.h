@@ -164,10 +164,11 @@ private:
     void applyDockIconRule();
     /** A shell box that waits for its answer, with hot-plug arrivals held back until it closes. */
     int showModalBox(const juce::String& title, const juce::String& text, bool warning, bool withCancel);
-    void deviceAddedAfterModalBox();
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
+    /** The saved state's first entry for the window that holds a state element, or null. */
+    juce::XmlElement* findSavedWindowEntry(VyxTypes::GUI_WINDOW_ID id) const;
     /** The ids of the windows the saved state records open, in the order it lists them. */
     juce::Array<int> getRecordedOpenWindowIds() const;
     /** Whether the command is registered and, for a device command, listed by the product. */
@@ -178,7 +179,6 @@ private:
     quorvel::ShellHost& host;
     VyxTypes::GUI_STYLE guiStyle = VyxTypes::GUI_STYLE_MODERN;
     float clockCorrection = 0.0f;
-    bool reopenAfterUpdate = false;
     bool reconnectPending = false;
     UacLib::UsbDevices* deviceList = nullptr;
     UacLib::UsbDevice* connectedDevice = nullptr;
