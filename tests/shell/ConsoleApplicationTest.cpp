@@ -84,14 +84,7 @@ TEST_F(HandOverTest, AnEmptySecondLaunchWithoutADeviceShowsTheNoDeviceWindow)
 class ApplicationTest : public zeltest::AssertionFreeTest
 {
 protected:
-    ApplicationTest()
-    {
-        zeltest::keepNetworkOnLoopback();
-        zeltest::useSimulatedHostClock();
-        auto owned = std::make_unique<UacLib::SimulatedUsbBus>();
-        bus = owned.get();
-        UacLib::UsbDevices::createForTesting(std::move(owned));
-    }
+    ApplicationTest() { bus = installSimulatedBus(); }
     ~ApplicationTest() override { UacLib::UsbDevices::deleteInstance(); }
 
     ScopedStandaloneApplication<ConsoleApplication> standalone;

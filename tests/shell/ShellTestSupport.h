@@ -152,19 +152,24 @@ inline std::vector<std::string> menuLines(const juce::PopupMenu& menu, const std
     return lines;
 }
 
+/** Puts an empty simulated bus in place of the process's device list (undone by
+    UsbDevices::deleteInstance), with the network on loopback and the simulated host clock. */
+inline UacLib::SimulatedUsbBus* installSimulatedBus()
+{
+    zeltest::keepNetworkOnLoopback();
+    zeltest::useSimulatedHostClock();
+    auto owned = std::make_unique<UacLib::SimulatedUsbBus>();
+    auto* bus = owned.get();
+    UacLib::UsbDevices::createForTesting(std::move(owned));
+    return bus;
+}
+
 /** A window manager on a simulated bus, in a temporary configuration folder. A framework assertion
     fails the test. */
 class ShellFixture : public zeltest::AssertionFreeTest
 {
 protected:
-    ShellFixture()
-    {
-        zeltest::keepNetworkOnLoopback();
-        zeltest::useSimulatedHostClock();
-        auto owned = std::make_unique<UacLib::SimulatedUsbBus>();
-        bus = owned.get();
-        UacLib::UsbDevices::createForTesting(std::move(owned));
-    }
+    ShellFixture() { bus = installSimulatedBus(); }
 
     ~ShellFixture() override
     {
