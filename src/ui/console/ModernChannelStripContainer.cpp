@@ -163,6 +163,15 @@ void ModernChannelStripContainer::placeSideBySide(ViewFormat previous)
     }
 }
 
+void ModernChannelStripContainer::showLinkButton(bool stereo)
+{
+    placeLinkButton();
+    linkButton.setVisible(true);
+    linkButton.setAccessible(true);
+    linkButton.getButton().setButtonText(stereo ? "STEREO" : "MONO");
+    linkButton.getButton().setToggleState(stereo, juce::dontSendNotification);
+}
+
 void ModernChannelStripContainer::hideLinkButton()
 {
     linkButton.setVisible(false);
@@ -203,11 +212,7 @@ void ModernChannelStripContainer::setViewFormat(ViewFormat format)
 
         if (linkButtonShown)
         {
-            placeLinkButton();
-            linkButton.setVisible(true);
-            linkButton.setAccessible(true);
-            linkButton.getButton().setButtonText("MONO");
-            linkButton.getButton().setToggleState(false, juce::dontSendNotification);
+            showLinkButton(false);
             if (firstChannel != nullptr && secondChannel != nullptr)
                 linkButton.updateButtonTitleAndDesription(ModernLinkButton::mono,
                                                           firstChannel->getAccessibilityMonoName(),
@@ -222,13 +227,7 @@ void ModernChannelStripContainer::setViewFormat(ViewFormat format)
         if (stereoStrip != nullptr)
             stereoStrip->setSize(stereoStripWidth, height);
         if (linkButtonShown)
-        {
-            placeLinkButton();
-            linkButton.setVisible(true);
-            linkButton.setAccessible(true);
-            linkButton.getButton().setButtonText("STEREO");
-            linkButton.getButton().setToggleState(true, juce::dontSendNotification);
-        }
+            showLinkButton(true);
         titleAsStereo();
         break;
     }
@@ -286,7 +285,7 @@ void ModernChannelStripContainer::slide(ModernChannelStripComponent* strip, int 
 {
     // From where a running slide would end, so a quick relink still lands 100 px away.
     const auto from = slideAnimator.getComponentDestination(strip);
-    slideAnimator.animateComponent(strip, from.translated(dx, 0), 1.0f, slideDuration, false, 0.0, 0.0);
+    slideAnimator.animateComponent(strip, from.translated(dx, 0), 1.0f, slideDurationMs, false, 0.0, 0.0);
 }
 
 void ModernChannelStripContainer::animateMonoToStereo()

@@ -88,6 +88,8 @@ private:
     void placeSideBySide(ViewFormat previous);
     void slide(ModernChannelStripComponent* strip, int dx);
     void placeLinkButton();
+    /** Shows the button lit as STEREO, or unlit as MONO, at the strips' link height. */
+    void showLinkButton(bool stereo);
     void hideLinkButton();
     void titleAsPair();
     void titleAsStereo();
@@ -101,7 +103,6 @@ private:
     ViewFormat viewFormat = ViewFormat::empty;
     std::unique_ptr<ModernChannelStripComponent> firstStrip, secondStrip, stereoStrip;
     juce::ComponentAnimator slideAnimator;
-    const int slideDuration = slideDurationMs;
     int mixView;
     bool inputControlsVisible;
     std::function<void()> sizeChanged;

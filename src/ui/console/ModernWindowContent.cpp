@@ -115,9 +115,6 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     masterWidth = masterSection->getWidth();
     monitorWidth = monitorSection != nullptr ? monitorSection->getWidth() : 0;
     minimumWidth = masterWidth;
-    maximumWidth = initialMaximumWidth;
-    desktopWidth = juce::Desktop::getInstance().getDisplays().getTotalBounds(true).getWidth();
-    contentDefaultHeight = defaultHeight;
 
     stripViewport.setBounds(0, 0, 0, getHeight());
     stripViewport.setViewedComponent(&stripHolder, false);
@@ -148,7 +145,7 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     if (monitorSection != nullptr)
         items.add(juce::FlexItem(*monitorSection)
                       .withWidth(static_cast<float>(monitorWidth))
-                      .withMaxHeight(static_cast<float>(contentDefaultHeight)));
+                      .withMaxHeight(static_cast<float>(defaultHeight)));
     for (auto& item : items)
         item.height = static_cast<float>(getHeight());
     flexBox.setLastLayoutBounds({0, 0, masterWidth, getHeight()});
@@ -465,7 +462,7 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
         return;
 
     const auto& displays = juce::Desktop::getInstance().getDisplays();
-    desktopWidth = displays.getTotalBounds(true).getWidth();
+    const int desktopWidth = displays.getTotalBounds(true).getWidth();
 
     const int fixed = masterWidth + monitorWidth;
     const int natural = getNaturalWidth();
@@ -496,7 +493,7 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
 
     const int width = juce::jmin(availableWidth, maximumWidth);
     if (getHeight() < minimumContentHeight)
-        setBounds(0, 0, getWidth(), contentDefaultHeight);
+        setBounds(0, 0, getWidth(), defaultHeight);
 
     if (window == nullptr)
         return;

@@ -169,7 +169,6 @@ private:
     std::map<GuiProperty, bool> viewFlags;
     ContainerMap containers;
     std::map<VyxTypes::GUI_WINDOW_ID, bool> windowFlags;
-    int contentDefaultHeight = defaultHeight;
     int masterWidth = initialMasterWidth;
     int monitorWidth = 0;
     ConsoleWindow* const window;
@@ -192,7 +191,6 @@ private:
     utility::ListenerArray<WindowContentListener> observers;
     int minimumWidth = initialMasterWidth;
     int maximumWidth = initialMaximumWidth;
-    int desktopWidth = 0;
     /** 0 while the window has its natural width, else the width the user dragged it to. */
     int userChosenWidth = 0;
     bool initialised = false;
