@@ -21,17 +21,17 @@ juce::Component& asComponent(WindowContent& content)
 
 } // namespace
 
-ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
+ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface, ProductFactory* factory,
                              juce::MenuBarModel* menuBarModel, VyxTypes::GUI_STYLE style,
                              VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& definition,
                              std::function<void()> closeCallback_)
     : StatefulDocumentWindow(definition.title != nullptr ? juce::String(definition.title) : juce::String(),
                              background,
                              juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, id),
-      closeCallback(std::move(closeCallback_)), quorvelInterface(quorvelInterface_), factory(factory_),
-      guiStyle(style), productLineName(quorvelInterface_ != nullptr
-                                           ? quorvelInterface_->getProductDefinition().getProductLineName()
-                                           : juce::String())
+      closeCallback(std::move(closeCallback_)), guiStyle(style),
+      productLineName(quorvelInterface != nullptr
+                          ? quorvelInterface->getProductDefinition().getProductLineName()
+                          : juce::String())
 {
     setUsingNativeTitleBar(true);
     showMenuBar(menuBarModel);

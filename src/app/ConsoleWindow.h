@@ -52,8 +52,6 @@ private:
 
     std::function<void()> closeCallback;
     std::unique_ptr<WindowContent> content;
-    QuorvelInterface* const quorvelInterface;
-    ProductFactory* const factory;
     juce::ComponentBoundsConstrainer constrainer;
     juce::ComponentAnimator animator;
     int contentMinimumWidth = 200;
