@@ -2,11 +2,10 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "products/factories/ModernInputStrip.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
-#include "ui/console/MonoChannelComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
-#include "ui/console/StereoChannelComponent.h"
 
 #include "products/zel4/Zel4Defaults.h"
 
@@ -48,11 +47,8 @@ std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernChannelStri
                                                                                   InputChannelModel* left,
                                                                                   InputChannelModel* right)
 {
-    if (left == nullptr)
-        return nullptr;
-    if (right == nullptr)
-        return std::make_unique<MonoChannelComponent>(mixView, inputControlsVisible, left, false);
-    return std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, false);
+    // Neither solo and mute nor the polarity and +10 dB row on this product.
+    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, false, false);
 }
 
 std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernTalkbackStrip(int, bool,

@@ -1,10 +1,9 @@
 #include "products/factories/Zel8Factory.h"
 
 #include "app/ConsoleWindow.h"
+#include "products/factories/ModernInputStrip.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
-#include "ui/console/MonoChannelComponent.h"
-#include "ui/console/StereoChannelComponent.h"
 #include "ui/console/WindowContentComponent.h"
 
 #include "products/zel8/Zel8Defaults.h"
@@ -45,11 +44,8 @@ std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernChannelStri
                                                                                   InputChannelModel* left,
                                                                                   InputChannelModel* right)
 {
-    if (left == nullptr)
-        return nullptr;
-    if (right == nullptr)
-        return std::make_unique<MonoChannelComponent>(mixView, inputControlsVisible, left, true);
-    return std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, true);
+    // Solo and mute, but no polarity and +10 dB row.
+    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, true, false);
 }
 
 std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernTalkbackStrip(int, bool,

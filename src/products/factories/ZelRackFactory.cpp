@@ -2,11 +2,10 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "products/factories/ModernInputStrip.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
-#include "ui/console/MonoChannelComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
-#include "ui/console/StereoChannelComponent.h"
 
 #include "products/zelrack/ZelRackDefaults.h"
 
@@ -46,17 +45,8 @@ std::unique_ptr<ModernChannelStripComponent>
 ZelRackFactory::buildModernChannelStrip(int mixView, bool inputControlsVisible, InputChannelModel* left,
                                         InputChannelModel* right)
 {
-    if (left == nullptr)
-        return nullptr;
-    if (right == nullptr)
-    {
-        auto strip = std::make_unique<MonoChannelComponent>(mixView, inputControlsVisible, left, true);
-        strip->createAnalogueButtons();
-        return strip;
-    }
-    auto strip = std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, true);
-    strip->createAnalogueButtons();
-    return strip;
+    // Solo and mute, and the polarity and +10 dB row.
+    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, true, true);
 }
 
 std::unique_ptr<ModernChannelStripComponent> ZelRackFactory::buildModernTalkbackStrip(int, bool,
