@@ -44,20 +44,31 @@ inline std::set<Crosspoint> crosspointsOf(const MixerModel& mixer, const InputCh
     return points;
 }
 
-/** Every crosspoint level written (SET CUR of the mixer control of a mixer unit) in the trace. */
+inline std::set<int> mixerUnitIds(const MixerModel& mixer)
+{
+    std::set<int> units;
+    for (int output = 0; output < mixer.getNumOutputChannels(); ++output)
+        if (auto* unit = mixer.getMixerUnit(static_cast<unsigned int>(output)))
+            units.insert(unit->getId());
+    return units;
+}
+
+/** Whether the record is a crosspoint level write: SET CUR of the mixer control of one of the units. */
+inline bool isCrosspointWrite(const UacLib::SimulatedRequestRecord& record, const std::set<int>& mixerUnits)
+{
+    return record.bmRequestType == 0x21 && record.bRequest == 1 &&
+           (record.wValue >> 8) == UacLib::UacMixerUnit::mixerControl &&
+           mixerUnits.count(record.wIndex >> 8) > 0;
+}
+
+/** Every crosspoint level written in the trace. */
 inline std::set<Crosspoint> crosspointWrites(const std::deque<UacLib::SimulatedRequestRecord>& trace,
                                              const MixerModel& mixer)
 {
-    std::set<int> mixerUnits;
-    for (int output = 0; output < mixer.getNumOutputChannels(); ++output)
-        if (auto* unit = mixer.getMixerUnit(static_cast<unsigned int>(output)))
-            mixerUnits.insert(unit->getId());
-
+    const auto mixerUnits = mixerUnitIds(mixer);
     std::set<Crosspoint> points;
     for (const auto& record : trace)
-        if (record.bmRequestType == 0x21 && record.bRequest == 1 &&
-            (record.wValue >> 8) == UacLib::UacMixerUnit::mixerControl &&
-            mixerUnits.count(record.wIndex >> 8) > 0)
+        if (isCrosspointWrite(record, mixerUnits))
             points.insert({record.wIndex >> 8, record.wValue & 0xFF});
     return points;
 }
@@ -65,15 +76,10 @@ inline std::set<Crosspoint> crosspointWrites(const std::deque<UacLib::SimulatedR
 inline int countCrosspointWrites(const std::deque<UacLib::SimulatedRequestRecord>& trace,
                                  const MixerModel& mixer)
 {
-    std::set<int> mixerUnits;
-    for (int output = 0; output < mixer.getNumOutputChannels(); ++output)
-        if (auto* unit = mixer.getMixerUnit(static_cast<unsigned int>(output)))
-            mixerUnits.insert(unit->getId());
+    const auto mixerUnits = mixerUnitIds(mixer);
     int count = 0;
     for (const auto& record : trace)
-        count += record.bmRequestType == 0x21 && record.bRequest == 1 &&
-                 (record.wValue >> 8) == UacLib::UacMixerUnit::mixerControl &&
-                 mixerUnits.count(record.wIndex >> 8) > 0;
+        count += isCrosspointWrite(record, mixerUnits);
     return count;
 }
 
