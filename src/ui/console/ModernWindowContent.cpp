@@ -172,6 +172,9 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
 ModernWindowContent::~ModernWindowContent()
 {
     beingDestroyed = true;
+    // JUCE tells the sections about their parents while they go; nobody may register with a
+    // content that is being destroyed.
+    observers.clear();
     if (systemModel != nullptr)
         systemModel->removeListener(this);
     if (monitorController != nullptr)
