@@ -11,7 +11,10 @@ set(ZEL_RESOURCE_FILES
     ${CMAKE_SOURCE_DIR}/src/resources/ZelKnobCap.svg
     ${CMAKE_SOURCE_DIR}/src/resources/ZelLoopbackIcon.svg
     ${CMAKE_SOURCE_DIR}/src/resources/Eye.svg
-    ${CMAKE_SOURCE_DIR}/src/resources/ChainLink.svg)
+    ${CMAKE_SOURCE_DIR}/src/resources/ChainLink.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/Microphone.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/RufaLogo.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/QuorvelLogoWhite.svg)
 
 foreach(file IN LISTS ZEL_RESOURCE_FILES)
     if(NOT EXISTS ${file})
