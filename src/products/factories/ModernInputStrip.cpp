@@ -17,7 +17,7 @@ std::unique_ptr<ModernChannelStripComponent> withAnalogueRow(std::unique_ptr<Str
 std::unique_ptr<ModernChannelStripComponent> ModernInputStrip::build(int mixView, bool inputControlsVisible,
                                                                      InputChannelModel* left,
                                                                      InputChannelModel* right,
-                                                                     bool soloAndMute, bool analogueRow)
+                                                                     bool soloAndMute, bool analogueRow, bool)
 {
     if (left == nullptr)
         return nullptr;
@@ -28,4 +28,10 @@ std::unique_ptr<ModernChannelStripComponent> ModernInputStrip::build(int mixView
     return withAnalogueRow(
         std::make_unique<StereoChannelComponent>(mixView, inputControlsVisible, left, right, soloAndMute),
         analogueRow);
+}
+
+std::unique_ptr<ModernChannelStripComponent>
+ModernInputStrip::buildTalkback(int, bool, InputChannelModel*, MonitorControllerModel*, TalkbackInputControls)
+{
+    return nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "model/MixerModel.h"
+#include "model/QuorvelInterface.h"
 #include "products/factories/ModernInputStrip.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
@@ -48,13 +50,16 @@ std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernChannelStri
                                                                                   InputChannelModel* right)
 {
     // Neither solo and mute nor the polarity and +10 dB row on this product.
-    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, false, false);
+    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, false, false, false);
 }
 
-std::unique_ptr<ModernChannelStripComponent> Zel4Factory::buildModernTalkbackStrip(int, bool,
-                                                                                   InputChannelModel*)
+std::unique_ptr<ModernChannelStripComponent>
+Zel4Factory::buildModernTalkbackStrip(int mixView, bool inputControlsVisible, InputChannelModel* channel)
 {
-    return nullptr;
+    auto* mixer = quorvelInterface != nullptr ? quorvelInterface->getMixer() : nullptr;
+    return ModernInputStrip::buildTalkback(mixView, inputControlsVisible, channel,
+                                           mixer != nullptr ? mixer->getMonitorController() : nullptr,
+                                           ModernInputStrip::TalkbackInputControls::none);
 }
 
 std::unique_ptr<WindowContentComponent> Zel4Factory::buildWindowComponent(int windowId)

@@ -1,6 +1,8 @@
 #include "products/factories/Zel8Factory.h"
 
 #include "app/ConsoleWindow.h"
+#include "model/MixerModel.h"
+#include "model/QuorvelInterface.h"
 #include "products/factories/ModernInputStrip.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
@@ -45,13 +47,16 @@ std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernChannelStri
                                                                                   InputChannelModel* right)
 {
     // Solo and mute, but no polarity and +10 dB row.
-    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, true, false);
+    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, true, false, true);
 }
 
-std::unique_ptr<ModernChannelStripComponent> Zel8Factory::buildModernTalkbackStrip(int, bool,
-                                                                                   InputChannelModel*)
+std::unique_ptr<ModernChannelStripComponent>
+Zel8Factory::buildModernTalkbackStrip(int mixView, bool inputControlsVisible, InputChannelModel* channel)
 {
-    return nullptr;
+    auto* mixer = quorvelInterface != nullptr ? quorvelInterface->getMixer() : nullptr;
+    return ModernInputStrip::buildTalkback(mixView, inputControlsVisible, channel,
+                                           mixer != nullptr ? mixer->getMonitorController() : nullptr,
+                                           ModernInputStrip::TalkbackInputControls::whenBelowInputCount);
 }
 
 std::unique_ptr<WindowContentComponent> Zel8Factory::buildWindowComponent(int)

@@ -2,6 +2,8 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "model/MixerModel.h"
+#include "model/QuorvelInterface.h"
 #include "products/factories/ModernInputStrip.h"
 #include "ui/console/MixMasterBaseComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
@@ -46,13 +48,16 @@ ZelRackFactory::buildModernChannelStrip(int mixView, bool inputControlsVisible, 
                                         InputChannelModel* right)
 {
     // Solo and mute, and the polarity and +10 dB row.
-    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, true, true);
+    return ModernInputStrip::build(mixView, inputControlsVisible, left, right, true, true, true);
 }
 
-std::unique_ptr<ModernChannelStripComponent> ZelRackFactory::buildModernTalkbackStrip(int, bool,
-                                                                                      InputChannelModel*)
+std::unique_ptr<ModernChannelStripComponent>
+ZelRackFactory::buildModernTalkbackStrip(int mixView, bool inputControlsVisible, InputChannelModel* channel)
 {
-    return nullptr;
+    auto* mixer = quorvelInterface != nullptr ? quorvelInterface->getMixer() : nullptr;
+    return ModernInputStrip::buildTalkback(mixView, inputControlsVisible, channel,
+                                           mixer != nullptr ? mixer->getMonitorController() : nullptr,
+                                           ModernInputStrip::TalkbackInputControls::whenAvailable);
 }
 
 std::unique_ptr<WindowContentComponent> ZelRackFactory::buildWindowComponent(int windowId)
