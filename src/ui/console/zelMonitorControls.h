@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MonitorControllerModel;
+
+/** The ZEL 8's monitor panel: it has no monitor-controller buttons on screen, only the product
+    line's logo at the bottom of the monitor section. */
+class zelMonitorControls : public juce::Component
+{
+public:
+    /** The model is kept for the panel's owner; the panel itself does not touch it. */
+    explicit zelMonitorControls(MonitorControllerModel* model);
+    ~zelMonitorControls() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    juce::Rectangle<int> getLogoArea() const { return logoArea; }
+    juce::Drawable* getLogo() const { return logo.get(); }
+
+private:
+    MonitorControllerModel* const model;
+    std::unique_ptr<juce::Drawable> logo;
+    juce::Rectangle<int> logoArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(zelMonitorControls)
+};
