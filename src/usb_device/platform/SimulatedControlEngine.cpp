@@ -167,6 +167,8 @@ bool SimulatedControlEngine::handleMem(UsbRequest& request, uint8_t unitId)
 
     if (request.getDirection() != 0)
     {
+        if (meters != nullptr)
+            meters->fill(unitId, request.getWValue(), it->second);
         answer(request, it->second);
         return true;
     }

@@ -3,11 +3,13 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "usb_device/UsbRequest.h"
 #include "usb_device/platform/SimulatedDeviceDefinition.h"
+#include "usb_device/platform/SimulatedMeters.h"
 
 namespace UacLib
 {
@@ -53,6 +55,9 @@ public:
     bool changeOnHardware(uint8_t unitId, uint8_t selector, uint16_t channel,
                           const std::vector<uint8_t>& value);
 
+    /** Meters that refresh their memory blocks on each read; null leaves the memory as written. */
+    void setMeters(std::unique_ptr<SimulatedMeters> newMeters) { meters = std::move(newMeters); }
+
 private:
     using StateWord = std::array<uint8_t, 4>;
 
@@ -90,6 +95,7 @@ private:
     bool hasStateWord = false;
     std::deque<StateWord> stateWords;
     std::set<StateWord> waitingStateWords;
+    std::unique_ptr<SimulatedMeters> meters;
 };
 
 } // namespace UacLib

@@ -31,6 +31,7 @@ void answer(UsbRequest& request, const uint8_t* bytes, size_t size)
 SimulatedUsbDeviceImpl::SimulatedUsbDeviceImpl(const SimulatedDeviceDefinition& definition)
 {
     auto image = SimulatedDescriptorBuilder::build(definition, engine);
+    engine.setMeters(SimulatedMeters::create(definition, SimulatedMeters::modeFromEnvironment()));
     deviceDescriptor = std::make_unique<UsbDeviceDescriptor>(
         &facade, image.deviceDescriptor.data(), static_cast<uint32_t>(image.deviceDescriptor.size()));
     configurations = std::move(image.configurations);
