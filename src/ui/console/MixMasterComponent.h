@@ -76,8 +76,9 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent&) override;
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
+    /** Hovering the panel or any of its children lightens it. */
+    void componentMouseEnter(const juce::MouseEvent&) override;
+    void componentMouseExit(const juce::MouseEvent&) override;
 
 private:
     void buildTable();
@@ -86,6 +87,7 @@ private:
     void refreshAccessibilityTexts();
     void loopBackChanged(bool matches);
     void requestView();
+    void setHovered(bool hovered);
 
     MixerOutputChannelModel* const leftOutput;
     MixerOutputChannelModel* const rightOutput;

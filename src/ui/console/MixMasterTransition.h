@@ -120,6 +120,7 @@ private:
     std::vector<utility::ComponentAnimationTask> collapseTasks, expandTasks;
     utility::ComponentAnimatorExtended sequencer{stepMs};
     juce::ComponentAnimator& animator;
+    MixMasterView::State runState = MixMasterView::collapsed;
     bool animating = false;
     bool allHandedOut = false;
     bool watchingAnimator = false;

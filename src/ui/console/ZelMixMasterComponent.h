@@ -78,8 +78,9 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent&) override;
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
+    /** Hovering the panel or any of its children lightens it. */
+    void componentMouseEnter(const juce::MouseEvent&) override;
+    void componentMouseExit(const juce::MouseEvent&) override;
 
 private:
     void buildTable();
@@ -88,6 +89,8 @@ private:
     void refreshAccessibilityTexts();
     void loopBackChanged(bool matches);
     void requestView();
+    void setHovered(bool hovered);
+    juce::Font nameFont(bool expanded) const;
 
     MixerOutputChannelModel* const leftOutput;
     MixerOutputChannelModel* const rightOutput;
@@ -109,6 +112,7 @@ private:
     const int outputChannel;
     const int mixType;
     const bool artistMixEnabled;
+    bool rebuildRequested = false;
     float rightLevel = -128.0f;
     bool hasSolo = false;
     bool hasKnob = false;

@@ -1,0 +1,100 @@
+#pragma once
+
+// Helpers of the mix-master panel tests: finding a mix's outputs, the panels' children, the
+// values written to a control, and waiting for a transition to land.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/MixerModel.h"
+#include "model/MixerOutputChannelModel.h"
+#include "support/ConsoleFixture.h"
+#include "support/MessageLoop.h"
+#include "usb_device/platform/SimulatedRequestRecord.h"
+
+namespace mmtest
+{
+
+/** The left output of the first stereo mix of that type, or null. */
+inline MixerOutputChannelModel* leftOutputOf(MixerModel& mixer, int type)
+{
+    const auto outputs = mixer.getOutputChannels();
+    for (int i = 0; i + 1 < outputs.size(); i += 2)
+        if (outputs[i]->getMixType() == type)
+            return outputs[i];
+    return nullptr;
+}
+
+inline MixerOutputChannelModel* rightOutputOf(MixerModel& mixer, MixerOutputChannelModel* left)
+{
+    return mixer.getOutputChannels()[left->getChannelIndex() + 1];
+}
+
+template <typename Child = juce::Component>
+Child* childNamed(juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+        if (child->getName() == name)
+            return dynamic_cast<Child*>(child);
+    return nullptr;
+}
+
+/** The signed values of every SET CUR with that selector and channel, optionally of one unit. */
+inline std::vector<int> signedValuesWritten(const std::deque<UacLib::SimulatedRequestRecord>& trace,
+                                            int unitId, int selector, int channel)
+{
+    std::vector<int> values;
+    for (const auto& record : trace)
+    {
+        if (record.bmRequestType != 0x21 || record.bRequest != 1 || (record.wValue >> 8) != selector ||
+            (record.wValue & 0xFF) != channel || (unitId >= 0 && (record.wIndex >> 8) != unitId))
+            continue;
+        uint32_t value = 0;
+        for (size_t i = record.data.size(); i-- > 0;)
+            value = (value << 8) | record.data[i];
+        if (record.data.size() == 2)
+            values.push_back(static_cast<int16_t>(value));
+        else
+            values.push_back(static_cast<int32_t>(value));
+    }
+    return values;
+}
+
+inline int setRequestCount(const std::deque<UacLib::SimulatedRequestRecord>& trace)
+{
+    int count = 0;
+    for (const auto& record : trace)
+        count += (record.bmRequestType & 0x80) == 0 ? 1 : 0;
+    return count;
+}
+
+inline std::vector<uint8_t> le32(int value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+/** Runs the message loop until the panel's moves have landed and its name fade has ended. */
+template <typename Panel> bool settle(Panel& panel)
+{
+    return zeltest::runMessageLoopUntil(
+        [&] { return !panel.isAnimating() && !panel.getTransition().isFading(); }, 5000);
+}
+
+/** Types into the panel's name editor as a user would and commits with Return. */
+inline void typeName(juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insertTextAtCaret(text);
+    label.hideEditor(false);
+}
+
+} // namespace mmtest
