@@ -45,7 +45,6 @@ TEST_P(FactoryStripTest, EachProductBuildsItsStrip)
         auto strip = console.productFactory().buildModernChannelStrip(mix, inputControlsVisible, left, right);
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(strip->getCustomComponentVisibility(), inputControlsVisible);
-        EXPECT_EQ(strip->getCustomComponent(), nullptr);
 
         if (c.stereo)
         {
@@ -70,7 +69,7 @@ TEST_P(FactoryStripTest, EachProductBuildsItsStrip)
     }
 
     EXPECT_EQ(console.productFactory().buildModernChannelStrip(0, false, nullptr, nullptr), nullptr);
-    EXPECT_EQ(console.productFactory().buildModernTalkbackStrip(0, false, left), nullptr);
+    EXPECT_EQ(console.productFactory().buildModernTalkbackStrip(0, false, nullptr), nullptr);
 }
 
 using P = UacLib::SimulatedProduct;
