@@ -94,6 +94,25 @@ int openModalComponents()
     return juce::ModalComponentManager::getInstance()->getNumModalComponents();
 }
 
+juce::Component::SafePointer<juce::Component> openMenuWindow()
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    return modal->getNumModalComponents() > 0 ? modal->getModalComponent(0) : nullptr;
+}
+
+/** Waits until the menu's window is deleted: its result callbacks have run by then. */
+bool waitUntilClosed(juce::Component::SafePointer<juce::Component> window)
+{
+    return zeltest::runMessageLoopUntil([&window] { return window == nullptr; });
+}
+
+bool dismissMenus()
+{
+    auto window = openMenuWindow();
+    juce::PopupMenu::dismissAllActiveMenus();
+    return waitUntilClosed(window);
+}
+
 /** The monitor section's column behind the panel, as the panel sits in it. */
 class MonitorColumn : public widgettest::TestWindow
 {
@@ -120,7 +139,7 @@ protected:
 
     ~Zel16MonitorControlsTest() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
+        dismissMenus();
         column.removeAllChildren();
         panel.reset();
     }
@@ -207,8 +226,8 @@ TEST_F(Zel16MonitorControlsTest, ASecondaryClickOpensTheKeyMenuOnlyWhereTheModeI
     secondaryClick(panel->getMonoButton());
     EXPECT_EQ(openModalComponents(), 1) << "the key menu is open";
     EXPECT_FALSE(panel->getMonoButton().getToggleState());
-    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
-    EXPECT_TRUE(zeltest::runMessageLoopUntil([] { return openModalComponents() == 0; }));
+    EXPECT_TRUE(dismissMenus());
+    EXPECT_FALSE(panel->getMonoButton().getToggleState());
 
     EXPECT_EQ(countHostWrites(fixture.trace()), 0);
 }
@@ -402,8 +421,7 @@ class Zel16MonitorUnplugTest : public zeltest::AssertionFreeTest
 protected:
     ~Zel16MonitorUnplugTest() override
     {
-        juce::PopupMenu::dismissAllActiveMenus();
-        zeltest::runMessageLoopUntil([] { return openModalComponents() == 0; });
+        dismissMenus();
         column.removeAllChildren();
         panel.reset();
     }
@@ -435,7 +453,7 @@ TEST_F(Zel16MonitorUnplugTest, TheMenusLateAnswerReachesNothing)
 
         panel->showPopupMenu(&panel->getMonoButton());
         ASSERT_EQ(openModalComponents(), 1);
-        auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent(0);
+        auto menu = openMenuWindow();
 
         column.removeAllChildren();
         panel.reset();
@@ -445,7 +463,7 @@ TEST_F(Zel16MonitorUnplugTest, TheMenusLateAnswerReachesNothing)
 
         // "None" for MON, which holds F1, answered after the panel is gone.
         menu->exitModalState(Zel16MonitorControls::noneMenuId);
-        EXPECT_TRUE(zeltest::runMessageLoopUntil([] { return openModalComponents() == 0; }));
+        EXPECT_TRUE(waitUntilClosed(menu));
 
         EXPECT_EQ(countHostWrites(fixture.trace()), 0);
         if (!interfaceGoesToo)
