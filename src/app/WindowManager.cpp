@@ -19,6 +19,7 @@
 #include "products/SettingsSerialiser.h"
 #include "products/factories/ProductFactory.h"
 #include "ui/console/PresetManagmentInterface.h"
+#include "ui/controls/MeterTimer.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "usb_device/QuorvelUsbIds.h"
 #include "usb_device/UsbAudioDevice.h"
@@ -476,7 +477,27 @@ void WindowManager::createQuorvelInterface()
     if (product->hasAccessibilitySupport())
         systemTrayIcon->createModelAnnouncer(quorvelInterface.get());
 
-    quorvelInterface->getPollingTimer().start();
+    updateMeterReads();
+    if (isSwitchedOffForBenchmark("meters"))
+        MeterTimer::getInstance()->setMetersActive(false);
+    if (!isSwitchedOffForBenchmark("poll"))
+        quorvelInterface->getPollingTimer().start();
+}
+
+void WindowManager::updateMeterReads()
+{
+    // Levels are read only while a window can show them.
+    if (quorvelInterface != nullptr)
+        quorvelInterface->getMeterService().setActive(!openWindows.empty() &&
+                                                      !isSwitchedOffForBenchmark("meters"));
+}
+
+bool WindowManager::isSwitchedOffForBenchmark(const juce::String& part)
+{
+    // bench/idle_cpu.sh switches parts off to tell their costs apart.
+    return juce::StringArray::fromTokens(juce::SystemStats::getEnvironmentVariable("ZEL_BENCH_OFF", {}), ",",
+                                         {})
+        .contains(part);
 }
 
 bool WindowManager::presetFileIsUsable() const
@@ -699,6 +720,7 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     window->addKeyListener(commands().getKeyMappings());
 
     openWindows[id] = std::move(window);
+    updateMeterReads();
     if (id == VyxTypes::MAIN_WINDOW)
         closeNoDeviceWindow();
     applyDockIconRule();
@@ -716,6 +738,7 @@ bool WindowManager::closeWindow(VyxTypes::GUI_WINDOW_ID id)
     auto window = std::move(found->second);
     openWindows.erase(found);
     window.reset();
+    updateMeterReads();
 
     applyDockIconRule();
     for (auto& entry : openWindows)

@@ -162,6 +162,9 @@ private:
     void timerCallback() override;
     /** The dock-icon rule: visible while a product window or a shell box is open. */
     void applyDockIconRule();
+    /** Reads the meters from the device only while a window is open. */
+    void updateMeterReads();
+    static bool isSwitchedOffForBenchmark(const juce::String& part);
     /** A shell box that waits for its answer, with hot-plug arrivals held back until it closes. */
     int showModalBox(const juce::String& title, const juce::String& text, bool warning, bool withCancel);
     void showNoDeviceWindow();
