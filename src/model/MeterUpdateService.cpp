@@ -2,6 +2,8 @@
 
 void MeterUpdateService::pollingTimerCallback()
 {
+    if (!active)
+        return;
     if (callCounter++ != callsPerTick - 1)
         return;
 
@@ -17,4 +19,11 @@ void MeterUpdateService::addListener(Listener* listener)
 void MeterUpdateService::removeListener(Listener* listener)
 {
     listeners.remove(listener);
+}
+
+void MeterUpdateService::setActive(bool shouldBeActive)
+{
+    if (shouldBeActive && !active)
+        callCounter = 0;
+    active = shouldBeActive;
 }

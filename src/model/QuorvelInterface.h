@@ -78,6 +78,8 @@ public:
     ~QuorvelInterface() override;
 
     UacLib::PollingTimer& getPollingTimer() { return pollingTimer; }
+    /** The 50 ms meter reads, which the window manager pauses while no window shows levels. */
+    MeterUpdateService& getMeterService() { return meterService; }
     const ProductDefinition& getProductDefinition() const { return product; }
     MixerModel* getMixer() const { return mixer.get(); }
     SystemModel* getSystem() const { return system.get(); }

@@ -78,3 +78,25 @@ TEST(MeterUpdateService, RunsEveryFiftyMillisecondsOnThePollingClock)
     EXPECT_EQ(recorder.ticks, 3);
     timer.removeListener(&service);
 }
+
+TEST(MeterUpdateService, InactiveItReadsNothingAndActiveAgainTicksFiveCallsOn)
+{
+    MeterUpdateService service;
+    TickRecorder recorder;
+    service.addListener(&recorder);
+
+    for (int call = 0; call < 3; ++call)
+        service.pollingTimerCallback();
+    service.setActive(false);
+    for (int call = 0; call < 20; ++call)
+        service.pollingTimerCallback();
+    EXPECT_EQ(recorder.ticks, 0);
+
+    // The calls counted before the pause do not shorten the first period after it.
+    service.setActive(true);
+    for (int call = 0; call < 4; ++call)
+        service.pollingTimerCallback();
+    EXPECT_EQ(recorder.ticks, 0);
+    service.pollingTimerCallback();
+    EXPECT_EQ(recorder.ticks, 1);
+}

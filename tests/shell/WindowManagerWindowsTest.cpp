@@ -4,6 +4,7 @@
 #include "app/FixedSizeWindow.h"
 #include "app/LookAndFeelFactory.h"
 #include "app/WindowGeometry.h"
+#include "model/QuorvelInterface.h"
 #include "support/Snapshot.h"
 #include "ui/console/WindowContent.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
@@ -295,6 +296,43 @@ TEST_F(WindowsTest, OpeningAndClosingTellsEveryOpenWindowAndFollowsTheDockIconRu
     EXPECT_EQ(platform.argumentsOf("setDockIconVisible"), juce::StringArray({"0"}));
     perform(WindowManager::showMainWindow);
     EXPECT_EQ(platform.argumentsOf("setDockIconVisible"), juce::StringArray({"0", "1"}));
+}
+
+TEST_F(WindowsTest, MetersAreReadFromTheDeviceOnlyWhileAWindowIsOpen)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    auto* device = bus->getAttached(0);
+    auto* root = windows().getQuorvelInterface();
+    ASSERT_NE(root, nullptr);
+    root->getPollingTimer().stop(); // stepped by hand
+    const auto meterReadsOver = [&](int ticks)
+    {
+        device->clearTrace();
+        for (int tick = 0; tick < ticks; ++tick)
+            root->getPollingTimer().tick();
+        int reads = 0;
+        for (const auto& record : device->getTrace())
+            reads += record.bmRequestType == 0xA1 && record.bRequest == 3 ? 1 : 0; // MEM
+        return reads;
+    };
+    const auto perform = [this](int id)
+    {
+        windows().perform(juce::ApplicationCommandTarget::InvocationInfo(id));
+    };
+
+    ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_EQ(meterReadsOver(100), 10 * 4) << "four blocks every 50 ms";
+
+    // The mixer closed to the tray: the state word is still polled, the levels are not read.
+    windows().closeWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_EQ(windows().getNumOpenWindows(), 0);
+    EXPECT_EQ(meterReadsOver(100), 0);
+    EXPECT_FALSE(device->getTrace().empty());
+
+    perform(WindowManager::showMainWindow);
+    ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_EQ(meterReadsOver(100), 10 * 4);
 }
 
 TEST_F(WindowsTest, TheZelStyleDrawsOnlyOnceAProductIsConnected)
