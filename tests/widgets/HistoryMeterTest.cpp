@@ -223,3 +223,39 @@ TEST_F(MeterTest, HistoryAtAConstantLevelStopsRepaintingOnceFull)
     meter.timerCallback();
     EXPECT_GT(probe.requests, 0);
 }
+
+TEST_F(MeterTest, HistoryOfEmptyBarsNeverRepaintsNorTicksHoweverShortItIs)
+{
+    // A wide meter whose history is far from full: at silence, or below the -66 dB floor, every
+    // bar is empty and the picture never changes.
+    ClockedHistoryMeter meter;
+    ShownConsole shown(lnf, meter, 200); // a hundred bars
+    auto& probe = shown.console.probe;
+    probe.paintPending();
+    probe.requests = 0;
+    EXPECT_FALSE(meter.isTimerRunning()) << "nothing to show yet";
+    for (const float level : {-128.0f, -90.0f, -66.0f, -128.0f})
+    {
+        meter.advance(1);
+        meter.addMeterValue(level);
+        EXPECT_FALSE(meter.isTimerRunning()) << level;
+        meter.timerCallback();
+    }
+    EXPECT_EQ(probe.requests, 0);
+
+    // A bar with a height scrolls out, then the clock rests at once, the history not yet full.
+    meter.setBounds(10, 10, 8, 60); // four bars
+    meter.addMeterValue(-20.0f);
+    EXPECT_TRUE(meter.isTimerRunning());
+    meter.timerCallback();
+    EXPECT_GT(probe.requests, 0);
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        meter.timerCallback();
+        EXPECT_TRUE(meter.isTimerRunning()) << "the bar is still on screen after tick " << tick;
+    }
+    probe.requests = 0;
+    meter.timerCallback();
+    EXPECT_GT(probe.requests, 0) << "the bar leaves";
+    EXPECT_FALSE(meter.isTimerRunning());
+}

@@ -12,6 +12,12 @@ float barLevel(float levelDb)
 {
     return (levelDb - floorDb) / -floorDb;
 }
+
+/** A bar at or below the floor has no height: it shows nothing. */
+bool isShown(float level)
+{
+    return level > 0.0f;
+}
 } // namespace
 
 HistoryMeter::HistoryMeter()
@@ -33,7 +39,7 @@ void HistoryMeter::addMeterValue(float levelDb)
 
     peak = juce::jmax(peak, levelDb);
 
-    if (!isTimerRunning() && levelDb > silenceDb)
+    if (!isTimerRunning() && isShown(barLevel(levelDb)))
         updateClock();
 }
 
@@ -45,14 +51,22 @@ bool HistoryMeter::addBar()
 
     const bool wasFullAndUniform = history.size() >= historyLength && newestRun >= history.size();
     const bool sameAsNewest = !history.empty() && history.front() == bar;
+    const bool wasBlank = shownBars == 0;
 
     newestRun = sameAsNewest ? newestRun + 1 : 1;
     history.push_front(bar);
+    shownBars += isShown(level) ? 1u : 0u;
     while (history.size() > historyLength)
+    {
+        shownBars -= isShown(history.back().level) ? 1u : 0u;
         history.pop_back();
+    }
     newestRun = juce::jmin(newestRun, static_cast<unsigned>(history.size()));
 
-    // Full of one bar and given the same again, the picture stays as it was.
+    // An empty bar joining empty ones shows nothing new, however full the history; nor does a
+    // history full of one bar given the same again.
+    if (wasBlank && !isShown(level))
+        return false;
     return !(wasFullAndUniform && sameAsNewest && history.size() == historyLength);
 }
 
@@ -95,8 +109,7 @@ void HistoryMeter::catchUp()
 
 bool HistoryMeter::isRestingInSilence() const
 {
-    return peak <= silenceDb && history.size() >= historyLength && newestRun >= history.size() &&
-           (history.empty() || history.front().level <= barLevel(silenceDb));
+    return !isShown(barLevel(peak)) && shownBars == 0;
 }
 
 void HistoryMeter::updateClock()

@@ -8,7 +8,8 @@
 
     Its clock runs only while the meter is on screen and has something to show: hidden, it keeps
     its history by catching up on the time that passed whenever a level arrives or it shows
-    again; full of silence, it rests until a level above silence arrives. */
+    again; with nothing but empty bars (at or below -66 dB) to show, it rests until a level that
+    makes a bar arrives. */
 class HistoryMeter : public CustomLookAndFeelComponent,
                      public juce::Timer,
                      private juce::ComponentMovementWatcher
@@ -80,6 +81,8 @@ private:
     bool clockStarted = false;
     /** How many bars from the newest on are equal to it. */
     unsigned newestRun = 0;
+    /** How many bars of the history have a height. */
+    unsigned shownBars = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(HistoryMeter)
 };
