@@ -101,8 +101,6 @@ MixMasterComponent::MixMasterComponent(MixerOutputChannelModel* left, MixerOutpu
     addAndMakeVisible(*loopBackIcon);
 
     setSize(width, collapsedHeight);
-    backgroundColour = findColour(CustomColourIds::sectionBackgroundColourId);
-    expandedBackgroundColour = findColour(CustomColourIds::insetBackgroundColourId);
 
     buildTable();
     transition.onSequenceFinished = [this]
@@ -110,8 +108,7 @@ MixMasterComponent::MixMasterComponent(MixerOutputChannelModel* left, MixerOutpu
         resized();
     };
     transition.setFadeMeters(&leftMeter, &rightMeter, &levelBar);
-    transition.setNameColours(&nameLabel, findColour(CustomColourIds::secondaryTextColourId),
-                              juce::Colours::white);
+    refreshColours();
     applyState();
 
     // Models report at once: every child has to exist by now.
@@ -178,10 +175,6 @@ void MixMasterComponent::buildTable()
 void MixMasterComponent::applyState()
 {
     const bool expanded = viewState == MixMasterView::expanded;
-    for (auto* meter : {static_cast<juce::Component*>(&leftMeter), static_cast<juce::Component*>(&rightMeter),
-                        static_cast<juce::Component*>(&levelHistory)})
-        meter->setColour(CustomColourIds::meterBackgroundColourId, expandedBackgroundColour);
-
     nameLabel.setFont(nameFont(expanded));
     if (expanded)
         transition.setExpandedNameColour(getOutputColour());
@@ -241,7 +234,36 @@ void MixMasterComponent::makeActiveMix()
 
 juce::Colour MixMasterComponent::getOutputColour() const
 {
-    return findColour(mixColourId(outputChannel));
+    return MixMasterTransition::colourOf(*this, mixColourId(outputChannel), juce::Colours::white);
+}
+
+void MixMasterComponent::refreshColours()
+{
+    // Read again whenever the look-and-feel may have changed: a panel is built before it joins its window.
+    const auto section = MixMasterTransition::colourOf(*this, CustomColourIds::sectionBackgroundColourId,
+                                                       juce::Colours::darkgrey);
+    backgroundColour = hovered ? section.brighter(0.01f) : section;
+    expandedBackgroundColour = MixMasterTransition::colourOf(*this, CustomColourIds::insetBackgroundColourId,
+                                                             juce::Colours::darkgrey);
+    for (auto* meter : {static_cast<juce::Component*>(&leftMeter), static_cast<juce::Component*>(&rightMeter),
+                        static_cast<juce::Component*>(&levelHistory)})
+        meter->setColour(CustomColourIds::meterBackgroundColourId, expandedBackgroundColour);
+    transition.setNameColours(
+        &nameLabel,
+        MixMasterTransition::colourOf(*this, CustomColourIds::secondaryTextColourId, juce::Colours::grey),
+        getOutputColour());
+    transition.applyNameColour();
+}
+
+void MixMasterComponent::lookAndFeelChanged()
+{
+    refreshColours();
+    repaint();
+}
+
+void MixMasterComponent::parentHierarchyChanged()
+{
+    refreshColours();
 }
 
 void MixMasterComponent::setLoopbackIndicatorVisibility()
@@ -405,13 +427,14 @@ void MixMasterComponent::componentMouseExit(const juce::MouseEvent&)
     setHovered(isMouseOver(true));
 }
 
-void MixMasterComponent::setHovered(bool hovered)
+void MixMasterComponent::setHovered(bool isHovered)
 {
-    const auto base = findColour(CustomColourIds::sectionBackgroundColourId);
-    const auto colour = hovered ? base.brighter(0.01f) : base;
-    if (colour == backgroundColour)
+    if (isHovered == hovered)
         return;
-    backgroundColour = colour;
+    hovered = isHovered;
+    const auto section = MixMasterTransition::colourOf(*this, CustomColourIds::sectionBackgroundColourId,
+                                                       juce::Colours::darkgrey);
+    backgroundColour = hovered ? section.brighter(0.01f) : section;
     repaint();
 }
 

@@ -76,6 +76,8 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent&) override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
     /** Hovering the panel or any of its children lightens it. */
     void componentMouseEnter(const juce::MouseEvent&) override;
     void componentMouseExit(const juce::MouseEvent&) override;
@@ -88,6 +90,7 @@ private:
     void loopBackChanged(bool matches);
     void requestView();
     void setHovered(bool hovered);
+    void refreshColours();
 
     MixerOutputChannelModel* const leftOutput;
     MixerOutputChannelModel* const rightOutput;
@@ -106,6 +109,7 @@ private:
     MixMasterView::State viewState;
     std::function<void()> mixViewRequest, rebuildRequest;
     juce::Colour backgroundColour, expandedBackgroundColour;
+    bool hovered = false;
     const int outputChannel;
     const int mixType;
     float rightLevel = -128.0f;

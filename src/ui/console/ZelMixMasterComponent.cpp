@@ -54,8 +54,6 @@ ZelMixMasterComponent::ZelMixMasterComponent(MixerOutputChannelModel* left, Mixe
     };
     addAndMakeVisible(switchButton);
 
-    levelKnob.setColour(juce::Slider::rotarySliderOutlineColourId,
-                        findColour(CustomColourIds::meterUnlitColourId));
     levelKnob.setAccessible(true);
 
     if (monitor != nullptr && MonitorControllerModel::canOutputChannelSolo(outputChannel))
@@ -74,7 +72,6 @@ ZelMixMasterComponent::ZelMixMasterComponent(MixerOutputChannelModel* left, Mixe
     typeLabel.setFont(juce::Font(15.0f, juce::Font::bold).withExtraKerningFactor(0.1f));
     typeLabel.setJustificationType(juce::Justification::centred);
     typeLabel.setEditable(false, false, false);
-    typeLabel.setColour(juce::Label::textColourId, getOutputColour());
     typeLabel.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     typeLabel.setAccessible(false);
     addChildComponent(typeLabel);
@@ -100,8 +97,6 @@ ZelMixMasterComponent::ZelMixMasterComponent(MixerOutputChannelModel* left, Mixe
     setSize(width, collapsedHeight);
     for (auto* meter : {&leftMeter, &rightMeter})
         addChildComponent(meter);
-    backgroundColour = findColour(CustomColourIds::sectionBackgroundColourId);
-    expandedBackgroundColour = findColour(CustomColourIds::insetBackgroundColourId);
     addChildComponent(levelHistory);
     addChildComponent(levelBar);
 
@@ -116,8 +111,7 @@ ZelMixMasterComponent::ZelMixMasterComponent(MixerOutputChannelModel* left, Mixe
     };
     transition.setFadeMeters(&leftMeter, &rightMeter, &levelBar);
     // The name keeps white at the gradient's end: the type label carries the mix's colour.
-    transition.setNameColours(&nameLabel, findColour(CustomColourIds::secondaryTextColourId),
-                              juce::Colours::white);
+    refreshColours();
     transition.setNameColourInverted(isInactiveArtistMix());
     applyState();
 
@@ -193,10 +187,6 @@ void ZelMixMasterComponent::buildTable()
 void ZelMixMasterComponent::applyState()
 {
     const bool expanded = viewState == MixMasterView::expanded;
-    for (auto* meter : {static_cast<juce::Component*>(&leftMeter), static_cast<juce::Component*>(&rightMeter),
-                        static_cast<juce::Component*>(&levelHistory)})
-        meter->setColour(CustomColourIds::meterBackgroundColourId, expandedBackgroundColour);
-
     nameLabel.setFont(nameFont(expanded));
     levelKnob.setAccessible(expanded || isInactiveArtistMix());
     switchButton.setVisible(!expanded);
@@ -263,7 +253,40 @@ void ZelMixMasterComponent::makeActiveMix()
 
 juce::Colour ZelMixMasterComponent::getOutputColour() const
 {
-    return findColour(mixColourId(outputChannel));
+    return MixMasterTransition::colourOf(*this, mixColourId(outputChannel), juce::Colours::white);
+}
+
+void ZelMixMasterComponent::refreshColours()
+{
+    // Read again whenever the look-and-feel may have changed: a panel is built before it joins its window.
+    const auto section = MixMasterTransition::colourOf(*this, CustomColourIds::sectionBackgroundColourId,
+                                                       juce::Colours::darkgrey);
+    backgroundColour = hovered ? section.brighter(0.01f) : section;
+    expandedBackgroundColour = MixMasterTransition::colourOf(*this, CustomColourIds::insetBackgroundColourId,
+                                                             juce::Colours::darkgrey);
+    for (auto* meter : {static_cast<juce::Component*>(&leftMeter), static_cast<juce::Component*>(&rightMeter),
+                        static_cast<juce::Component*>(&levelHistory)})
+        meter->setColour(CustomColourIds::meterBackgroundColourId, expandedBackgroundColour);
+    transition.setNameColours(
+        &nameLabel,
+        MixMasterTransition::colourOf(*this, CustomColourIds::secondaryTextColourId, juce::Colours::grey),
+        juce::Colours::white);
+    typeLabel.setColour(juce::Label::textColourId, getOutputColour());
+    levelKnob.setColour(
+        juce::Slider::rotarySliderOutlineColourId,
+        MixMasterTransition::colourOf(*this, CustomColourIds::meterUnlitColourId, juce::Colours::grey));
+    transition.applyNameColour();
+}
+
+void ZelMixMasterComponent::lookAndFeelChanged()
+{
+    refreshColours();
+    repaint();
+}
+
+void ZelMixMasterComponent::parentHierarchyChanged()
+{
+    refreshColours();
 }
 
 void ZelMixMasterComponent::setLoopbackIndicatorVisibility()
@@ -430,13 +453,14 @@ void ZelMixMasterComponent::componentMouseExit(const juce::MouseEvent&)
     setHovered(isMouseOver(true));
 }
 
-void ZelMixMasterComponent::setHovered(bool hovered)
+void ZelMixMasterComponent::setHovered(bool isHovered)
 {
-    const auto base = findColour(CustomColourIds::sectionBackgroundColourId);
-    const auto colour = hovered ? base.brighter(0.01f) : base;
-    if (colour == backgroundColour)
+    if (isHovered == hovered)
         return;
-    backgroundColour = colour;
+    hovered = isHovered;
+    const auto section = MixMasterTransition::colourOf(*this, CustomColourIds::sectionBackgroundColourId,
+                                                       juce::Colours::darkgrey);
+    backgroundColour = hovered ? section.brighter(0.01f) : section;
     repaint();
 }
 

@@ -78,6 +78,8 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent&) override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
     /** Hovering the panel or any of its children lightens it. */
     void componentMouseEnter(const juce::MouseEvent&) override;
     void componentMouseExit(const juce::MouseEvent&) override;
@@ -90,6 +92,7 @@ private:
     void loopBackChanged(bool matches);
     void requestView();
     void setHovered(bool hovered);
+    void refreshColours();
     juce::Font nameFont(bool expanded) const;
 
     MixerOutputChannelModel* const leftOutput;
@@ -109,6 +112,7 @@ private:
     MixMasterView::State viewState;
     std::function<void()> mixViewRequest, rebuildRequest;
     juce::Colour backgroundColour, expandedBackgroundColour;
+    bool hovered = false;
     const int outputChannel;
     const int mixType;
     const bool artistMixEnabled;
