@@ -5,6 +5,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/Snapshot.h"
 #include "ui/console/PlaceholderWindowContent.h"
+#include "ui/lookandfeel/CustomColourIds.h"
 
 namespace
 {
@@ -41,9 +42,10 @@ TEST_F(ConsoleWindowTest, TheZel8ConsoleLaysOutFivePairsBesideTheMasterColumn)
     EXPECT_EQ(content.getStripViewport().getBounds(), juce::Rectangle<int>(0, 0, 1000, 640));
     EXPECT_EQ(content.getEdgeShade().getBounds(), juce::Rectangle<int>(975, 0, 25, 640));
 
-    // The empty master column is drawn as the content's own background.
+    // Between its panels and the monitor block at its foot the master column shows its own ground.
     const auto image = zeltest::writeSnapshot(window, "console-zel8");
-    EXPECT_EQ(zeltest::pixelArgb(image, 1100, 320), 0xff161718u);
+    EXPECT_EQ(zeltest::pixelArgb(image, 1100, 420),
+              content.getMasterSection()->findColour(CustomColourIds::panelBackgroundColourId).getARGB());
 }
 
 TEST_F(ConsoleWindowTest, EveryStyleButTheClassicOneGetsTheModernContent)

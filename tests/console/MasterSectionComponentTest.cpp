@@ -60,22 +60,6 @@ struct Column
     std::unique_ptr<MasterSectionComponent> section;
 };
 
-/** Set when the message loop reaches a point past the section's rebuild delay. */
-struct PastRebuildDelay
-{
-    PastRebuildDelay()
-    {
-        auto flag = reached;
-        juce::Timer::callAfterDelay(MasterSectionComponent::rebuildDelayMs + 60, [flag] { *flag = true; });
-    }
-    bool wait() const
-    {
-        auto flag = reached;
-        return zeltest::runMessageLoopUntil([flag] { return *flag; });
-    }
-    std::shared_ptr<bool> reached = std::make_shared<bool>(false);
-};
-
 class MasterSectionComponentTest : public zeltest::AssertionFreeTest
 {
 };
@@ -262,7 +246,7 @@ TEST_F(MasterSectionComponentTest, RequestsWithinTheDelayGiveOneRebuildThatActiv
     panelOf(section, 4).askForRebuild();
     panelOf(section, 1).askForRebuild();
     EXPECT_TRUE(section.isRebuildPending());
-    PastRebuildDelay past;
+    mastertest::PastRebuildDelayMarker past;
     ASSERT_TRUE(past.wait());
 
     EXPECT_FALSE(section.isRebuildPending());
@@ -295,7 +279,7 @@ TEST_F(MasterSectionComponentTest, DestroyedWithinTheDelayTheRebuildNeverRuns)
     column.section.reset();
     EXPECT_EQ(column.factory.alivePanels, 0);
 
-    PastRebuildDelay past;
+    mastertest::PastRebuildDelayMarker past;
     ASSERT_TRUE(past.wait());
     EXPECT_EQ(column.factory.panels.size(), 5u);
     EXPECT_EQ(column.factory.alivePanels, 0);

@@ -129,4 +129,21 @@ inline bool settleFlex(MasterSectionComponent& section)
         });
 }
 
+/** Set when the message loop reaches a point past the section's rebuild delay, counted from
+    its construction. */
+struct PastRebuildDelayMarker
+{
+    PastRebuildDelayMarker()
+    {
+        auto flag = reached;
+        juce::Timer::callAfterDelay(MasterSectionComponent::rebuildDelayMs + 60, [flag] { *flag = true; });
+    }
+    bool wait() const
+    {
+        auto flag = reached;
+        return zeltest::runMessageLoopUntil([flag] { return *flag; });
+    }
+    std::shared_ptr<bool> reached = std::make_shared<bool>(false);
+};
+
 } // namespace mastertest

@@ -5,7 +5,8 @@
 #include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/factories/ModernInputStrip.h"
-#include "ui/console/MixMasterBaseComponent.h"
+#include "ui/console/MasterSectionComponent.h"
+#include "ui/console/MixMasterComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
 
@@ -25,20 +26,21 @@ std::unique_ptr<StatefulDocumentWindow> Zel4Factory::buildWindow(VyxTypes::GUI_W
     return nullptr;
 }
 
-// The master column, the mix masters, the monitor section and the talkback strip come with the
-// mixer's remaining views.
-std::unique_ptr<juce::Component> Zel4Factory::buildModernMasterSection(ModernWindowContent*)
+std::unique_ptr<juce::Component> Zel4Factory::buildModernMasterSection(ModernWindowContent* content)
 {
-    return nullptr;
+    return std::make_unique<MasterSectionComponent>(content, quorvelInterface, *this, true);
 }
 
-std::unique_ptr<MixMasterBaseComponent> Zel4Factory::buildMixMasterComponent(MixerOutputChannelModel*,
-                                                                             MixerOutputChannelModel*,
-                                                                             MonitorControllerModel*)
+std::unique_ptr<MixMasterBaseComponent> Zel4Factory::buildMixMasterComponent(MixerOutputChannelModel* left,
+                                                                             MixerOutputChannelModel* right,
+                                                                             MonitorControllerModel* monitor)
 {
-    return nullptr;
+    return std::make_unique<MixMasterComponent>(
+        left, right, monitor,
+        quorvelInterface != nullptr ? quorvelInterface->getOutputControlModel() : nullptr);
 }
 
+// The loop-back mixer has no monitor section.
 std::unique_ptr<juce::Component> Zel4Factory::buildModernMonitorSection(WindowContent*)
 {
     return nullptr;

@@ -4,9 +4,13 @@
 #include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/factories/ModernInputStrip.h"
-#include "ui/console/MixMasterBaseComponent.h"
+#include "ui/console/MasterSectionComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
+#include "ui/console/ModernWindowContent.h"
+#include "ui/console/MonitorSectionComponent.h"
 #include "ui/console/WindowContentComponent.h"
+#include "ui/console/ZelMixMasterComponent.h"
+#include "ui/console/zelMonitorControls.h"
 
 #include "products/zel8/Zel8Defaults.h"
 
@@ -22,20 +26,27 @@ std::unique_ptr<StatefulDocumentWindow> Zel8Factory::buildWindow(VyxTypes::GUI_W
                                            closeCallback);
 }
 
-// The master column, the mix masters, the monitor section and the talkback strip come with the
-// mixer's remaining views.
-std::unique_ptr<juce::Component> Zel8Factory::buildModernMasterSection(ModernWindowContent*)
+std::unique_ptr<juce::Component> Zel8Factory::buildModernMasterSection(ModernWindowContent* content)
 {
-    return nullptr;
+    auto section = std::make_unique<MasterSectionComponent>(content, quorvelInterface, *this, true);
+    // The monitor section lives at the foot of the master column on this product.
+    auto* mixer = quorvelInterface != nullptr ? quorvelInterface->getMixer() : nullptr;
+    section->addCustomComponent(std::make_unique<MonitorSectionComponent>(
+        quorvelInterface, content,
+        new zelMonitorControls(mixer != nullptr ? mixer->getMonitorController() : nullptr)));
+    return section;
 }
 
-std::unique_ptr<MixMasterBaseComponent> Zel8Factory::buildMixMasterComponent(MixerOutputChannelModel*,
-                                                                             MixerOutputChannelModel*,
-                                                                             MonitorControllerModel*)
+std::unique_ptr<MixMasterBaseComponent> Zel8Factory::buildMixMasterComponent(MixerOutputChannelModel* left,
+                                                                             MixerOutputChannelModel* right,
+                                                                             MonitorControllerModel* monitor)
 {
-    return nullptr;
+    return std::make_unique<ZelMixMasterComponent>(
+        left, right, monitor,
+        quorvelInterface != nullptr ? quorvelInterface->getOutputControlModel() : nullptr);
 }
 
+// The monitor section is part of the master column.
 std::unique_ptr<juce::Component> Zel8Factory::buildModernMonitorSection(WindowContent*)
 {
     return nullptr;

@@ -5,9 +5,12 @@
 #include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/factories/ModernInputStrip.h"
-#include "ui/console/MixMasterBaseComponent.h"
+#include "ui/console/MasterSectionComponent.h"
+#include "ui/console/MixMasterComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
+#include "ui/console/MonitorSectionComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
+#include "ui/console/Zel16MonitorControls.h"
 
 #include "products/zelrack/ZelRackDefaults.h"
 
@@ -24,23 +27,27 @@ ZelRackFactory::buildWindow(VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& 
     return nullptr;
 }
 
-// The master column, the mix masters, the monitor section and the talkback strip come with the
-// mixer's remaining views.
-std::unique_ptr<juce::Component> ZelRackFactory::buildModernMasterSection(ModernWindowContent*)
+std::unique_ptr<juce::Component> ZelRackFactory::buildModernMasterSection(ModernWindowContent* content)
 {
-    return nullptr;
+    // No colour stripe: the monitor section beside the column closes the console here.
+    return std::make_unique<MasterSectionComponent>(content, quorvelInterface, *this, false);
 }
 
-std::unique_ptr<MixMasterBaseComponent> ZelRackFactory::buildMixMasterComponent(MixerOutputChannelModel*,
-                                                                                MixerOutputChannelModel*,
-                                                                                MonitorControllerModel*)
+std::unique_ptr<MixMasterBaseComponent>
+ZelRackFactory::buildMixMasterComponent(MixerOutputChannelModel* left, MixerOutputChannelModel* right,
+                                        MonitorControllerModel* monitor)
 {
-    return nullptr;
+    return std::make_unique<MixMasterComponent>(
+        left, right, monitor,
+        quorvelInterface != nullptr ? quorvelInterface->getOutputControlModel() : nullptr);
 }
 
-std::unique_ptr<juce::Component> ZelRackFactory::buildModernMonitorSection(WindowContent*)
+std::unique_ptr<juce::Component> ZelRackFactory::buildModernMonitorSection(WindowContent* content)
 {
-    return nullptr;
+    auto* mixer = quorvelInterface != nullptr ? quorvelInterface->getMixer() : nullptr;
+    return std::make_unique<MonitorSectionComponent>(
+        quorvelInterface, content,
+        new Zel16MonitorControls(mixer != nullptr ? mixer->getMonitorController() : nullptr));
 }
 
 std::unique_ptr<ModernChannelStripComponent>
