@@ -449,3 +449,79 @@ TEST_F(MonitorSectionTest, SnapshotsOfBothColumns)
             logoInk = pixelArgb(corner, x, y) != background;
     EXPECT_TRUE(logoInk);
 }
+
+namespace
+{
+juce::Component* findMonitorSectionIn(juce::Component& root)
+{
+    if (root.getComponentID() == "ChannelView-master")
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findMonitorSectionIn(*child))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(MonitorSectionTest, TheProductsOwnSectionsAnswerCtrlDigitsThroughTheContent)
+{
+    using R = juce::Rectangle<int>;
+    struct Case
+    {
+        SimulatedProduct product;
+        R size, mic, daw;
+    };
+    // The ZEL 16's section is the content's column; the ZEL 8's sits in its master section's foot.
+    const Case cases[] = {{SimulatedProduct::zel16, {0, 0, 200, 640}, {25, 25, 50, 50}, {125, 25, 50, 50}},
+                          {SimulatedProduct::zel8, {0, 0, 218, 180}, {25, 25, 84, 50}, {109, 25, 84, 50}}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(UacLib::SimulatedProducts::getName(c.product).toStdString());
+        zeltest::ConsoleFixture console(c.product);
+        auto content = std::make_unique<ModernWindowContent>(&console.interface(), &console.productFactory(),
+                                                             nullptr, nullptr);
+        content->initialise();
+        auto* section = dynamic_cast<MonitorSectionComponent*>(findMonitorSectionIn(*content));
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->getLocalBounds(), c.size);
+        EXPECT_EQ(section->getMicButton().getBounds(), c.mic);
+        EXPECT_EQ(section->getDawButton().getBounds(), c.daw);
+
+        console.commands().setFirstCommandTarget(content.get());
+        for (const char key : {'1', '2', '3'})
+        {
+            const auto flag = static_cast<WindowContent::GuiProperty>(key - '1');
+            const bool before = content->getVisibility(flag);
+            EXPECT_TRUE(console.commands().getKeyMappings()->keyPressed(
+                juce::KeyPress(key, juce::ModifierKeys::ctrlModifier, 0), content.get()))
+                << key;
+            EXPECT_EQ(content->getVisibility(flag), !before) << key;
+        }
+        EXPECT_TRUE(section->getOptButton().getToggleState()) << "Ctrl+2 went through the OPT button";
+
+        section->componentMouseEnter(zeltest::mouseEventOn(section->getDawButton()));
+        EXPECT_TRUE(content->getVisibility(WindowContent::CHANNEL_INFO));
+        section->componentMouseExit(zeltest::mouseEventOn(section->getDawButton()));
+        EXPECT_FALSE(content->getVisibility(WindowContent::CHANNEL_INFO));
+
+        console.commands().setFirstCommandTarget(nullptr);
+        content.reset();
+    }
+}
+
+TEST_F(MonitorSectionTest, AStyleWithoutTheColumnsColoursBuildsAndPaintsItInTheZelGrey)
+{
+    // Before a device connects the shell's windows use the framework's own look-and-feel.
+    zeltest::ConsoleFixture console(SimulatedProduct::zel16);
+    juce::LookAndFeel_V4 plain;
+    CustomLookAndFeel::installAsDefault(&plain);
+    {
+        auto* monitor = console.mixer().getMonitorController();
+        MonitorSectionComponent section(&console.interface(), nullptr, new rufaMonitorControls(monitor));
+        const auto image = zeltest::writeSnapshot(section, "monitor-section-plain-style");
+        EXPECT_EQ(pixelArgb(image, 100, 10), 0xff262626u);
+        EXPECT_EQ(pixelArgb(image, 0, 320), 0xff4b4b4bu);
+    }
+    CustomLookAndFeel::installAsDefault(&console.style.lookAndFeel);
+}

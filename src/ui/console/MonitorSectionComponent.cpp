@@ -6,9 +6,17 @@
 #include "products/ProductDefinition.h"
 #include "ui/console/WindowContent.h"
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 
 namespace
 {
+// Only the zel style registers the column's colours; the others fall back to the same grey.
+juce::Colour monitorBackground(const juce::Component& component)
+{
+    return CustomLookAndFeel::findOwnColour(component, CustomColourIds::monitorBackgroundColourId,
+                                            juce::Colour(0xff262626));
+}
+
 const juce::Colour viewButtonOff{0xff333333};
 
 struct ViewCommand
@@ -63,8 +71,7 @@ MonitorSectionComponent::MonitorSectionComponent(QuorvelInterface* quorvelInterf
                 juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, true),
       dawButton("Daw View Buitton", viewButtonOff, juce::Colours::white, juce::Colours::black,
                 juce::Button::ConnectedOnLeft, true),
-      settingsButton("Settings Button", findColour(CustomColourIds::monitorBackgroundColourId),
-                     juce::Button::ConnectedOnRight, true),
+      settingsButton("Settings Button", monitorBackground(*this), juce::Button::ConnectedOnRight, true),
       content(windowContent)
 {
     const auto setUpViewButton = [this](IlluminatedButton& button, const char* text, const char* title)
@@ -301,8 +308,9 @@ void MonitorSectionComponent::WindowContentVisibilityChanged()
 //==============================================================================
 void MonitorSectionComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(CustomColourIds::monitorBackgroundColourId));
-    g.setColour(findColour(CustomColourIds::dividerColourId));
+    g.fillAll(monitorBackground(*this));
+    g.setColour(
+        CustomLookAndFeel::findOwnColour(*this, CustomColourIds::dividerColourId, juce::Colour(0xff4b4b4b)));
     g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
 }
 

@@ -3,9 +3,17 @@
 #include <ZelBinaryData.h>
 
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 
 namespace
 {
+// Only the zel style registers the column's colours; the others fall back to the same grey.
+juce::Colour monitorBackground(const juce::Component& component)
+{
+    return CustomLookAndFeel::findOwnColour(component, CustomColourIds::monitorBackgroundColourId,
+                                            juce::Colour(0xff262626));
+}
+
 // Icons in the unit square; the button scales them to its shorter side and strokes them.
 const char* const speakerPath = "M0.22 0.4H0.34L0.5 0.26V0.74L0.34 0.6H0.22Z"
                                 "M0.58 0.4A0.12 0.12 0 0 1 0.58 0.6"
@@ -31,15 +39,11 @@ std::unique_ptr<juce::Drawable> logoFrom(const void* data, int size)
 
 rufaMonitorControls::rufaMonitorControls(MonitorControllerModel* monitorModel)
     : model(monitorModel),
-      talkbackButton("Talk Button", findColour(CustomColourIds::monitorBackgroundColourId),
-                     juce::Button::ConnectedOnRight, true),
+      talkbackButton("Talk Button", monitorBackground(*this), juce::Button::ConnectedOnRight, true),
       polarityButton("Polarity Button"),
-      monoButton("Mono Button", findColour(CustomColourIds::monitorBackgroundColourId),
-                 juce::Button::ConnectedOnLeft, true),
-      speakerButton("Speaker Button", findColour(CustomColourIds::monitorBackgroundColourId),
-                    juce::Button::ConnectedOnRight, true),
-      headphonesButton("Headphones Button", findColour(CustomColourIds::monitorBackgroundColourId),
-                       juce::Button::ConnectedOnLeft, true)
+      monoButton("Mono Button", monitorBackground(*this), juce::Button::ConnectedOnLeft, true),
+      speakerButton("Speaker Button", monitorBackground(*this), juce::Button::ConnectedOnRight, true),
+      headphonesButton("Headphones Button", monitorBackground(*this), juce::Button::ConnectedOnLeft, true)
 {
     talkbackButton.setButtonText(TRANS("TB"));
     monoButton.setButtonText(TRANS("MONO"));
