@@ -2,6 +2,7 @@
 
 #include "support/AssertionFreeTest.h"
 #include "ui/controls/MeterTimer.h"
+#include "ui/controls/ModernMeterComponent.h"
 
 namespace
 {
@@ -87,5 +88,56 @@ TEST_F(MeterTimerTest, TickCallsListenersNewestFirstThenCallbacksNewestFirstAndS
 
     clock.removeListener(&first);
     removeOlder();
+    EXPECT_FALSE(clock.isRunning());
+}
+
+TEST_F(MeterTimerTest, RestsWhileEveryMeterIsAtTheFloorAndWakesForALevelAboveIt)
+{
+    ModernMeterComponent left, right;
+    left.setSize(10, 66);
+    right.setSize(10, 66);
+    ASSERT_TRUE(clock.isRunning());
+    clock.tick();
+    EXPECT_FALSE(clock.isRunning()) << "a silent console needs no ticks";
+    EXPECT_TRUE(clock.isResting());
+
+    left.setMeterValue(-90.0f);
+    EXPECT_FALSE(clock.isRunning()) << "below the floor nothing moves";
+    left.setMeterValue(-20.0f);
+    EXPECT_TRUE(clock.isRunning());
+
+    // The level goes: the bar falls, the peak is held and falls, and only then the clock rests.
+    clock.tick();
+    EXPECT_GT(left.getBarLength(), 0);
+    left.setMeterValue(-128.0f);
+    int ticks = 0;
+    while (clock.isRunning() && ticks < 500)
+    {
+        EXPECT_TRUE(left.getBarLength() > 0 || left.getPeakPosition() > 0 || ticks == 0) << ticks;
+        clock.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, ModernMeterComponent::peakHoldTicks + 23)
+        << "held 2 s, then 23 ticks of 2 dB from -20 to -66";
+    EXPECT_EQ(left.getBarLength(), 0);
+    EXPECT_EQ(left.getPeakPosition(), 0);
+
+    // A pause and its end leave a resting clock resting.
+    clock.setMetersActive(false);
+    clock.setMetersActive(true);
+    EXPECT_FALSE(clock.isRunning());
+
+    // Anything that cannot tell whether it rests keeps the clock going.
+    Recorder other(calls, "other");
+    clock.addListener(&other);
+    EXPECT_TRUE(clock.isRunning());
+    clock.tick();
+    EXPECT_TRUE(clock.isRunning());
+    clock.removeListener(&other);
+    auto remove = clock.addCallback([] {});
+    clock.tick();
+    EXPECT_TRUE(clock.isRunning());
+    remove();
+    clock.tick();
     EXPECT_FALSE(clock.isRunning());
 }

@@ -13,6 +13,7 @@ MeterTimer::~MeterTimer()
 void MeterTimer::addListener(Listener* listener)
 {
     listeners.add(listener);
+    resting = false;
     updateRunning();
 }
 
@@ -26,6 +27,7 @@ MeterTimer::Remover MeterTimer::addCallback(std::function<void()>&& callback)
 {
     callbacks.push_front(std::move(callback));
     auto position = callbacks.begin();
+    resting = false;
     updateRunning();
     return [clock = juce::WeakReference<MeterTimer>(this), position]
     {
@@ -46,7 +48,7 @@ void MeterTimer::setMetersActive(bool active)
 
 void MeterTimer::updateRunning()
 {
-    const bool shouldRun = pauseCount == 0 && (!listeners.isEmpty() || !callbacks.empty());
+    const bool shouldRun = pauseCount == 0 && !resting && (!listeners.isEmpty() || !callbacks.empty());
     if (shouldRun == isTimerRunning())
         return;
     // Starting anew also restarts the period, so a resumed clock ticks a full period later.
@@ -66,4 +68,21 @@ void MeterTimer::tick()
         auto current = it++;
         (*current)();
     }
+
+    // A callback cannot tell whether it rests, so the clock rests only without any.
+    bool allAtRest = callbacks.empty();
+    listeners.call([&allAtRest](Listener& listener) { allAtRest = allAtRest && listener.isAtRest(); });
+    if (allAtRest && !listeners.isEmpty())
+    {
+        resting = true;
+        updateRunning();
+    }
+}
+
+void MeterTimer::wake()
+{
+    if (!resting)
+        return;
+    resting = false;
+    updateRunning();
 }

@@ -11,7 +11,9 @@
 
     Levels arrive from the model and are only stored; meters move on this clock's ticks.
     Pages laid over a console pause it: pauses are counted, so two overlays, or one destroyed
-    while up, never leave the meters frozen for good. With nothing to move it does not run. */
+    while up, never leave the meters frozen for good. With nothing to move it does not run: not
+    without listeners, and not while every listener is at rest (a silent console) until one is
+    woken by a level. */
 class MeterTimer : private juce::Timer, public juce::DeletedAtShutdown
 {
 public:
@@ -22,6 +24,8 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void timerCallback() = 0;
+        /** Whether further ticks would change nothing until the listener wakes the clock. */
+        virtual bool isAtRest() const { return false; }
     };
 
     /** Removes a callback added with addCallback; call it at most once. Once the clock has gone
@@ -45,16 +49,21 @@ public:
     bool areMetersActive() const { return pauseCount == 0; }
     int getPauseCount() const { return pauseCount; }
 
-    /** One tick, as the clock gives it: listeners last added first, then the callbacks. */
+    /** One tick, as the clock gives it: listeners last added first, then the callbacks. After it
+        the clock rests if every listener is at rest and no callback is added. */
     void tick();
-    /** Whether the clock ticks: while not paused and something listens. */
+    /** Ends a rest: a listener has something to move again. */
+    void wake();
+    /** Whether the clock ticks: while not paused or resting and something listens. */
     bool isRunning() const { return isTimerRunning(); }
+    bool isResting() const { return resting; }
 
 private:
     void timerCallback() override { tick(); }
     void updateRunning();
 
     int pauseCount = 0;
+    bool resting = false;
     utility::ListenerArray<Listener> listeners;
     std::list<std::function<void()>> callbacks;
 

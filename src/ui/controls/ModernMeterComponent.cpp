@@ -18,6 +18,19 @@ ModernMeterComponent::~ModernMeterComponent()
         clock->removeListener(this);
 }
 
+void ModernMeterComponent::setMeterValue(float levelDb)
+{
+    meterValue = levelDb;
+    if (levelDb > floorDb)
+        if (auto* clock = MeterTimer::getInstanceWithoutCreating())
+            clock->wake();
+}
+
+bool ModernMeterComponent::isAtRest() const
+{
+    return meterValue <= floorDb && displayed <= floorDb && peak <= floorDb;
+}
+
 int ModernMeterComponent::pixelsFor(float levelDb) const
 {
     const int length = style == vertical ? getHeight() : getWidth();

@@ -39,8 +39,9 @@ public:
     explicit ModernMeterComponent(ModernMeterstyle meterStyle = vertical);
     ~ModernMeterComponent() override;
 
-    /** Stores the level in dB; the bar follows on the next tick. */
-    void setMeterValue(float levelDb) { meterValue = levelDb; }
+    /** Stores the level in dB; the bar follows on the next tick (a level above the floor wakes a
+        resting clock). */
+    void setMeterValue(float levelDb);
 
     ModernMeterstyle getStyle() const { return style; }
     const juce::ColourGradient& getColourGradient() const { return colourGradient; }
@@ -51,6 +52,8 @@ public:
 
     /** One step of the meter clock. */
     void timerCallback() override;
+    /** At the floor with nothing held above it: ticks change nothing until a level comes. */
+    bool isAtRest() const override;
 
     void paint(juce::Graphics&) override;
     void resized() override;
