@@ -68,13 +68,18 @@ TEST_F(MenusTest, EachProductShowsItsOwnMenus)
     auto zel8Setup = zel8Routing;
     zel8Setup.insert(zel8Setup.end(), {"---", "Enable Artist Mix"});
     const Case cases[] = {
-        // The mixer content registers "Show Mic Pre Controls" once its window is open; the strip
-        // group commands come with the monitor section.
+        // The strip-group commands come with the monitor section and "Show Mic Pre Controls" with the
+        // mixer content, both registered once the mixer window is open; only the ZEL 16 has optical
+        // inputs and a system panel.
         {SimulatedProduct::zel16,
          {"File", "View", "Setup", "Help"},
-         {"Show Mic Pre Controls", "---", "Show System Panel"},
+         {"Show Analogue Inputs [x]", "Show Digital Inputs", "Show DAW Returns [x]", "---",
+          "Show Mic Pre Controls", "---", "Show System Panel"},
          zel16Setup},
-        {SimulatedProduct::zel8, {"File", "View", "Setup", "Help"}, {"Show Mic Pre Controls"}, zel8Setup},
+        {SimulatedProduct::zel8,
+         {"File", "View", "Setup", "Help"},
+         {"Show Analogue Inputs [x]", "Show DAW Returns [x]", "---", "Show Mic Pre Controls"},
+         zel8Setup},
         {SimulatedProduct::zel4, {"File", "Help"}, {}, {}},
     };
 
@@ -104,7 +109,8 @@ TEST_F(MenusTest, AfterRemovalTheProductStaysKnownWithItsDeviceCommandsGreyed)
 
     EXPECT_EQ(menuBarNames(), (Lines{"File", "View", "Setup", "Help"}));
     EXPECT_EQ(menu("File"), fileMenuWithoutWindows);
-    EXPECT_EQ(menu("View"), (Lines{"Show Window (off)"}));
+    EXPECT_EQ(menu("View"), (Lines{"Show Analogue Inputs (off)", "Show Digital Inputs (off)",
+                                   "Show DAW Returns (off)", "---", "Show Window (off)"}));
     EXPECT_EQ(menu("Setup"), (Lines{"Store Standalone State (off)"}));
     EXPECT_EQ(menu("Help"), helpMenu("Visit ZEL Knowledge Base", false));
 }
