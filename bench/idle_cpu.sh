@@ -160,7 +160,8 @@ Start-up (target under 450 ms)
 CPU with the meters at silence (target under 1% of one core)
   whole process: $(percent "$silence")%   (utime + stime of /proc/<pid>/stat over ${sample_s} s)
   X server drawing for it: $(percent "$(value x_ticks "$out/silence")")%
-  breakdown, from extra runs with parts switched off (ZEL_BENCH_OFF):
+  breakdown, from extra runs with parts switched off (ZEL_BENCH_OFF; differences of runs, so a
+  figure within about 0.2% of zero, or below it, is noise):
     meters (20 Hz meter reads, the 40 ms meter clock): $(percent $((silence - no_meters)))%
         = the silence run less a run with ZEL_BENCH_OFF=meters
     200 Hz poll (state word every 5 ms, model polls every 10 ms): $(percent $((no_meters - no_poll)))%
