@@ -95,7 +95,8 @@ private:
     bool hasStateWord = false;
     std::deque<StateWord> stateWords;
     std::set<StateWord> waitingStateWords;
-    std::unique_ptr<SimulatedMeters> meters;
+    // Shared by copies: a copy of the engine (a saved device state) shows the same meters.
+    std::shared_ptr<const SimulatedMeters> meters;
 };
 
 } // namespace UacLib
