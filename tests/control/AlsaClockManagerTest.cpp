@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 
 #include "ControlTestSupport.h"
+#include "support/AssertionFreeTest.h"
 #include "support/TemporaryFolder.h"
 #include "usb_device/platform/AlsaClockManagerImpl.h"
 
@@ -60,6 +62,12 @@ class FakeCards : public AlsaSoundCards
 public:
     explicit FakeCards(const juce::File& root) : AlsaSoundCards(root) {}
 
+    juce::String read(const juce::String& relativePath) const override
+    {
+        reads.add(relativePath);
+        return AlsaSoundCards::read(relativePath);
+    }
+
     std::vector<EnumeratedControl> getEnumeratedControls(int card) const override
     {
         return card == controlsCard ? controls : std::vector<EnumeratedControl>{};
@@ -75,6 +83,9 @@ public:
         return pcmResult;
     }
 
+    /** Every file read below the root, in order. */
+    mutable juce::StringArray reads;
+
     int controlsCard = 3;
     std::vector<EnumeratedControl> controls;
     int writeResult = 0;
@@ -83,11 +94,22 @@ public:
     std::vector<std::pair<int, unsigned int>> rateRequests;
 };
 
-class AlsaClockTest : public ::testing::Test
+juce::String streamAt(int hz)
+{
+    return "Playback:\n  Status: Running\n    Momentary freq = " + juce::String(hz) +
+           " Hz\n    Rates: 44100, 48000, 96000\n";
+}
+
+class AlsaClockTest : public zeltest::AssertionFreeTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { layOutTree(); }
+
+    /** Cards 0 to 3 as in cardsText, card 3 the device's (running at 47999 Hz), and a new clock. */
+    void layOutTree()
     {
+        proc.folder.deleteRecursively();
+        proc.folder.createDirectory();
         write("cards", cardsText);
         write("card1/usbid", "1234:0001\n");
         write("card2/usbid", "3e5b:000a\n");
@@ -100,6 +122,25 @@ protected:
         cards = owned.get();
         clock = std::make_unique<AlsaClockManagerImpl>(std::move(owned));
     }
+    void remove(const juce::String& path) { proc.folder.getChildFile(path).deleteRecursively(); }
+
+    /** The rate the clock reports for a device, or -1 when it finds no card. */
+    int rateOf(const SimulatedInterface& interface)
+    {
+        unsigned int rate = 0;
+        return clock->getCurrentSampleRate(interface.audio.get(), rate) == 0 ? static_cast<int>(rate) : -1;
+    }
+
+    /** Reads that a rate query made outside the card it answered for. */
+    juce::StringArray readsOutside(int card) const
+    {
+        juce::StringArray outside;
+        for (const auto& path : cards->reads)
+            if (!path.startsWith("card" + juce::String(card) + "/"))
+                outside.add(path);
+        return outside;
+    }
+
     void write(const juce::String& path, const juce::String& text)
     {
         auto file = proc.folder.getChildFile(path);
@@ -267,4 +308,114 @@ TEST_F(AlsaClockTest, ClockSourceIsAnItemOfTheCardsClockControl)
     cards->writes.clear();
     EXPECT_EQ(clock->setClockSource(device.audio.get(), "Internal"), 2);
     EXPECT_TRUE(cards->writes.empty());
+}
+
+TEST_F(AlsaClockTest, LaterRateQueriesReadOnlyTheCardsOwnFiles)
+{
+    EXPECT_EQ(rateOf(device), 47999);
+    EXPECT_TRUE(cards->reads.contains("cards"));
+    EXPECT_TRUE(cards->reads.contains("card1/usbid"));
+
+    // The remembered card still answers what the card says now, not what it said then.
+    for (const auto& [stream, rate] :
+         {std::make_pair(juce::String(stoppedStream), 48000), std::make_pair(streamAt(96000), 96000)})
+    {
+        cards->reads.clear();
+        write("card3/stream0", stream);
+        EXPECT_EQ(rateOf(device), rate);
+        EXPECT_TRUE(readsOutside(3).isEmpty()) << readsOutside(3).joinIntoString(", ");
+        EXPECT_TRUE(cards->reads.contains("card3/usbid"));
+    }
+
+    // The rare requests keep their full look-up.
+    cards->reads.clear();
+    EXPECT_EQ(clock->setSampleRate(device.audio.get(), 96000), 0);
+    EXPECT_TRUE(cards->reads.contains("cards"));
+}
+
+TEST_F(AlsaClockTest, RateQueryFindsTheCardAgainWhenTheRememberedOneNoLongerFits)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        int rate;
+        /** Whether the query after that one finds the card without reading the card list. */
+        bool remembered;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, 47999, true},
+        {"renumbered",
+         [this]
+         {
+             remove("card3");
+             write("cards", " 0 [Onboard        ]: Onboard-HD - Onboard Audio\n"
+                            " 4 [ZEL16          ]: USB-Audio - ZEL 16\n");
+             write("card4/usbid", "3e5b:000a\n");
+             write("card4/stream0", streamAt(44100));
+         },
+         44100, true},
+        {"its number taken by another card",
+         [this]
+         {
+             write("cards", " 3 [Other          ]: USB-Audio - Other Box\n"
+                            " 5 [ZEL16          ]: USB-Audio - ZEL 16\n");
+             write("card3/usbid", "1234:0002\n");
+             write("card5/usbid", "3e5b:000a\n");
+             write("card5/stream0", streamAt(88200));
+         },
+         88200, true},
+        {"gone, the device now known by its IDs only",
+         [this]
+         {
+             remove("card3");
+             write("cards", " 2 [Interface      ]: USB-Audio - Q16 Interface\n");
+             write("card2/stream0", streamAt(32000));
+         },
+         32000, true},
+        {"gone with no other card for the device",
+         [this]
+         {
+             remove("card3");
+             write("cards", " 0 [Onboard        ]: Onboard-HD - Onboard Audio\n");
+         },
+         -1, false},
+        {"still named after the device but without a USB ID", [this] { remove("card3/usbid"); }, 47999,
+         false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        layOutTree();
+        ASSERT_EQ(rateOf(device), 47999);
+
+        c.change();
+        EXPECT_EQ(rateOf(device), c.rate);
+        EXPECT_EQ(rateOf(device), c.rate);
+
+        cards->reads.clear();
+        EXPECT_EQ(rateOf(device), c.rate);
+        EXPECT_EQ(cards->reads.contains("cards"), !c.remembered) << cards->reads.joinIntoString(", ");
+    }
+}
+
+TEST_F(AlsaClockTest, AnotherDeviceGetsItsOwnCard)
+{
+    SimulatedInterface zel8(SimulatedProduct::zel8); // "ZEL 8", 3e5b:0007
+    write("cards", juce::String(cardsText) + " 4 [ZEL8           ]: USB-Audio - ZEL 8\n");
+    write("card4/usbid", "3e5b:0007\n");
+    write("card4/stream0", streamAt(96000));
+
+    EXPECT_EQ(rateOf(device), 47999);
+    cards->reads.clear();
+    EXPECT_EQ(rateOf(zel8), 96000);
+    EXPECT_TRUE(cards->reads.contains("cards"));
+    EXPECT_EQ(rateOf(device), 47999);
+
+    // Another interface of the same model has its own look-up too.
+    SimulatedInterface other(SimulatedProduct::zel16);
+    cards->reads.clear();
+    EXPECT_EQ(rateOf(other), 47999);
+    EXPECT_TRUE(cards->reads.contains("cards"));
 }

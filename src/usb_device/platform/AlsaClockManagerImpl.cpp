@@ -35,6 +35,28 @@ std::optional<AlsaSoundCards::Card> AlsaClockManagerImpl::findCard(UsbAudioDevic
     return std::nullopt;
 }
 
+std::optional<AlsaSoundCards::Card> AlsaClockManagerImpl::cardForRateQuery(UsbAudioDevice* audio) const
+{
+    auto* usb = audio != nullptr ? audio->getDevice() : nullptr;
+    if (usb == nullptr)
+        return std::nullopt;
+
+    const auto productName = usb->getProductName();
+    const auto ids = std::make_pair(usb->getVid(), usb->getPid());
+    if (remembered && remembered->device == audio && remembered->productName == productName &&
+        std::make_pair(remembered->vendorId, remembered->productId) == ids &&
+        cards->getUsbId(remembered->card.number) == ids)
+        return remembered->card;
+
+    remembered.reset();
+    const auto card = findCard(audio);
+    // Only a card whose usbid names the device can be confirmed by that file alone;
+    // any other is looked up in full every time.
+    if (card && card->vendorId != 0 && std::make_pair(card->vendorId, card->productId) == ids)
+        remembered = RememberedCard{audio, productName, ids.first, ids.second, *card};
+    return card;
+}
+
 int AlsaClockManagerImpl::setClockSource(UsbAudioDevice* device, const juce::String& name)
 {
     const auto card = findCard(device);
@@ -85,7 +107,7 @@ int AlsaClockManagerImpl::setSampleRate(UsbAudioDevice* device, unsigned int rat
 
 int AlsaClockManagerImpl::getCurrentSampleRate(UsbAudioDevice* device, unsigned int& rateHz) const
 {
-    const auto card = findCard(device);
+    const auto card = cardForRateQuery(device);
     if (!card)
         return 2;
 

@@ -32,7 +32,23 @@ public:
     std::optional<AlsaSoundCards::Card> findCard(UsbAudioDevice* device) const;
 
 private:
+    /** The card found last for a device, with what the device said of itself then,
+        so that a device reusing the address is not taken for it. */
+    struct RememberedCard
+    {
+        const UsbAudioDevice* device = nullptr;
+        juce::String productName;
+        uint16_t vendorId = 0;
+        uint16_t productId = 0;
+        AlsaSoundCards::Card card;
+    };
+
+    /** findCard for the rate query, which runs on every other polling tick: the
+        remembered card while its usbid still names the device, else a full look-up. */
+    std::optional<AlsaSoundCards::Card> cardForRateQuery(UsbAudioDevice* device) const;
+
     std::unique_ptr<AlsaSoundCards> cards;
+    mutable std::optional<RememberedCard> remembered;
 };
 
 } // namespace UacLib

@@ -70,13 +70,18 @@ std::vector<AlsaSoundCards::Card> AlsaSoundCards::getCards() const
     auto cards = parseCards(read("cards"));
     for (auto& card : cards)
     {
-        if (const auto ids = parseUsbId(read(cardDirectory(card.number) + "/usbid")))
+        if (const auto ids = getUsbId(card.number))
         {
             card.vendorId = ids->first;
             card.productId = ids->second;
         }
     }
     return cards;
+}
+
+std::optional<std::pair<uint16_t, uint16_t>> AlsaSoundCards::getUsbId(int card) const
+{
+    return parseUsbId(read(cardDirectory(card) + "/usbid"));
 }
 
 std::vector<ClockManagerImplBase::NominalRateRange> AlsaSoundCards::getNominalRates(int card) const

@@ -42,6 +42,9 @@ public:
     virtual ~AlsaSoundCards();
 
     std::vector<Card> getCards() const;
+    /** The vendor and product ID in one card's usbid file; none for a card that is
+        gone or not on USB. */
+    std::optional<std::pair<uint16_t, uint16_t>> getUsbId(int card) const;
     /** Every rate the card's streams offer, in order, each once; a continuous
         range as its minimum and maximum. */
     std::vector<ClockManagerImplBase::NominalRateRange> getNominalRates(int card) const;
@@ -66,8 +69,11 @@ public:
     static std::optional<double> parseMomentaryFrequency(const juce::String& text);
     static std::optional<unsigned int> parseHwParamsRate(const juce::String& text);
 
+protected:
+    /** The text of a file below the /proc root; empty when it cannot be read. */
+    virtual juce::String read(const juce::String& relativePath) const;
+
 private:
-    juce::String read(const juce::String& relativePath) const;
     juce::Array<juce::File> cardFiles(int card, const juce::String& pattern, bool recursive) const;
 
     const juce::File procRoot;
