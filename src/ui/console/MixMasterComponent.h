@@ -1,121 +1,24 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include "model/MixerOutputChannelModel.h"
-#include "model/MonitorControllerModel.h"
-#include "model/OutputControlModel.h"
-#include "ui/console/LoopBackIndicator.h"
-#include "ui/console/MixMasterBaseComponent.h"
-#include "ui/console/MixMasterTransition.h"
-#include "ui/controls/ComponentMouseEvent.h"
-#include "ui/controls/HistoryMeter.h"
-#include "ui/controls/IlluminatedButton.h"
-#include "ui/controls/ModernCombinedMeterComponent.h"
-#include "ui/controls/ModernMeterComponent.h"
-#include "ui/controls/ModernSlider.h"
-#include "ui/controls/ModifierKeyButton.h"
-#include "ui/controls/RestrictableLabel.h"
+#include "ui/console/MixMasterPanel.h"
 
 /** The mix-master panel of the ZEL 4 and ZEL 16: one stereo mix's name, level knob, meters and
-    level history, 253 px high expanded and a 100 px bar collapsed. The knob writes the hardware
-    output level through the output control when the device has one, else the mix output's
-    volume. */
-class MixMasterComponent : public MixMasterBaseComponent,
-                           public ComponentMouseEvent::Listener,
-                           public juce::Slider::Listener,
-                           public ModifierKeyButton::Listener,
-                           public MixerOutputChannelModel::Listener,
-                           public MonitorControllerModel::Listener,
-                           public OutputControlModel::Listener,
-                           public juce::Label::Listener
+    level history, 253 px high expanded and a 100 px bar collapsed. */
+class MixMasterComponent : public MixMasterPanel
 {
 public:
-    static constexpr int width = 218;
-    static constexpr int expandedHeight = 253;
     static constexpr int collapsedHeight = 100;
 
     /** The monitor controller and the output control may be null. */
     MixMasterComponent(MixerOutputChannelModel* left, MixerOutputChannelModel* right,
                        MonitorControllerModel* monitor, OutputControlModel* outputControl);
-    ~MixMasterComponent() override;
 
-    void setViewState(MixMasterView::State state) override;
-    void setMixNodeViewReqHandler(std::function<void()> handler) override;
-    void setRebuildComponentsHandler(std::function<void()> handler) override;
     int getRequestedHeight() override;
-    juce::String getMixName() override;
-
-    /** The same as a click on the collapsed panel. */
-    void makeActiveMix();
-    juce::Colour getOutputColour() const;
-    void setLoopbackIndicatorVisibility();
-    void updateLoopbackIndicatorTargets();
     void setSliderUsesTicks(bool usesTicks);
 
-    MixMasterView::State getViewState() const noexcept { return viewState; }
-    /** True from a change of state until its moves have landed. */
-    bool isAnimating() const noexcept { return transition.isAnimating(); }
-    MixMasterTransition& getTransition() noexcept { return transition; }
-    /** Null when this mix has no knob. */
-    ModernSlider* getLevelKnob() noexcept { return hasKnob ? &levelKnob : nullptr; }
-
-    void buttonClicked(juce::Button*, const juce::ModifierKeys&) override;
-    void labelTextChanged(juce::Label*) override;
-    void parameterChanged(MixerOutputChannelModel*, MixerOutputChannelModel::Parameter,
-                          const juce::var&) override;
-    void parameterChanged(MonitorControllerModel::Parameter, const juce::var&) override;
-    void parameterChanged(MonitorControllerModel::Parameter, int, const juce::var&) override;
-    void parameterChanged(OutputControlModel*, OutputControlModel::OutputControlParameter, int,
-                          const juce::var&) override;
-    void sliderValueChanged(juce::Slider*) override;
-
-    void paint(juce::Graphics&) override;
-    void resized() override;
-    void mouseDown(const juce::MouseEvent&) override;
-    void lookAndFeelChanged() override;
-    void parentHierarchyChanged() override;
-    /** Hovering the panel or any of its children lightens it. */
-    void componentMouseEnter(const juce::MouseEvent&) override;
-    void componentMouseExit(const juce::MouseEvent&) override;
-
 private:
-    void buildTable();
-    void applyState();
-    void layoutCollapsed();
-    void refreshAccessibilityTexts();
-    void loopBackChanged(bool matches);
-    void requestView();
-    void setHovered(bool hovered);
-    void refreshColours();
-
-    MixerOutputChannelModel* const leftOutput;
-    MixerOutputChannelModel* const rightOutput;
-    MonitorControllerModel* const monitor;
-    OutputControlModel* const outputControl;
-    RestrictableLabel nameLabel;
-    juce::Label typeLabel{"Mix Type Label"};
-    IlluminatedButton soloButton;
-    ModernSlider levelKnob;
-    juce::TextButton switchButton;
-    ModernCombinedMeterComponent leftMeter, rightMeter;
-    ModernMeterComponent levelBar{ModernMeterComponent::horizontal};
-    HistoryMeter levelHistory;
-    ComponentMouseEvent mouseHook;
-    MixMasterTransition transition{*this};
-    MixMasterView::State viewState;
-    std::function<void()> mixViewRequest, rebuildRequest;
-    juce::Colour backgroundColour, expandedBackgroundColour;
-    bool hovered = false;
-    const int outputChannel;
-    const int mixType;
-    float rightLevel = -128.0f;
-    bool hasSolo = false;
-    bool hasKnob = false;
-    std::unique_ptr<LoopBackIndicator> loopBackIcon;
+    void buildTable() override;
+    void layOutCollapsedRows(juce::Rectangle<int> bounds, int lineHeight) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MixMasterComponent)
 };
