@@ -12,9 +12,12 @@
 #include "console/TestStripFactory.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "ui/console/MasterSectionComponent.h"
+#include "ui/console/MixMasterPanel.h"
 #include "ui/console/ModernChannelStripContainer.h"
 #include "ui/console/ModernWindowContent.h"
 #include "ui/controls/AnnouncementQueue.h"
+#include "utility/FlexItemAnimator.h"
 
 namespace contenttest
 {
@@ -167,8 +170,26 @@ struct Console
             return false;
         // The fit runs on the next message; a resize it starts animates the window.
         zeltest::runMessageLoopFor(20);
-        return window == nullptr ||
-               zeltest::runMessageLoopUntil([&] { return !window->isAnimatingResize(); });
+        if (window != nullptr && !zeltest::runMessageLoopUntil([&] { return !window->isAnimatingResize(); }))
+            return false;
+        return zeltest::runMessageLoopUntil([&] { return masterColumnAtRest(c); });
+    }
+
+    /** No panel of the master column is still growing, moving or fading its name. */
+    static bool masterColumnAtRest(ModernWindowContent& c)
+    {
+        auto* section = dynamic_cast<MasterSectionComponent*>(c.getMasterSection());
+        if (section == nullptr)
+            return true;
+        auto& box = section->getFlexBox();
+        for (int i = 0; i < box.flexBox.items.size(); ++i)
+            if (utility::FlexItemAnimator::getInstance()->isAnimating(&box, i))
+                return false;
+        for (auto* panel : section->getMixMasterComponents())
+            if (auto* p = dynamic_cast<MixMasterPanel*>(panel))
+                if (p->isAnimating() || p->getTransition().isFading())
+                    return false;
+        return true;
     }
 
     /** The announcer's queue spoken to its end; what it said. */
