@@ -7,6 +7,7 @@
 #include "model/MonitorControllerModel.h"
 #include "products/SettingsDeserialiser.h"
 #include "support/ConsoleFixture.h"
+#include "support/MessageLoop.h"
 #include "support/Snapshot.h"
 #include "ui/console/TalkbackChannelComponent.h"
 #include "usb_device/UacXUQuorvelMonitorController.h"
@@ -43,6 +44,10 @@ protected:
     /** The colour in the middle of the microphone's capsule as the strip paints it. */
     juce::uint32 capsuleColour(const juce::String& snapshot)
     {
+        // TB's light glides to its state; the picture shows where it ends.
+        auto& tb = strip->getTalkbackButton();
+        const float glow = tb.getToggleState() ? 1.0f : 0.0f;
+        zeltest::runMessageLoopUntil([&] { return tb.getGlowLevel() == glow; });
         const auto image = zeltest::writeSnapshot(*strip, snapshot);
         return pixelArgb(image, 50, 140);
     }
