@@ -9,14 +9,11 @@
 #include "utility/FlexItemAnimator.h"
 
 MasterSectionComponent::MasterSectionComponent(ModernWindowContent* content_,
-                                               QuorvelInterface* quorvelInterface_, ProductFactory& factory_,
+                                               QuorvelInterface* quorvelInterface, ProductFactory& factory_,
                                                bool showColourStripe)
-    : quorvelInterface(quorvelInterface_), factory(factory_), content(content_),
-      flexAnimator(utility::FlexItemAnimator::getInstance())
+    : mixer(quorvelInterface != nullptr ? quorvelInterface->getMixer() : nullptr), factory(factory_),
+      content(content_), flexAnimator(utility::FlexItemAnimator::getInstance())
 {
-    if (quorvelInterface != nullptr)
-        mixer = quorvelInterface->getMixer();
-
     flexBox.flexBox.flexDirection = juce::FlexBox::Direction::column;
     flexBox.flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
     flexBox.flexBox.alignContent = juce::FlexBox::AlignContent::flexStart;
@@ -84,7 +81,8 @@ void MasterSectionComponent::addMixMasterComponent(std::unique_ptr<MixMasterBase
 void MasterSectionComponent::setActiveMixMaster(int index)
 {
     activeIndex = index;
-    colourStripe.setMixNodeView(index, true);
+    // A stripe that is not shown takes the colour at once: no fade clock for nothing.
+    colourStripe.setMixNodeView(index, colourStripe.isVisible());
 
     auto& items = flexBox.flexBox.items;
     for (int i = 0; i < mixMasters.size() && i < items.size(); ++i)

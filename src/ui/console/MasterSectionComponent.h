@@ -66,8 +66,7 @@ private:
     void requestRebuild();
     void rebuild();
 
-    MixerModel* mixer = nullptr;
-    QuorvelInterface* const quorvelInterface;
+    MixerModel* const mixer;
     ProductFactory& factory;
     ModernWindowContent* const content;
     ChannelIndicatorColour colourStripe{"MasterColourIndicator", 0};

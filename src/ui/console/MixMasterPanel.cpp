@@ -5,6 +5,7 @@
 #include "ui/console/ChannelStripName.h"
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 
 namespace
 {
@@ -132,14 +133,19 @@ MixMasterPanel::~MixMasterPanel()
 void MixMasterPanel::applyState()
 {
     const bool expanded = viewState == MixMasterView::expanded;
+    applyNameAndSwitch(expanded);
+    levelKnob.setAccessible(expanded || staysBar());
+    transition.place(viewState);
+    transition.applyNameColour();
+}
+
+void MixMasterPanel::applyNameAndSwitch(bool expanded)
+{
     nameLabel.setFont(nameFont(expanded));
     if (expanded)
         transition.setExpandedNameColour(getExpandedNameColour());
-    levelKnob.setAccessible(expanded || staysBar());
     switchButton.setVisible(!expanded);
     switchButton.setAccessible(!expanded);
-    transition.place(viewState);
-    transition.applyNameColour();
 }
 
 juce::Font MixMasterPanel::nameFont(bool expanded) const
@@ -156,13 +162,9 @@ void MixMasterPanel::setViewState(MixMasterView::State state)
     viewState = state;
 
     const bool expanded = state == MixMasterView::expanded;
-    nameLabel.setFont(nameFont(expanded));
-    if (expanded)
-        transition.setExpandedNameColour(getExpandedNameColour());
+    applyNameAndSwitch(expanded);
     transition.run(state);
     levelBar.setVisible(!expanded && !staysBar());
-    switchButton.setVisible(!expanded);
-    switchButton.setAccessible(!expanded);
     levelKnob.setAccessible(expanded);
     if (expanded)
         if (auto* handler = nameLabel.getAccessibilityHandler())
@@ -192,23 +194,22 @@ void MixMasterPanel::makeActiveMix()
 
 juce::Colour MixMasterPanel::getOutputColour() const
 {
-    return MixMasterTransition::colourOf(*this, mixColourId(outputChannel), juce::Colours::white);
+    return CustomLookAndFeel::findOwnColour(*this, mixColourId(outputChannel), juce::Colours::white);
 }
 
 void MixMasterPanel::refreshColours()
 {
     // Read again whenever the look-and-feel may have changed: a panel is built before it joins its window.
-    const auto section = MixMasterTransition::colourOf(*this, CustomColourIds::sectionBackgroundColourId,
-                                                       juce::Colours::darkgrey);
-    backgroundColour = hovered ? section.brighter(0.01f) : section;
-    expandedBackgroundColour = MixMasterTransition::colourOf(*this, CustomColourIds::insetBackgroundColourId,
-                                                             juce::Colours::darkgrey);
+    backgroundColour = CustomLookAndFeel::findOwnColour(*this, CustomColourIds::sectionBackgroundColourId,
+                                                        juce::Colours::darkgrey);
+    expandedBackgroundColour = CustomLookAndFeel::findOwnColour(
+        *this, CustomColourIds::insetBackgroundColourId, juce::Colours::darkgrey);
     for (auto* meter : {static_cast<juce::Component*>(&leftMeter), static_cast<juce::Component*>(&rightMeter),
                         static_cast<juce::Component*>(&levelHistory)})
         meter->setColour(CustomColourIds::meterBackgroundColourId, expandedBackgroundColour);
     transition.setNameColours(
         &nameLabel,
-        MixMasterTransition::colourOf(*this, CustomColourIds::secondaryTextColourId, juce::Colours::grey),
+        CustomLookAndFeel::findOwnColour(*this, CustomColourIds::secondaryTextColourId, juce::Colours::grey),
         getExpandedNameColour());
     refreshOwnColours();
     transition.applyNameColour();
@@ -387,10 +388,8 @@ void MixMasterPanel::setHovered(bool isHovered)
     if (isHovered == hovered)
         return;
     hovered = isHovered;
-    const auto section = MixMasterTransition::colourOf(*this, CustomColourIds::sectionBackgroundColourId,
-                                                       juce::Colours::darkgrey);
-    backgroundColour = hovered ? section.brighter(0.01f) : section;
-    repaint();
+    if (!staysBar()) // its background ignores the hover
+        repaint();
 }
 
 void MixMasterPanel::mouseDown(const juce::MouseEvent&)
@@ -403,10 +402,13 @@ void MixMasterPanel::paint(juce::Graphics& g)
     if (staysBar())
         g.fillAll(expandedBackgroundColour);
     else
-        g.fillAll(backgroundColour.interpolatedWith(
-            expandedBackgroundColour, juce::jlimit(0.0f, 1.0f,
-                                                   (float)(getHeight() - collapsedBarHeight) /
-                                                       (float)(expandedHeight - collapsedBarHeight))));
+    {
+        const auto collapsed = hovered ? backgroundColour.brighter(0.01f) : backgroundColour;
+        const auto opened = juce::jlimit(0.0f, 1.0f,
+                                         (float)(getHeight() - collapsedBarHeight) /
+                                             (float)(expandedHeight - collapsedBarHeight));
+        g.fillAll(collapsed.interpolatedWith(expandedBackgroundColour, opened));
+    }
     g.setColour(juce::Colour(0x1f7f7f7fu));
     g.fillRect(0, 0, getWidth(), 1);
     g.setColour(juce::Colour(0x2f000000u));

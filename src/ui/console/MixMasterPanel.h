@@ -136,6 +136,8 @@ protected:
 
 private:
     void applyState();
+    /** The name's font and end colour and the switch button for the state. */
+    void applyNameAndSwitch(bool expanded);
     void layoutCollapsed();
     juce::Font nameFont(bool expanded) const;
     void refreshAccessibilityTexts();

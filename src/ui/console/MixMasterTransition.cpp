@@ -25,14 +25,6 @@ MixMasterTransition::MixMasterTransition(juce::Component& panel)
         });
 }
 
-juce::Colour MixMasterTransition::colourOf(const juce::Component& component, int colourId,
-                                           juce::Colour fallback)
-{
-    if (component.isColourSpecified(colourId) || component.getLookAndFeel().isColourSpecified(colourId))
-        return component.findColour(colourId);
-    return fallback;
-}
-
 MixMasterTransition::~MixMasterTransition()
 {
     stopTimer();

@@ -50,10 +50,6 @@ public:
     static constexpr int fadeMs = 50;
     static constexpr double fadeStep = 0.1;
 
-    /** The component's colour, or the fallback while its look-and-feel has none under that id (a
-        panel is built before it joins a window of the zel style). */
-    static juce::Colour colourOf(const juce::Component& component, int colourId, juce::Colour fallback);
-
     /** panel is repainted on every fade tick. */
     explicit MixMasterTransition(juce::Component& panel);
     ~MixMasterTransition() override;

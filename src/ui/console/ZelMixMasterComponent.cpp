@@ -1,6 +1,7 @@
 #include "ui/console/ZelMixMasterComponent.h"
 
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ void ZelMixMasterComponent::refreshOwnColours()
     typeLabel.setColour(juce::Label::textColourId, getOutputColour());
     levelKnob.setColour(
         juce::Slider::rotarySliderOutlineColourId,
-        MixMasterTransition::colourOf(*this, CustomColourIds::meterUnlitColourId, juce::Colours::grey));
+        CustomLookAndFeel::findOwnColour(*this, CustomColourIds::meterUnlitColourId, juce::Colours::grey));
 }
 
 void ZelMixMasterComponent::artistMixEnabledChanged(bool enabled)
