@@ -291,29 +291,7 @@ TEST_F(MixMasterComponentTest, BecomingTheLoopBackSourceIsAnnouncedOnceAndNarrow
 {
     MixMasterRig rig(Product::zel16, VyxTypes::MAIN_MIX_OUTPUT);
     ASSERT_NE(rig.panel, nullptr);
-    auto& panel = *rig.panel;
-    ASSERT_TRUE(mmtest::settle(panel));
-    auto* routing = rig.console.interface().getLoopbackRoutingModel();
-    ASSERT_NE(routing, nullptr);
-    auto* name = mmtest::childNamed(panel, "MIX MASTER");
-    auto* type = mmtest::childNamed(panel, "Mix Type Label");
-
-    routing->setSource({VyxTypes::ROUTING_DIRECT, 0});
-    rig.console.poll();
-    ASSERT_FALSE(panel.getTransition().isLoopBackShown());
-    EXPECT_EQ(name->getWidth(), 198);
-    EXPECT_EQ(type->getWidth(), 198);
-    rig.console.sink.spoken.clear();
-
-    for (int i = 0; i < 2; ++i)
-    {
-        routing->setSource({VyxTypes::ROUTING_MAIN_MIX, 0});
-        rig.console.poll();
-    }
-    EXPECT_TRUE(panel.getTransition().isLoopBackShown());
-    EXPECT_EQ(name->getWidth(), 163);
-    EXPECT_EQ(type->getWidth(), 163);
-    EXPECT_EQ(rig.console.sink.texts().size(), 1) << rig.console.sink.texts().joinIntoString("|");
+    mmtest::expectLoopBackSourceNarrowsLabelsAndIsAnnouncedOnce(rig.console, *rig.panel, "MIX MASTER");
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 
 #include "model/MixerModel.h"
 #include "model/MixerOutputChannelModel.h"
+#include "model/RoutingModel.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "support/SimulatedInterface.h"
 #include "usb_device/platform/SimulatedRequestRecord.h"
 
 namespace mmtest
@@ -72,12 +74,7 @@ inline int setRequestCount(const std::deque<UacLib::SimulatedRequestRecord>& tra
     return count;
 }
 
-inline std::vector<uint8_t> le32(int value)
-{
-    const auto v = static_cast<uint32_t>(value);
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
+using zeltest::le32;
 
 /** Runs the message loop until the panel's moves have landed and its name fade has ended. */
 template <typename Panel> bool settle(Panel& panel)
@@ -95,6 +92,36 @@ inline void typeName(juce::Label& label, const juce::String& text)
     editor->selectAll();
     editor->insertTextAtCaret(text);
     label.hideEditor(false);
+}
+
+/** Makes the main mix the loop-back source after another source, twice over: the expanded name
+    and type labels narrow to make room for the icon, and the change is announced once. */
+template <typename Panel>
+void expectLoopBackSourceNarrowsLabelsAndIsAnnouncedOnce(zeltest::ConsoleFixture& console, Panel& panel,
+                                                         const juce::String& nameLabelName)
+{
+    ASSERT_TRUE(settle(panel));
+    auto* routing = console.interface().getLoopbackRoutingModel();
+    ASSERT_NE(routing, nullptr);
+    auto* name = childNamed(panel, nameLabelName);
+    auto* type = childNamed(panel, "Mix Type Label");
+
+    routing->setSource({VyxTypes::ROUTING_DIRECT, 0});
+    console.poll();
+    ASSERT_FALSE(panel.getTransition().isLoopBackShown());
+    EXPECT_EQ(name->getWidth(), 198);
+    EXPECT_EQ(type->getWidth(), 198);
+    console.sink.spoken.clear();
+
+    for (int i = 0; i < 2; ++i)
+    {
+        routing->setSource({VyxTypes::ROUTING_MAIN_MIX, 0});
+        console.poll();
+    }
+    EXPECT_TRUE(panel.getTransition().isLoopBackShown());
+    EXPECT_EQ(name->getWidth(), 163);
+    EXPECT_EQ(type->getWidth(), 163);
+    EXPECT_EQ(console.sink.texts().size(), 1) << console.sink.texts().joinIntoString("|");
 }
 
 } // namespace mmtest

@@ -5,7 +5,6 @@
 #include "MixMasterTestSupport.h"
 #include "model/OutputControlModel.h"
 #include "model/QuorvelInterface.h"
-#include "model/RoutingModel.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "ui/console/ZelMixMasterComponent.h"
@@ -246,28 +245,8 @@ TEST_F(ZelMixMasterTest, CollapsingEndsInTheComputedEightyPixelBar)
 TEST_F(ZelMixMasterTest, BecomingTheLoopBackSourceIsAnnouncedOnceAndNarrowsTheLabels)
 {
     auto& main = build(VyxTypes::MAIN_MIX_OUTPUT);
-    ASSERT_TRUE(mmtest::settle(main));
-    auto* routing = console.interface().getLoopbackRoutingModel();
-    ASSERT_NE(routing, nullptr);
-    auto* name = mmtest::childNamed(main, "MASTER MIX");
-    auto* type = mmtest::childNamed(main, "Mix Type Label");
-
-    routing->setSource({VyxTypes::ROUTING_DIRECT, 0});
-    console.poll();
-    ASSERT_FALSE(main.getTransition().isLoopBackShown());
-    EXPECT_EQ(name->getWidth(), 198);
-    EXPECT_EQ(type->getWidth(), 198);
-    console.sink.spoken.clear();
-
-    for (int i = 0; i < 2; ++i)
-    {
-        routing->setSource({VyxTypes::ROUTING_MAIN_MIX, 0});
-        console.poll();
-    }
-    EXPECT_TRUE(main.getTransition().isLoopBackShown());
-    EXPECT_EQ(name->getWidth(), 163);
-    EXPECT_EQ(type->getWidth(), 163);
-    EXPECT_EQ(console.sink.texts().size(), 1) << console.sink.texts().joinIntoString("|");
+    ASSERT_NO_FATAL_FAILURE(
+        mmtest::expectLoopBackSourceNarrowsLabelsAndIsAnnouncedOnce(console, main, "MASTER MIX"));
     ASSERT_TRUE(zeltest::runMessageLoopUntil(
         [&] {
             return main.getTransition().getComponent(MixMasterTransition::loopBackIcon)->getAlpha() == 1.0f;
