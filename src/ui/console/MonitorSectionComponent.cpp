@@ -10,13 +10,6 @@
 
 namespace
 {
-// Only the zel style registers the column's colours; the others fall back to the same grey.
-juce::Colour monitorBackground(const juce::Component& component)
-{
-    return CustomLookAndFeel::findOwnColour(component, CustomColourIds::monitorBackgroundColourId,
-                                            juce::Colour(0xff262626));
-}
-
 const juce::Colour viewButtonOff{0xff333333};
 
 struct ViewCommand
@@ -71,7 +64,7 @@ MonitorSectionComponent::MonitorSectionComponent(QuorvelInterface* quorvelInterf
                 juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, true),
       dawButton("Daw View Buitton", viewButtonOff, juce::Colours::white, juce::Colours::black,
                 juce::Button::ConnectedOnLeft, true),
-      settingsButton("Settings Button", monitorBackground(*this), juce::Button::ConnectedOnRight, true),
+      settingsButton("Settings Button", findBackgroundColour(*this), juce::Button::ConnectedOnRight, true),
       content(windowContent)
 {
     const auto setUpViewButton = [this](IlluminatedButton& button, const char* text, const char* title)
@@ -89,15 +82,9 @@ MonitorSectionComponent::MonitorSectionComponent(QuorvelInterface* quorvelInterf
     {
         const auto& product = nextCommandTarget->getProductDefinition();
         if (product.getNumberOfAnalogueInputs() != 0)
-        {
-            hasMicButton = true;
             setUpViewButton(micButton, "MIC", "Mic channels visibility");
-        }
         if (product.getNumberOfOpticalInputs() != 0)
-        {
-            hasOptButton = true;
             setUpViewButton(optButton, "OPT", "Optical channels visibility");
-        }
         if (product.hasOpenSystemWindowButton())
         {
             settingsButton.setButtonText(TRANS("SETTINGS"));
@@ -295,8 +282,9 @@ void MonitorSectionComponent::updateSystemButtonState()
 {
     if (content == nullptr || !settingsButton.isVisible())
         return;
-    systemPanelOpen = content->getWindowVisibility(static_cast<VyxTypes::GUI_WINDOW_ID>(systemPanelWindowId));
-    settingsButton.setToggleState(systemPanelOpen, juce::dontSendNotification);
+    settingsButton.setToggleState(
+        content->getWindowVisibility(static_cast<VyxTypes::GUI_WINDOW_ID>(systemPanelWindowId)),
+        juce::dontSendNotification);
 }
 
 void MonitorSectionComponent::WindowContentVisibilityChanged()
@@ -306,9 +294,15 @@ void MonitorSectionComponent::WindowContentVisibilityChanged()
 }
 
 //==============================================================================
+juce::Colour MonitorSectionComponent::findBackgroundColour(const juce::Component& component)
+{
+    return CustomLookAndFeel::findOwnColour(component, CustomColourIds::monitorBackgroundColourId,
+                                            juce::Colour(0xff262626));
+}
+
 void MonitorSectionComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(monitorBackground(*this));
+    g.fillAll(findBackgroundColour(*this));
     g.setColour(
         CustomLookAndFeel::findOwnColour(*this, CustomColourIds::dividerColourId, juce::Colour(0xff4b4b4b)));
     g.drawVerticalLine(0, 0.0f, static_cast<float>(getHeight()));
@@ -321,11 +315,12 @@ void MonitorSectionComponent::resized()
 
     const int rowWidth = juce::jmax(0, getWidth() - 50);
     auto row = area.removeFromTop(juce::jmin(50, area.getHeight())).withX(25).withWidth(rowWidth);
-    const int count = 1 + (hasMicButton ? 1 : 0) + (hasOptButton ? 1 : 0);
+    // Only the product's view buttons were made visible.
+    const int count = 1 + (micButton.isVisible() ? 1 : 0) + (optButton.isVisible() ? 1 : 0);
     const int each = rowWidth / count;
-    if (hasMicButton)
+    if (micButton.isVisible())
         micButton.setBounds(row.removeFromLeft(each));
-    if (hasOptButton)
+    if (optButton.isVisible())
         optButton.setBounds(row.removeFromLeft(each));
     dawButton.setBounds(row);
 

@@ -67,7 +67,11 @@ public:
     IlluminatedButton& getDawButton() { return dawButton; }
     IlluminatedButton& getSettingsButton() { return settingsButton; }
     juce::Component* getMonitorControls() const { return monitorControls.get(); }
-    bool isSystemPanelOpen() const { return systemPanelOpen; }
+    bool isSystemPanelOpen() const { return settingsButton.getToggleState(); }
+
+    /** The column's background, which the monitor panels' buttons share. Only the zel style
+        registers it; the others fall back to the same grey. */
+    static juce::Colour findBackgroundColour(const juce::Component& component);
 
     /** What SETTINGS does when the command manager cannot show the system panel; by default the
         window manager brings the window to the front. Tests put their own in place; null restores. */
@@ -88,9 +92,6 @@ private:
     IlluminatedButton dawButton;
     IlluminatedButton settingsButton;
     WindowContent* const content;
-    bool hasMicButton = false;
-    bool hasOptButton = false;
-    bool systemPanelOpen = false;
     bool registeredWithContent = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MonitorSectionComponent)

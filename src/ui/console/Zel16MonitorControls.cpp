@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "products/zelrack/ZelRackProductDefinition.h"
-#include "ui/lookandfeel/CustomColourIds.h"
-#include "ui/lookandfeel/CustomLookAndFeel.h"
+#include "ui/console/MonitorSectionComponent.h"
 
 namespace
 {
 using Mode = MonitorControllerModel::FunctionKeyMode;
 
 constexpr int numButtons = 5;
-// Indices in button order: TB, MON, ALT, DIM, CUT.
+// Indices in the panel's button order.
 constexpr int talkbackIndex = 0, monoIndex = 1, altIndex = 2, dimIndex = 3, cutIndex = 4;
 constexpr Mode buttonModes[numButtons] = {VyxTypes::FUNCTION_TALKBACK, VyxTypes::FUNCTION_MONO,
                                           VyxTypes::FUNCTION_MONITOR_OUTPUT, VyxTypes::FUNCTION_DIM,
@@ -43,18 +42,17 @@ Zel16MonitorControls::Zel16MonitorControls(MonitorControllerModel* monitorModel)
       dimButton("Dim Button", juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight),
       cutButton("Cut Button", juce::Button::ConnectedOnLeft)
 {
-    const auto background = CustomLookAndFeel::findOwnColour(
-        *this, CustomColourIds::monitorBackgroundColourId, juce::Colour(0xff262626));
+    const auto background = MonitorSectionComponent::findBackgroundColour(*this);
     const char* const texts[numButtons] = {"TB", "MON", "ALT", "DIM", "CUT"};
     const char* const titles[numButtons] = {"Talkback", "Mono", "Alt", "Dim", "Cut"};
 
-    IlluminatedButton* const buttons[numButtons] = {&talkbackButton, &monoButton, &altButton, &dimButton,
-                                                    &cutButton};
     for (int i = 0; i < numButtons; ++i)
     {
-        auto& button = *buttons[i];
+        auto& button = *buttons[static_cast<size_t>(i)];
         button.setColour(juce::TextButton::buttonColourId, background);
         button.setButtonText(TRANS(texts[i]));
+        button.setTitle(titles[i]);
+        button.setAccessible(true);
         addAndMakeVisible(button);
         // The light follows the model; a click only asks for the change.
         button.setClickingTogglesState(false);
@@ -83,12 +81,6 @@ Zel16MonitorControls::Zel16MonitorControls(MonitorControllerModel* monitorModel)
         functionKeyButtons[static_cast<size_t>(key)] =
             buttonForMode(model->getFunctionKeyMode(static_cast<unsigned int>(key)));
 
-    for (int i = 0; i < numButtons; ++i)
-    {
-        buttons[i]->setTitle(titles[i]);
-        buttons[i]->setAccessible(true);
-    }
-
     logo = makeLogo();
     if (logo != nullptr)
         addAndMakeVisible(*logo);
@@ -103,23 +95,17 @@ Zel16MonitorControls::~Zel16MonitorControls()
 //==============================================================================
 int Zel16MonitorControls::indexOf(const juce::Button* button) const
 {
-    const juce::Button* const buttons[numButtons] = {&talkbackButton, &monoButton, &altButton, &dimButton,
-                                                     &cutButton};
     for (int i = 0; i < numButtons; ++i)
-        if (buttons[i] == button)
+        if (buttons[static_cast<size_t>(i)] == button)
             return i;
     return -1;
 }
 
 juce::Button* Zel16MonitorControls::buttonForMode(int mode) const
 {
-    juce::Button* const buttons[numButtons] = {
-        const_cast<IlluminatedButton*>(&talkbackButton), const_cast<IlluminatedButton*>(&monoButton),
-        const_cast<IlluminatedButton*>(&altButton), const_cast<IlluminatedButton*>(&dimButton),
-        const_cast<IlluminatedButton*>(&cutButton)};
     for (int i = 0; i < numButtons; ++i)
         if (buttonModes[i] == mode)
-            return buttons[i];
+            return buttons[static_cast<size_t>(i)];
     return nullptr;
 }
 
@@ -366,12 +352,9 @@ void Zel16MonitorControls::resized()
     cutButton.setBounds(x + 2 * sideMargin + dimWidth, lowerRowTop, lowerWidth - dimWidth, rowHeight);
 
     const int labelHeight = labelBand - 2 * labelInset;
-    const juce::Component* const buttons[numButtons] = {&talkbackButton, &monoButton, &altButton, &dimButton,
-                                                        &cutButton};
-    for (int i = 0; i < numButtons; ++i)
+    for (size_t i = 0; i < buttons.size(); ++i)
     {
-        const int band = i < dimIndex ? upperLabelTop : lowerLabelTop;
-        labels[static_cast<size_t>(i)].setBounds(buttons[i]->getX(), band + labelInset,
-                                                 buttons[i]->getWidth(), labelHeight);
+        const int band = static_cast<int>(i) < dimIndex ? upperLabelTop : lowerLabelTop;
+        labels[i].setBounds(buttons[i]->getX(), band + labelInset, buttons[i]->getWidth(), labelHeight);
     }
 }

@@ -78,6 +78,9 @@ private:
     IlluminatedButton altButton;
     IlluminatedButton dimButton;
     IlluminatedButton cutButton;
+    // In the order of the labels and of the modes the buttons stand for: TB, MON, ALT, DIM, CUT.
+    const std::array<IlluminatedButton*, 5> buttons{&talkbackButton, &monoButton, &altButton, &dimButton,
+                                                    &cutButton};
     std::array<juce::Label, 5> labels;
     std::unique_ptr<juce::Drawable> logo;
     juce::Rectangle<int> logoArea;

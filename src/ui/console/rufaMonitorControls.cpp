@@ -2,18 +2,10 @@
 
 #include <ZelBinaryData.h>
 
-#include "ui/lookandfeel/CustomColourIds.h"
-#include "ui/lookandfeel/CustomLookAndFeel.h"
+#include "ui/console/MonitorSectionComponent.h"
 
 namespace
 {
-// Only the zel style registers the column's colours; the others fall back to the same grey.
-juce::Colour monitorBackground(const juce::Component& component)
-{
-    return CustomLookAndFeel::findOwnColour(component, CustomColourIds::monitorBackgroundColourId,
-                                            juce::Colour(0xff262626));
-}
-
 // Icons in the unit square; the button scales them to its shorter side and strokes them.
 const char* const speakerPath = "M0.22 0.4H0.34L0.5 0.26V0.74L0.34 0.6H0.22Z"
                                 "M0.58 0.4A0.12 0.12 0 0 1 0.58 0.6"
@@ -38,12 +30,15 @@ std::unique_ptr<juce::Drawable> logoFrom(const void* data, int size)
 } // namespace
 
 rufaMonitorControls::rufaMonitorControls(MonitorControllerModel* monitorModel)
-    : model(monitorModel),
-      talkbackButton("Talk Button", monitorBackground(*this), juce::Button::ConnectedOnRight, true),
+    : model(monitorModel), talkbackButton("Talk Button", MonitorSectionComponent::findBackgroundColour(*this),
+                                          juce::Button::ConnectedOnRight, true),
       polarityButton("Polarity Button"),
-      monoButton("Mono Button", monitorBackground(*this), juce::Button::ConnectedOnLeft, true),
-      speakerButton("Speaker Button", monitorBackground(*this), juce::Button::ConnectedOnRight, true),
-      headphonesButton("Headphones Button", monitorBackground(*this), juce::Button::ConnectedOnLeft, true)
+      monoButton("Mono Button", MonitorSectionComponent::findBackgroundColour(*this),
+                 juce::Button::ConnectedOnLeft, true),
+      speakerButton("Speaker Button", MonitorSectionComponent::findBackgroundColour(*this),
+                    juce::Button::ConnectedOnRight, true),
+      headphonesButton("Headphones Button", MonitorSectionComponent::findBackgroundColour(*this),
+                       juce::Button::ConnectedOnLeft, true)
 {
     talkbackButton.setButtonText(TRANS("TB"));
     monoButton.setButtonText(TRANS("MONO"));
@@ -113,31 +108,15 @@ void rufaMonitorControls::buttonClicked(juce::Button* button, const juce::Modifi
 void rufaMonitorControls::parameterChanged(MonitorControllerModel::Parameter parameter,
                                            const juce::var& value)
 {
-    if (!value.isBool())
-        return;
-
-    IlluminatedButton* button = nullptr;
-    switch (parameter)
-    {
-    case MonitorControllerModel::CUT:
-        button = &speakerButton;
-        break;
-    case MonitorControllerModel::MONO:
-        button = &monoButton;
-        break;
-    case MonitorControllerModel::POLARITY:
-        button = &polarityButton;
-        break;
-    case MonitorControllerModel::TALKBACK:
-        button = &talkbackButton;
-        break;
-    case MonitorControllerModel::HEADPHONE_CUT:
-        button = &headphonesButton;
-        break;
-    default:
-        return;
-    }
-    button->setToggleState(static_cast<bool>(value), juce::dontSendNotification);
+    using P = MonitorControllerModel::Parameter;
+    IlluminatedButton* button = parameter == P::CUT             ? &speakerButton
+                                : parameter == P::MONO          ? &monoButton
+                                : parameter == P::POLARITY      ? &polarityButton
+                                : parameter == P::TALKBACK      ? &talkbackButton
+                                : parameter == P::HEADPHONE_CUT ? &headphonesButton
+                                                                : nullptr;
+    if (button != nullptr && value.isBool())
+        button->setToggleState(static_cast<bool>(value), juce::dontSendNotification);
 }
 
 void rufaMonitorControls::resized()

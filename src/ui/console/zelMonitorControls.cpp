@@ -2,9 +2,9 @@
 
 #include "products/ProductResources.h"
 
-zelMonitorControls::zelMonitorControls(MonitorControllerModel* monitorModel)
-    : model(monitorModel), logo(juce::Drawable::createFromImageData(ProductResources::ZelLogo_svg,
-                                                                    ProductResources::ZelLogo_svgSize))
+zelMonitorControls::zelMonitorControls(MonitorControllerModel*)
+    : logo(juce::Drawable::createFromImageData(ProductResources::ZelLogo_svg,
+                                               ProductResources::ZelLogo_svgSize))
 {
     if (logo != nullptr)
     {
@@ -15,8 +15,6 @@ zelMonitorControls::zelMonitorControls(MonitorControllerModel* monitorModel)
 }
 
 zelMonitorControls::~zelMonitorControls() = default;
-
-void zelMonitorControls::paint(juce::Graphics&) {}
 
 void zelMonitorControls::resized()
 {

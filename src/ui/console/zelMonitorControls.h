@@ -11,18 +11,16 @@ class MonitorControllerModel;
 class zelMonitorControls : public juce::Component
 {
 public:
-    /** The model is kept for the panel's owner; the panel itself does not touch it. */
+    /** Takes the model as the other products' panels do; this one has no control to bind. */
     explicit zelMonitorControls(MonitorControllerModel* model);
     ~zelMonitorControls() override;
 
-    void paint(juce::Graphics& g) override;
     void resized() override;
 
     juce::Rectangle<int> getLogoArea() const { return logoArea; }
     juce::Drawable* getLogo() const { return logo.get(); }
 
 private:
-    MonitorControllerModel* const model;
     std::unique_ptr<juce::Drawable> logo;
     juce::Rectangle<int> logoArea;
 
