@@ -6,6 +6,7 @@
 #include "StripTestSupport.h"
 #include "lnf/LnfTestSupport.h"
 #include "support/ConsoleFixture.h"
+#include "support/SimulatedInterface.h"
 #include "support/Snapshot.h"
 #include "ui/console/InputControlComponent.h"
 #include "ui/console/MonoChannelComponent.h"
@@ -14,8 +15,8 @@
 #include "ui/console/TalkbackChannelComponent.h"
 #include "widgets/WidgetTestSupport.h"
 
-using ictest::le32;
 using ictest::valuesWritten;
+using zeltest::le32;
 
 namespace
 {

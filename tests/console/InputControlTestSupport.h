@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the mic-pre and talkback strip tests: the values a view wrote to one control of an
-// extension unit, and values in the device's byte order.
+// extension unit, and whether it wrote anything.
 
 #include <cstdint>
 #include <deque>
@@ -37,12 +37,6 @@ inline bool anySet(const std::deque<UacLib::SimulatedRequestRecord>& trace)
         if ((record.bmRequestType & 0x80) == 0)
             return true;
     return false;
-}
-
-inline std::vector<uint8_t> le32(uint32_t value)
-{
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
 }
 
 } // namespace ictest

@@ -3,16 +3,6 @@
 #include "app/ShellHost.h"
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 
-namespace
-{
-/** A square of the given side centred in the area, offsets rounded toward the area's origin. */
-juce::Rectangle<int> centredSquare(juce::Rectangle<int> area, int side)
-{
-    return {area.getX() + (area.getWidth() - side) / 2, area.getY() + (area.getHeight() - side) / 2, side,
-            side};
-}
-} // namespace
-
 InputControlComponent::InputControlComponent(InputChannelModel* channelToShow)
     : juce::Component("InputControlComponent " + juce::String(channelToShow->getInputChannelIndex())),
       channel(static_cast<int>(channelToShow->getInputChannelIndex())),
@@ -158,17 +148,19 @@ void InputControlComponent::resized()
     {
         const juce::Rectangle<int> topLeft(0, 0, w / 2, h - h / 2);
         const juce::Rectangle<int> bottomLeft(0, h - h / 2, w / 2, h / 2);
-        instrumentButton.setBounds(centredSquare(bottomLeft, juce::jmin(w / 2, h / 2)));
-        phantomButton.setBounds(centredSquare(topLeft, juce::jmin(w / 2, h - h / 2)));
+        const int instrumentSide = juce::jmin(w / 2, h / 2);
+        const int phantomSide = juce::jmin(w / 2, h - h / 2);
+        instrumentButton.setBounds(bottomLeft.withSizeKeepingCentre(instrumentSide, instrumentSide));
+        phantomButton.setBounds(topLeft.withSizeKeepingCentre(phantomSide, phantomSide));
     }
     else
     {
         const auto above = leftColumn.withHeight(juce::jmax(0, controlHeight));
-        phantomButton.setBounds(
-            centredSquare(above, juce::jmax(0, juce::jmin(leftColumn.getWidth(), controlHeight))));
+        const int side = juce::jmax(0, juce::jmin(leftColumn.getWidth(), controlHeight));
+        phantomButton.setBounds(above.withSizeKeepingCentre(side, side));
     }
 
     const auto knobArea = rightColumn.withHeight(juce::jmax(0, controlHeight));
-    gainKnob.setBounds(centredSquare(
-        knobArea, juce::jmax(0, juce::jmin(rightColumn.getWidth(), controlHeight)) + knobOverhang));
+    const int knobSide = juce::jmax(0, juce::jmin(rightColumn.getWidth(), controlHeight)) + knobOverhang;
+    gainKnob.setBounds(knobArea.withSizeKeepingCentre(knobSide, knobSide));
 }

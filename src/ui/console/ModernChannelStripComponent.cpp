@@ -190,8 +190,7 @@ void ModernChannelStripComponent::paintStripBackground(juce::Graphics& g, int na
 }
 
 juce::Rectangle<int> ModernChannelStripComponent::layOutNameRows(ChannelIndicatorColour& stripe,
-                                                                 juce::Component& name,
-                                                                 juce::Component& analogueRow)
+                                                                 juce::Component& name)
 {
     auto area = getLocalBounds();
     area.removeFromBottom(bottomMargin);
@@ -200,7 +199,14 @@ juce::Rectangle<int> ModernChannelStripComponent::layOutNameRows(ChannelIndicato
     const int stripeWidth = stripe.getStripeWidth();
     area.removeFromTop(stripeWidth);
     name.setBounds(area.removeFromTop(juce::jmax(0, nameAreaHeight - stripeWidth)));
+    return area;
+}
 
+juce::Rectangle<int> ModernChannelStripComponent::layOutNameRows(ChannelIndicatorColour& stripe,
+                                                                 juce::Component& name,
+                                                                 juce::Component& analogueRow)
+{
+    auto area = layOutNameRows(stripe, name);
     if (analogueRow.isVisible())
         analogueRow.setBounds(area.removeFromTop(analogueRowHeight));
     return area;

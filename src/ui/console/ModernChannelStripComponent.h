@@ -88,8 +88,11 @@ protected:
     void placeLoopBackIndicator(bool mono);
     /** The strip's panel with the line under its name and the line along its left edge. */
     void paintStripBackground(juce::Graphics& g, int nameLineY);
-    /** Lays out the stripe over the top, the name under its stripe and the analogue row when it is
-        shown; returns the rest above the bottom margin, where the pan area starts. */
+    /** Lays out the stripe over the top and the name under its stripe; returns the rest above the
+        bottom margin. */
+    juce::Rectangle<int> layOutNameRows(ChannelIndicatorColour& stripe, juce::Component& name);
+    /** The same, then the analogue row when it is shown; returns the rest, where the pan area
+        starts. */
     juce::Rectangle<int> layOutNameRows(ChannelIndicatorColour& stripe, juce::Component& name,
                                         juce::Component& analogueRow);
     /** Under the pan area: marks the link button's height, skips its band, puts solo and mute

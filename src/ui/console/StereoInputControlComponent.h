@@ -3,7 +3,7 @@
 #include "ui/console/InputControlComponent.h"
 
 /** The mic-pre blocks of a linked pair side by side, left channel on the left. */
-class StereoInputControlComponent : public juce::Component, public InputChannelModel::Listener
+class StereoInputControlComponent : public juce::Component
 {
 public:
     StereoInputControlComponent(InputChannelModel* left, InputChannelModel* right);

@@ -29,11 +29,9 @@ TalkbackChannelComponent::TalkbackChannelComponent(int initialMixView, bool inpu
     addAndMakeVisible(talkbackCaption);
 
     talkbackButton.setButtonText(TRANS("TB"));
-    updateTalkbackTitle();
+    updateTitles();
     talkbackButton.ModifierKeyButton::addListener(this);
 
-    controls.panKnob.setTitle(model->getAccessibilityMonoName() + " pan");
-    controls.fader.setTitle(model->getAccessibilityMonoName() + " fader");
     if (model->canSetInputGainBoost())
         addAndMakeVisible(controls.boostButton);
     if (model->canSetPolarity())
@@ -88,8 +86,7 @@ void TalkbackChannelComponent::setMixNodeView(int mix)
     mixView = mix;
     controls.setMixMasterView(mix);
 
-    // The main mix takes no talkback from this strip: no level or pan to set there.
-    faderShown = mix != 0;
+    const bool faderShown = isFaderShown();
     controls.fader.setVisible(faderShown);
     controls.panKnob.setVisible(faderShown);
     if (microphoneIcon != nullptr)
@@ -128,9 +125,7 @@ void TalkbackChannelComponent::parameterChanged(InputChannelModel* channel,
     case InputChannelModel::NAME:
         // The meter keeps the name it was built with.
         nameStrip.setText(model->getName());
-        updateTalkbackTitle();
-        controls.panKnob.setTitle(model->getAccessibilityMonoName() + " pan");
-        controls.fader.setTitle(model->getAccessibilityMonoName() + " fader");
+        updateTitles();
         break;
     case InputChannelModel::METER:
         meter.setMeterValue(0, static_cast<float>(static_cast<double>(value)));
@@ -164,9 +159,12 @@ void TalkbackChannelComponent::showTalkback(bool on)
     }
 }
 
-void TalkbackChannelComponent::updateTalkbackTitle()
+void TalkbackChannelComponent::updateTitles()
 {
-    talkbackButton.setTitle(model->getAccessibilityMonoName() + " talkback");
+    const auto name = model->getAccessibilityMonoName();
+    talkbackButton.setTitle(name + " talkback");
+    controls.panKnob.setTitle(name + " pan");
+    controls.fader.setTitle(name + " fader");
 }
 
 void TalkbackChannelComponent::layOutFaderGroup()
@@ -177,7 +175,7 @@ void TalkbackChannelComponent::layOutFaderGroup()
     controls.fader.setBounds(area.withLeft(area.getRight() - static_cast<int>(0.62 * w)));
 
     juce::Rectangle<int> meterArea;
-    if (faderShown)
+    if (isFaderShown())
     {
         const int m = juce::jmin(w, static_cast<int>(0.45 * stripW));
         const int inset = juce::jmin(m, 3);
@@ -201,13 +199,7 @@ void TalkbackChannelComponent::paint(juce::Graphics& g)
 void TalkbackChannelComponent::resized()
 {
     const int w = getWidth();
-    auto area = getLocalBounds();
-    area.removeFromBottom(bottomMargin);
-
-    colourStripe.setBounds(getLocalBounds().removeFromTop(stripeAreaHeight));
-    const int stripeWidth = colourStripe.getStripeWidth();
-    area.removeFromTop(stripeWidth);
-    nameStrip.setBounds(area.removeFromTop(juce::jmax(0, nameAreaHeight - stripeWidth)));
+    auto area = layOutNameRows(colourStripe, nameStrip);
 
     // The button band is kept whether or not the channel has the buttons.
     auto buttonBand = area.removeFromTop(analogueRowHeight);

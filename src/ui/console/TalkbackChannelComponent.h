@@ -58,14 +58,15 @@ public:
     IlluminatedButton& getTalkbackButton() { return talkbackButton; }
     ChannelBaseComponent& getControls() { return controls; }
     MeterGroupComponent& getMeter() { return meter; }
-    bool isFaderShown() const { return faderShown; }
+    /** The main mix takes no talkback from this strip: no level or pan to set there. */
+    bool isFaderShown() const { return mixView != 0; }
     /** Null only when the embedded drawing could not be read. */
     juce::Drawable* getMicrophoneIcon() const { return microphoneIcon.get(); }
     ResizableComponentGroup& getFaderGroup() { return faderGroup; }
 
 private:
     void layOutFaderGroup();
-    void updateTalkbackTitle();
+    void updateTitles();
     void showTalkback(bool on);
 
     InputChannelModel* const model;
@@ -80,7 +81,6 @@ private:
                                      true};
     ChannelBaseComponent controls;
     MeterGroupComponent meter;
-    bool faderShown = false;
     std::unique_ptr<juce::Drawable> microphoneIcon;
     ResizableComponentGroup faderGroup;
 
