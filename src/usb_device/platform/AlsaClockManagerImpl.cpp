@@ -44,7 +44,7 @@ std::optional<AlsaSoundCards::Card> AlsaClockManagerImpl::cardForRateQuery(UsbAu
     const auto productName = usb->getProductName();
     const auto ids = std::make_pair(usb->getVid(), usb->getPid());
     if (remembered && remembered->device == audio && remembered->productName == productName &&
-        std::make_pair(remembered->vendorId, remembered->productId) == ids &&
+        std::make_pair(remembered->card.vendorId, remembered->card.productId) == ids &&
         cards->getUsbId(remembered->card.number) == ids)
         return remembered->card;
 
@@ -53,7 +53,7 @@ std::optional<AlsaSoundCards::Card> AlsaClockManagerImpl::cardForRateQuery(UsbAu
     // Only a card whose usbid names the device can be confirmed by that file alone;
     // any other is looked up in full every time.
     if (card && card->vendorId != 0 && std::make_pair(card->vendorId, card->productId) == ids)
-        remembered = RememberedCard{audio, productName, ids.first, ids.second, *card};
+        remembered = RememberedCard{audio, productName, *card};
     return card;
 }
 

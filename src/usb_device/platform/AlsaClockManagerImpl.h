@@ -32,14 +32,12 @@ public:
     std::optional<AlsaSoundCards::Card> findCard(UsbAudioDevice* device) const;
 
 private:
-    /** The card found last for a device, with what the device said of itself then,
-        so that a device reusing the address is not taken for it. */
+    /** The card found last for a device, with the device's name then, so that a device
+        reusing the address is not taken for it; the card's IDs are the device's. */
     struct RememberedCard
     {
         const UsbAudioDevice* device = nullptr;
         juce::String productName;
-        uint16_t vendorId = 0;
-        uint16_t productId = 0;
         AlsaSoundCards::Card card;
     };
 
