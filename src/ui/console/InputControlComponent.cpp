@@ -93,7 +93,11 @@ void InputControlComponent::parameterChanged(InputControlModel* model,
     case InputControlModel::CAPABILITIES:
         showCapabilities(static_cast<int>(value));
         break;
-    default:
+    case InputControlModel::MUTE:
+    case InputControlModel::LINK:
+    case InputControlModel::SOUNDCHECK_STATE:
+    case InputControlModel::INPUT_NAME:
+    case InputControlModel::METER_LEVEL:
         // No mute, link or Trimora controls here.
         break;
     }

@@ -133,7 +133,11 @@ void TalkbackChannelComponent::parameterChanged(InputChannelModel* channel,
     case InputChannelModel::PEAK_STATUS:
         meter.setMeterPeak(0, static_cast<MixerModel::PeakStatus>(static_cast<int>(value)));
         break;
-    default:
+    case InputChannelModel::CUT:
+    case InputChannelModel::SOLO:
+    case InputChannelModel::POLARITY:
+    case InputChannelModel::GAIN_BOOST:
+    case InputChannelModel::MODE:
         // Polarity and boost go to the channel controls, the mode to the container.
         break;
     }
