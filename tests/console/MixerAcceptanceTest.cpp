@@ -77,7 +77,8 @@ void collectStripes(juce::Component& parent, std::vector<ChannelIndicatorColour*
     }
 }
 
-bool stripesSettled(ModernWindowContent& content)
+/** No strip stripe is fading and the master column is at rest: what a picture should show. */
+bool settledForPicture(ModernWindowContent& content)
 {
     std::vector<ChannelIndicatorColour*> stripes;
     collectStripes(content, stripes);
@@ -87,7 +88,7 @@ bool stripesSettled(ModernWindowContent& content)
             for (auto* stripe : stripes)
                 if (stripe->isFading())
                     return false;
-            return true;
+            return Console::masterColumnAtRest(content);
         });
 }
 
@@ -176,7 +177,7 @@ TEST_F(MixerAcceptanceTest, Zel16ColumnHasFivePanelsAndACueBClickSwitchesEverySt
     for (auto* c : controls)
         EXPECT_EQ(c->getCurrentNode(), c->getModel()->getMixerNode(0));
 
-    ASSERT_TRUE(stripesSettled(content));
+    ASSERT_TRUE(settledForPicture(content));
     auto image = zeltest::writeSnapshot(content, "zel16-mixer");
     for (auto* strip : stripsOf(content))
     {
@@ -198,7 +199,7 @@ TEST_F(MixerAcceptanceTest, Zel16ColumnHasFivePanelsAndACueBClickSwitchesEverySt
     for (auto* c : channelControlsOf(content))
         EXPECT_EQ(c->getCurrentNode(), c->getModel()->getMixerNode(2));
 
-    ASSERT_TRUE(stripesSettled(content));
+    ASSERT_TRUE(settledForPicture(content));
     image = zeltest::writeSnapshot(content, "zel16-mixer-cueB");
     for (auto* strip : stripsOf(content))
     {
@@ -232,7 +233,7 @@ TEST_F(MixerAcceptanceTest, Zel8ColumnHoldsItsPanelsAboveTheMonitorSection)
     EXPECT_EQ(monitor->getBounds(), juce::Rectangle<int>(1, section.getHeight() - 180, 218, 180));
     EXPECT_LE(panels[1]->getBottom(), monitor->getY());
 
-    ASSERT_TRUE(stripesSettled(content));
+    ASSERT_TRUE(settledForPicture(content));
     const auto image = zeltest::writeSnapshot(content, "zel8-mixer");
     const auto column = inContent(content, section);
     const auto stripe = inContent(content, section.getColourStripe());
