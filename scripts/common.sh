@@ -9,7 +9,7 @@ ZEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils desktop-file-utils
-    fonts-manrope
+    fonts-manrope fonts-roboto-unhinted fonts-open-sans fonts-dejavu-core
 )
 
 zel_install_packages() {
