@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -45,6 +46,13 @@ public:
     /** The resource name of each picture, as ClassicArtwork knows it. */
     static const char* getArtworkName(Artwork);
     const juce::Image& getArtwork(Artwork which) const { return images[(size_t)which]; }
+
+    /** The hover picture of a pan knob with that fill colour: cue A for full red, else cue B for
+        full blue, else the main mix for its exact violet (any alpha); none for other colours. */
+    static std::optional<Artwork> panHoverArtwork(juce::Colour fill);
+
+    /** Sliders exactly this high are cue faders with the small caps; all others main faders. */
+    static constexpr int cueFaderHeight = 96;
 
     //==============================================================================
     void drawRotarySlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
