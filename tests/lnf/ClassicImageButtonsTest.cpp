@@ -15,22 +15,38 @@
 #include "ui/controls/ChannelMuteButton.h"
 #include "ui/controls/ChannelPolarityButton.h"
 #include "ui/controls/ChannelSoloButton.h"
+#include "ui/controls/ChannelTalkbackButton.h"
 #include "ui/controls/ComboBoxButton.h"
+#include "ui/controls/Cue1SoloButton.h"
 #include "ui/controls/Cue2SoloButton.h"
 #include "ui/controls/DeleteButton.h"
+#include "ui/controls/DimButton.h"
+#include "ui/controls/GainBoostButton.h"
 #include "ui/controls/HeadphoneEncoderIcon.h"
 #include "ui/controls/LargeSaveButton.h"
+#include "ui/controls/LoadButton.h"
+#include "ui/controls/MasterCutButton.h"
+#include "ui/controls/MatrixSmallLineComponent.h"
+#include "ui/controls/MonoSumButton.h"
 #include "ui/controls/MonoVent.h"
 #include "ui/controls/NextButton.h"
 #include "ui/controls/OkButton.h"
+#include "ui/controls/OutputLinkLineComponent.h"
 #include "ui/controls/OutputModeButton.h"
 #include "ui/controls/PhonesIconComponent.h"
 #include "ui/controls/PolarityInvertButton.h"
+#include "ui/controls/RadioButton.h"
+#include "ui/controls/SaveButton.h"
 #include "ui/controls/SpeakerEncoderIcon.h"
 #include "ui/controls/StatusLED.h"
+#include "ui/controls/StereoVent.h"
+#include "ui/controls/SystemButton.h"
 #include "ui/controls/TalkbackAssignButton.h"
+#include "ui/controls/TalkbackButton.h"
 #include "ui/controls/UpdateButton.h"
 #include "ui/controls/ViewDAWButton.h"
+#include "ui/controls/ViewMicLineButton.h"
+#include "ui/controls/ViewOpticalButton.h"
 #include "ui/controls/VyxEncoderIcon.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
 
@@ -239,6 +255,73 @@ TEST_F(ClassicButtonsTest, EachLookShowsTheSchemesPicture)
     }
 }
 
+TEST_F(ClassicButtonsTest, EveryButtonFindsAPictureForEachLook)
+{
+    // Members outside the table above: a misspelt picture name would leave a look blank.
+    const std::pair<const char*, std::function<std::unique_ptr<juce::Button>()>> members[] = {
+        {"channel polarity", maker<ChannelPolarityButton>()},
+        {"gain boost", maker<GainBoostButton>()},
+        {"channel talkback", maker<ChannelTalkbackButton>()},
+        {"channel solo", maker<ChannelSoloButton>()},
+        {"update", maker<UpdateButton>(juce::String())},
+        {"radio", maker<RadioButton>()},
+        {"cue 1 solo", maker<Cue1SoloButton>()},
+        {"dim", maker<DimButton>()},
+        {"master cut", maker<MasterCutButton>()},
+        {"mono sum", maker<MonoSumButton>()},
+        {"system", maker<SystemButton>()},
+        {"talkback", maker<TalkbackButton>()},
+        {"view mic/line", maker<ViewMicLineButton>()},
+        {"view optical", maker<ViewOpticalButton>()},
+        {"load", maker<LoadButton>()},
+        {"save", maker<SaveButton>()},
+        {"output mode", maker<OutputModeButton>()},
+    };
+    for (const auto& [label, make] : members)
+    {
+        auto button = make();
+        juce::Array<juce::Image> seen;
+        for (int cell = offIdle; cell <= onPressed; ++cell)
+        {
+            setLook(*button, cell);
+            const auto image = shownImage(*button);
+            EXPECT_TRUE(image.isValid()) << label << ", look " << cell;
+            seen.addIfNotAlreadyThere(image);
+        }
+        // Off and on differ, and so do idle and over.
+        EXPECT_GE(seen.size(), 4) << label;
+    }
+
+    const std::pair<const char*, std::function<std::unique_ptr<juce::Component>()>> pictures[] = {
+        {"mono vent",
+         []
+         {
+             return std::make_unique<MonoVent>();
+         }},
+        {"stereo vent",
+         []
+         {
+             return std::make_unique<StereoVent>();
+         }},
+        {"matrix line",
+         []
+         {
+             return std::make_unique<MatrixSmallLineComponent>();
+         }},
+        {"output link line",
+         []
+         {
+             return std::make_unique<OutputLinkLineComponent>();
+         }},
+    };
+    for (const auto& [label, make] : pictures)
+    {
+        auto component = make();
+        const auto image = render(*component);
+        EXPECT_TRUE(hasInk(image, image.getBounds(), juce::Colours::transparentBlack)) << label;
+    }
+}
+
 TEST_F(ClassicButtonsTest, NamesTextsAndSizesAreFixed)
 {
     struct Case
@@ -259,6 +342,9 @@ TEST_F(ClassicButtonsTest, NamesTextsAndSizesAreFixed)
         {maker<ChannelLinkButton>(), "Channel Link Button", "Channel Link Button", 35, 35},
         {maker<VyxEncoderIcon>(), "Vyx Encoder Icon", "Vyx Encoder Icon", 20, 20},
         {maker<TalkbackAssignButton>(), "Talkback Assign Button", "Talkback Assign Button", 85, 24},
+        {maker<ViewMicLineButton>(), "View Mic/Line Button", "View Mic/Line Button", 40, 40},
+        {maker<SystemButton>(), "System Button", "System Button", 60, 25},
+        {maker<AltMonButton>(), "", "", 45, 45},
     };
     for (const auto& c : cases)
     {
@@ -343,6 +429,7 @@ TEST_F(ClassicButtonsTest, StatusLedShowsOffForAnyOtherStatus)
         {255, "statusLed_off_28x28_140x534y_png"},
     };
     StatusLED led;
+    EXPECT_EQ(led.getStatus(), StatusLED::off);
     EXPECT_EQ(led.getName(), "Status LED");
     EXPECT_EQ(led.getBounds(), juce::Rectangle<int>(14, 14));
     EXPECT_TRUE(led.getShownImage() == ClassicArtwork::get("statusLed_off_28x28_140x534y_png"));
@@ -409,11 +496,12 @@ TEST_F(ClassicButtonsTest, BrowseButtonSnapshot)
     lnftest::Panel panel(juce::Colour(0xff26282b));
     panel.setSize(80, 45);
     BrowseButton normal("Browse"), over("Browse");
-    over.setState(juce::Button::buttonOver);
     normal.setTopLeftPosition(0, 0);
     over.setTopLeftPosition(40, 0);
     panel.addAndMakeVisible(normal);
     panel.addAndMakeVisible(over);
+    // After showing it: a button that becomes visible takes the real mouse's state.
+    over.setState(juce::Button::buttonOver);
 
     const auto image = zeltest::writeSnapshot(panel, "classic-browse-button");
 
