@@ -1,13 +1,264 @@
 #include "ui/lookandfeel/ClassicArtwork.h"
 
+#include <functional>
+#include <map>
+
+#include "ui/lookandfeel/ClassicButtonArt.h"
+#include "ui/lookandfeel/ClassicKnobArt.h"
+#include "ui/lookandfeel/ClassicLampArt.h"
+#include "ui/lookandfeel/ClassicPanelArt.h"
+
 namespace
 {
+using State = ClassicArtKit::State;
+using Face = ClassicButtonArt::Face;
+using Knob = ClassicKnobArt::Knob;
+using Dialogue = ClassicPanelArt::Dialogue;
+using Drawer =
+    std::function<void(juce::Graphics&, const ClassicArtwork::Entry&, const juce::StringArray&, State)>;
+
+/** The state a picture stands for, read from the words after its stem: "normal", "over",
+    "down", "normalOn", "overOn", "downOn", or "off"/"on" followed by "over". */
+State stateOf(const juce::StringArray& words)
+{
+    State state;
+    for (int i = 1; i < juce::jmin(3, words.size()); ++i)
+    {
+        const auto& word = words[i];
+        state.over = state.over || word == "over" || word == "overOn";
+        state.down = state.down || word == "down" || word == "downOn";
+        state.on = state.on || word == "on" || word.endsWith("On");
+    }
+    return state;
+}
+
+Drawer key(Face face)
+{
+    return [face](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State s)
+    {
+        ClassicButtonArt::drawKey(g, e.width, e.height, face, s);
+    };
+}
+
+Drawer dialogueKey(const char* caption)
+{
+    return [caption](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State s)
+    {
+        ClassicButtonArt::drawDialogueKey(g, e.width, e.height, caption, s);
+    };
+}
+
+Drawer dialogue(Dialogue which)
+{
+    return [which](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State)
+    {
+        ClassicPanelArt::drawDialogue(g, e.width, e.height, which);
+    };
+}
+
+Drawer icon(ClassicLampArt::Icon which)
+{
+    return [which](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State)
+    {
+        ClassicLampArt::drawIcon(g, e.width, e.height, which);
+    };
+}
+
+Drawer hoverRing(Knob knob, juce::uint32 colour)
+{
+    return [knob, colour](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State)
+    {
+        ClassicKnobArt::drawHoverRing(g, e.width, knob, juce::Colour(colour));
+    };
+}
+
+Drawer faderCap(juce::uint32 mark)
+{
+    return [mark](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State s)
+    {
+        ClassicKnobArt::drawFaderCap(g, e.width, e.height, juce::Colour(mark), s.over);
+    };
+}
+
+/** Each family of pictures by the stem of its names (the part before the first underscore). */
+const std::map<juce::String, Drawer>& drawers()
+{
+    using E = ClassicArtwork::Entry;
+    using W = juce::StringArray;
+    static const std::map<juce::String, Drawer> table{
+        {"volumeKnobSprite",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicKnobArt::drawSprite(g, e.width, e.height / e.width, Knob::volume);
+         }},
+        {"panKnob",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicKnobArt::drawSprite(g, e.width, e.height / e.width, Knob::pan);
+         }},
+        {"volumeKnobScale",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicKnobArt::drawScale(g, e.width, Knob::volume);
+         }},
+        {"panScale",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicKnobArt::drawScale(g, e.width, Knob::pan);
+         }},
+        {"volumeKnob",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicKnobArt::drawShadowLayer(g, e.width, Knob::volume);
+         }},
+        {"cuePan",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicKnobArt::drawShadowLayer(g, e.width, Knob::pan);
+         }},
+        {"volumeKnobOver", hoverRing(Knob::volume, ClassicArtKit::accentLight)},
+        {"cueApanOver", hoverRing(Knob::pan, ClassicArtKit::cueA)},
+        {"cueBpanOver", hoverRing(Knob::pan, ClassicArtKit::cueB)},
+        {"mainPanOver", hoverRing(Knob::pan, ClassicArtKit::accentLight)},
+        {"cueAfader", faderCap(ClassicArtKit::cueA)},
+        {"cueBfader", faderCap(ClassicArtKit::cueB)},
+        {"mainFader", faderCap(ClassicArtKit::accentLight)},
+        {"comboBoxExtended",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicButtonArt::drawCombo(g, e.width, e.height, s);
+         }},
+        {"stereoLink", key(Face::link)},
+        {"mute", key(Face::mute)},
+        {"polarity", key(Face::polarity)},
+        {"solo", key(Face::solo)},
+        {"gainBoost", key(Face::gainBoost)},
+        {"tb", key(Face::talkback)},
+        {"altMonSwitch", key(Face::altMon)},
+        {"cueMasterSolo", key(Face::cueSolo)},
+        {"cueAmasterSolo", key(Face::cueASolo)},
+        {"cueBmasterSolo", key(Face::cueBSolo)},
+        {"dim", key(Face::dim)},
+        {"masterCut", key(Face::masterCut)},
+        {"mono", key(Face::mono)},
+        {"system", key(Face::system)},
+        {"view", key(Face::view)},
+        {"viewDaw", key(Face::viewDaw)},
+        {"viewMicLine", key(Face::viewMicLine)},
+        {"viewOptical", key(Face::viewOptical)},
+        {"loadButton", key(Face::load)},
+        {"saveButton", key(Face::save)},
+        {"ok", dialogueKey("OK")},
+        {"cancel", dialogueKey("CANCEL")},
+        {"save", dialogueKey("SAVE")},
+        {"next", dialogueKey("NEXT")},
+        {"update", dialogueKey("UPDATE")},
+        {"browse",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicButtonArt::drawIconKey(g, e.width, e.height, ClassicButtonArt::Icon::browse, s);
+         }},
+        {"delete",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicButtonArt::drawIconKey(g, e.width, e.height, ClassicButtonArt::Icon::remove, s);
+         }},
+        {"hwknobRadio",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicButtonArt::drawRadio(g, e.width, e.height, s);
+         }},
+        {"talkbackAssign",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicButtonArt::drawBlankBody(g, e.width, e.height, s);
+         }},
+        {"stereoFormatButton",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicButtonArt::drawBlankBody(g, e.width, e.height, s);
+         }},
+        {"headphoneActiveIcon", icon(ClassicLampArt::Icon::headphone)},
+        {"speakerActiveIcon", icon(ClassicLampArt::Icon::speaker)},
+        {"VyxactiveIcon", icon(ClassicLampArt::Icon::encoder)},
+        {"Vyx", icon(ClassicLampArt::Icon::encoderOver)},
+        {"statusLed",
+         [](juce::Graphics& g, const E& e, const W& words, State)
+         {
+             const auto& colour = words[1];
+             const auto lamp = colour == "red"      ? juce::Colour(ClassicArtKit::lampRed)
+                               : colour == "orange" ? juce::Colour(ClassicArtKit::lampOrange)
+                               : colour == "green"  ? juce::Colour(ClassicArtKit::lampGreen)
+                                                    : juce::Colour(0xff8a8a94);
+             ClassicLampArt::drawStatusLamp(g, e.width, e.height, lamp, colour != "off");
+         }},
+        {"peakHold",
+         [](juce::Graphics& g, const E& e, const W&, State s)
+         {
+             ClassicLampArt::drawPeakLamp(g, e.width, e.height, s.on);
+         }},
+        {"phonesSymbol",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawPhonesSymbol(g, e.width, e.height);
+         }},
+        {"phonesLine",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawLinePiece(g, e.width, e.height);
+         }},
+        {"smallLine",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawLinePiece(g, e.width, e.height);
+         }},
+        {"verticalLinkBar",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawLinkBar(g, e.width, e.height);
+         }},
+        {"monoVent",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawVent(g, e.width, e.height);
+         }},
+        {"stereoVent",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawVent(g, e.width, e.height);
+         }},
+        {"masterMeters",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawMeter(g, e.width, e.height, true);
+         }},
+        {"meters",
+         [](juce::Graphics& g, const E& e, const W&, State)
+         {
+             ClassicLampArt::drawMeter(g, e.width, e.height, false);
+         }},
+        {"genericDialogue", dialogue(Dialogue::message)},
+        {"GenericProgressDialogue", dialogue(Dialogue::progress)},
+        {"programFirmware", dialogue(Dialogue::programFirmware)},
+        {"updateFirmware", dialogue(Dialogue::updateFirmware)},
+        {"loadPresetv2", dialogue(Dialogue::loadPreset)},
+        {"savePreset", dialogue(Dialogue::savePreset)},
+        {"talkbackDialogue", dialogue(Dialogue::talkback)},
+    };
+    return table;
+}
+
 juce::Image draw(const ClassicArtwork::Entry& entry)
 {
-    // Stand-in until each picture has its own drawing: a plain grey card of the right size.
     juce::Image image(juce::Image::ARGB, entry.width, entry.height, true);
-    juce::Graphics g(image);
-    g.fillAll(juce::Colour(0xff3a3a3a));
+    const auto words = juce::StringArray::fromTokens(entry.name, "_", "");
+    const auto found = drawers().find(words[0]);
+    jassert(found != drawers().end()); // every listed picture has a family
+    if (found != drawers().end())
+    {
+        juce::Graphics g(image);
+        found->second(g, entry, words, stateOf(words));
+    }
     return image;
 }
 } // namespace
