@@ -1,5 +1,7 @@
 #include "app/LookAndFeelFactory.h"
 
+#include "ui/lookandfeel/VyxLookAndFeel.h"
+#include "ui/lookandfeel/VyxModernLookAndFeel.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
 namespace quorvel
@@ -19,10 +21,12 @@ std::unique_ptr<juce::LookAndFeel> LookAndFeelFactory::create(VyxTypes::GUI_STYL
     if (testMaker())
         return testMaker()(style);
 
+    // Styles other than the three known ones draw in the modern style.
     if (style == VyxTypes::GUI_STYLE_ZEL)
         return std::make_unique<ZelLookAndFeel>();
-    // The classic (0) and modern styles draw with the framework's own until theirs exist.
-    return std::make_unique<juce::LookAndFeel_V4>();
+    if (style == VyxTypes::GUI_STYLE_CLASSIC)
+        return std::make_unique<VyxLookAndFeel>();
+    return std::make_unique<VyxModernLookAndFeel>();
 }
 
 void LookAndFeelFactory::setMakerForTesting(Maker maker)

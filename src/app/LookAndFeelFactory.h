@@ -10,8 +10,8 @@
 namespace quorvel
 {
 
-/** Makes the look-and-feel of a GUI style: the zel style's own for style 2; the others draw with
-    the framework's own look-and-feel until theirs are in place. */
+/** Makes the look-and-feel of a GUI style: the classic one for style 0, the zel one for style 2
+    and the modern one for every other value. */
 class LookAndFeelFactory
 {
 public:

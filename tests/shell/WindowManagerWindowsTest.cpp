@@ -7,6 +7,7 @@
 #include "model/QuorvelInterface.h"
 #include "support/Snapshot.h"
 #include "ui/console/WindowContent.h"
+#include "ui/lookandfeel/VyxModernLookAndFeel.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
 namespace shelltest
@@ -335,10 +336,10 @@ TEST_F(WindowsTest, MetersAreReadFromTheDeviceOnlyWhileAWindowIsOpen)
     EXPECT_EQ(meterReadsOver(100), 10 * 4);
 }
 
-TEST_F(WindowsTest, TheZelStyleDrawsOnlyOnceAProductIsConnected)
+TEST_F(WindowsTest, TheModernStyleDrawsUntilAProductConnectsThenTheZelStyle)
 {
     start();
-    EXPECT_EQ(dynamic_cast<ZelLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_NE(dynamic_cast<VyxModernLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 
     bus->attach(SimulatedProduct::zel8);
     ASSERT_TRUE(

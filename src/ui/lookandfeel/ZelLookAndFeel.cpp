@@ -6,6 +6,7 @@
 
 #include "ui/controls/FaderScales.h"
 #include "ui/controls/ModernSlider.h"
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
 #include "ui/lookandfeel/ZelFonts.h"
 
 JUCE_IMPLEMENT_SINGLETON(ZelLookAndFeel)
@@ -475,12 +476,7 @@ void ZelLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width
 
 bool ZelLookAndFeel::isScaleLabelShown(int labelIndex, int sliderAreaHeight)
 {
-    if (sliderAreaHeight > 250)
-        return true;
-    for (const int major : {0, 1, 2, 4, 6, 9})
-        if (labelIndex == major)
-            return true;
-    return false;
+    return SharedWidgetDrawing::isScaleLabelShown(labelIndex, sliderAreaHeight);
 }
 
 void ZelLookAndFeel::drawSliderScale(juce::Graphics& g, int x, int y, int width, int height, float capCentre,
@@ -729,25 +725,7 @@ void ZelLookAndFeel::drawModernGroupComponentOutline(bool fill, juce::Graphics& 
 void ZelLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                   juce::ComboBox& box)
 {
-    const float corner =
-        box.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr ? 0.0f : 3.0f;
-
-    g.setColour(box.findColour(juce::ComboBox::backgroundColourId));
-    g.fillRoundedRectangle(juce::Rectangle<int>(0, 0, width, height).toFloat(), corner);
-
-    g.setColour(box.findColour(juce::ComboBox::outlineColourId));
-    g.drawRoundedRectangle(juce::Rectangle<float>(0.5f, 0.5f, static_cast<float>(juce::jmax(width - 1, 0)),
-                                                  static_cast<float>(juce::jmax(height - 1, 0))),
-                           corner, 1.0f);
-
-    const float w = static_cast<float>(width);
-    const float middle = static_cast<float>(height / 2);
-    juce::Path chevron;
-    chevron.startNewSubPath(w - 27.0f, middle - 2.0f);
-    chevron.lineTo(w - 20.0f, middle + 3.0f);
-    chevron.lineTo(w - 13.0f, middle - 2.0f);
-    g.setColour(box.findColour(juce::ComboBox::arrowColourId).withAlpha(box.isEnabled() ? 0.9f : 0.2f));
-    g.strokePath(chevron, juce::PathStrokeType(2.0f));
+    SharedWidgetDrawing::drawComboBox(g, width, height, box);
 }
 
 void ZelLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
@@ -756,25 +734,7 @@ void ZelLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar& bar, 
     // Looked up once per process and kept, even across look-and-feels.
     static const juce::Colour fillColour = bar.findColour(juce::ProgressBar::foregroundColourId);
     static const juce::Colour outlineColour = findColour(CustomColourIds::dividerColourId);
-
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    g.setColour(outlineColour);
-    g.drawRoundedRectangle(bar.getLocalBounds().toFloat(), 5.0f, 2.0f);
-
-    if (progress >= 0.0)
-    {
-        const float filled =
-            juce::jlimit(0.0f, juce::jmax(w - 4.0f, 0.0f), static_cast<float>(progress) * (w - 4.0f));
-        g.setColour(fillColour);
-        g.fillRoundedRectangle(juce::Rectangle<float>(2.0f, 2.0f, filled, h - 4.0f), 5.0f);
-    }
-
-    if (text.isNotEmpty())
-    {
-        g.setColour(juce::Colours::white);
-        g.setFont(0.4f * h);
-        g.drawText(text, juce::Rectangle<int>(0, 0, width, height), juce::Justification::centred, false);
-    }
+    SharedWidgetDrawing::drawProgressBar(g, width, height, progress, text, fillColour, outlineColour);
 }
 
 int ZelLookAndFeel::getTabButtonBestWidth(juce::TabBarButton& button, int)
@@ -786,55 +746,15 @@ int ZelLookAndFeel::getTabButtonBestWidth(juce::TabBarButton& button, int)
 void ZelLookAndFeel::createTabTextLayout(const juce::TabBarButton& button, float length, float depth,
                                          juce::Colour colour, juce::TextLayout& layout)
 {
-    auto font = ZelFonts::getMedium(0.32f * depth).withExtraKerningFactor(0.1f);
-    font.setUnderline(button.hasKeyboardFocus(false));
-
-    juce::AttributedString text;
-    text.setJustification(juce::Justification::centred);
-    text.append(button.getButtonText().trim(), font, colour);
-    layout.createLayout(text, length);
+    SharedWidgetDrawing::createTabTextLayout(button, length, depth, colour, ZelFonts::getMedium(15.0f),
+                                             layout);
 }
 
 void ZelLookAndFeel::drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver,
                                    bool isMouseDown)
 {
-    const auto active = button.getActiveArea();
-    g.setColour(button.getTabBackgroundColour());
-    g.fillRect(active);
-
-    const bool current = button.getToggleState();
-    g.setColour(current ? juce::Colours::white : juce::Colours::darkgrey);
-    g.fillRect(0, active.getBottom() - 4, active.getRight(), 4);
-
-    const float alpha = button.isEnabled() ? ((isMouseOver || isMouseDown) ? 1.0f : 0.8f) : 0.3f;
-    const auto colour =
-        (current ? juce::Colours::white : juce::Colours::grey.darker(0.4f)).withMultipliedAlpha(alpha);
-
-    const auto area = button.getTextArea().toFloat();
-    float length = area.getWidth();
-    float depth = area.getHeight();
-    const auto orientation = button.getTabbedButtonBar().getOrientation();
-    const bool sideways =
-        orientation == juce::TabbedButtonBar::TabsAtLeft || orientation == juce::TabbedButtonBar::TabsAtRight;
-    if (sideways)
-        std::swap(length, depth);
-
-    juce::TextLayout layout;
-    createTabTextLayout(button, length, depth, colour, layout);
-
-    juce::AffineTransform transform;
-    const juce::Graphics::ScopedSaveState state(g);
-    if (orientation == juce::TabbedButtonBar::TabsAtLeft)
-        transform = juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi)
-                        .translated(area.getX(), area.getBottom());
-    else if (orientation == juce::TabbedButtonBar::TabsAtRight)
-        transform = juce::AffineTransform::rotation(juce::MathConstants<float>::halfPi)
-                        .translated(area.getRight(), area.getY());
-    else
-        transform = juce::AffineTransform::translation(area.getX(), area.getY());
-
-    g.addTransform(transform);
-    layout.draw(g, {0.0f, 0.0f, length, depth});
+    SharedWidgetDrawing::drawTabButton(button, g, isMouseOver, isMouseDown, juce::Colours::grey.darker(0.4f),
+                                       ZelFonts::getMedium(15.0f));
 }
 
 //==============================================================================
@@ -848,11 +768,9 @@ void ZelLookAndFeel::drawChannelColourIndicator(juce::Graphics& g, ChannelIndica
 void ZelLookAndFeel::drawCombinedMeterComponent(juce::Graphics& g, ModernCombinedMeterComponent& cell,
                                                 juce::Rectangle<int> clipArea, bool clipped)
 {
-    g.setColour(cell.findColour(CustomColourIds::meterBackgroundColourId));
-    g.fillRect(cell.getLocalBounds());
-    g.setColour(
+    SharedWidgetDrawing::drawCombinedMeterCell(
+        g, cell.getLocalBounds(), clipArea, cell.findColour(CustomColourIds::meterBackgroundColourId),
         findColour(clipped ? CustomColourIds::meterHighColourId : CustomColourIds::meterUnlitColourId));
-    g.fillRect(clipArea);
 }
 
 void ZelLookAndFeel::drawModernMeter(juce::Graphics& g, ModernMeterComponent& meter, juce::Image&,
@@ -886,29 +804,14 @@ void ZelLookAndFeel::drawModernMeter(juce::Graphics& g, ModernMeterComponent& me
 void ZelLookAndFeel::drawHistoryMeter(juce::Graphics& g, std::list<HistoryMeter::HistoryMeterValue>& values,
                                       HistoryMeter& meter)
 {
-    const auto background = meter.findColour(CustomColourIds::insetBackgroundColourId);
-    g.fillAll(background);
-
-    const int width = meter.getWidth();
-    const float height = static_cast<float>(meter.getHeight());
-    if (width <= 0)
-        return;
-
-    // Newest at the right edge, older bars fading into the background. Bar x fills the pixel
-    // column just left of x, so the newest bar (x = width) is seen.
-    int x = width;
-    for (const auto& value : values)
-    {
-        if (x <= 0)
-            break;
-        const auto zone = value.level > meterZoneLimits[1]   ? meterZoneColours[2]
-                          : value.level > meterZoneLimits[0] ? meterZoneColours[1]
-                                                             : meterZoneColours[0];
-        g.setColour(background.interpolatedWith(zone, static_cast<float>(x) / static_cast<float>(width)));
-        const float top = juce::jlimit(0.0f, height, (1.0f - value.level) * height);
-        g.fillRect(juce::Rectangle<float>(static_cast<float>(x - 1), top, 1.0f, height - top));
-        x -= 2;
-    }
+    SharedWidgetDrawing::drawHistoryBars(g, values, meter.getWidth(), meter.getHeight(),
+                                         meter.findColour(CustomColourIds::insetBackgroundColourId),
+                                         [this](const HistoryMeter::HistoryMeterValue& value)
+                                         {
+                                             return value.level > meterZoneLimits[1]   ? meterZoneColours[2]
+                                                    : value.level > meterZoneLimits[0] ? meterZoneColours[1]
+                                                                                       : meterZoneColours[0];
+                                         });
 }
 
 juce::Rectangle<int> ZelLookAndFeel::getLoopbackIndicatorBounds(bool mono, juce::Rectangle<int> area)

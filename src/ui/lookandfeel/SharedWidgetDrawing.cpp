@@ -1,0 +1,146 @@
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
+
+void SharedWidgetDrawing::drawProgressBar(juce::Graphics& g, int width, int height, double progress,
+                                          const juce::String& text, juce::Colour fill, juce::Colour outline)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    g.setColour(outline);
+    g.drawRoundedRectangle(juce::Rectangle<int>(width, height).toFloat(), 5.0f, 2.0f);
+
+    if (progress >= 0.0)
+    {
+        const float filled =
+            juce::jlimit(0.0f, juce::jmax(w - 4.0f, 0.0f), static_cast<float>(progress) * (w - 4.0f));
+        g.setColour(fill);
+        g.fillRoundedRectangle(juce::Rectangle<float>(2.0f, 2.0f, filled, h - 4.0f), 5.0f);
+    }
+
+    if (text.isNotEmpty())
+    {
+        g.setColour(juce::Colours::white);
+        g.setFont(0.4f * h);
+        g.drawText(text, juce::Rectangle<int>(0, 0, width, height), juce::Justification::centred, false);
+    }
+}
+
+void SharedWidgetDrawing::drawComboBox(juce::Graphics& g, int width, int height, juce::ComboBox& box)
+{
+    const float corner =
+        box.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr ? 0.0f : 3.0f;
+
+    g.setColour(box.findColour(juce::ComboBox::backgroundColourId));
+    g.fillRoundedRectangle(juce::Rectangle<int>(0, 0, width, height).toFloat(), corner);
+
+    g.setColour(box.findColour(juce::ComboBox::outlineColourId));
+    g.drawRoundedRectangle(juce::Rectangle<float>(0.5f, 0.5f, static_cast<float>(juce::jmax(width - 1, 0)),
+                                                  static_cast<float>(juce::jmax(height - 1, 0))),
+                           corner, 1.0f);
+
+    const float w = static_cast<float>(width);
+    const float middle = static_cast<float>(height / 2);
+    juce::Path chevron;
+    chevron.startNewSubPath(w - 27.0f, middle - 2.0f);
+    chevron.lineTo(w - 20.0f, middle + 3.0f);
+    chevron.lineTo(w - 13.0f, middle - 2.0f);
+    g.setColour(box.findColour(juce::ComboBox::arrowColourId).withAlpha(box.isEnabled() ? 0.9f : 0.2f));
+    g.strokePath(chevron, juce::PathStrokeType(2.0f));
+}
+
+void SharedWidgetDrawing::createTabTextLayout(const juce::TabBarButton& button, float length, float depth,
+                                              juce::Colour colour, juce::Font font, juce::TextLayout& layout)
+{
+    font = font.withHeight(0.32f * depth).withExtraKerningFactor(0.1f);
+    font.setUnderline(button.hasKeyboardFocus(false));
+
+    juce::AttributedString text;
+    text.setJustification(juce::Justification::centred);
+    text.append(button.getButtonText().trim(), font, colour);
+    layout.createLayout(text, length);
+}
+
+void SharedWidgetDrawing::drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver,
+                                        bool isMouseDown, juce::Colour inactiveText,
+                                        const juce::Font& captionFont)
+{
+    const auto active = button.getActiveArea();
+    g.setColour(button.getTabBackgroundColour());
+    g.fillRect(active);
+
+    const bool current = button.getToggleState();
+    g.setColour(current ? juce::Colours::white : juce::Colours::darkgrey);
+    g.fillRect(0, active.getBottom() - 4, active.getRight(), 4);
+
+    const float alpha = button.isEnabled() ? ((isMouseOver || isMouseDown) ? 1.0f : 0.8f) : 0.3f;
+    const auto colour = (current ? juce::Colours::white : inactiveText).withMultipliedAlpha(alpha);
+
+    const auto area = button.getTextArea().toFloat();
+    float length = area.getWidth();
+    float depth = area.getHeight();
+    const auto orientation = button.getTabbedButtonBar().getOrientation();
+    const bool sideways =
+        orientation == juce::TabbedButtonBar::TabsAtLeft || orientation == juce::TabbedButtonBar::TabsAtRight;
+    if (sideways)
+        std::swap(length, depth);
+
+    juce::TextLayout layout;
+    createTabTextLayout(button, length, depth, colour, captionFont, layout);
+
+    juce::AffineTransform transform;
+    const juce::Graphics::ScopedSaveState state(g);
+    if (orientation == juce::TabbedButtonBar::TabsAtLeft)
+        transform = juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi)
+                        .translated(area.getX(), area.getBottom());
+    else if (orientation == juce::TabbedButtonBar::TabsAtRight)
+        transform = juce::AffineTransform::rotation(juce::MathConstants<float>::halfPi)
+                        .translated(area.getRight(), area.getY());
+    else
+        transform = juce::AffineTransform::translation(area.getX(), area.getY());
+
+    g.addTransform(transform);
+    layout.draw(g, {0.0f, 0.0f, length, depth});
+}
+
+void SharedWidgetDrawing::drawCombinedMeterCell(juce::Graphics& g, juce::Rectangle<int> cell,
+                                                juce::Rectangle<int> clipArea, juce::Colour background,
+                                                juce::Colour clipColour)
+{
+    g.setColour(background);
+    g.fillRect(cell);
+    g.setColour(clipColour);
+    g.fillRect(clipArea);
+}
+
+void SharedWidgetDrawing::drawHistoryBars(
+    juce::Graphics& g, const std::list<HistoryMeter::HistoryMeterValue>& values, int width, int height,
+    juce::Colour background,
+    const std::function<juce::Colour(const HistoryMeter::HistoryMeterValue&)>& colourOf)
+{
+    g.fillAll(background);
+    if (width <= 0)
+        return;
+
+    // Newest at the right edge, older bars fading into the background. Bar x fills the pixel
+    // column just left of x, so the newest bar (x = width) is seen.
+    const float h = static_cast<float>(height);
+    int x = width;
+    for (const auto& value : values)
+    {
+        if (x <= 0)
+            break;
+        g.setColour(
+            background.interpolatedWith(colourOf(value), static_cast<float>(x) / static_cast<float>(width)));
+        const float top = juce::jlimit(0.0f, h, (1.0f - value.level) * h);
+        g.fillRect(juce::Rectangle<float>(static_cast<float>(x - 1), top, 1.0f, h - top));
+        x -= 2;
+    }
+}
+
+bool SharedWidgetDrawing::isScaleLabelShown(int labelIndex, int height)
+{
+    if (height > 250)
+        return true;
+    for (const int major : {0, 1, 2, 4, 6, 9})
+        if (labelIndex == major)
+            return true;
+    return false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <list>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/controls/HistoryMeter.h"
+
+/** Widget drawing that the zel and modern styles have in common. Each style passes the colours
+    and fonts that differ; the colours it keeps for the whole process stay in the style's own
+    function-level caches. */
+class SharedWidgetDrawing
+{
+public:
+    /** A rounded outline around the bar and, unless the progress is negative (indeterminate), a
+        rounded fill inset by 2 px up to the progress; the text white and centred. */
+    static void drawProgressBar(juce::Graphics&, int width, int height, double progress,
+                                const juce::String& text, juce::Colour fill, juce::Colour outline);
+
+    /** The framework's V4 combo box: rounded body and outline (square inside a choice property
+        row) and a chevron on the right. */
+    static void drawComboBox(juce::Graphics&, int width, int height, juce::ComboBox&);
+
+    /** A tab: its background, a 4 px line along the bottom (white when current), and the name in
+        the font given (its height is set to 0.32 of the tab's depth), white when current, else
+        in the inactive colour. */
+    static void drawTabButton(juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown,
+                              juce::Colour inactiveText, const juce::Font& captionFont);
+    static void createTabTextLayout(const juce::TabBarButton&, float length, float depth, juce::Colour,
+                                    juce::Font captionFont, juce::TextLayout&);
+
+    /** A meter cell's background and its clip indicator. */
+    static void drawCombinedMeterCell(juce::Graphics&, juce::Rectangle<int> cell,
+                                      juce::Rectangle<int> clipArea, juce::Colour background,
+                                      juce::Colour clipColour);
+
+    /** The history bars, newest at the right edge, each in its colour faded into the background
+        by its distance from that edge. */
+    static void
+    drawHistoryBars(juce::Graphics&, const std::list<HistoryMeter::HistoryMeterValue>&, int width, int height,
+                    juce::Colour background,
+                    const std::function<juce::Colour(const HistoryMeter::HistoryMeterValue&)>& colourOf);
+
+    /** Which fader scale labels show at this height: all above 250 px, else the major ones. */
+    static bool isScaleLabelShown(int labelIndex, int height);
+};
