@@ -1,14 +1,36 @@
 #include <gtest/gtest.h>
 
 #include "ModernTestSupport.h"
+#include "app/LookAndFeelFactory.h"
 #include "ui/controls/ModernMeterComponent.h"
 #include "ui/lookandfeel/ModernFonts.h"
+#include "ui/lookandfeel/VyxLookAndFeel.h"
+#include "ui/lookandfeel/ZelLookAndFeel.h"
 
 using moderntest::Canvas;
 using moderntest::ModernTest;
 
 namespace
 {
+
+TEST_F(ModernTest, EachStyleGetsItsOwnLookAndFeelAndUnknownOnesTheModernOne)
+{
+    enum class Kind
+    {
+        classic,
+        modern,
+        zel
+    };
+    const std::pair<int, Kind> table[] = {
+        {0, Kind::classic}, {1, Kind::modern}, {2, Kind::zel}, {3, Kind::modern}, {-1, Kind::modern}};
+    for (const auto& [style, kind] : table)
+    {
+        const auto made = quorvel::LookAndFeelFactory::create(static_cast<VyxTypes::GUI_STYLE>(style));
+        EXPECT_EQ(dynamic_cast<VyxLookAndFeel*>(made.get()) != nullptr, kind == Kind::classic) << style;
+        EXPECT_EQ(dynamic_cast<VyxModernLookAndFeel*>(made.get()) != nullptr, kind == Kind::modern) << style;
+        EXPECT_EQ(dynamic_cast<ZelLookAndFeel*>(made.get()) != nullptr, kind == Kind::zel) << style;
+    }
+}
 
 TEST_F(ModernTest, PaletteRegistersEveryOwnColourIdAndTheDialogueColours)
 {
