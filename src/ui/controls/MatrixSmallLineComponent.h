@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A short line piece of the classic routing matrix. */
+/** A short connecting line of the classic routing matrix. */
 class MatrixSmallLineComponent : public juce::Component
 {
 public:
