@@ -221,7 +221,7 @@ TEST_F(ClassicArtworkTest, MeterSegmentsLightInWholeStepsFromTheBottom)
 TEST_F(ClassicArtworkTest, ContactSheetSnapshot)
 {
     // Every picture at the size the controls show it, the knob strips as first, middle and last
-    // frame, on the console's charcoal.
+    // frame, then the knobs assembled, on the console's charcoal.
     constexpr int sheetWidth = 1280, gap = 8;
     struct Tile
     {
@@ -230,9 +230,10 @@ TEST_F(ClassicArtworkTest, ContactSheetSnapshot)
     };
     std::vector<Tile> tiles;
     int x = gap, y = gap, rowHeight = 0;
-    const auto place = [&](const juce::Image& image)
+    const auto place = [&](const juce::Image& image, int divisor)
     {
-        const int w = juce::jmax(1, image.getWidth() / 2), h = juce::jmax(1, image.getHeight() / 2);
+        const int w = juce::jmax(1, image.getWidth() / divisor),
+                  h = juce::jmax(1, image.getHeight() / divisor);
         if (x + w + gap > sheetWidth)
         {
             x = gap;
@@ -247,12 +248,43 @@ TEST_F(ClassicArtworkTest, ContactSheetSnapshot)
     {
         const auto image = ClassicArtwork::get(entry.name);
         const auto frames = image.getHeight() / image.getWidth();
-        if (frames > 1)
+        if (juce::String(entry.name).containsIgnoreCase("sprite"))
             for (const int f : {0, frames / 2, frames - 1})
-                place(frameOf(image, f));
+                place(frameOf(image, f), 2);
         else
-            place(image);
+            place(image, 2);
     }
+
+    // The knobs as the classic look-and-feel stacks them: hover ring, scale, frame, shadow.
+    const auto knob = [](int size, int frame, const char* hover)
+    {
+        juce::Image image(juce::Image::ARGB, size, size, true);
+        juce::Graphics g(image);
+        const bool volume = size == 120;
+        const auto strip =
+            ClassicArtwork::get(volume ? "volumeKnobSprite_170x170_png" : "panKnob_sprite_90x90_png");
+        const auto layer = [&](const char* name, int at, int extent)
+        {
+            g.drawImage(ClassicArtwork::get(name), juce::Rectangle<int>(at, at, extent, extent).toFloat());
+        };
+        if (hover != nullptr)
+            layer(hover, volume ? 7 : 5, volume ? 105 : 50);
+        layer(volume ? "volumeKnobScale_210x210_200x970y_png" : "panScale_120x120_png", volume ? 7 : 0,
+              volume ? 105 : 60);
+        const auto at = volume ? 17 : 8, extent = volume ? 85 : 44;
+        g.drawImage(frameOf(strip, frame), juce::Rectangle<int>(at, at, extent, extent).toFloat());
+        layer(volume ? "volumeKnob_shadowLayer_240x240_200x970y_png" : "cuePan_dropShadow_120x120_png", 0,
+              size);
+        return image;
+    };
+    place(knob(120, 0, nullptr), 1);
+    place(knob(120, 73, "volumeKnobOver_210x210_200x970y_png"), 1);
+    for (const auto& [frame, hover] :
+         std::initializer_list<std::pair<int, const char*>>{{0, nullptr},
+                                                            {30, "mainPanOver_100x100_png"},
+                                                            {45, "cueApanOver_100x100_png"},
+                                                            {60, "cueBpanOver_100x100_png"}})
+        place(knob(60, frame, hover), 1);
 
     juce::Image sheet(juce::Image::ARGB, sheetWidth, y + rowHeight + gap, true);
     {

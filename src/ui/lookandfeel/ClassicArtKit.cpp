@@ -36,23 +36,32 @@ void ClassicArtKit::fillBrushed(juce::Graphics& g, juce::Rectangle<float> area, 
 {
     if (area.isEmpty())
         return;
-    juce::Graphics::ScopedSaveState saved(g);
-    g.reduceClipRegion(roundedRect(area, corner));
+    corner = juce::jmin(corner, area.getWidth() * 0.5f, area.getHeight() * 0.5f);
     g.setGradientFill(juce::ColourGradient::vertical(top, area.getY(), bottom, area.getBottom()));
-    g.fillRect(area);
+    g.fillPath(roundedRect(area, corner));
 
+    // Streaks are plain rectangles cut to the rounded outline row by row: a path clip would make
+    // every one of them a shape fill.
     Streaks streaks(seed);
     const auto width = area.getWidth();
-    for (float y = std::floor(area.getY()); y < area.getBottom(); y += 1.0f)
+    for (float y = std::floor(area.getY()); y + 1.0f <= area.getBottom(); y += 1.0f)
     {
+        const auto fromEdge = juce::jmin(y + 0.5f - area.getY(), area.getBottom() - y - 0.5f);
+        const auto rise = corner - juce::jmin(corner, fromEdge);
+        const auto inset = corner - std::sqrt(juce::jmax(0.0f, corner * corner - rise * rise)) + 0.5f;
+        const auto left = area.getX() + inset, right = area.getRight() - inset;
         for (int k = 0; k < 3; ++k)
         {
             const auto centre = area.getX() + streaks.next() * width;
             const auto length = width * (0.08f + 0.5f * streaks.next());
             const auto alpha = 0.075f * streaks.next();
-            g.setColour(
-                (streaks.next() > 0.5f ? juce::Colours::white : juce::Colours::black).withAlpha(alpha));
-            g.fillRect(centre - length * 0.5f, y, length, 1.0f);
+            const auto colour = streaks.next() > 0.5f ? juce::Colours::white : juce::Colours::black;
+            const auto from = juce::jmax(left, centre - length * 0.5f),
+                       to = juce::jmin(right, centre + length * 0.5f);
+            if (to <= from)
+                continue;
+            g.setColour(colour.withAlpha(alpha));
+            g.fillRect(from, y, to - from, 1.0f);
         }
     }
 }
@@ -60,7 +69,8 @@ void ClassicArtKit::fillBrushed(juce::Graphics& g, juce::Rectangle<float> area, 
 void ClassicArtKit::drawWell(juce::Graphics& g, juce::Rectangle<float> area, float corner, juce::Colour fill)
 {
     const auto path = roundedRect(area, corner);
-    g.setColour(fill);
+    g.setGradientFill(juce::ColourGradient::vertical(fill.darker(0.3f), area.getY(), fill.brighter(0.08f),
+                                                     area.getBottom()));
     g.fillPath(path);
     {
         juce::Graphics::ScopedSaveState saved(g);
@@ -76,18 +86,16 @@ void ClassicArtKit::drawWell(juce::Graphics& g, juce::Rectangle<float> area, flo
                                                            area.getX() + side));
         g.fillRect(area);
     }
+    // A dark edge all round and a light lip only along the bottom, where the light from above
+    // catches the far wall.
     const auto rim = area.expanded(1.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.55f));
+    g.drawRoundedRectangle(rim, corner + 1.0f, 2.0f);
     {
         juce::Graphics::ScopedSaveState saved(g);
-        g.reduceClipRegion(rim.withTrimmedTop(rim.getHeight() * 0.5f).expanded(2.0f, 0.0f).toNearestInt());
+        g.reduceClipRegion(rim.withTop(rim.getBottom() - corner - 2.0f).expanded(2.0f, 2.0f).toNearestInt());
         g.setColour(juce::Colours::white.withAlpha(0.14f));
-        g.drawRoundedRectangle(rim, corner + 1.0f, 2.0f);
-    }
-    {
-        juce::Graphics::ScopedSaveState saved(g);
-        g.reduceClipRegion(rim.withHeight(rim.getHeight() * 0.5f).expanded(2.0f, 0.0f).toNearestInt());
-        g.setColour(juce::Colours::black.withAlpha(0.55f));
-        g.drawRoundedRectangle(rim, corner + 1.0f, 2.0f);
+        g.drawRoundedRectangle(rim.expanded(1.0f), corner + 2.0f, 2.0f);
     }
 }
 
@@ -120,8 +128,8 @@ juce::Rectangle<float> ClassicArtKit::drawKey(juce::Graphics& g, juce::Rectangle
     if (state.on)
     {
         drawGlow(g, cap, capCorner, lit.withAlpha(0.9f), inset * 1.6f);
-        top = lit.brighter(0.45f);
-        bottom = lit.darker(0.45f);
+        top = lit.brighter(0.3f);
+        bottom = lit.darker(0.5f);
     }
     else
     {

@@ -137,6 +137,9 @@ void ClassicKnobArt::drawSprite(juce::Graphics& g, int frameSize, int frames, Kn
     {
         const auto top = static_cast<float>(f * frameSize);
         const auto turn = juce::AffineTransform::rotation(frameAngle(f, frames)).translated(c, c + top);
+        // The renderer sizes its scratch for a path to the clip, so each frame gets its own.
+        juce::Graphics::ScopedSaveState saved(g);
+        g.reduceClipRegion(0, f * frameSize, frameSize, frameSize);
         g.drawImageAt(under, 0, f * frameSize);
         g.setColour(juce::Colours::black.withAlpha(0.55f));
         g.fillPath(grip, turn);

@@ -56,8 +56,8 @@ void ClassicLampArt::drawPeakLamp(juce::Graphics& g, int width, int height, bool
 void ClassicLampArt::drawIcon(juce::Graphics& g, int width, int height, Icon icon)
 {
     const auto w = static_cast<float>(width);
-    const auto area = boundsOf(width, height).reduced(w * 0.16f);
-    const auto stroke = juce::jmax(3.0f, w * 0.085f);
+    const auto area = boundsOf(width, height).reduced(w * 0.1f);
+    const auto stroke = juce::jmax(3.0f, w * 0.1f);
     juce::Path symbol;
     switch (icon)
     {
@@ -69,7 +69,7 @@ void ClassicLampArt::drawIcon(juce::Graphics& g, int width, int height, Icon ico
         break;
     case Icon::encoder:
     case Icon::encoderOver:
-        symbol = ClassicSymbols::encoder(area.expanded(w * 0.06f), stroke);
+        symbol = ClassicSymbols::encoder(area.expanded(w * 0.04f), stroke);
         break;
     }
     if (icon == Icon::encoderOver)
