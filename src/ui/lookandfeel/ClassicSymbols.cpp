@@ -44,26 +44,25 @@ juce::Path line(juce::Point<float> a, juce::Point<float> b)
 juce::Path ClassicSymbols::speaker(juce::Rectangle<float> area, float stroke, bool crossed)
 {
     const Box b(area);
-    const auto shift = crossed ? 0.0f : 0.15f;
     juce::Path body;
-    body.addRectangle(b.rect(0.05f + shift, 0.36f, 0.2f, 0.28f));
-    body.startNewSubPath(b.at(0.25f + shift, 0.36f));
-    body.lineTo(b.at(0.55f + shift, 0.12f));
-    body.lineTo(b.at(0.55f + shift, 0.88f));
-    body.lineTo(b.at(0.25f + shift, 0.64f));
+    body.addRectangle(b.rect(0.04f, 0.36f, 0.18f, 0.28f));
+    body.startNewSubPath(b.at(0.22f, 0.36f));
+    body.lineTo(b.at(0.5f, 0.12f));
+    body.lineTo(b.at(0.5f, 0.88f));
+    body.lineTo(b.at(0.22f, 0.64f));
     body.closeSubPath();
     if (crossed)
     {
-        body.addPath(stroked(line(b.at(0.68f, 0.34f), b.at(0.95f, 0.66f)), stroke));
-        body.addPath(stroked(line(b.at(0.68f, 0.66f), b.at(0.95f, 0.34f)), stroke));
+        body.addPath(stroked(line(b.at(0.66f, 0.34f), b.at(0.95f, 0.66f)), stroke));
+        body.addPath(stroked(line(b.at(0.66f, 0.66f), b.at(0.95f, 0.34f)), stroke));
     }
     else
     {
         juce::Path waves;
-        const auto c = b.at(0.6f, 0.5f);
-        waves.addCentredArc(c.x, c.y, b.len(0.16f), b.len(0.16f), 0.0f, 0.7f, 2.44f, true);
-        waves.addCentredArc(c.x, c.y, b.len(0.3f), b.len(0.3f), 0.0f, 0.7f, 2.44f, true);
-        body.addPath(stroked(waves, stroke));
+        const auto c = b.at(0.5f, 0.5f);
+        waves.addCentredArc(c.x, c.y, b.len(0.2f), b.len(0.2f), 0.0f, 0.8f, 2.34f, true);
+        waves.addCentredArc(c.x, c.y, b.len(0.42f), b.len(0.42f), 0.0f, 0.8f, 2.34f, true);
+        body.addPath(stroked(waves, stroke * 0.8f));
     }
     return body;
 }
@@ -178,11 +177,11 @@ juce::Path ClassicSymbols::headphones(juce::Rectangle<float> area, float stroke)
     const Box b(area);
     juce::Path band;
     const auto c = b.at(0.5f, 0.56f);
-    band.addCentredArc(c.x, c.y, b.len(0.38f), b.len(0.4f), 0.0f, -juce::MathConstants<float>::halfPi,
+    band.addCentredArc(c.x, c.y, b.len(0.36f), b.len(0.42f), 0.0f, -juce::MathConstants<float>::halfPi,
                        juce::MathConstants<float>::halfPi, true);
-    auto shape = stroked(band, stroke);
-    shape.addRoundedRectangle(b.rect(0.06f, 0.52f, 0.2f, 0.36f), b.len(0.07f));
-    shape.addRoundedRectangle(b.rect(0.74f, 0.52f, 0.2f, 0.36f), b.len(0.07f));
+    auto shape = stroked(band, stroke * 0.8f);
+    shape.addRoundedRectangle(b.rect(0.04f, 0.5f, 0.26f, 0.42f), b.len(0.09f));
+    shape.addRoundedRectangle(b.rect(0.7f, 0.5f, 0.26f, 0.42f), b.len(0.09f));
     return shape;
 }
 
@@ -190,16 +189,16 @@ juce::Path ClassicSymbols::encoder(juce::Rectangle<float> area, float stroke)
 {
     const Box b(area);
     juce::Path outline;
-    outline.addEllipse(b.rect(0.24f, 0.24f, 0.52f, 0.52f));
+    outline.addEllipse(b.rect(0.2f, 0.2f, 0.6f, 0.6f));
     outline.startNewSubPath(b.at(0.5f, 0.5f));
-    outline.lineTo(b.at(0.5f, 0.3f));
+    outline.lineTo(b.at(0.5f, 0.27f));
     auto shape = stroked(outline, stroke);
     const auto c = b.at(0.5f, 0.5f);
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < 5; ++k)
     {
-        const auto a = -2.36f + 4.72f * static_cast<float>(k) / 6.0f;
-        const auto d = juce::Point<float>(std::sin(a), -std::cos(a)) * b.len(0.42f);
-        const auto dot = stroke * 0.7f;
+        const auto a = -2.36f + 4.72f * static_cast<float>(k) / 4.0f;
+        const auto d = juce::Point<float>(std::sin(a), -std::cos(a)) * b.len(0.47f);
+        const auto dot = stroke * 0.45f;
         shape.addEllipse(c.x + d.x - dot, c.y + d.y - dot, dot * 2.0f, dot * 2.0f);
     }
     return shape;
