@@ -199,9 +199,11 @@ void ClassicKnobArt::drawHoverRing(juce::Graphics& g, int size, Knob knob, juce:
     const auto r = knobRadius(knob);
     const auto outer = c - 1.0f;
     juce::ColourGradient glow(colour.withAlpha(0.0f), c, c, colour.withAlpha(0.0f), c + outer, c, true);
-    glow.addColour((r - 6.0f) / outer, colour.withAlpha(0.0f));
-    glow.addColour((r + 1.0f) / outer, colour.withAlpha(0.95f));
-    glow.addColour((r + 4.0f) / outer, colour.withAlpha(0.6f));
+    // The peak sits just outside the knob's shadow, so the layers above do not swallow it.
+    const auto peak = r + (outer - r) * 0.4f;
+    glow.addColour((r - 4.0f) / outer, colour.withAlpha(0.0f));
+    glow.addColour(peak / outer, colour.brighter(0.25f));
+    glow.addColour((peak + (outer - peak) * 0.45f) / outer, colour.withAlpha(0.45f));
     g.setGradientFill(glow);
     g.fillEllipse(c - outer, c - outer, outer * 2.0f, outer * 2.0f);
 }
@@ -218,7 +220,7 @@ void ClassicKnobArt::drawShadowLayer(juce::Graphics& g, int size, Knob knob)
     juce::ColourGradient shadow(juce::Colours::transparentBlack, c, c + drop, juce::Colours::transparentBlack,
                                 c + outer, c + drop, true);
     shadow.addColour((r - 5.0f) / outer, juce::Colours::transparentBlack);
-    shadow.addColour((r + 1.0f) / outer, juce::Colours::black.withAlpha(0.5f));
+    shadow.addColour((r + 1.0f) / outer, juce::Colours::black.withAlpha(0.42f));
     g.setGradientFill(shadow);
     g.fillEllipse(c - outer, c + drop - outer, outer * 2.0f, outer * 2.0f);
 
