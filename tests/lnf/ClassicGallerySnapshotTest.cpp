@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "ClassicTestSupport.h"
-#include "support/AssertionFreeTest.h"
 #include "support/Snapshot.h"
 #include "ui/controls/AltMonButton.h"
 #include "ui/controls/BrowseButton.h"
@@ -46,22 +45,8 @@
 namespace
 {
 
-class ClassicGalleryTest : public zeltest::AssertionFreeTest
-{
-protected:
-    VyxLookAndFeel lnf;
-};
-
-struct GallerySlider : juce::Slider
-{
-    GallerySlider(juce::Slider::SliderStyle style, int w, int h, double proportion)
-        : juce::Slider(style, juce::Slider::NoTextBox)
-    {
-        setRange(0.0, 1.0, 0.0);
-        setValue(proportion, juce::dontSendNotification);
-        setSize(w, h);
-    }
-};
+using ClassicGalleryTest = classictest::ClassicTest;
+using GallerySlider = classictest::ProportionSlider;
 
 /** Every classic picture button, each in its six looks: off and on, each idle, under the mouse
     and pressed. */

@@ -12,6 +12,25 @@
 namespace classictest
 {
 
+/** A classic look-and-feel, made and dropped under the base's watch. */
+class ClassicTest : public zeltest::AssertionFreeTest
+{
+protected:
+    VyxLookAndFeel lnf;
+};
+
+/** A slider of the size with the value at proportion p of a 0..1 range. */
+struct ProportionSlider : juce::Slider
+{
+    ProportionSlider(juce::Slider::SliderStyle style, int w, int h, double p)
+        : juce::Slider(style, juce::Slider::NoTextBox)
+    {
+        setRange(0.0, 1.0, 0.0);
+        setValue(p, juce::dontSendNotification);
+        setSize(w, h);
+    }
+};
+
 /** One picture drawn: which pixels of which image, and where they landed. */
 struct DrawnImage
 {

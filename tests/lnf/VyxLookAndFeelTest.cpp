@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ClassicTestSupport.h"
-#include "support/AssertionFreeTest.h"
 #include "support/MessageLoop.h"
 #include "support/Snapshot.h"
 #include "ui/lookandfeel/ClassicTypefaces.h"
@@ -13,22 +12,10 @@ using Artwork = VyxLookAndFeel::Artwork;
 namespace
 {
 
-class VyxTest : public zeltest::AssertionFreeTest
+class VyxTest : public classictest::ClassicTest
 {
 protected:
-    VyxLookAndFeel lnf;
-
-    /** A slider of the size with the value at proportion p of a 0..1 range. */
-    struct TestSlider : juce::Slider
-    {
-        TestSlider(juce::Slider::SliderStyle style, int w, int h, double p)
-            : juce::Slider(style, juce::Slider::NoTextBox)
-        {
-            setRange(0.0, 1.0, 0.0);
-            setValue(p, juce::dontSendNotification);
-            setSize(w, h);
-        }
-    };
+    using TestSlider = classictest::ProportionSlider;
 
     /** Draws the slider the way it paints itself at (x, y) and records the pictures drawn. The
         position handed to the drawing is deliberately wrong: the look-and-feel reads the value. */

@@ -223,6 +223,17 @@ struct Meter : ModernMeterComponent
         setSize(width, height);
     }
     ~Meter() override { setLookAndFeel(nullptr); }
+
+    /** The background as the style draws it, leaving the bar's gradient in the one given. */
+    juce::Image drawBackground(VyxModernLookAndFeel& lnf, juce::ColourGradient& gradient)
+    {
+        juce::Image image(juce::Image::RGB, getWidth(), getHeight(), true);
+        {
+            juce::Graphics g(image);
+            lnf.drawModernMeterBackground(g, *this, gradient);
+        }
+        return image;
+    }
 };
 
 TEST_F(ModernTest, MeterBackgroundIsSegmentedEveryOtherPixel)
@@ -230,12 +241,8 @@ TEST_F(ModernTest, MeterBackgroundIsSegmentedEveryOtherPixel)
     const auto unlit = lnf.findColour(CustomColourIds::meterUnlitColourId).getARGB();
     {
         Meter meter(lnf, ModernMeterComponent::vertical, 8, 100);
-        juce::Image image(juce::Image::RGB, 8, 100, true);
         juce::ColourGradient gradient;
-        {
-            juce::Graphics g(image);
-            lnf.drawModernMeterBackground(g, meter, gradient);
-        }
+        const auto image = meter.drawBackground(lnf, gradient);
         for (int y = 0; y < 100; ++y)
             EXPECT_EQ(image.getPixelAt(4, y).getARGB() == unlit, y % 2 == 0) << "y = " << y;
         // Green at the bottom, red at the top: the peak line's gradient too.
@@ -247,12 +254,8 @@ TEST_F(ModernTest, MeterBackgroundIsSegmentedEveryOtherPixel)
     }
     {
         Meter meter(lnf, ModernMeterComponent::horizontal, 100, 8);
-        juce::Image image(juce::Image::RGB, 100, 8, true);
         juce::ColourGradient gradient;
-        {
-            juce::Graphics g(image);
-            lnf.drawModernMeterBackground(g, meter, gradient);
-        }
+        const auto image = meter.drawBackground(lnf, gradient);
         for (int x = 0; x < 100; ++x)
             EXPECT_EQ(image.getPixelAt(x, 4).getARGB() == unlit, x % 2 == 0) << "x = " << x;
         EXPECT_GT(image.getPixelAt(1, 4).getGreen(), image.getPixelAt(1, 4).getRed()) << "green on the left";
@@ -263,12 +266,8 @@ TEST_F(ModernTest, UnlitMeterShowsOnlyTheUnlitColourAndAPeakOnlyWhenAboveZero)
 {
     const auto unlit = lnf.findColour(CustomColourIds::meterUnlitColourId).getARGB();
     Meter meter(lnf, ModernMeterComponent::vertical, 8, 100);
-    juce::Image background(juce::Image::RGB, 8, 100, true);
-    {
-        juce::Graphics g(background);
-        juce::ColourGradient gradient;
-        lnf.drawModernMeterBackground(g, meter, gradient);
-    }
+    juce::ColourGradient gradient;
+    auto background = meter.drawBackground(lnf, gradient);
 
     auto draw = [&](int lit, int peak)
     {

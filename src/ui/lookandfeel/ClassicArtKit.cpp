@@ -124,31 +124,20 @@ juce::Rectangle<float> ClassicArtKit::drawKey(juce::Graphics& g, juce::Rectangle
         cap = cap.reduced(1.0f).translated(0.0f, 2.0f);
     const auto capCorner = juce::jmax(2.0f, corner - inset * 0.5f);
 
-    juce::Colour top, bottom;
+    Shade shade;
     if (state.on)
     {
         drawGlow(g, cap, capCorner, lit.withAlpha(0.9f), inset * 1.6f);
-        top = lit.brighter(0.3f);
-        bottom = lit.darker(0.5f);
+        shade = {lit.brighter(0.3f), lit.darker(0.5f)};
     }
     else
     {
         if (state.over)
             drawGlow(g, cap, capCorner, hover.withAlpha(0.75f), inset * 1.2f);
-        top = juce::Colour(capTop);
-        bottom = juce::Colour(capBottom);
+        shade = capShade();
     }
-    if (state.over)
-    {
-        top = top.brighter(0.22f);
-        bottom = bottom.brighter(0.22f);
-    }
-    if (state.down)
-    {
-        top = top.darker(0.25f);
-        bottom = bottom.darker(0.25f);
-    }
-    fillBrushed(g, cap, capCorner, top, bottom, 7);
+    shade = shade.forLook(state.over, 0.22f, state.down, 0.25f);
+    fillBrushed(g, cap, capCorner, shade.top, shade.bottom, 7);
 
     // Bevel: light along the top of the cap, shade along its bottom.
     {

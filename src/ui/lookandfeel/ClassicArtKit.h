@@ -17,6 +17,29 @@ public:
         bool on = false;
     };
 
+    /** The two ends of a vertical fill, lightened or shaded together. */
+    struct Shade
+    {
+        juce::Colour top, bottom;
+
+        Shade brighter(float amount) const { return {top.brighter(amount), bottom.brighter(amount)}; }
+        Shade darker(float amount) const { return {top.darker(amount), bottom.darker(amount)}; }
+        Shade towards(juce::Colour tint, float amount) const
+        {
+            return {top.interpolatedWith(tint, amount), bottom.interpolatedWith(tint, amount)};
+        }
+        /** Brighter by lift under the mouse, then darker by sink when pressed or on. */
+        Shade forLook(bool over, float lift, bool pressed = false, float sink = 0.0f) const
+        {
+            auto shade = *this;
+            if (over)
+                shade = shade.brighter(lift);
+            if (pressed)
+                shade = shade.darker(sink);
+            return shade;
+        }
+    };
+
     // Charcoal and metal.
     static constexpr juce::uint32 panelTop = 0xff34343a;
     static constexpr juce::uint32 panelBottom = 0xff222226;
@@ -38,6 +61,9 @@ public:
     static constexpr juce::uint32 lampGreen = 0xff42d96b;
     static constexpr juce::uint32 cueA = 0xffe8473c;
     static constexpr juce::uint32 cueB = 0xff3d86f0;
+
+    /** The charcoal of an unlit key cap. */
+    static Shade capShade() { return {juce::Colour(capTop), juce::Colour(capBottom)}; }
 
     /** The classic caption face at a height in picture pixels. */
     static juce::Font font(float height);

@@ -6,6 +6,7 @@ namespace
 {
 using Face = ClassicButtonArt::Face;
 using State = ClassicArtKit::State;
+using Shade = ClassicArtKit::Shade;
 
 juce::Rectangle<float> boundsOf(int width, int height)
 {
@@ -71,32 +72,11 @@ juce::String captionOf(Face face)
 
 juce::Colour hoverOf(Face face)
 {
-    switch (face)
-    {
-    case Face::cueASolo:
+    // The cue solos ring in their cue's colour.
+    if (face == Face::cueASolo)
         return juce::Colour(ClassicArtKit::cueA);
-    case Face::cueBSolo:
+    if (face == Face::cueBSolo)
         return juce::Colour(ClassicArtKit::cueB);
-    case Face::mute:
-    case Face::solo:
-    case Face::cueSolo:
-    case Face::polarity:
-    case Face::gainBoost:
-    case Face::talkback:
-    case Face::altMon:
-    case Face::dim:
-    case Face::masterCut:
-    case Face::mono:
-    case Face::link:
-    case Face::view:
-    case Face::viewDaw:
-    case Face::viewMicLine:
-    case Face::viewOptical:
-    case Face::system:
-    case Face::load:
-    case Face::save:
-        break;
-    }
     return juce::Colour(ClassicArtKit::accentLight);
 }
 } // namespace
@@ -251,13 +231,8 @@ void ClassicButtonArt::drawRadio(juce::Graphics& g, int width, int height, State
     g.setColour(juce::Colour(ClassicArtKit::socket));
     g.fillEllipse(disc);
     const auto ring = disc.reduced(disc.getWidth() * 0.1f);
-    auto top = juce::Colour(ClassicArtKit::capTop), bottom = juce::Colour(ClassicArtKit::capBottom);
-    if (state.over)
-    {
-        top = top.brighter(0.3f);
-        bottom = bottom.brighter(0.3f);
-    }
-    g.setGradientFill(juce::ColourGradient::vertical(top, ring.getY(), bottom, ring.getBottom()));
+    const auto shade = ClassicArtKit::capShade().forLook(state.over, 0.3f);
+    g.setGradientFill(juce::ColourGradient::vertical(shade.top, ring.getY(), shade.bottom, ring.getBottom()));
     g.fillEllipse(ring);
     const auto hole = ring.reduced(ring.getWidth() * 0.2f);
     g.setColour(juce::Colour(ClassicArtKit::well));
@@ -283,18 +258,10 @@ void ClassicButtonArt::drawCombo(juce::Graphics& g, int width, int height, State
     auto bay = bounds.reduced(4.0f).withLeft(field.getRight() + 3.0f);
 
     // The display window: pale, backlit and sunk into the body.
-    auto fieldTop = juce::Colour(0xffb4acbf), fieldBottom = juce::Colour(0xffdcd6e4);
-    if (state.over)
-    {
-        fieldTop = fieldTop.brighter(0.12f);
-        fieldBottom = fieldBottom.brighter(0.12f);
-    }
-    if (state.on)
-    {
-        fieldTop = fieldTop.darker(0.18f);
-        fieldBottom = fieldBottom.darker(0.18f);
-    }
-    g.setGradientFill(juce::ColourGradient::vertical(fieldTop, field.getY(), fieldBottom, field.getBottom()));
+    const auto window =
+        Shade{juce::Colour(0xffb4acbf), juce::Colour(0xffdcd6e4)}.forLook(state.over, 0.12f, state.on, 0.18f);
+    g.setGradientFill(
+        juce::ColourGradient::vertical(window.top, field.getY(), window.bottom, field.getBottom()));
     g.fillRoundedRectangle(field, 7.0f);
     {
         juce::Graphics::ScopedSaveState saved(g);
@@ -307,19 +274,10 @@ void ClassicButtonArt::drawCombo(juce::Graphics& g, int width, int height, State
         g.fillRect(field);
     }
 
-    auto capTop = juce::Colour(ClassicArtKit::capTop), capBottom = juce::Colour(ClassicArtKit::capBottom);
-    if (state.over)
-    {
-        capTop = capTop.brighter(0.25f);
-        capBottom = capBottom.brighter(0.25f);
-    }
+    const auto cap = ClassicArtKit::capShade().forLook(state.over, 0.25f, state.on, 0.3f);
     if (state.on)
-    {
         bay = bay.translated(0.0f, 1.0f);
-        capTop = capTop.darker(0.3f);
-        capBottom = capBottom.darker(0.3f);
-    }
-    ClassicArtKit::fillBrushed(g, bay, 7.0f, capTop, capBottom, 11);
+    ClassicArtKit::fillBrushed(g, bay, 7.0f, cap.top, cap.bottom, 11);
     g.setColour(juce::Colours::white.withAlpha(0.2f));
     g.drawRoundedRectangle(bay.reduced(1.0f), 6.0f, 1.5f);
 
@@ -340,20 +298,15 @@ void ClassicButtonArt::drawBlankBody(juce::Graphics& g, int width, int height, S
     g.fillRoundedRectangle(area, corner);
 
     auto cap = area.reduced(4.0f);
-    auto top = juce::Colour(ClassicArtKit::silverTop), bottom = juce::Colour(ClassicArtKit::silverBottom);
+    auto shade = Shade{juce::Colour(ClassicArtKit::silverTop), juce::Colour(ClassicArtKit::silverBottom)};
     if (state.on)
     {
         const auto tint = juce::Colour(ClassicArtKit::accentLight);
-        top = top.interpolatedWith(tint, 0.45f);
-        bottom = bottom.interpolatedWith(tint, 0.45f);
+        shade = shade.towards(tint, 0.45f);
         ClassicArtKit::drawGlow(g, cap, corner * 0.7f, tint.withAlpha(0.8f), 6.0f);
     }
-    if (state.over)
-    {
-        top = top.brighter(0.12f);
-        bottom = bottom.brighter(0.12f);
-    }
-    ClassicArtKit::fillBrushed(g, cap, corner * 0.7f, top, bottom, 13);
+    shade = shade.forLook(state.over, 0.12f);
+    ClassicArtKit::fillBrushed(g, cap, corner * 0.7f, shade.top, shade.bottom, 13);
     g.setColour(juce::Colours::white.withAlpha(0.6f));
     g.drawRoundedRectangle(cap.reduced(1.0f), corner * 0.7f, 1.5f);
 }

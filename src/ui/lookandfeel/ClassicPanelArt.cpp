@@ -81,6 +81,21 @@ void okCancelBays(juce::Graphics& g, float y)
     bay(g, onPicture(43.0f, y, 120.0f, 60.0f));
     bay(g, onPicture(237.0f, y, 120.0f, 60.0f));
 }
+
+/** Title, the message above the bar and the bar's trough. */
+void progressTop(juce::Graphics& g)
+{
+    standardTitle(g);
+    plate(g, onPicture(32.0f, 80.0f, 336.0f, 56.0f));
+    trough(g, onPicture(49.0f, 149.0f, 302.0f, 32.0f));
+}
+
+/** A small round recess, 25 px across on the panel. */
+void roundWell(juce::Graphics& g, float x, float y)
+{
+    ClassicArtKit::drawWell(g, onPicture(x, y, 25.0f, 25.0f).expanded(2.0f), 26.0f,
+                            juce::Colour(ClassicArtKit::well));
+}
 } // namespace
 
 void ClassicPanelArt::drawDialogue(juce::Graphics& g, int width, int height, Dialogue dialogue)
@@ -94,15 +109,11 @@ void ClassicPanelArt::drawDialogue(juce::Graphics& g, int width, int height, Dia
         okCancelBays(g, 216.0f);
         break;
     case Dialogue::progress:
-        standardTitle(g);
-        plate(g, onPicture(32.0f, 80.0f, 336.0f, 56.0f));
-        trough(g, onPicture(49.0f, 149.0f, 302.0f, 32.0f));
+        progressTop(g);
         bay(g, onPicture(43.0f, 216.0f, 120.0f, 60.0f));
         break;
     case Dialogue::programFirmware:
-        standardTitle(g);
-        plate(g, onPicture(32.0f, 80.0f, 336.0f, 56.0f));
-        trough(g, onPicture(49.0f, 149.0f, 302.0f, 32.0f));
+        progressTop(g);
         bay(g, onPicture(44.0f, 224.0f, 120.0f, 60.0f));
         bay(g, onPicture(235.0f, 224.0f, 120.0f, 60.0f));
         break;
@@ -110,10 +121,8 @@ void ClassicPanelArt::drawDialogue(juce::Graphics& g, int width, int height, Dia
         standardTitle(g);
         plate(g, onPicture(32.0f, 76.0f, 336.0f, 46.0f));
         plate(g, onPicture(32.0f, 136.0f, 336.0f, 56.0f));
-        ClassicArtKit::drawWell(g, onPicture(44.0f, 87.0f, 25.0f, 25.0f).expanded(2.0f), 26.0f,
-                                juce::Colour(ClassicArtKit::well));
-        ClassicArtKit::drawWell(g, onPicture(44.0f, 152.0f, 25.0f, 25.0f).expanded(2.0f), 26.0f,
-                                juce::Colour(ClassicArtKit::well));
+        roundWell(g, 44.0f, 87.0f);
+        roundWell(g, 44.0f, 152.0f);
         field(g, onPicture(242.0f, 88.0f, 100.0f, 24.0f));
         field(g, onPicture(176.0f, 152.0f, 128.0f, 24.0f));
         bay(g, onPicture(320.0f, 142.0f, 40.0f, 45.0f));

@@ -39,6 +39,16 @@ juce::Path line(juce::Point<float> a, juce::Point<float> b)
     p.lineTo(b);
     return p;
 }
+
+/** A circle and one straight stroke, as a single outline. */
+juce::Path circleAndLine(juce::Rectangle<float> circle, juce::Point<float> a, juce::Point<float> b)
+{
+    juce::Path p;
+    p.addEllipse(circle);
+    p.startNewSubPath(a);
+    p.lineTo(b);
+    return p;
+}
 } // namespace
 
 juce::Path ClassicSymbols::speaker(juce::Rectangle<float> area, float stroke, bool crossed)
@@ -70,11 +80,8 @@ juce::Path ClassicSymbols::speaker(juce::Rectangle<float> area, float stroke, bo
 juce::Path ClassicSymbols::polarity(juce::Rectangle<float> area, float stroke)
 {
     const Box b(area);
-    juce::Path outline;
-    outline.addEllipse(b.rect(0.18f, 0.18f, 0.64f, 0.64f));
-    outline.startNewSubPath(b.at(0.14f, 0.88f));
-    outline.lineTo(b.at(0.86f, 0.12f));
-    return stroked(outline, stroke);
+    return stroked(circleAndLine(b.rect(0.18f, 0.18f, 0.64f, 0.64f), b.at(0.14f, 0.88f), b.at(0.86f, 0.12f)),
+                   stroke);
 }
 
 juce::Path ClassicSymbols::microphone(juce::Rectangle<float> area, float stroke)
@@ -188,11 +195,9 @@ juce::Path ClassicSymbols::headphones(juce::Rectangle<float> area, float stroke)
 juce::Path ClassicSymbols::encoder(juce::Rectangle<float> area, float stroke)
 {
     const Box b(area);
-    juce::Path outline;
-    outline.addEllipse(b.rect(0.2f, 0.2f, 0.6f, 0.6f));
-    outline.startNewSubPath(b.at(0.5f, 0.5f));
-    outline.lineTo(b.at(0.5f, 0.27f));
-    auto shape = stroked(outline, stroke);
+    // The ring with its pointer from the centre up.
+    auto shape =
+        stroked(circleAndLine(b.rect(0.2f, 0.2f, 0.6f, 0.6f), b.at(0.5f, 0.5f), b.at(0.5f, 0.27f)), stroke);
     const auto c = b.at(0.5f, 0.5f);
     for (int k = 0; k < 5; ++k)
     {

@@ -1,5 +1,100 @@
 #include "ui/lookandfeel/SharedWidgetDrawing.h"
 
+#include "ui/controls/FaderScales.h"
+
+juce::Typeface::Ptr SharedWidgetDrawing::createEmbeddedTypeface(const void* data, int size)
+{
+    return juce::Typeface::createSystemTypefaceFor(data, static_cast<size_t>(size));
+}
+
+std::unique_ptr<juce::Drawable> SharedWidgetDrawing::createEmbeddedDrawable(const void* data, int size)
+{
+    auto drawable = juce::Drawable::createFromImageData(data, static_cast<size_t>(size));
+    jassert(drawable != nullptr); // the art is compiled in; it must parse
+    return drawable;
+}
+
+juce::StringArray SharedWidgetDrawing::createFaderScaleLabels()
+{
+    juce::StringArray labels;
+    for (const auto* text : FaderScales::markerText)
+        labels.add(text);
+    labels.add(juce::String::fromUTF8(infinityMark));
+    return labels;
+}
+
+void SharedWidgetDrawing::drawScrollbar(juce::Graphics& g, juce::ScrollBar& scrollbar,
+                                        const juce::LookAndFeel& lnf, int x, int y, int width, int height,
+                                        bool isScrollbarVertical, int thumbStartPosition, int thumbSize)
+{
+    g.fillAll(scrollbar.findColour(juce::ScrollBar::backgroundColourId));
+
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    const float across = isScrollbarVertical ? fw : fh;
+    const float slotIndent = juce::jmin(width, height) > 15 ? 1.0f : 0.0f;
+    const float thumbIndent = slotIndent + 1.0f;
+
+    juce::Path slot, thumb;
+    slot.addRoundedRectangle(fx + slotIndent, fy + slotIndent, fw - 2.0f * slotIndent, fh - 2.0f * slotIndent,
+                             (across - 2.0f * slotIndent) * 0.25f);
+    if (thumbSize > 0)
+    {
+        const float thumbThickness = across - 2.0f * thumbIndent;
+        const float thumbStart = static_cast<float>(thumbStartPosition) + thumbIndent;
+        const float thumbLength = static_cast<float>(thumbSize) - 2.0f * thumbIndent;
+        if (isScrollbarVertical)
+            thumb.addRoundedRectangle(fx + thumbIndent, thumbStart, thumbThickness, thumbLength,
+                                      thumbThickness * 0.25f);
+        else
+            thumb.addRoundedRectangle(thumbStart, fy + thumbIndent, thumbLength, thumbThickness,
+                                      thumbThickness * 0.25f);
+    }
+
+    // Every shading runs across the bar, between these fractions of its thickness.
+    const auto acrossAt = [&](float fraction)
+    {
+        return isScrollbarVertical ? juce::Point<float>(fx + fw * fraction, 0.0f)
+                                   : juce::Point<float>(0.0f, fy + fh * fraction);
+    };
+
+    const auto thumbColour = scrollbar.findColour(juce::ScrollBar::thumbColourId);
+    juce::Colour track1, track2;
+    if (scrollbar.isColourSpecified(juce::ScrollBar::trackColourId) ||
+        lnf.isColourSpecified(juce::ScrollBar::trackColourId))
+    {
+        track1 = track2 = scrollbar.findColour(juce::ScrollBar::trackColourId);
+    }
+    else
+    {
+        track1 = thumbColour.overlaidWith(juce::Colour(0x44000000));
+        track2 = thumbColour.overlaidWith(juce::Colour(0x19000000));
+    }
+    g.setGradientFill(juce::ColourGradient(track1, acrossAt(0.0f), track2, acrossAt(0.7f), false));
+    g.fillPath(slot);
+
+    g.setGradientFill(juce::ColourGradient(juce::Colours::transparentBlack, acrossAt(0.6f),
+                                           juce::Colour(0x19000000), acrossAt(1.0f), false));
+    g.fillPath(slot);
+
+    g.setColour(thumbColour);
+    g.fillPath(thumb);
+
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0x10000000), acrossAt(0.6f),
+                                           juce::Colours::transparentBlack, acrossAt(1.0f), false));
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        if (isScrollbarVertical)
+            g.reduceClipRegion(x + width / 2, y, width, height);
+        else
+            g.reduceClipRegion(x, y + height / 2, width, height);
+        g.fillPath(thumb);
+    }
+
+    g.setColour(juce::Colour(0x4c000000));
+    g.strokePath(thumb, juce::PathStrokeType(0.4f));
+}
+
 void SharedWidgetDrawing::drawProgressBar(juce::Graphics& g, int width, int height, double progress,
                                           const juce::String& text, juce::Colour fill, juce::Colour outline)
 {

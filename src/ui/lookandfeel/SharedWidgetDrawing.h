@@ -2,17 +2,34 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/HistoryMeter.h"
 
-/** Widget drawing that the zel and modern styles have in common. Each style passes the colours
-    and fonts that differ; the colours it keeps for the whole process stay in the style's own
-    function-level caches. */
+/** Widget drawing that the zel and modern styles have in common (the scroll bar the classic one
+    too). Each style passes the colours and fonts that differ; the colours it keeps for the whole
+    process stay in the style's own function-level caches. */
 class SharedWidgetDrawing
 {
 public:
+    static constexpr const char* infinityMark = "\xe2\x88\x9e";
+
+    /** A face from font data compiled into the program. */
+    static juce::Typeface::Ptr createEmbeddedTypeface(const void* data, int size);
+    /** A drawing from SVG compiled into the program; it must parse. */
+    static std::unique_ptr<juce::Drawable> createEmbeddedDrawable(const void* data, int size);
+    /** The fader scale's label texts, top to bottom, ending in the infinity mark. */
+    static juce::StringArray createFaderScaleLabels();
+
+    /** The framework's V2 scroll bar with flatter ends: corners a quarter of the bar's thickness
+        instead of a half. The track colour comes from the bar or, if set there, the look-and-feel;
+        otherwise it is shaded from the thumb colour. */
+    static void drawScrollbar(juce::Graphics&, juce::ScrollBar&, const juce::LookAndFeel&, int x, int y,
+                              int width, int height, bool isScrollbarVertical, int thumbStartPosition,
+                              int thumbSize);
+
     /** A rounded outline around the bar and, unless the progress is negative (indeterminate), a
         rounded fill inset by 2 px up to the progress; the text white and centred. */
     static void drawProgressBar(juce::Graphics&, int width, int height, double progress,

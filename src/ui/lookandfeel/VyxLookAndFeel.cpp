@@ -5,6 +5,7 @@
 
 #include "ui/lookandfeel/ClassicArtwork.h"
 #include "ui/lookandfeel/ClassicTypefaces.h"
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
 
 namespace
 {
@@ -247,91 +248,8 @@ void VyxLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& scrollbar
                                    int height, bool isScrollbarVertical, int thumbStartPosition,
                                    int thumbSize, bool, bool)
 {
-    // The framework's V2 bar with flatter ends: corners a quarter of the bar's thickness.
-    g.fillAll(scrollbar.findColour(juce::ScrollBar::backgroundColourId));
-
-    juce::Path slotPath, thumbPath;
-
-    const float slotIndent = juce::jmin(width, height) > 15 ? 1.0f : 0.0f;
-    const float slotIndentx2 = slotIndent * 2.0f;
-    const float thumbIndent = slotIndent + 1.0f;
-    const float thumbIndentx2 = thumbIndent * 2.0f;
-    const float across = (float)(isScrollbarVertical ? width : height);
-
-    float gx1 = 0.0f, gy1 = 0.0f, gx2 = 0.0f, gy2 = 0.0f;
-
-    if (isScrollbarVertical)
-    {
-        slotPath.addRoundedRectangle((float)x + slotIndent, (float)y + slotIndent,
-                                     (float)width - slotIndentx2, (float)height - slotIndentx2,
-                                     (across - slotIndentx2) * 0.25f);
-        if (thumbSize > 0)
-            thumbPath.addRoundedRectangle((float)x + thumbIndent, (float)thumbStartPosition + thumbIndent,
-                                          (float)width - thumbIndentx2, (float)thumbSize - thumbIndentx2,
-                                          (across - thumbIndentx2) * 0.25f);
-        gx1 = (float)x;
-        gx2 = (float)x + (float)width * 0.7f;
-    }
-    else
-    {
-        slotPath.addRoundedRectangle((float)x + slotIndent, (float)y + slotIndent,
-                                     (float)width - slotIndentx2, (float)height - slotIndentx2,
-                                     (across - slotIndentx2) * 0.25f);
-        if (thumbSize > 0)
-            thumbPath.addRoundedRectangle((float)thumbStartPosition + thumbIndent, (float)y + thumbIndent,
-                                          (float)thumbSize - thumbIndentx2, (float)height - thumbIndentx2,
-                                          (across - thumbIndentx2) * 0.25f);
-        gy1 = (float)y;
-        gy2 = (float)y + (float)height * 0.7f;
-    }
-
-    const auto thumbColour = scrollbar.findColour(juce::ScrollBar::thumbColourId);
-    juce::Colour trackColour1, trackColour2;
-    if (scrollbar.isColourSpecified(juce::ScrollBar::trackColourId) ||
-        isColourSpecified(juce::ScrollBar::trackColourId))
-    {
-        trackColour1 = trackColour2 = scrollbar.findColour(juce::ScrollBar::trackColourId);
-    }
-    else
-    {
-        trackColour1 = thumbColour.overlaidWith(juce::Colour(0x44000000));
-        trackColour2 = thumbColour.overlaidWith(juce::Colour(0x19000000));
-    }
-
-    g.setGradientFill(juce::ColourGradient(trackColour1, gx1, gy1, trackColour2, gx2, gy2, false));
-    g.fillPath(slotPath);
-
-    if (isScrollbarVertical)
-    {
-        gx1 = (float)x + (float)width * 0.6f;
-        gx2 = (float)x + (float)width;
-    }
-    else
-    {
-        gy1 = (float)y + (float)height * 0.6f;
-        gy2 = (float)y + (float)height;
-    }
-
-    g.setGradientFill(juce::ColourGradient(juce::Colours::transparentBlack, gx1, gy1,
-                                           juce::Colour(0x19000000), gx2, gy2, false));
-    g.fillPath(slotPath);
-
-    g.setColour(thumbColour);
-    g.fillPath(thumbPath);
-
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0x10000000), gx1, gy1,
-                                           juce::Colours::transparentBlack, gx2, gy2, false));
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        if (isScrollbarVertical)
-            g.reduceClipRegion(x + width / 2, y, width, height);
-        else
-            g.reduceClipRegion(x, y + height / 2, width, height);
-        g.fillPath(thumbPath);
-    }
-
-    g.setColour(juce::Colour(0x4c000000));
-    g.strokePath(thumbPath, juce::PathStrokeType(0.4f));
+    SharedWidgetDrawing::drawScrollbar(g, scrollbar, *this, x, y, width, height, isScrollbarVertical,
+                                       thumbStartPosition, thumbSize);
 }
 
 //==============================================================================

@@ -14,11 +14,6 @@ const juce::Colour capTop(0xff3d3f46);
 const juce::Colour capBottom(0xff1c1d1f);
 const juce::Colour scaleColour(0xff40444a);
 
-juce::Typeface::Ptr embeddedTypeface(const void* data, int size)
-{
-    return juce::Typeface::createSystemTypefaceFor(data, static_cast<size_t>(size));
-}
-
 template <typename T> T property(const juce::Component& component, const char* name, T fallback)
 {
     return static_cast<T>(component.getProperties().getWithDefault(name, fallback));
@@ -89,21 +84,19 @@ VyxModernLookAndFeel::VyxModernLookAndFeel()
     setApplicationColourId(mix5ColourId, juce::Colour(0xffffe500));
 
     setDefaultSansSerifTypefaceName(ModernFonts::family);
-    openSansTypeface =
-        embeddedTypeface(ZelBinaryData::OpenSansRegular_ttf, ZelBinaryData::OpenSansRegular_ttfSize);
-    boldTypeface = embeddedTypeface(ZelBinaryData::RobotoBold_ttf, ZelBinaryData::RobotoBold_ttfSize);
-    mediumTypeface = embeddedTypeface(ZelBinaryData::RobotoMedium_ttf, ZelBinaryData::RobotoMedium_ttfSize);
-    regularTypeface =
-        embeddedTypeface(ZelBinaryData::RobotoRegular_ttf, ZelBinaryData::RobotoRegular_ttfSize);
+    using Shared = SharedWidgetDrawing;
+    openSansTypeface = Shared::createEmbeddedTypeface(ZelBinaryData::OpenSansRegular_ttf,
+                                                      ZelBinaryData::OpenSansRegular_ttfSize);
+    boldTypeface =
+        Shared::createEmbeddedTypeface(ZelBinaryData::RobotoBold_ttf, ZelBinaryData::RobotoBold_ttfSize);
+    mediumTypeface =
+        Shared::createEmbeddedTypeface(ZelBinaryData::RobotoMedium_ttf, ZelBinaryData::RobotoMedium_ttfSize);
+    regularTypeface = Shared::createEmbeddedTypeface(ZelBinaryData::RobotoRegular_ttf,
+                                                     ZelBinaryData::RobotoRegular_ttfSize);
 
-    for (const auto* text : FaderScales::markerText)
-        faderScaleLabels.add(text);
-    faderScaleLabels.add(juce::String::fromUTF8(infinityMark));
-
-    loopbackIcon =
-        juce::Drawable::createFromImageData(ZelBinaryData::VyxLoopbackIconGrey_svg,
-                                            static_cast<size_t>(ZelBinaryData::VyxLoopbackIconGrey_svgSize));
-    jassert(loopbackIcon != nullptr); // the art is compiled in; it must parse
+    faderScaleLabels = Shared::createFaderScaleLabels();
+    loopbackIcon = Shared::createEmbeddedDrawable(ZelBinaryData::VyxLoopbackIconGrey_svg,
+                                                  ZelBinaryData::VyxLoopbackIconGrey_svgSize);
 }
 
 VyxModernLookAndFeel::~VyxModernLookAndFeel() = default;
@@ -259,87 +252,8 @@ void VyxModernLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& scr
                                          int width, int height, bool isScrollbarVertical,
                                          int thumbStartPosition, int thumbSize, bool, bool)
 {
-    // The framework's V2 bar, with corners a quarter of the thickness instead of a half.
-    g.fillAll(scrollbar.findColour(juce::ScrollBar::backgroundColourId));
-
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
-    const float slotIndent = juce::jmin(width, height) > 15 ? 1.0f : 0.0f;
-    const float thumbIndent = slotIndent + 1.0f;
-    const float thumbStart = static_cast<float>(thumbStartPosition);
-    const float thumbLength = static_cast<float>(thumbSize);
-
-    juce::Path slot, thumb;
-    float gx1 = 0.0f, gy1 = 0.0f, gx2 = 0.0f, gy2 = 0.0f;
-    if (isScrollbarVertical)
-    {
-        const float slotThickness = fw - 2.0f * slotIndent, thumbThickness = fw - 2.0f * thumbIndent;
-        slot.addRoundedRectangle(fx + slotIndent, fy + slotIndent, slotThickness, fh - 2.0f * slotIndent,
-                                 slotThickness * 0.25f);
-        if (thumbSize > 0)
-            thumb.addRoundedRectangle(fx + thumbIndent, thumbStart + thumbIndent, thumbThickness,
-                                      thumbLength - 2.0f * thumbIndent, thumbThickness * 0.25f);
-        gx1 = fx;
-        gx2 = fx + fw * 0.7f;
-    }
-    else
-    {
-        const float slotThickness = fh - 2.0f * slotIndent, thumbThickness = fh - 2.0f * thumbIndent;
-        slot.addRoundedRectangle(fx + slotIndent, fy + slotIndent, fw - 2.0f * slotIndent, slotThickness,
-                                 slotThickness * 0.25f);
-        if (thumbSize > 0)
-            thumb.addRoundedRectangle(thumbStart + thumbIndent, fy + thumbIndent,
-                                      thumbLength - 2.0f * thumbIndent, thumbThickness,
-                                      thumbThickness * 0.25f);
-        gy1 = fy;
-        gy2 = fy + fh * 0.7f;
-    }
-
-    const auto thumbColour = scrollbar.findColour(juce::ScrollBar::thumbColourId);
-    juce::Colour track1, track2;
-    if (scrollbar.isColourSpecified(juce::ScrollBar::trackColourId) ||
-        isColourSpecified(juce::ScrollBar::trackColourId))
-    {
-        track1 = track2 = scrollbar.findColour(juce::ScrollBar::trackColourId);
-    }
-    else
-    {
-        track1 = thumbColour.overlaidWith(juce::Colour(0x44000000));
-        track2 = thumbColour.overlaidWith(juce::Colour(0x19000000));
-    }
-    g.setGradientFill(juce::ColourGradient(track1, gx1, gy1, track2, gx2, gy2, false));
-    g.fillPath(slot);
-
-    if (isScrollbarVertical)
-    {
-        gx1 = fx + fw * 0.6f;
-        gx2 = fx + fw;
-    }
-    else
-    {
-        gy1 = fy + fh * 0.6f;
-        gy2 = fy + fh;
-    }
-    g.setGradientFill(juce::ColourGradient(juce::Colours::transparentBlack, gx1, gy1,
-                                           juce::Colour(0x19000000), gx2, gy2, false));
-    g.fillPath(slot);
-
-    g.setColour(thumbColour);
-    g.fillPath(thumb);
-
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0x10000000), gx1, gy1,
-                                           juce::Colours::transparentBlack, gx2, gy2, false));
-    {
-        const juce::Graphics::ScopedSaveState state(g);
-        if (isScrollbarVertical)
-            g.reduceClipRegion(x + width / 2, y, width, height);
-        else
-            g.reduceClipRegion(x, y + height / 2, width, height);
-        g.fillPath(thumb);
-    }
-
-    g.setColour(juce::Colour(0x4c000000));
-    g.strokePath(thumb, juce::PathStrokeType(0.4f));
+    SharedWidgetDrawing::drawScrollbar(g, scrollbar, *this, x, y, width, height, isScrollbarVertical,
+                                       thumbStartPosition, thumbSize);
 }
 
 void VyxModernLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar& bar, int width, int height,
@@ -492,7 +406,7 @@ void VyxModernLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int
                                             juce::PathStrokeType::rounded));
 
     // End labels just below the ends of the ring.
-    const char* leftText = infinityMark;
+    const char* leftText = SharedWidgetDrawing::infinityMark;
     const char* rightText = "0";
     if (style == ModernSlider::panStyle)
     {

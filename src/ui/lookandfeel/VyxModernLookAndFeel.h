@@ -106,7 +106,6 @@ private:
     juce::Typeface::Ptr boldTypeface, mediumTypeface, regularTypeface;
     juce::Typeface::Ptr openSansTypeface;
     juce::StringArray faderScaleLabels;
-    const char* infinityMark = "\xe2\x88\x9e";
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VyxModernLookAndFeel)
 };

@@ -4,7 +4,6 @@
 
 #include <ZelBinaryData.h>
 
-#include "ui/controls/FaderScales.h"
 #include "ui/controls/ModernSlider.h"
 #include "ui/lookandfeel/SharedWidgetDrawing.h"
 #include "ui/lookandfeel/ZelFonts.h"
@@ -13,13 +12,6 @@ JUCE_IMPLEMENT_SINGLETON(ZelLookAndFeel)
 
 namespace
 {
-std::unique_ptr<juce::Drawable> createDrawable(const char* data, int size)
-{
-    auto drawable = juce::Drawable::createFromImageData(data, static_cast<size_t>(size));
-    jassert(drawable != nullptr); // the art is compiled in; it must parse
-    return drawable;
-}
-
 juce::Colour knobFillColour(const juce::Slider& slider)
 {
     if (auto* knob = dynamic_cast<const ModernSlider*>(&slider))
@@ -117,12 +109,13 @@ ZelLookAndFeel::ZelLookAndFeel()
     setApplicationColourId(toggleOnColourId, juce::Colour(0xff4eb38a));
 
     setDefaultSansSerifTypefaceName(ZelFonts::regular);
-    regularTypeface = juce::Typeface::createSystemTypefaceFor(ZelBinaryData::ManropeRegular_ttf,
-                                                              ZelBinaryData::ManropeRegular_ttfSize);
-    mediumTypeface = juce::Typeface::createSystemTypefaceFor(ZelBinaryData::ManropeMedium_ttf,
-                                                             ZelBinaryData::ManropeMedium_ttfSize);
-    boldTypeface = juce::Typeface::createSystemTypefaceFor(ZelBinaryData::ManropeBold_ttf,
-                                                           ZelBinaryData::ManropeBold_ttfSize);
+    using Shared = SharedWidgetDrawing;
+    regularTypeface = Shared::createEmbeddedTypeface(ZelBinaryData::ManropeRegular_ttf,
+                                                     ZelBinaryData::ManropeRegular_ttfSize);
+    mediumTypeface = Shared::createEmbeddedTypeface(ZelBinaryData::ManropeMedium_ttf,
+                                                    ZelBinaryData::ManropeMedium_ttfSize);
+    boldTypeface =
+        Shared::createEmbeddedTypeface(ZelBinaryData::ManropeBold_ttf, ZelBinaryData::ManropeBold_ttfSize);
 
     // A faint white speckle that turns with the cap knobs; it differs on every start.
     {
@@ -134,14 +127,14 @@ ZelLookAndFeel::ZelLookAndFeel()
                     x, y, juce::Colours::white.withAlpha(static_cast<juce::uint8>(random.nextInt(8))));
     }
 
-    knobCap = createDrawable(ZelBinaryData::ZelKnobCap_svg, ZelBinaryData::ZelKnobCap_svgSize);
-    loopbackIcon = createDrawable(ZelBinaryData::ZelLoopbackIcon_svg, ZelBinaryData::ZelLoopbackIcon_svgSize);
-    if (auto eye = createDrawable(ZelBinaryData::Eye_svg, ZelBinaryData::Eye_svgSize))
+    knobCap =
+        Shared::createEmbeddedDrawable(ZelBinaryData::ZelKnobCap_svg, ZelBinaryData::ZelKnobCap_svgSize);
+    loopbackIcon = Shared::createEmbeddedDrawable(ZelBinaryData::ZelLoopbackIcon_svg,
+                                                  ZelBinaryData::ZelLoopbackIcon_svgSize);
+    if (auto eye = Shared::createEmbeddedDrawable(ZelBinaryData::Eye_svg, ZelBinaryData::Eye_svgSize))
         eyePath = eye->getOutlineAsPath();
 
-    for (const auto* text : FaderScales::markerText)
-        faderScaleLabels.add(text);
-    faderScaleLabels.add(juce::String::fromUTF8(infinityMark));
+    faderScaleLabels = Shared::createFaderScaleLabels();
 
     meterZoneColours = {findColour(meterLowColourId), findColour(meterMidColourId),
                         findColour(meterHighColourId)};

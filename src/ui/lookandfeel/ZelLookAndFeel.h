@@ -164,7 +164,6 @@ private:
     juce::Path eyePath;
     juce::Typeface::Ptr regularTypeface, mediumTypeface, boldTypeface;
     juce::StringArray faderScaleLabels;
-    const char* infinityMark = "\xe2\x88\x9e";
     std::array<juce::Colour, 3> meterZoneColours;
     std::unique_ptr<juce::Drawable> loopbackIcon;
 
