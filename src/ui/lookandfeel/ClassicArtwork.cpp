@@ -32,6 +32,33 @@ State stateOf(const juce::StringArray& words)
     return state;
 }
 
+/** A family drawn at the picture's size by the call given, alike in every look. */
+template <typename Draw> Drawer sized(Draw draw)
+{
+    return [draw](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State)
+    {
+        draw(g, e.width, e.height);
+    };
+}
+
+/** A family drawn at the picture's size by the call given, in the look the name gives. */
+template <typename Draw> Drawer sizedInLook(Draw draw)
+{
+    return [draw](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State s)
+    {
+        draw(g, e.width, e.height, s);
+    };
+}
+
+/** A square part of a knob, as wide as the picture. */
+Drawer knobPart(void (*draw)(juce::Graphics&, int, Knob), Knob knob)
+{
+    return [draw, knob](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State)
+    {
+        draw(g, e.width, knob);
+    };
+}
+
 Drawer key(Face face)
 {
     return [face](juce::Graphics& g, const ClassicArtwork::Entry& e, const juce::StringArray&, State s)
@@ -96,26 +123,10 @@ const std::map<juce::String, Drawer>& drawers()
          {
              ClassicKnobArt::drawSprite(g, e.width, e.height / e.width, Knob::pan);
          }},
-        {"volumeKnobScale",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicKnobArt::drawScale(g, e.width, Knob::volume);
-         }},
-        {"panScale",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicKnobArt::drawScale(g, e.width, Knob::pan);
-         }},
-        {"volumeKnob",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicKnobArt::drawShadowLayer(g, e.width, Knob::volume);
-         }},
-        {"cuePan",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicKnobArt::drawShadowLayer(g, e.width, Knob::pan);
-         }},
+        {"volumeKnobScale", knobPart(ClassicKnobArt::drawScale, Knob::volume)},
+        {"panScale", knobPart(ClassicKnobArt::drawScale, Knob::pan)},
+        {"volumeKnob", knobPart(ClassicKnobArt::drawShadowLayer, Knob::volume)},
+        {"cuePan", knobPart(ClassicKnobArt::drawShadowLayer, Knob::pan)},
         {"volumeKnobOver", hoverRing(Knob::volume, ClassicArtKit::accentLight)},
         {"cueApanOver", hoverRing(Knob::pan, ClassicArtKit::cueA)},
         {"cueBpanOver", hoverRing(Knob::pan, ClassicArtKit::cueB)},
@@ -123,11 +134,7 @@ const std::map<juce::String, Drawer>& drawers()
         {"cueAfader", faderCap(ClassicArtKit::cueA)},
         {"cueBfader", faderCap(ClassicArtKit::cueB)},
         {"mainFader", faderCap(ClassicArtKit::accentLight)},
-        {"comboBoxExtended",
-         [](juce::Graphics& g, const E& e, const W&, State s)
-         {
-             ClassicButtonArt::drawCombo(g, e.width, e.height, s);
-         }},
+        {"comboBoxExtended", sizedInLook(ClassicButtonArt::drawCombo)},
         {"stereoLink", key(Face::link)},
         {"mute", key(Face::mute)},
         {"polarity", key(Face::polarity)},
@@ -163,21 +170,9 @@ const std::map<juce::String, Drawer>& drawers()
          {
              ClassicButtonArt::drawIconKey(g, e.width, e.height, ClassicButtonArt::Icon::remove, s);
          }},
-        {"hwknobRadio",
-         [](juce::Graphics& g, const E& e, const W&, State s)
-         {
-             ClassicButtonArt::drawRadio(g, e.width, e.height, s);
-         }},
-        {"talkbackAssign",
-         [](juce::Graphics& g, const E& e, const W&, State s)
-         {
-             ClassicButtonArt::drawBlankBody(g, e.width, e.height, s);
-         }},
-        {"stereoFormatButton",
-         [](juce::Graphics& g, const E& e, const W&, State s)
-         {
-             ClassicButtonArt::drawBlankBody(g, e.width, e.height, s);
-         }},
+        {"hwknobRadio", sizedInLook(ClassicButtonArt::drawRadio)},
+        {"talkbackAssign", sizedInLook(ClassicButtonArt::drawBlankBody)},
+        {"stereoFormatButton", sizedInLook(ClassicButtonArt::drawBlankBody)},
         {"headphoneActiveIcon", icon(ClassicLampArt::Icon::headphone)},
         {"speakerActiveIcon", icon(ClassicLampArt::Icon::speaker)},
         {"VyxactiveIcon", icon(ClassicLampArt::Icon::encoder)},
@@ -197,36 +192,12 @@ const std::map<juce::String, Drawer>& drawers()
          {
              ClassicLampArt::drawPeakLamp(g, e.width, e.height, s.on);
          }},
-        {"phonesSymbol",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicLampArt::drawPhonesSymbol(g, e.width, e.height);
-         }},
-        {"phonesLine",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicLampArt::drawLinePiece(g, e.width, e.height);
-         }},
-        {"smallLine",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicLampArt::drawLinePiece(g, e.width, e.height);
-         }},
-        {"verticalLinkBar",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicLampArt::drawLinkBar(g, e.width, e.height);
-         }},
-        {"monoVent",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicLampArt::drawVent(g, e.width, e.height);
-         }},
-        {"stereoVent",
-         [](juce::Graphics& g, const E& e, const W&, State)
-         {
-             ClassicLampArt::drawVent(g, e.width, e.height);
-         }},
+        {"phonesSymbol", sized(ClassicLampArt::drawPhonesSymbol)},
+        {"phonesLine", sized(ClassicLampArt::drawLinePiece)},
+        {"smallLine", sized(ClassicLampArt::drawLinePiece)},
+        {"verticalLinkBar", sized(ClassicLampArt::drawLinkBar)},
+        {"monoVent", sized(ClassicLampArt::drawVent)},
+        {"stereoVent", sized(ClassicLampArt::drawVent)},
         {"masterMeters",
          [](juce::Graphics& g, const E& e, const W&, State)
          {
