@@ -93,19 +93,31 @@ TEST_F(ClassicArtworkTest, UnlistedNamesGiveNoPicture)
     }
 }
 
-TEST_F(ClassicArtworkTest, PicturesAreCachedAndRedrawnTheSame)
+TEST_F(ClassicArtworkTest, PicturesAreKeptWhileHeldAndRedrawnTheSame)
 {
+    struct DeletionWatch : juce::ImagePixelData::Listener
+    {
+        bool deleted = false;
+        void imageDataChanged(juce::ImagePixelData*) override {}
+        void imageDataBeingDeleted(juce::ImagePixelData*) override { deleted = true; }
+    };
+
     const char* name = "mute_normalOn_90x90_140x670y_png";
-    const auto first = ClassicArtwork::get(name);
+    const char* other = "mute_normal_90x90_140x670y_png";
+    auto first = ClassicArtwork::get(name);
     EXPECT_TRUE(first == ClassicArtwork::get(name)) << "the second call shares the first one's pixels";
 
-    // Once nothing holds it, the cache lets it go; the next call draws it again, identically.
+    DeletionWatch watch;
+    first.getPixelData()->listeners.add(&watch);
+    ClassicArtwork::get(other);
+    EXPECT_FALSE(watch.deleted) << "kept while a control holds it";
+
+    // Once nothing holds it, the next lookup lets it go; asked for again, it is drawn again,
+    // identically.
     const auto copy = first.createCopy();
-    {
-        auto dropped = first;
-        juce::ignoreUnused(dropped);
-    }
-    juce::ImageCache::releaseUnusedImages();
+    first = {};
+    ClassicArtwork::get(other);
+    EXPECT_TRUE(watch.deleted);
     EXPECT_TRUE(samePixels(copy, ClassicArtwork::get(name)));
 }
 

@@ -238,7 +238,8 @@ TEST_F(ClassicMeterTest, ReadoutShowsTheHighestLevelOfThePeriodAsAWholeNumber)
         {{-20.0, -3.7, -12.0}, "-3"},
         {{}, "-128"},
         {{std::numeric_limits<double>::quiet_NaN(), -9.9}, "-9"},
-        {{std::numeric_limits<double>::infinity()}, "6"},
+        {{10.2}, "10"}, // the level as it came, not the bar's ceiling
+        {{std::numeric_limits<double>::infinity()}, "1000000"},
     };
     for (const auto& c : cases)
     {

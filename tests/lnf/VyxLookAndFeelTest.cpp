@@ -274,6 +274,13 @@ TEST_F(VyxTest, ProgressBarFillsWithinItsInsetAndDrawsNoBackground)
                   c.lastFilledColumn >= 0 || *c.text != 0);
     }
     EXPECT_FALSE(lnf.isProgressBarOpaque(bar));
+
+    // An endless progress on a bar with no room for a fill gives the renderer no NaN.
+    juce::Image tiny(juce::Image::ARGB, 4, 24, true);
+    lnftest::FiniteCheckingRenderer renderer(tiny);
+    juce::Graphics g(renderer);
+    lnf.drawProgressBar(g, bar, 4, 24, std::numeric_limits<double>::infinity(), "");
+    EXPECT_EQ(renderer.nonFinite, 0);
 }
 
 TEST_F(VyxTest, FontsFindTheClassicFacesByName)

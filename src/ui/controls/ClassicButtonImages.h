@@ -39,6 +39,15 @@ public:
         or active picture. */
     struct Names
     {
+        // A constructor rather than an aggregate, so that a family with fewer pictures lists
+        // only those.
+        Names(juce::String normal_, juce::String over_ = {}, juce::String down_ = {},
+              juce::String normalOn_ = {}, juce::String overOn_ = {}, juce::String downOn_ = {})
+            : normal(std::move(normal_)), over(std::move(over_)), down(std::move(down_)),
+              normalOn(std::move(normalOn_)), overOn(std::move(overOn_)), downOn(std::move(downOn_))
+        {
+        }
+
         juce::String normal;
         juce::String over;
         juce::String down;

@@ -58,8 +58,8 @@ void CombinedMeterComponent::clearAllPeaks()
 
 void CombinedMeterComponent::timerCallback()
 {
-    // Truncated toward zero; kept to the bar's range so a wild level cannot overflow the int.
-    const double shown = juce::jlimit(MeterComponent::silenceDb, MeterComponent::ceilingDb, heldPeak);
+    // Truncated toward zero, as it came; only held to what an int can carry.
+    const double shown = juce::jlimit(-1.0e6, 1.0e6, heldPeak);
     levelLabel.setText(juce::String((int)shown), juce::dontSendNotification);
     heldPeak = MeterComponent::silenceDb;
 

@@ -1,5 +1,7 @@
 #include "ui/lookandfeel/ClassicArtwork.h"
 
+#include <juce_events/juce_events.h>
+
 #include <functional>
 #include <map>
 
@@ -10,6 +12,18 @@
 
 namespace
 {
+/** The pictures drawn so far. Gone at shutdown, with the framework, rather than at exit. */
+struct HeldPictures : juce::DeletedAtShutdown
+{
+    ~HeldPictures() override { clearSingletonInstance(); }
+
+    std::map<juce::String, juce::Image> pictures;
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL(HeldPictures)
+};
+
+JUCE_IMPLEMENT_SINGLETON(HeldPictures)
+
 using State = ClassicArtKit::State;
 using Face = ClassicButtonArt::Face;
 using Knob = ClassicKnobArt::Knob;
@@ -401,17 +415,23 @@ const std::vector<ClassicArtwork::Entry>& ClassicArtwork::getEntries()
 
 juce::Image ClassicArtwork::get(const juce::String& name)
 {
-    const auto hash = static_cast<juce::int64>(name.hashCode64()) ^ 0x436c61737369634cLL;
-    auto image = juce::ImageCache::getFromHashCode(hash);
-    if (image.isValid())
-        return image;
+    auto& held = HeldPictures::getInstance()->pictures;
+
+    // A picture only this table still holds is let go at the next lookup: no timer sweeps for
+    // them, and the 12 MB knob strip does not outlive the last control that showed it.
+    for (auto it = held.begin(); it != held.end();)
+        it = (it->first != name && it->second.getReferenceCount() <= 1) ? held.erase(it) : std::next(it);
+
+    const auto found = held.find(name);
+    if (found != held.end())
+        return found->second;
 
     for (const auto& entry : getEntries())
     {
         if (name == entry.name)
         {
-            image = draw(entry);
-            juce::ImageCache::addImageToCache(image, hash);
+            auto image = draw(entry);
+            held.emplace(name, image);
             return image;
         }
     }

@@ -6,8 +6,9 @@
 
 /** The classic style's pictures: knob sprites, fader caps, combo bodies, button states, lamps,
     meter bars and dialogue backgrounds. The program draws each one itself, at twice the size at
-    which the controls show it, and keeps it in the framework's image cache, so a picture no
-    control holds any more is dropped and drawn again when next asked for. */
+    which the controls show it, and keeps it while any control holds it; a picture no control
+    holds any more is dropped at the next lookup and drawn again when next asked for. Message
+    thread only. */
 class ClassicArtwork
 {
 public:

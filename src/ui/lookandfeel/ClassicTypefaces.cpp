@@ -18,8 +18,10 @@ Faces build()
                                                           (size_t)ZelBinaryData::DejaVuSansBold_ttfSize);
     jassert(source != nullptr);
 
+    // Without the source the faces stay empty: text draws nothing rather than crashing.
     auto zurich = std::make_unique<juce::CustomTypeface>();
-    zurich->setCharacteristics(ClassicTypefaces::zurichName, source->getAscent(), false, false, ' ');
+    zurich->setCharacteristics(ClassicTypefaces::zurichName, source != nullptr ? source->getAscent() : 1.0f,
+                               false, false, ' ');
     if (source != nullptr)
         zurich->addGlyphsFromOtherTypeface(*source, firstCharacter, numCharacters);
 

@@ -104,8 +104,8 @@ void SharedWidgetDrawing::drawProgressBar(juce::Graphics& g, int width, int heig
 
     if (progress >= 0.0)
     {
-        const float filled =
-            juce::jlimit(0.0f, juce::jmax(w - 4.0f, 0.0f), static_cast<float>(progress) * (w - 4.0f));
+        const float filled = juce::jlimit(0.0f, juce::jmax(w - 4.0f, 0.0f),
+                                          static_cast<float>(juce::jmin(progress, 1.0)) * (w - 4.0f));
         g.setColour(fill);
         g.fillRoundedRectangle(juce::Rectangle<float>(2.0f, 2.0f, filled, h - 4.0f), 5.0f);
     }

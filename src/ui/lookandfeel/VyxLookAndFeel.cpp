@@ -190,7 +190,9 @@ void VyxLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int, int, int, f
     if (cap == nullptr)
         return;
 
-    const double p = slider.valueToProportionOfLength(slider.getValue());
+    // A slider with an empty range has no proportion; its cap sits at the bottom.
+    const double proportion = slider.valueToProportionOfLength(slider.getValue());
+    const double p = std::isnan(proportion) ? 0.0 : juce::jlimit(0.0, 1.0, proportion);
     const int travel = sliderHeight - capHeight;
     const int top = travel - (int)(p * travel);
     g.setColour(juce::Colours::black);
@@ -266,7 +268,7 @@ void VyxLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar&, int 
     if (progress >= 0.0)
     {
         const double full = width - 4;
-        const double filled = juce::jlimit(0.0, juce::jmax(0.0, full), progress * full);
+        const double filled = juce::jlimit(0.0, juce::jmax(0.0, full), juce::jmin(progress, 1.0) * full);
         g.setColour(juce::Colour::fromRGB(164, 104, 197));
         g.fillRoundedRectangle(2.0f, 2.0f, (float)filled, (float)(height - 4), 5.0f);
     }

@@ -437,7 +437,7 @@ void VyxModernLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int
     }
 
     // The cap with its shadow.
-    const float capRadius = 0.75f * inner;
+    const float capRadius = 0.75f * outer;
     const auto capArea = juce::Rectangle<float>(2.0f * capRadius, 2.0f * capRadius).withCentre(centre);
     if (shadow > 0.0)
     {
