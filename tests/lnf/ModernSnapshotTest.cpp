@@ -2,6 +2,8 @@
 
 #include "LnfTestSupport.h"
 #include "ModernTestSupport.h"
+#include "app/ConsoleWindow.h"
+#include "console/ModernWindowContentTestSupport.h"
 #include "shell/ShellTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/Snapshot.h"
@@ -206,7 +208,16 @@ TEST_F(ModernShellTest, SwitchingStylesWithTheMixerOpenResolvesEachStylesFaces)
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(resolvedFace(juce::Font(12.0f)), "Roboto Bold");
     EXPECT_EQ(resolvedFace(ModernFonts::getRegular(12.0f)), "Roboto Regular");
-    zeltest::runMessageLoopFor(100);
+    // The picture is taken once the rebuilt mixer has fitted its window and its master column
+    // has come to rest.
+    auto* console = dynamic_cast<ConsoleWindow*>(mixer);
+    ASSERT_NE(console, nullptr);
+    auto* content = dynamic_cast<ModernWindowContent*>(console->getWindowContent());
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !content->isFirstPaintPending(); }));
+    zeltest::runMessageLoopFor(20);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil(
+        [&] { return !console->isAnimatingResize() && contenttest::Console::masterColumnAtRest(*content); }));
     zeltest::writeSnapshot(*mixer, "modern-mixer");
     zeltest::writeSnapshot(panel, "modern-switched-panel");
 
