@@ -16,8 +16,9 @@ void drawFresh(benchmark::State& state, const std::vector<const char*>& names)
     {
         for (const auto* name : names)
             benchmark::DoNotOptimize(ClassicArtwork::get(name));
-        // Nothing holds the pictures now, so the cache lets them go and the next round draws anew.
-        juce::ImageCache::releaseUnusedImages();
+        // Nothing holds the pictures now: a lookup of an unlisted name lets every one of them go,
+        // so the next round draws anew (a lookup of the same name would find it still kept).
+        benchmark::DoNotOptimize(ClassicArtwork::get({}));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
 }
