@@ -1,17 +1,12 @@
 #include "ui/controls/CombinedMeterComponent.h"
 
-#include <cmath>
-
 #include "ui/lookandfeel/ClassicTypefaces.h"
 
 CombinedMeterComponent::CombinedMeterComponent() : juce::Component("Combined Meter")
 {
     levelLabel.setFont(juce::Font(ClassicTypefaces::zurichName, 9.0f, juce::Font::plain));
     levelLabel.setJustificationType(juce::Justification::centred);
-    levelLabel.setEditable(false, false, false);
     levelLabel.setColour(juce::Label::textColourId, juce::Colours::white);
-    levelLabel.setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    levelLabel.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
 
     addAndMakeVisible(meter);
     addAndMakeVisible(lamp);

@@ -11,7 +11,6 @@ MeterComponent::MeterComponent()
       unlitImage(ClassicArtwork::get("meters_off_34x326with_background_png"))
 {
     setSize(meterWidth, meterHeight);
-    setOpaque(false);
     MeterTimer::getInstance()->addListener(this);
 }
 

@@ -34,7 +34,6 @@ public:
     bool isAtRest() const override { return displayedLevel == targetLevel; }
 
     void paint(juce::Graphics&) override;
-    void resized() override {}
 
 private:
     double targetLevel = silenceDb;

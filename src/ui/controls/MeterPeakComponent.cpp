@@ -43,7 +43,6 @@ void MeterPeakComponent::setClipped(bool shouldBeLit)
 
 void MeterPeakComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::transparentBlack);
     g.setColour(juce::Colours::black);
     const auto& image = clipped ? litImage : unlitImage;
     g.drawImage(image, 0, 0, 17, 11, 0, 0, image.getWidth(), image.getHeight(), false);

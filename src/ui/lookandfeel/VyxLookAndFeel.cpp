@@ -1,7 +1,6 @@
 #include "ui/lookandfeel/VyxLookAndFeel.h"
 
 #include <cmath>
-#include <optional>
 
 #include "ui/lookandfeel/ClassicArtwork.h"
 #include "ui/lookandfeel/ClassicTypefaces.h"
@@ -9,6 +8,13 @@
 
 namespace
 {
+/** A proportion held to 0..1: a value outside the range, or none at all (NaN, as an empty range
+    gives), must not place a picture past either end. */
+double clampedProportion(double proportion)
+{
+    return std::isnan(proportion) ? 0.0 : juce::jlimit(0.0, 1.0, proportion);
+}
+
 /** Frames stacked top to bottom, each as high as the strip is wide; none for a strip that failed
     to load. */
 int numFramesOf(const juce::Image& strip)
@@ -41,7 +47,6 @@ VyxLookAndFeel::VyxLookAndFeel()
 
     setColour(juce::TextButton::buttonColourId, juce::Colour(0xffbbbbff));
     setColour(juce::ListBox::outlineColourId, findColour(juce::ComboBox::outlineColourId));
-    setColour(juce::ScrollBar::thumbColourId, juce::Colour(0xffbbbbdd));
     setColour(juce::ScrollBar::backgroundColourId, juce::Colours::transparentBlack);
     setColour(juce::Slider::thumbColourId, juce::Colours::yellow);
     setColour(juce::Slider::trackColourId, juce::Colour(0x7f000000));
@@ -55,9 +60,6 @@ VyxLookAndFeel::VyxLookAndFeel()
     setColour(juce::ScrollBar::trackColourId, juce::Colour(0xff393939));
 
     setDefaultSansSerifTypefaceName(ClassicTypefaces::zurichName);
-    // Shared by every classic look-and-feel: the faces cost too much to build per instance.
-    delarge = ClassicTypefaces::getDelarge();
-    zurich = ClassicTypefaces::getZurich();
 }
 
 VyxLookAndFeel::~VyxLookAndFeel() = default;
@@ -66,9 +68,7 @@ int VyxLookAndFeel::spriteFrame(double proportion, int numFrames)
 {
     if (numFrames <= 0)
         return 0;
-    // A value outside the range (or none at all) must not read past either end of the strip.
-    const double p = std::isnan(proportion) ? 0.0 : juce::jlimit(0.0, 1.0, proportion);
-    return juce::jlimit(0, numFrames - 1, (int)std::ceil(p * (numFrames - 1)));
+    return juce::jlimit(0, numFrames - 1, (int)std::ceil(clampedProportion(proportion) * (numFrames - 1)));
 }
 
 std::optional<VyxLookAndFeel::Artwork> VyxLookAndFeel::panHoverArtwork(juce::Colour fill)
@@ -171,11 +171,9 @@ void VyxLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int, int, int, f
     const int sliderHeight = slider.getHeight();
     const bool over = slider.isMouseOver(false);
     const juce::Image* cap = nullptr;
-    int capHeight = 60;
 
     if (sliderHeight == cueFaderHeight)
     {
-        capHeight = 30;
         const auto thumb = slider.findColour(juce::Slider::thumbColourId);
         if (thumb.getRed() == 0xff)
             cap = &getArtwork(over ? Artwork::cueAFaderOver : Artwork::cueAFaderNormal);
@@ -190,13 +188,13 @@ void VyxLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int, int, int, f
     if (cap == nullptr)
         return;
 
-    // A slider with an empty range has no proportion; its cap sits at the bottom.
-    const double proportion = slider.valueToProportionOfLength(slider.getValue());
-    const double p = std::isnan(proportion) ? 0.0 : juce::jlimit(0.0, 1.0, proportion);
+    // The cap picture is drawn at twice the size it shows at.
+    const int capWidth = cap->getWidth() / 2, capHeight = cap->getHeight() / 2;
+    const double p = clampedProportion(slider.valueToProportionOfLength(slider.getValue()));
     const int travel = sliderHeight - capHeight;
     const int top = travel - (int)(p * travel);
     g.setColour(juce::Colours::black);
-    drawOpaque(g, *cap, x, top, cap->getWidth() / 2, cap->getHeight() / 2);
+    drawOpaque(g, *cap, x, top, capWidth, capHeight);
 }
 
 juce::Slider::SliderLayout VyxLookAndFeel::getSliderLayout(juce::Slider& slider)
@@ -258,7 +256,8 @@ void VyxLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& scrollbar
 juce::Typeface::Ptr VyxLookAndFeel::getTypefaceForFont(const juce::Font& font)
 {
     // Only the marker face is asked for by name; every other text is drawn in the one face.
-    return font.getTypefaceName().contains("delarge") ? delarge : zurich;
+    return font.getTypefaceName().contains("delarge") ? ClassicTypefaces::getDelarge()
+                                                      : ClassicTypefaces::getZurich();
 }
 
 void VyxLookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar&, int width, int height,

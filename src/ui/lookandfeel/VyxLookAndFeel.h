@@ -83,7 +83,6 @@ public:
 
 private:
     std::array<juce::Image, numArtwork> images;
-    juce::Typeface::Ptr delarge, zurich;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VyxLookAndFeel)
 };
