@@ -162,6 +162,15 @@ juce::Colour ClassicArtKit::symbolColour(State state, juce::Colour lit)
     return state.over ? juce::Colour(0xfff4f4f8) : juce::Colour(0xffc4c4cc);
 }
 
+void ClassicArtKit::fillRaised(juce::Graphics& g, const juce::Path& path, juce::Colour colour,
+                               float shadowAlpha)
+{
+    g.setColour(juce::Colours::black.withAlpha(shadowAlpha));
+    g.fillPath(path, juce::AffineTransform::translation(0.0f, 1.5f));
+    g.setColour(colour);
+    g.fillPath(path);
+}
+
 void ClassicArtKit::drawCaption(juce::Graphics& g, const juce::String& caption, juce::Rectangle<float> area,
                                 float height, juce::Colour colour)
 {

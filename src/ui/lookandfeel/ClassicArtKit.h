@@ -65,6 +65,12 @@ public:
     /** The charcoal of an unlit key cap. */
     static Shade capShade() { return {juce::Colour(capTop), juce::Colour(capBottom)}; }
 
+    /** A whole picture of that size. */
+    static juce::Rectangle<float> bounds(int width, int height)
+    {
+        return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    }
+
     /** The classic caption face at a height in picture pixels. */
     static juce::Font font(float height);
 
@@ -90,6 +96,10 @@ public:
     /** The colour a symbol takes on a key in that state: light on charcoal, dark or white on a lit
         cap, whichever reads better on it. */
     static juce::Colour symbolColour(State state, juce::Colour lit);
+
+    /** A path standing off the panel: a dark copy of it 1.5 pixels lower, then the path itself. */
+    static void fillRaised(juce::Graphics& g, const juce::Path& path, juce::Colour colour,
+                           float shadowAlpha = 0.5f);
 
     /** Centred text in the caption face, squeezed to fit the width. */
     static void drawCaption(juce::Graphics& g, const juce::String& caption, juce::Rectangle<float> area,

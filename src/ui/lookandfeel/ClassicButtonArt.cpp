@@ -8,18 +8,10 @@ using Face = ClassicButtonArt::Face;
 using State = ClassicArtKit::State;
 using Shade = ClassicArtKit::Shade;
 
-juce::Rectangle<float> boundsOf(int width, int height)
-{
-    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-}
-
 /** A symbol pressed into the cap: a dark line under it keeps it legible on any cap colour. */
 void fillSymbol(juce::Graphics& g, const juce::Path& symbol, juce::Colour colour)
 {
-    g.setColour(juce::Colours::black.withAlpha(0.45f));
-    g.fillPath(symbol, juce::AffineTransform::translation(0.0f, 1.5f));
-    g.setColour(colour);
-    g.fillPath(symbol);
+    ClassicArtKit::fillRaised(g, symbol, colour, 0.45f);
 }
 
 void caption(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height,
@@ -127,7 +119,7 @@ void ClassicButtonArt::drawKey(juce::Graphics& g, int width, int height, Face fa
     if (face == Face::link)
         look.on = !state.on;
 
-    const auto area = boundsOf(width, height).reduced(2.0f);
+    const auto area = ClassicArtKit::bounds(width, height).reduced(2.0f);
     const auto corner = juce::jmin(area.getWidth(), area.getHeight()) * 0.16f;
     const auto lit = litColour(face);
     const auto faceArea = ClassicArtKit::drawKey(g, area, corner, look, lit, hoverOf(face));
@@ -198,7 +190,7 @@ void ClassicButtonArt::drawKey(juce::Graphics& g, int width, int height, Face fa
 void ClassicButtonArt::drawDialogueKey(juce::Graphics& g, int width, int height, const juce::String& text,
                                        State state)
 {
-    const auto area = boundsOf(width, height).reduced(3.0f);
+    const auto area = ClassicArtKit::bounds(width, height).reduced(3.0f);
     const auto lit = juce::Colour(ClassicArtKit::accent);
     const auto faceArea = ClassicArtKit::drawKey(g, area, area.getHeight() * 0.16f, state, lit);
     caption(g, text, faceArea, faceArea.getHeight() * 0.36f, ClassicArtKit::symbolColour(state, lit));
@@ -206,7 +198,7 @@ void ClassicButtonArt::drawDialogueKey(juce::Graphics& g, int width, int height,
 
 void ClassicButtonArt::drawIconKey(juce::Graphics& g, int width, int height, Icon icon, State state)
 {
-    const auto area = boundsOf(width, height).reduced(2.0f);
+    const auto area = ClassicArtKit::bounds(width, height).reduced(2.0f);
     const auto lit = juce::Colour(ClassicArtKit::accent);
     const auto faceArea = ClassicArtKit::drawKey(g, area, area.getWidth() * 0.16f, state, lit);
     const auto symbolArea = faceArea.reduced(faceArea.getWidth() * 0.1f);
@@ -225,7 +217,7 @@ void ClassicButtonArt::drawIconKey(juce::Graphics& g, int width, int height, Ico
 
 void ClassicButtonArt::drawRadio(juce::Graphics& g, int width, int height, State state)
 {
-    const auto area = boundsOf(width, height).reduced(2.0f);
+    const auto area = ClassicArtKit::bounds(width, height).reduced(2.0f);
     const auto disc = area.withSizeKeepingCentre(juce::jmin(area.getWidth(), area.getHeight()),
                                                  juce::jmin(area.getWidth(), area.getHeight()));
     g.setColour(juce::Colour(ClassicArtKit::socket));
@@ -249,7 +241,7 @@ void ClassicButtonArt::drawRadio(juce::Graphics& g, int width, int height, State
 
 void ClassicButtonArt::drawCombo(juce::Graphics& g, int width, int height, State state)
 {
-    const auto bounds = boundsOf(width, height);
+    const auto bounds = ClassicArtKit::bounds(width, height);
     g.setColour(juce::Colour(ClassicArtKit::socket));
     g.fillRoundedRectangle(bounds.reduced(1.0f), 10.0f);
 
@@ -292,7 +284,7 @@ void ClassicButtonArt::drawCombo(juce::Graphics& g, int width, int height, State
 
 void ClassicButtonArt::drawBlankBody(juce::Graphics& g, int width, int height, State state)
 {
-    const auto area = boundsOf(width, height).reduced(2.0f);
+    const auto area = ClassicArtKit::bounds(width, height).reduced(2.0f);
     const auto corner = area.getHeight() * 0.22f;
     g.setColour(juce::Colour(ClassicArtKit::socket));
     g.fillRoundedRectangle(area, corner);

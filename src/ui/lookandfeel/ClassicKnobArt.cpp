@@ -234,8 +234,7 @@ void ClassicKnobArt::drawShadowLayer(juce::Graphics& g, int size, Knob knob)
 
 void ClassicKnobArt::drawFaderCap(juce::Graphics& g, int width, int height, juce::Colour mark, bool over)
 {
-    const auto bounds =
-        juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    const auto bounds = ClassicArtKit::bounds(width, height);
     const auto body =
         bounds.reduced(bounds.getWidth() * 0.07f, bounds.getHeight() * 0.04f).withTrimmedBottom(2.0f);
     const auto corner = bounds.getWidth() * 0.1f;

@@ -5,11 +5,6 @@
 
 namespace
 {
-juce::Rectangle<float> boundsOf(int width, int height)
-{
-    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-}
-
 /** Lit height of the half-size bar, in screen pixels, at which each scale mark sits. */
 constexpr int scaleMarks[] = {163, 140, 125, 95, 55, 10};
 
@@ -25,12 +20,12 @@ juce::Colour zoneColour(int segment)
 
 void ClassicLampArt::drawStatusLamp(juce::Graphics& g, int width, int height, juce::Colour colour, bool lit)
 {
-    ClassicArtKit::drawLamp(g, boundsOf(width, height), colour, lit);
+    ClassicArtKit::drawLamp(g, ClassicArtKit::bounds(width, height), colour, lit);
 }
 
 void ClassicLampArt::drawPeakLamp(juce::Graphics& g, int width, int height, bool lit)
 {
-    const auto bounds = boundsOf(width, height);
+    const auto bounds = ClassicArtKit::bounds(width, height);
     const auto bezel = bounds.reduced(1.0f);
     g.setGradientFill(juce::ColourGradient::vertical(juce::Colour(0xff5a5a62), bezel.getY(),
                                                      juce::Colour(0xff151518), bezel.getBottom()));
@@ -56,7 +51,7 @@ void ClassicLampArt::drawPeakLamp(juce::Graphics& g, int width, int height, bool
 void ClassicLampArt::drawIcon(juce::Graphics& g, int width, int height, Icon icon)
 {
     const auto w = static_cast<float>(width);
-    const auto area = boundsOf(width, height).reduced(w * 0.1f);
+    const auto area = ClassicArtKit::bounds(width, height).reduced(w * 0.1f);
     const auto stroke = juce::jmax(3.0f, w * 0.1f);
     juce::Path symbol;
     switch (icon)
@@ -74,10 +69,7 @@ void ClassicLampArt::drawIcon(juce::Graphics& g, int width, int height, Icon ico
     }
     if (icon == Icon::encoderOver)
     {
-        g.setColour(juce::Colours::black.withAlpha(0.5f));
-        g.fillPath(symbol, juce::AffineTransform::translation(0.0f, 1.5f));
-        g.setColour(juce::Colours::white.withAlpha(0.85f));
-        g.fillPath(symbol);
+        ClassicArtKit::fillRaised(g, symbol, juce::Colours::white.withAlpha(0.85f));
         return;
     }
     const auto glow = juce::Colour(ClassicArtKit::accentLight);
@@ -88,13 +80,10 @@ void ClassicLampArt::drawIcon(juce::Graphics& g, int width, int height, Icon ico
 
 void ClassicLampArt::drawPhonesSymbol(juce::Graphics& g, int width, int height)
 {
-    const auto symbol =
-        ClassicSymbols::headphones(boundsOf(width, height).reduced(static_cast<float>(width) * 0.1f),
-                                   juce::jmax(3.0f, static_cast<float>(width) * 0.09f));
-    g.setColour(juce::Colours::black.withAlpha(0.5f));
-    g.fillPath(symbol, juce::AffineTransform::translation(0.0f, 1.5f));
-    g.setColour(juce::Colour(ClassicArtKit::text));
-    g.fillPath(symbol);
+    const auto symbol = ClassicSymbols::headphones(
+        ClassicArtKit::bounds(width, height).reduced(static_cast<float>(width) * 0.1f),
+        juce::jmax(3.0f, static_cast<float>(width) * 0.09f));
+    ClassicArtKit::fillRaised(g, symbol, juce::Colour(ClassicArtKit::text));
 }
 
 void ClassicLampArt::drawLinePiece(juce::Graphics& g, int width, int height)
@@ -121,10 +110,7 @@ void ClassicLampArt::drawLinkBar(juce::Graphics& g, int width, int height)
     juce::Path outline;
     juce::PathStrokeType(thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded)
         .createStrokedPath(outline, bracket);
-    g.setColour(juce::Colours::black.withAlpha(0.5f));
-    g.fillPath(outline, juce::AffineTransform::translation(0.0f, 1.5f));
-    g.setColour(juce::Colour(ClassicArtKit::textDim));
-    g.fillPath(outline);
+    ClassicArtKit::fillRaised(g, outline, juce::Colour(ClassicArtKit::textDim));
     // A small accent lamp where the bracket joins.
     const auto r = thickness * 1.3f;
     ClassicArtKit::drawGlow(g, {x - r, h * 0.5f - r, r * 2.0f, r * 2.0f}, r,

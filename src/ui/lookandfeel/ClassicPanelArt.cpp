@@ -14,7 +14,7 @@ juce::Rectangle<float> onPicture(float x, float y, float w, float h)
 
 void frame(juce::Graphics& g, int width, int height)
 {
-    const juce::Rectangle<float> bounds(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    const auto bounds = ClassicArtKit::bounds(width, height);
     g.fillAll(juce::Colour(0xff0c0c0e));
     ClassicArtKit::fillBrushed(g, bounds.reduced(3.0f), 6.0f, juce::Colour(ClassicArtKit::panelTop),
                                juce::Colour(ClassicArtKit::panelBottom), width * 7 + height);
