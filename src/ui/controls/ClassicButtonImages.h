@@ -71,8 +71,6 @@ public:
         without filling its transparent parts. */
     static void drawPicture(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
 
-    Scheme getScheme() const { return scheme; }
-
 private:
     Scheme scheme;
     std::array<juce::Image, 6> images; // normal, over, down, normalOn, overOn, downOn

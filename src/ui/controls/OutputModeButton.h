@@ -1,21 +1,15 @@
 #pragma once
 
-#include "ui/controls/ClassicImageButton.h"
+#include "ui/controls/ClassicLabelButton.h"
 
-/** Small classic button with its mode written on it ("STEREO"). */
-class OutputModeButton : public ClassicImageButton
+/** Small classic button with its mode written on it ("STEREO"); its own text stays
+    "Output Mode Button". */
+class OutputModeButton : public ClassicLabelButton
 {
 public:
     OutputModeButton();
     ~OutputModeButton() override;
 
-    /** Writes text, upper-cased, on the label; the button's own text stays "Output Mode Button". */
-    void setButtonText(const juce::String& text);
-
-    void resized() override;
-
 private:
-    std::unique_ptr<juce::Label> label;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OutputModeButton)
 };
