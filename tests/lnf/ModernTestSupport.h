@@ -19,7 +19,6 @@ protected:
 struct Canvas
 {
     Canvas(int width, int height) : image(juce::Image::ARGB, width, height, true), g(image) {}
-    juce::uint32 at(int x, int y) const { return image.getPixelAt(x, y).getARGB(); }
     juce::Image image;
     juce::Graphics g;
 };

@@ -2,6 +2,7 @@
 
 #include "ModernTestSupport.h"
 #include "app/LookAndFeelFactory.h"
+#include "support/Snapshot.h"
 #include "ui/controls/ModernMeterComponent.h"
 #include "ui/lookandfeel/ModernFonts.h"
 #include "ui/lookandfeel/VyxLookAndFeel.h"
@@ -9,6 +10,7 @@
 
 using moderntest::Canvas;
 using moderntest::ModernTest;
+using zeltest::pixelArgb;
 
 namespace
 {
@@ -196,8 +198,8 @@ TEST_F(ModernTest, ButtonBodiesFollowTheirConnectedEdges)
             return pixel.getAlpha() >= 0xf0 && pixel.withAlpha(1.0f) == drawn.body;
         };
         EXPECT_TRUE(isBody(58, 15));
-        EXPECT_EQ(isBody(59, 15), c.reachesRightEdge) << std::hex << drawn.canvas.at(59, 15);
-        EXPECT_EQ(isBody(1, 1), c.squareTopLeft) << std::hex << drawn.canvas.at(1, 1);
+        EXPECT_EQ(isBody(59, 15), c.reachesRightEdge) << std::hex << pixelArgb(drawn.canvas.image, 59, 15);
+        EXPECT_EQ(isBody(1, 1), c.squareTopLeft) << std::hex << pixelArgb(drawn.canvas.image, 1, 1);
     }
 }
 

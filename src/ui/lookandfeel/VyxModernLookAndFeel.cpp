@@ -1,7 +1,5 @@
 #include "ui/lookandfeel/VyxModernLookAndFeel.h"
 
-#include <cmath>
-
 #include <ZelBinaryData.h>
 
 #include "ui/controls/FaderScales.h"
@@ -552,6 +550,7 @@ void VyxModernLookAndFeel::drawModernLinearSliderBackground(juce::Graphics& g, i
     g.setColour(scaleColour);
     const float tickStart = (w - 27.5f) / 2.0f;
     const int labelWidth = (width - capWidth) / 2 - 2;
+    const juce::Font labelFont(10.0f), offFont = juce::Font().withPointHeight(12.0f);
     for (int i = 0; i < faderScaleLabels.size() && i < static_cast<int>(FaderScales::markers.size()); ++i)
     {
         if (!SharedWidgetDrawing::isScaleLabelShown(i, height))
@@ -559,7 +558,7 @@ void VyxModernLookAndFeel::drawModernLinearSliderBackground(juce::Graphics& g, i
         const float position = FaderScales::markers[static_cast<size_t>(i)];
         const int tickY = static_cast<int>(position * -(h - capLength) + (h - capLength / 2.0f));
         const bool last = i == faderScaleLabels.size() - 1;
-        g.setFont(last ? juce::Font().withPointHeight(12.0f) : juce::Font(10.0f));
+        g.setFont(last ? offFont : labelFont);
         g.drawLine(tickStart, static_cast<float>(tickY), w - tickStart, static_cast<float>(tickY), 1.0f);
         if (labelWidth > 0)
             g.drawText(faderScaleLabels[i], 0, tickY - 5, labelWidth, 10, juce::Justification::centredRight,

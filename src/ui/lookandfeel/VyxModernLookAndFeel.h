@@ -24,8 +24,6 @@ public:
         Open Sans, every other name (the default sans-serif included) the bold one. */
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override;
 
-    const juce::StringArray& getFaderScaleLabels() const { return faderScaleLabels; }
-
     //==============================================================================
     // Buttons, text and the framework's widgets.
     void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
