@@ -44,13 +44,7 @@ double shareDiffering(const juce::Image& a, const juce::Image& b, bool mirrorB)
 
 bool samePixels(const juce::Image& a, const juce::Image& b)
 {
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
+    return lnftest::firstDifference(a, b).empty();
 }
 
 /** The name of a picture with its state words and file ending taken out: the pictures of one

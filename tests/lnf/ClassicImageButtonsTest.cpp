@@ -50,6 +50,7 @@
 #include "ui/controls/VyxEncoderIcon.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
 
+using lnftest::firstDifference;
 using lnftest::hasInk;
 
 namespace
@@ -95,18 +96,6 @@ juce::Image expectedDrawing(const juce::String& name, juce::Rectangle<int> image
     g.drawImage(picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0, 0,
                 picture.getWidth(), picture.getHeight());
     return image;
-}
-
-/** The first pixel where the two images differ, or "" if they are the same. */
-std::string firstDifference(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return "sizes differ";
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return "at " + std::to_string(x) + "," + std::to_string(y);
-    return {};
 }
 
 enum Cell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,18 @@ inline bool hasInk(const juce::Image& image, juce::Rectangle<int> area, juce::Co
             if (image.getPixelAt(x, y) != background)
                 return true;
     return false;
+}
+
+/** The first pixel where the two images differ, or "" if they are the same. */
+inline std::string firstDifference(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return "sizes differ";
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y);
+    return {};
 }
 
 /** A fader as the channel strips set it up: -128 to +6 dB on the long scale, a click not moving
