@@ -1,6 +1,7 @@
 #include "app/NoDeviceWindow.h"
 
 #include "app/platform/ShellPlatform.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 
 class NoDeviceWindow::Content : public juce::Component
 {
@@ -9,8 +10,12 @@ public:
 
     void paint(juce::Graphics& g) override
     {
-        g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
-        g.setColour(findColour(juce::Label::textColourId));
+        // The style's own panel colours where it has them (the modern style has no window
+        // background of its own), else the framework's.
+        g.fillAll(CustomLookAndFeel::findOwnColour(*this, CustomColourIds::panelBackgroundColourId,
+                                                   findColour(juce::ResizableWindow::backgroundColourId)));
+        g.setColour(CustomLookAndFeel::findOwnColour(*this, CustomColourIds::primaryTextColourId,
+                                                     findColour(juce::Label::textColourId)));
         g.setFont(juce::Font(18.0f));
         g.drawFittedText(TRANS(message), getLocalBounds().reduced(16), juce::Justification::centred, 2);
     }

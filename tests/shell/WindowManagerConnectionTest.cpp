@@ -265,7 +265,9 @@ TEST_F(ConnectionTest, WithoutADeviceASmallWindowSaysSoUntilTheMainWindowOpens)
     EXPECT_TRUE(noDevice->isShowing());
     EXPECT_EQ(menuBarNames(), (std::vector<std::string>{"File", "Help"}));
     ASSERT_NE(noDevice->getMenuBarComponent(), nullptr);
-    zeltest::writeSnapshot(*noDevice, "shell-no-device");
+    const auto picture = zeltest::writeSnapshot(*noDevice, "shell-no-device");
+    EXPECT_EQ(zeltest::pixelArgb(picture, 6, picture.getHeight() - 6), 0xff151618u)
+        << "the modern style's panel colour";
 
     bus->attach(SimulatedProduct::zel16);
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
