@@ -1,0 +1,79 @@
+#pragma once
+
+// Message boxes answered by a script, for tests of anything that asks the user.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/ShellDialogues.h"
+
+namespace zeltest
+{
+
+/** Message boxes that answer from a script (OK when it runs out) and remember what they showed.
+    A box may run an action while it is "open", as the user's world goes on under a modal box. */
+class ScriptedDialogues : public quorvel::ShellDialogues
+{
+public:
+    ScriptedDialogues() { quorvel::ShellDialogues::setForTesting(this); }
+    ~ScriptedDialogues() override { quorvel::ShellDialogues::setForTesting(nullptr); }
+
+    Answer showModal(const Box& box, juce::Component*) override
+    {
+        boxes.push_back(box);
+        if (whileOpen)
+        {
+            auto action = std::move(whileOpen);
+            whileOpen = nullptr;
+            action();
+        }
+        Answer answer;
+        answer.button = 1;
+        if (!answers.empty())
+        {
+            answer.button = answers.front();
+            answers.pop_front();
+        }
+        return answer;
+    }
+
+    void showAsync(const Box& box, juce::Component*, std::function<void(int)> onClosed) override
+    {
+        boxes.push_back(box);
+        if (onClosed)
+            onClosed(1);
+    }
+
+    /** Shown and open until its handle ends it; the user never ends it. */
+    std::unique_ptr<ClosableBox> showClosable(const Box& box, juce::Component*,
+                                              std::function<void(int)>) override
+    {
+        boxes.push_back(box);
+        struct Handle : ClosableBox
+        {
+            void close() override { open = false; }
+            bool isOpen() const override { return open; }
+            bool open = true;
+        };
+        return std::make_unique<Handle>();
+    }
+
+    juce::StringArray titles() const
+    {
+        juce::StringArray result;
+        for (const auto& box : boxes)
+            result.add(box.title);
+        return result;
+    }
+
+    std::vector<Box> boxes;
+    std::deque<int> answers;
+    /** Runs once, inside the next modal box. */
+    std::function<void()> whileOpen;
+};
+
+} // namespace zeltest
