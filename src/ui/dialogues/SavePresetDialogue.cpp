@@ -1,0 +1,112 @@
+#include "ui/dialogues/SavePresetDialogue.h"
+
+#include "app/ShellDialogues.h"
+#include "model/SaveRestore.h"
+#include "ui/console/WindowContent.h"
+
+SavePresetDialogue::SavePresetDialogue(QuorvelInterface* quorvelInterfaceToUse,
+                                       WindowContent* windowContentToUse, const ProductDefinition& product)
+    : quorvelInterface(quorvelInterfaceToUse), windowContent(windowContentToUse), productDefinition(product)
+{
+}
+
+SavePresetDialogue::~SavePresetDialogue()
+{
+    endDialogue(1);
+    panel.reset();
+}
+
+int SavePresetDialogue::showModalDialogue(juce::Component* componentToCentreAround)
+{
+    panel = std::make_unique<SavePresetDialogueComponent>();
+    panel->addListener(this);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned(panel.get());
+    options.componentToCentreAround = componentToCentreAround;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.runModal();
+    return 0;
+}
+
+bool SavePresetDialogue::isAcceptableName(const juce::String& name)
+{
+    return name.trim().isNotEmpty() && name != "Name";
+}
+
+void SavePresetDialogue::savePresetClicked()
+{
+    if (panel == nullptr)
+        return;
+
+    const auto name = panel->getPresetName();
+    if (!isAcceptableName(name))
+    {
+        showMessage("Warning // Invalid name", "Please specify a preset name");
+        return;
+    }
+
+    SaveRestore saveRestore(quorvelInterface, windowContent, productDefinition);
+    if (saveRestore.presetExists(name))
+    {
+        quorvel::ShellDialogues::Box box;
+        box.title = "Warning // Preset file already exists";
+        box.text = "Preset already exists.\nDo you want to replace?";
+        box.style = VyxTypes::GUI_STYLE_CLASSIC;
+        box.kind = quorvel::ShellDialogues::Kind::plain;
+        box.withCancel = true;
+
+        // The box runs a message loop: the panel may be gone by the time it answers.
+        const juce::Component::SafePointer<SavePresetDialogueComponent> safePanel(panel.get());
+        const auto answer = quorvel::ShellDialogues::get().showModal(box, panel.get());
+        if (safePanel == nullptr || answer.button == 0)
+            return;
+    }
+
+    if (!saveRestore.savePreset(name))
+    {
+        showMessage("Error", "Could not save preset");
+        return;
+    }
+    endDialogue(0);
+}
+
+void SavePresetDialogue::saveFileClicked()
+{
+    if (panel == nullptr)
+        return;
+
+    SaveRestore saveRestore(quorvelInterface, windowContent, productDefinition);
+    if (!saveRestore.saveToFile(panel->getDestinationFile(), {}))
+    {
+        showMessage("Error", "Could not save preset");
+        return;
+    }
+    endDialogue(0);
+}
+
+void SavePresetDialogue::cancelClicked()
+{
+    endDialogue(0);
+}
+
+void SavePresetDialogue::endDialogue(int result)
+{
+    // Only the window is ended here: the panel may be mid-callback and stays ours until the next
+    // show or our end.
+    if (panel != nullptr)
+        if (auto* window = panel->findParentComponentOfClass<juce::DialogWindow>())
+            window->exitModalState(result);
+}
+
+void SavePresetDialogue::showMessage(const juce::String& title, const juce::String& text)
+{
+    quorvel::ShellDialogues::Box box;
+    box.title = title;
+    box.text = text;
+    box.style = VyxTypes::GUI_STYLE_CLASSIC;
+    box.kind = quorvel::ShellDialogues::Kind::plain;
+    box.withCancel = false;
+    quorvel::ShellDialogues::get().showModal(box, panel.get());
+}
