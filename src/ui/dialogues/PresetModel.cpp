@@ -172,6 +172,9 @@ void PresetModel::buttonClicked(juce::Button* button, const juce::ModifierKeys&)
 void PresetModel::timerCallback()
 {
     stopTimer();
+    // The page went away from the screen meanwhile: there is nothing to edit on.
+    if (!isShowing())
+        return;
     nameLabel.setBounds(0, nameLabel.getY(), getWidth(), nameLabel.getHeight());
     nameLabel.showEditor();
     deleteButton.setVisible(false);
