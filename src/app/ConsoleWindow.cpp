@@ -4,8 +4,8 @@
 #include "app/platform/ShellPlatform.h"
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
+#include "ui/console/ClassicWindowContent.h"
 #include "ui/console/ModernWindowContent.h"
-#include "ui/console/PlaceholderWindowContent.h"
 
 namespace
 {
@@ -37,20 +37,17 @@ ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface, ProductFactory*
     showMenuBar(menuBarModel);
     setResizable(true, false);
 
-    auto presetNameCallback = [this](const juce::String& name)
-    {
-        currentPresetNameChanged(name);
-    };
-    // The classic content takes the place of the placeholder once it exists.
     if (guiStyle == VyxTypes::GUI_STYLE_CLASSIC)
-        content = std::make_unique<PlaceholderWindowContent>(quorvelInterface, factory, this,
-                                                             std::move(presetNameCallback));
+        content = std::make_unique<ClassicWindowContent>(quorvelInterface, factory, this);
     else
         content = std::make_unique<ModernWindowContent>(quorvelInterface, factory, this,
-                                                        std::move(presetNameCallback));
+                                                        [this](const juce::String& name)
+                                                        { currentPresetNameChanged(name); });
     auto& component = asComponent(*content);
-    setContentNonOwned(&component, guiStyle == VyxTypes::GUI_STYLE_CLASSIC);
-    // The modern content sizes the window itself from here on.
+    // A classic content without a master section has no size for the window to fit.
+    setContentNonOwned(&component,
+                       guiStyle == VyxTypes::GUI_STYLE_CLASSIC && !component.getLocalBounds().isEmpty());
+    // The content sizes the window itself from here on.
     content->initialise();
 
     centreWithSize(component.getWidth(), component.getHeight() + getMenuBarHeight());

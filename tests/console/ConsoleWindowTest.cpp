@@ -4,7 +4,7 @@
 #include "model/InputChannelModel.h"
 #include "support/AssertionFreeTest.h"
 #include "support/Snapshot.h"
-#include "ui/console/PlaceholderWindowContent.h"
+#include "ui/console/ClassicWindowContent.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 
 namespace
@@ -57,7 +57,7 @@ TEST_F(ConsoleWindowTest, EveryStyleButTheClassicOneGetsTheModernContent)
                              VyxTypes::MAIN_WINDOW, console.definition(), nullptr);
         const bool modern = dynamic_cast<ModernWindowContent*>(window.getWindowContent()) != nullptr;
         EXPECT_EQ(modern, style != VyxTypes::GUI_STYLE_CLASSIC) << style;
-        EXPECT_EQ(dynamic_cast<PlaceholderWindowContent*>(window.getWindowContent()) != nullptr, !modern);
+        EXPECT_EQ(dynamic_cast<ClassicWindowContent*>(window.getWindowContent()) != nullptr, !modern);
         EXPECT_TRUE(window.isVisible());
     }
 }

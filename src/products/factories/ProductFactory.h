@@ -57,6 +57,17 @@ public:
     /** The content of a fixed-size window, or none. */
     virtual std::unique_ptr<WindowContentComponent> buildWindowComponent(int windowId) = 0;
 
+    /** The classic style's console parts. No product has them, so each comes back empty; the
+        classic content and its strip containers stand without them. */
+    virtual std::unique_ptr<juce::Component> buildMonoChannelStrip(InputChannelModel*) { return nullptr; }
+    virtual std::unique_ptr<juce::Component> buildTalkbackChannelStrip(InputChannelModel*) { return nullptr; }
+    virtual std::unique_ptr<juce::Component> buildStereoChannelStrip(InputChannelModel*, InputChannelModel*)
+    {
+        return nullptr;
+    }
+    virtual std::unique_ptr<juce::Component> buildMasterSection() { return nullptr; }
+    virtual std::unique_ptr<juce::Component> buildSystemPanel() { return nullptr; }
+
     /** The product's factory settings on this interface; restoring them is the caller's choice. */
     virtual std::unique_ptr<Product::Defaults> buildDefaults() = 0;
 

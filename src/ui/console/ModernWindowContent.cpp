@@ -1,7 +1,5 @@
 #include "ui/console/ModernWindowContent.h"
 
-#include <numeric>
-
 #include "app/ConsoleWindow.h"
 #include "app/ShellHost.h"
 #include "app/WindowGeometry.h"
@@ -77,7 +75,11 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
                                          ConsoleWindow* window_,
                                          std::function<void(const juce::String&)> presetNameChanged_)
     : juce::Component("Modern Window Content"), window(window_), factory(factory_),
-      quorvelInterface(quorvelInterface_), presetNameChanged(std::move(presetNameChanged_))
+      quorvelInterface(quorvelInterface_),
+      clockBoxes(quorvelInterface_ != nullptr ? quorvelInterface_->getProductDefinition().getName()
+                                              : juce::String(),
+                 VyxTypes::GUI_STYLE_MODERN),
+      presetNameChanged(std::move(presetNameChanged_))
 {
     flexBox.flexBox.flexDirection = juce::FlexBox::Direction::row;
     flexBox.flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
@@ -121,24 +123,6 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     stripViewport.setScrollBarsShown(false, true);
     scrollBarThickness = stripViewport.getScrollBarThickness();
 
-    const juce::String productName =
-        quorvelInterface != nullptr ? quorvelInterface->getProductDefinition().getName() : juce::String();
-    clockSourceInvalidBox.title = "Error // Clock Source Invalid";
-    clockSourceInvalidBox.text =
-        "No valid digital input present.\n\nIf a device is connected you may need to "
-        "change " +
-        productName + "'s digital input format.";
-    mismatchedSampleRatesBox.title = "Error // Mismatched Sample Rates";
-    mismatchedSampleRatesBox.text =
-        "The sample rate of the device connect to the digital input does not match your DAW system.\n\nYou "
-        "will need to change either your DAW settings or the device connected to the digital input.";
-    for (auto* box : {&clockSourceInvalidBox, &mismatchedSampleRatesBox})
-    {
-        box->style = VyxTypes::GUI_STYLE_MODERN;
-        box->kind = quorvel::ShellDialogues::Kind::plain;
-        box->withCancel = false;
-    }
-
     auto& items = flexBox.flexBox.items;
     items.add(juce::FlexItem(stripViewport).withWidth(0.0f).withFlex(1.0f));
     items.add(juce::FlexItem(*masterSection).withWidth(static_cast<float>(masterWidth)));
@@ -181,8 +165,7 @@ ModernWindowContent::~ModernWindowContent()
         monitorController->removeListener(this);
 
     // An open box ends with its content.
-    clockSourceInvalidHandle.reset();
-    mismatchedSampleRatesHandle.reset();
+    clockBoxes.closeAll();
 
     // The sections and containers go while everything they may reach of this content still exists.
     edgeShade.reset();
@@ -352,43 +335,19 @@ void ModernWindowContent::resized()
 //==============================================================================
 void ModernWindowContent::setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool announce)
 {
-    if (mixer != nullptr)
     {
-        const auto& channels = mixer->getInputChannels();
-        const int count = channels.size();
-        unsigned int index = 0;
-
         // A row may hold many containers: each one's own size report is answered once, by the
         // caller's fit after the walk.
         const juce::ScopedValueSetter<bool> walking(buildingRow, true);
-        for (int i = 0; i < count; ++i)
-        {
-            auto* channel = channels.getUnchecked(i);
-            if (channel->getInputType() != type)
-                continue;
-
-            // A linkable channel pairs only with a next channel of its own type; the last of a
-            // shortened layout stands alone.
-            InputChannelModel* partner = nullptr;
-            if (channel->getStereoLinkable() && i + 1 < count &&
-                channels.getUnchecked(i + 1)->getInputType() == type)
-                partner = channels.getUnchecked(i + 1);
-
-            if (visible)
-                addChannelContainer(type, index, buildInputChannelsContainer(channel, partner));
-            else
-                containers.erase({type, index});
-
-            if (partner != nullptr)
+        ConsoleRow::forEachGroup(
+            mixer, type,
+            [&](unsigned int index, InputChannelModel* channel, InputChannelModel* partner)
             {
-                index += 2;
-                ++i;
-            }
-            else
-            {
-                index += 1;
-            }
-        }
+                if (visible)
+                    addChannelContainer(type, index, buildInputChannelsContainer(channel, partner));
+                else
+                    containers.erase({type, index});
+            });
     }
 
     updateInputsViewport();
@@ -434,24 +393,12 @@ ModernChannelStripContainer* ModernWindowContent::getContainer(VyxTypes::Channel
 
 void ModernWindowContent::updateInputsViewport()
 {
-    const int stripHeight = juce::jmax(0, getHeight() - scrollBarThickness);
-    int x = 0;
-    for (auto& entry : containers)
-    {
-        auto& container = *entry.second;
-        if (container.getParentComponent() != &stripHolder)
-            stripHolder.addChildComponent(container);
-        container.setVisible(true);
-        container.setBounds(x, 0, container.getWidth(), stripHeight);
-        x += container.getWidth();
-    }
-    stripHolder.setBounds(0, 0, x, stripHeight);
+    ConsoleRow::layOut(containers, stripHolder, juce::jmax(0, getHeight() - scrollBarThickness));
 }
 
 int ModernWindowContent::getNaturalWidth() const
 {
-    return std::accumulate(containers.begin(), containers.end(), masterWidth + monitorWidth,
-                           [](int sum, const auto& entry) { return sum + entry.second->getWidth(); });
+    return masterWidth + monitorWidth + ConsoleRow::widthOf(containers);
 }
 
 void ModernWindowContent::recomputeUserChosenWidth()
@@ -464,8 +411,7 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
     if (beingDestroyed)
         return;
 
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const int desktopWidth = displays.getTotalBounds(true).getWidth();
+    const int desktopWidth = ConsoleRow::desktopWidth();
 
     const int fixed = masterWidth + monitorWidth;
     const int natural = getNaturalWidth();
@@ -478,21 +424,9 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
     if (userChosenWidth != 0 || windowResized)
         return;
 
-    int availableWidth = offScreenWidth;
-    int availableHeight = offScreenHeight;
-    auto* parent = getParentComponent();
-    if (isShowing() && parent != nullptr)
-    {
-        const auto corner = parent->getScreenPosition();
-        const auto* display = displays.getDisplayForPoint(corner);
-        if (display == nullptr)
-            display = displays.getPrimaryDisplay();
-        if (display != nullptr)
-        {
-            availableWidth = display->userArea.getRight() - corner.x - 2;
-            availableHeight = display->userArea.getBottom() - corner.y;
-        }
-    }
+    const auto available = ConsoleRow::availableSpace(*this, {offScreenWidth, offScreenHeight});
+    const int availableWidth = available.x;
+    const int availableHeight = available.y;
 
     const int width = juce::jmin(availableWidth, maximumWidth);
     if (getHeight() < minimumContentHeight)
@@ -515,9 +449,9 @@ void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter)
     if (parameter == SystemModel::SAMPLE_RATE)
         rebuildDigitalStrips();
     else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
-        clockStatusChanged(0);
+        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 0);
     else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
-        clockStatusChanged(1);
+        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 1);
 }
 
 void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
@@ -537,63 +471,6 @@ void ModernWindowContent::rebuildDigitalStrips()
     setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, false, false);
     setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, getVisibility(DIGITAL_INPUTS), false);
     updateWindowConstraintsAndSize();
-}
-
-void ModernWindowContent::clockStatusChanged(int port)
-{
-    if (systemModel == nullptr || quorvelInterface == nullptr ||
-        quorvelInterface->getProductDefinition().getNumberOfOpticalInputs() <= port)
-        return;
-
-    const int status = systemModel->getClockStatus(SystemModel::OPTICAL_INPUT_PORT, port);
-    const int preferred = systemModel->getPreferredClockSource();
-    const bool preferredPort =
-        port == 0 ? (preferred == SystemModel::OPTICAL_1_SPDIF || preferred == SystemModel::OPTICAL_1_ADAT ||
-                     preferred == SystemModel::OPTICAL_1)
-                  : preferred == SystemModel::OPTICAL_2;
-    if (!preferredPort)
-        return;
-
-    switch (status)
-    {
-    case SystemModel::NO_SIGNAL:
-        closeBox(mismatchedSampleRatesHandle);
-        showBox(clockSourceInvalidHandle, clockSourceInvalidBox);
-        break;
-    case SystemModel::RATE_MISMATCH:
-        closeBox(clockSourceInvalidHandle);
-        showBox(mismatchedSampleRatesHandle, mismatchedSampleRatesBox);
-        break;
-    default:
-        closeBox(clockSourceInvalidHandle);
-        closeBox(mismatchedSampleRatesHandle);
-        break;
-    }
-}
-
-void ModernWindowContent::showBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle,
-                                  const quorvel::ShellDialogues::Box& box)
-{
-    if (handle != nullptr && handle->isOpen())
-        return;
-    handle = quorvel::ShellDialogues::get().showClosable(box, nullptr, {});
-}
-
-void ModernWindowContent::closeBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle)
-{
-    if (handle != nullptr)
-        handle->close();
-    handle.reset();
-}
-
-bool ModernWindowContent::isClockSourceInvalidBoxOpen() const
-{
-    return clockSourceInvalidHandle != nullptr && clockSourceInvalidHandle->isOpen();
-}
-
-bool ModernWindowContent::isMismatchedSampleRatesBoxOpen() const
-{
-    return mismatchedSampleRatesHandle != nullptr && mismatchedSampleRatesHandle->isOpen();
 }
 
 //==============================================================================

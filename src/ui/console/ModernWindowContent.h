@@ -6,9 +6,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/ShellDialogues.h"
 #include "model/MonitorControllerModel.h"
 #include "model/SystemModel.h"
+#include "ui/console/ClockWarningBoxes.h"
+#include "ui/console/ConsoleRow.h"
 #include "ui/console/WindowContent.h"
 #include "utility/FlexBoxAnimated.h"
 #include "utility/ListenerArray.h"
@@ -37,20 +38,7 @@ class ModernWindowContent : public WindowContent,
 public:
     /** A container's place in the row: by channel type, then by the index of its first channel
         among the channels of that type. */
-    struct channlStripKey
-    {
-        VyxTypes::ChannelType type;
-        unsigned int index;
-
-        bool operator<(const channlStripKey& other) const
-        {
-            return type != other.type ? type < other.type : index < other.index;
-        }
-        bool operator==(const channlStripKey& other) const
-        {
-            return type == other.type && index == other.index;
-        }
-    };
+    using channlStripKey = ConsoleRow::Key;
 
     using ContainerMap = std::map<channlStripKey, std::unique_ptr<ModernChannelStripContainer>>;
 
@@ -148,8 +136,8 @@ public:
     bool isInitialised() const { return initialised; }
     bool isFirstPaintPending() const { return firstPaintPending; }
     /** Whether one of the clock message boxes is open now. */
-    bool isClockSourceInvalidBoxOpen() const;
-    bool isMismatchedSampleRatesBoxOpen() const;
+    bool isClockSourceInvalidBoxOpen() const { return clockBoxes.isClockSourceInvalidBoxOpen(); }
+    bool isMismatchedSampleRatesBoxOpen() const { return clockBoxes.isMismatchedSampleRatesBoxOpen(); }
 
 private:
     void setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool announce);
@@ -158,10 +146,6 @@ private:
     void addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
                              std::unique_ptr<ModernChannelStripContainer> container);
     void rebuildDigitalStrips();
-    void clockStatusChanged(int port);
-    void showBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle,
-                 const quorvel::ShellDialogues::Box& box);
-    static void closeBox(std::unique_ptr<quorvel::ShellDialogues::ClosableBox>& handle);
     void recomputeUserChosenWidth();
     int getNaturalWidth() const;
     void notifyObservers();
@@ -184,10 +168,7 @@ private:
     juce::Component stripHolder;
     juce::Viewport stripViewport{"Input Channels Viewport"};
     utility::FlexBoxAnimated flexBox;
-    quorvel::ShellDialogues::Box clockSourceInvalidBox;
-    quorvel::ShellDialogues::Box mismatchedSampleRatesBox;
-    std::unique_ptr<quorvel::ShellDialogues::ClosableBox> clockSourceInvalidHandle;
-    std::unique_ptr<quorvel::ShellDialogues::ClosableBox> mismatchedSampleRatesHandle;
+    ClockWarningBoxes clockBoxes;
     utility::ListenerArray<WindowContentListener> observers;
     int minimumWidth = initialMasterWidth;
     int maximumWidth = initialMaximumWidth;

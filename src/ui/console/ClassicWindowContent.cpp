@@ -1,0 +1,387 @@
+#include "ui/console/ClassicWindowContent.h"
+
+#include "app/ConsoleWindow.h"
+#include "app/WindowGeometry.h"
+#include "model/MixerModel.h"
+#include "model/QuorvelInterface.h"
+#include "products/ProductDefinition.h"
+#include "products/factories/ProductFactory.h"
+#include "ui/console/ChannelStripContainer.h"
+#include "ui/console/WindowContentListener.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
+#include "utility/FlexItemAnimator.h"
+
+namespace
+{
+juce::String productNameOf(QuorvelInterface* quorvelInterface)
+{
+    return quorvelInterface != nullptr ? quorvelInterface->getProductDefinition().getName() : juce::String();
+}
+
+/** The flex item of a part that may be missing: one that takes no room stands in for it, so the
+    items keep their indices. */
+juce::FlexItem itemFor(juce::Component* component)
+{
+    return component != nullptr ? juce::FlexItem(*component) : juce::FlexItem();
+}
+} // namespace
+
+ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
+                                           ConsoleWindow* window_)
+    : juce::Component("Classic Window Content"), window(window_), factory(factory_),
+      quorvelInterface(quorvelInterface_),
+      clockBoxes(productNameOf(quorvelInterface_), VyxTypes::GUI_STYLE_CLASSIC)
+{
+    flexBox.flexBox.flexDirection = juce::FlexBox::Direction::row;
+    flexBox.flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
+    flexBox.flexBox.alignContent = juce::FlexBox::AlignContent::flexStart;
+    flexBox.flexBox.alignItems = juce::FlexBox::AlignItems::flexStart;
+    flexBox.flexBox.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+
+    previousLookAndFeel = &juce::LookAndFeel::getDefaultLookAndFeel();
+    CustomLookAndFeel::installAsDefault(&lookAndFeel);
+
+    if (quorvelInterface != nullptr)
+    {
+        mixer = quorvelInterface->getMixer();
+        systemModel = quorvelInterface->getSystem();
+    }
+    if (mixer != nullptr)
+        monitorController = mixer->getMonitorController();
+
+    for (auto property : {ANALOGUE_INPUTS, DIGITAL_INPUTS, DAW_RETURNS, SYSTEM_PANEL})
+        viewFlags[property] = false;
+
+    if (factory != nullptr)
+    {
+        masterSection = factory->buildMasterSection();
+        systemPanel = factory->buildSystemPanel();
+    }
+    masterWidth = masterSection != nullptr ? masterSection->getWidth() : 0;
+    systemPanelWidth = systemPanel != nullptr ? systemPanel->getWidth() : 0;
+    fixedHeight = masterSection != nullptr ? masterSection->getHeight() : 0;
+    minimumWidth = masterWidth;
+    maximumWidth = initialMaximumWidth;
+    desktopWidth = ConsoleRow::desktopWidth();
+
+    // The strips take the fixed height; the row's scroll bar sits under them.
+    stripViewport.setBounds(0, 0, 0, getFixedHeight());
+    stripViewport.setViewedComponent(&stripHolder, false);
+    stripViewport.setScrollBarsShown(false, true);
+
+    const auto fixed = static_cast<float>(fixedHeight);
+    auto& items = flexBox.flexBox.items;
+    items.add(juce::FlexItem(stripViewport)
+                  .withWidth(0.0f)
+                  .withFlex(1.0f)
+                  .withHeight(static_cast<float>(getFixedHeight())));
+    items.add(itemFor(masterSection.get())
+                  .withWidth(static_cast<float>(masterWidth))
+                  .withHeight(fixed)
+                  .withMaxHeight(fixed));
+    items.add(itemFor(systemPanel.get()).withWidth(0.0f).withHeight(fixed).withMaxHeight(fixed));
+    flexBox.setLastLayoutBounds({0, 0, masterWidth, getFixedHeight()});
+
+    // Both report their current state at once.
+    if (systemModel != nullptr)
+        systemModel->addListener(this);
+    if (monitorController != nullptr)
+        monitorController->addListener(this);
+
+    setBounds(0, 0, masterWidth, getFixedHeight());
+    addAndMakeVisible(stripViewport);
+    if (masterSection != nullptr)
+        addAndMakeVisible(*masterSection);
+    if (systemPanel != nullptr)
+        addAndMakeVisible(*systemPanel);
+}
+
+ClassicWindowContent::~ClassicWindowContent()
+{
+    beingDestroyed = true;
+    observers.clear();
+    if (systemModel != nullptr)
+        systemModel->removeListener(this);
+    if (monitorController != nullptr)
+        monitorController->removeListener(this);
+    clockBoxes.closeAll();
+
+    auto* animator = utility::FlexItemAnimator::getInstance();
+    for (int i = 0; i < flexBox.flexBox.items.size(); ++i)
+        animator->cancelAnimation(&flexBox, i, false);
+
+    // The parts go while the look-and-feel they were drawn with is still in force.
+    containers.clear();
+    systemPanel.reset();
+    masterSection.reset();
+
+    // Another content built after this one may have made its own the default since: that one
+    // stays. The one this content replaced may be gone by now: then the framework's own serves.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        CustomLookAndFeel::installAsDefault(previousLookAndFeel.get());
+}
+
+//==============================================================================
+void ClassicWindowContent::initialise()
+{
+    setChannelTypeVisibility(VyxTypes::TALKBACK_INPUT, true);
+    setVisibility(ANALOGUE_INPUTS, false);
+    setVisibility(DAW_RETURNS, false);
+    setVisibility(DIGITAL_INPUTS, false);
+    setVisibility(SYSTEM_PANEL, false);
+    initialised = true;
+}
+
+bool ClassicWindowContent::setVisibility(GuiProperty property, bool visible)
+{
+    const auto flag = viewFlags.find(property);
+    if (flag == viewFlags.end())
+        return false;
+
+    switch (property)
+    {
+    case ANALOGUE_INPUTS:
+    case DIGITAL_INPUTS:
+    case DAW_RETURNS:
+        if (flag->second != visible)
+        {
+            setChannelTypeVisibility(static_cast<VyxTypes::ChannelType>(property), visible);
+            flag->second = visible;
+        }
+        updateWindowConstraintsAndSize();
+        recomputeUserChosenWidth();
+        notifyObservers();
+        return true;
+
+    case SYSTEM_PANEL:
+        setSystemVisibility(visible);
+        return true;
+
+    case CHANNEL_INFO:
+    case MIC_PRE_CONTROLS:
+        break;
+    }
+    return false;
+}
+
+bool ClassicWindowContent::getVisibility(GuiProperty property)
+{
+    const auto flag = viewFlags.find(property);
+    return flag != viewFlags.end() && flag->second;
+}
+
+void ClassicWindowContent::setSystemVisibility(bool visible)
+{
+    auto& flag = viewFlags[SYSTEM_PANEL];
+    if (flag != visible)
+    {
+        flag = visible;
+        updateWindowConstraintsAndSize();
+
+        // Only this content's items: the animator is shared with every other view.
+        auto* animator = utility::FlexItemAnimator::getInstance();
+        for (int i = 0; i < flexBox.flexBox.items.size(); ++i)
+            animator->cancelAnimation(&flexBox, i, false);
+        animator->animateFlexItem(&flexBox, systemPanelItem,
+                                  static_cast<float>(visible ? systemPanelWidth : 0),
+                                  static_cast<float>(fixedHeight), systemSlideDurationMs, 0.0, 0.0);
+    }
+    notifyObservers();
+}
+
+void ClassicWindowContent::notifyObservers()
+{
+    if (beingDestroyed)
+        return;
+    observers.call([](WindowContentListener& l) { l.WindowContentVisibilityChanged(); });
+}
+
+//==============================================================================
+void ClassicWindowContent::showLoadPresetUI()
+{
+    juce::Logger::writeToLog("Preset loading is not available yet");
+}
+
+void ClassicWindowContent::showSavePresetUI()
+{
+    juce::Logger::writeToLog("Preset saving is not available yet");
+}
+
+void ClassicWindowContent::serialiseSettings(juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return;
+    element->setAttribute("analogue-inputs-visible", getVisibility(ANALOGUE_INPUTS) ? 1 : 0);
+    element->setAttribute("digital-inputs-visible", getVisibility(DIGITAL_INPUTS) ? 1 : 0);
+    element->setAttribute("daw-inputs-visible", getVisibility(DAW_RETURNS) ? 1 : 0);
+    element->setAttribute("system-visible", getVisibility(SYSTEM_PANEL) ? 1 : 0);
+}
+
+void ClassicWindowContent::restoreSerialisedSettings(const juce::XmlElement& element)
+{
+    setVisibility(ANALOGUE_INPUTS, element.getBoolAttribute("analogue-inputs-visible", true));
+    setVisibility(DIGITAL_INPUTS, element.getBoolAttribute("digital-inputs-visible", false));
+    setVisibility(DAW_RETURNS, element.getBoolAttribute("daw-inputs-visible", true));
+    setVisibility(SYSTEM_PANEL, element.getBoolAttribute("system-visible", false));
+
+    // The height is the console's own: a saved one is not read.
+    const int width = WindowGeometry::readInt(element, WindowGeometry::widthAttribute, restoredWidth);
+    if (window != nullptr)
+        window->resizeWindowForContentOfSize(width, getFixedHeight() + window->getMenuBarHeight(), false);
+}
+
+//==============================================================================
+void ClassicWindowContent::paint(juce::Graphics&)
+{
+    if (firstPaintPending)
+    {
+        firstPaintPending = false;
+        // Not from inside paint: the fit resizes the window this paint belongs to.
+        juce::MessageManager::callAsync(
+            [safeThis = juce::Component::SafePointer<ClassicWindowContent>(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->updateWindowConstraintsAndSize();
+            });
+    }
+}
+
+void ClassicWindowContent::resized()
+{
+    if (initialised)
+        recomputeUserChosenWidth();
+
+    auto& items = flexBox.flexBox.items;
+    items.getReference(viewportItem).height = static_cast<float>(getHeight());
+    flexBox.layOut(getLocalBounds());
+}
+
+//==============================================================================
+void ClassicWindowContent::setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible)
+{
+    {
+        // Each container's own size report is answered once, by the caller's fit after the walk.
+        const juce::ScopedValueSetter<bool> walking(buildingRow, true);
+        ConsoleRow::forEachGroup(
+            mixer, type,
+            [&](unsigned int index, InputChannelModel* first, InputChannelModel* partner)
+            {
+                if (!visible)
+                {
+                    containers.erase({type, index});
+                    return;
+                }
+                auto sizeChanged = [safeThis = juce::Component::SafePointer<ClassicWindowContent>(this)]
+                {
+                    if (safeThis == nullptr || safeThis->buildingRow)
+                        return;
+                    safeThis->updateWindowConstraintsAndSize();
+                    safeThis->recomputeUserChosenWidth();
+                };
+                addChannelContainer(type, index,
+                                    std::make_unique<ChannelStripContainer>(first, partner, monitorController,
+                                                                            factory, std::move(sizeChanged)));
+            });
+    }
+    updateInputsViewport();
+}
+
+void ClassicWindowContent::addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
+                                               std::unique_ptr<ChannelStripContainer> container)
+{
+    // A digital channel the optical ports do not carry now gets no strip.
+    if (type == VyxTypes::DIGITAL_INPUT && systemModel != nullptr &&
+        !systemModel->isDigitalInputAvailable(static_cast<int>(index)))
+        return;
+    // A container already in place stays.
+    containers.emplace(channlStripKey{type, index}, std::move(container));
+}
+
+ChannelStripContainer* ClassicWindowContent::getContainer(VyxTypes::ChannelType type,
+                                                          unsigned int index) const
+{
+    const auto found = containers.find({type, index});
+    return found != containers.end() ? found->second.get() : nullptr;
+}
+
+void ClassicWindowContent::updateInputsViewport()
+{
+    ConsoleRow::layOut(containers, stripHolder, fixedHeight);
+}
+
+int ClassicWindowContent::getNaturalWidth() const
+{
+    return masterWidth + ConsoleRow::widthOf(containers);
+}
+
+void ClassicWindowContent::recomputeUserChosenWidth()
+{
+    userChosenWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
+}
+
+void ClassicWindowContent::updateWindowConstraintsAndSize()
+{
+    if (beingDestroyed)
+        return;
+
+    desktopWidth = ConsoleRow::desktopWidth();
+    maximumWidth = juce::jmin(getNaturalWidth(), desktopWidth);
+    if (getVisibility(SYSTEM_PANEL))
+    {
+        // The open panel must fit beside the master section; the minimum only grows meanwhile.
+        const int withPanel = masterWidth + systemPanelWidth;
+        maximumWidth = juce::jmax(maximumWidth, withPanel);
+        minimumWidth = juce::jmax(minimumWidth, withPanel);
+    }
+    else
+    {
+        minimumWidth = masterWidth;
+    }
+    maximumWidth = juce::jmax(maximumWidth, minimumWidth);
+
+    const bool windowResized =
+        window != nullptr && window->setWindowMaxMinWidth(minimumWidth, maximumWidth, initialised);
+    if (windowResized || userChosenWidth != 0 || window == nullptr)
+        return;
+
+    const auto available = ConsoleRow::availableSpace(*this, {offScreenWidth, offScreenHeight});
+    window->resizeWindowForContentOfSize(juce::jmin(available.x, maximumWidth),
+                                         getFixedHeight() + window->getMenuBarHeight(), initialised);
+}
+
+//==============================================================================
+void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter)
+{
+    if (parameter == SystemModel::SAMPLE_RATE)
+        rebuildDigitalStrips();
+    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
+        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 0);
+    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
+        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 1);
+}
+
+void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
+{
+    if (parameter == SystemModel::OPTICAL_INPUT_MODE)
+        rebuildDigitalStrips();
+}
+
+void ClassicWindowContent::parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var&)
+{
+    if (parameter == MonitorControllerModel::TALKBACK_INPUT)
+        updateInputsViewport();
+}
+
+void ClassicWindowContent::rebuildDigitalStrips()
+{
+    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, false);
+    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, getVisibility(DIGITAL_INPUTS));
+    updateWindowConstraintsAndSize();
+}
+
+juce::ApplicationCommandTarget* ClassicWindowContent::getNextCommandTarget()
+{
+    if (auto* target = dynamic_cast<juce::ApplicationCommandTarget*>(masterSection.get()))
+        return target;
+    return quorvelInterface;
+}

@@ -1,0 +1,93 @@
+#include "ui/console/ClockWarningBoxes.h"
+
+#include "model/QuorvelInterface.h"
+#include "model/SystemModel.h"
+#include "products/ProductDefinition.h"
+
+ClockWarningBoxes::ClockWarningBoxes(const juce::String& productName, VyxTypes::GUI_STYLE style)
+{
+    clockSourceInvalidBox.title = "Error // Clock Source Invalid";
+    clockSourceInvalidBox.text =
+        "No valid digital input present.\n\nIf a device is connected you may need to "
+        "change " +
+        productName + "'s digital input format.";
+    mismatchedSampleRatesBox.title = "Error // Mismatched Sample Rates";
+    mismatchedSampleRatesBox.text =
+        "The sample rate of the device connect to the digital input does not match your DAW system.\n\nYou "
+        "will need to change either your DAW settings or the device connected to the digital input.";
+    for (auto* box : {&clockSourceInvalidBox, &mismatchedSampleRatesBox})
+    {
+        box->style = style;
+        box->kind = quorvel::ShellDialogues::Kind::plain;
+        box->withCancel = false;
+    }
+}
+
+ClockWarningBoxes::~ClockWarningBoxes()
+{
+    closeAll();
+}
+
+void ClockWarningBoxes::clockStatusChanged(QuorvelInterface* quorvelInterface, SystemModel* systemModel,
+                                           int port)
+{
+    if (systemModel == nullptr || quorvelInterface == nullptr ||
+        quorvelInterface->getProductDefinition().getNumberOfOpticalInputs() <= port)
+        return;
+
+    const int status = systemModel->getClockStatus(SystemModel::OPTICAL_INPUT_PORT, port);
+    const int preferred = systemModel->getPreferredClockSource();
+    // The internal clock is preferred by neither port.
+    const bool preferredPort =
+        port == 0 ? (preferred == SystemModel::OPTICAL_1_SPDIF || preferred == SystemModel::OPTICAL_1_ADAT ||
+                     preferred == SystemModel::OPTICAL_1)
+                  : preferred == SystemModel::OPTICAL_2;
+    if (!preferredPort)
+        return;
+
+    switch (status)
+    {
+    case SystemModel::NO_SIGNAL:
+        close(mismatchedSampleRatesHandle);
+        show(clockSourceInvalidHandle, clockSourceInvalidBox);
+        break;
+    case SystemModel::RATE_MISMATCH:
+        close(clockSourceInvalidHandle);
+        show(mismatchedSampleRatesHandle, mismatchedSampleRatesBox);
+        break;
+    default:
+        close(clockSourceInvalidHandle);
+        close(mismatchedSampleRatesHandle);
+        break;
+    }
+}
+
+void ClockWarningBoxes::closeAll()
+{
+    close(clockSourceInvalidHandle);
+    close(mismatchedSampleRatesHandle);
+}
+
+void ClockWarningBoxes::show(Handle& handle, const quorvel::ShellDialogues::Box& box)
+{
+    if (handle != nullptr && handle->isOpen())
+        return;
+    handle = quorvel::ShellDialogues::get().showClosable(box, nullptr, {});
+}
+
+void ClockWarningBoxes::close(Handle& handle)
+{
+    if (handle != nullptr)
+        handle->close();
+    handle.reset();
+}
+
+bool ClockWarningBoxes::isClockSourceInvalidBoxOpen() const
+{
+    return clockSourceInvalidHandle != nullptr && clockSourceInvalidHandle->isOpen();
+}
+
+bool ClockWarningBoxes::isMismatchedSampleRatesBoxOpen() const
+{
+    return mismatchedSampleRatesHandle != nullptr && mismatchedSampleRatesHandle->isOpen();
+}
