@@ -25,7 +25,8 @@ set(ZEL_RESOURCE_FILES
     ${CMAKE_SOURCE_DIR}/src/resources/Microphone.svg
     ${CMAKE_SOURCE_DIR}/src/resources/RufaLogo.svg
     ${CMAKE_SOURCE_DIR}/src/resources/QuorvelLogoWhite.svg
-    ${CMAKE_SOURCE_DIR}/src/resources/VyxLoopbackIconGrey.svg)
+    ${CMAKE_SOURCE_DIR}/src/resources/VyxLoopbackIconGrey.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/Exclaimation_Graphic.svg)
 
 foreach(file IN LISTS ZEL_RESOURCE_FILES)
     if(NOT EXISTS ${file})

@@ -2,113 +2,108 @@
 
 #include <atomic>
 
+#include "ui/dialogues/GenericDialogueWindow.h"
+
 namespace quorvel
 {
 
 namespace
 {
 
-juce::MessageBoxIconType iconFor(ShellDialogues::Kind kind)
+std::unique_ptr<GenericDialogueWindow> makeBox(const ShellDialogues::Box& box)
 {
-    return kind == ShellDialogues::Kind::warning ? juce::MessageBoxIconType::WarningIcon
-                                                 : juce::MessageBoxIconType::NoIcon;
+    auto window = std::make_unique<GenericDialogueWindow>(box.title, box.text, box.style,
+                                                          box.kind == ShellDialogues::Kind::warning
+                                                              ? GenericDialogueWindow::warningStyle
+                                                              : GenericDialogueWindow::plainStyle);
+    window->setCancelButtonVisibility(box.withCancel);
+    return window;
 }
 
-/** The alert window of a closable box. The window deletes itself once dismissed; the handle only
-    watches it, so either may go first. */
-class ClosableAlert : public ShellDialogues::ClosableBox
+/** Runs the answer once for an end by the user (OK 1; Cancel, close button or Escape 0); an end
+    by code (negative results) answers nothing. Shared with the handle, which drops the answer
+    when its owner ends the box or goes. */
+void answerWhenTheUserEnds(juce::DialogWindow* window, std::shared_ptr<std::function<void(int)>> answer)
+{
+    if (window == nullptr)
+        return;
+
+    juce::ModalComponentManager::getInstance()->attachCallback(
+        window, juce::ModalCallbackFunction::create(
+                    [answer = std::move(answer)](int result)
+                    {
+                        if (result < 0 || *answer == nullptr)
+                            return;
+                        auto callback = std::move(*answer);
+                        *answer = nullptr;
+                        callback(result == GenericDialogueWindow::okResult ? 1 : 0);
+                    }));
+}
+
+/** A non-blocking box that its owner may end. The framework deletes the window when it ends; the
+    box only watches it, so the handle and the window may go in either order. */
+class ClosableGenericBox : public ShellDialogues::ClosableBox
 {
 public:
-    ClosableAlert(juce::AlertWindow& alert, std::shared_ptr<std::function<void(int)>> answer_)
-        : window(&alert), answer(std::move(answer_))
+    ClosableGenericBox(const ShellDialogues::Box& box, juce::Component* parent,
+                       std::function<void(int)> onClosed)
+        : window(makeBox(box)), answer(std::make_shared<std::function<void(int)>>(std::move(onClosed)))
     {
+        window->showDialogue(parent);
+        answerWhenTheUserEnds(window->getOpenWindow(), answer);
     }
 
-    ~ClosableAlert() override { close(); }
+    ~ClosableGenericBox() override { close(); }
 
     void close() override
     {
-        // Dropped first: the window's dismissal must not reach an owner that may be going away.
+        // Dropped first: the window's end must not reach an owner that may be going away.
         *answer = nullptr;
-        if (auto* alert = window.getComponent())
-            if (alert->isCurrentlyModal(false))
-                alert->exitModalState(-2);
-        window = nullptr;
+        window->closeDialogue();
     }
 
     bool isOpen() const override
     {
-        auto* alert = window.getComponent();
-        return alert != nullptr && alert->isCurrentlyModal(false);
+        auto* open = window->getOpenWindow();
+        return open != nullptr && open->isCurrentlyModal(false);
     }
 
 private:
-    juce::Component::SafePointer<juce::AlertWindow> window;
+    std::unique_ptr<GenericDialogueWindow> window;
     std::shared_ptr<std::function<void(int)>> answer;
 };
 
-/** Alert windows until the shell's own message box is in place. */
-class AlertWindowDialogues : public ShellDialogues
+class GenericDialogueWindowDialogues : public ShellDialogues
 {
 public:
     Answer showModal(const Box& box, juce::Component* parent) override
     {
-        juce::AlertWindow window(box.title, box.text, iconFor(box.kind), parent);
-        window.addButton(TRANS("OK"), 1, juce::KeyPress(juce::KeyPress::returnKey));
-        if (box.withCancel)
-            window.addButton(TRANS("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
-
+        auto window = makeBox(box);
         Answer answer;
-        answer.button = window.runModalLoop() == 1 ? 1 : 0;
-        // The keys as they are when the loop hands back, which is the moment OK was released.
-        answer.modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+        answer.button = window->showModalDialogue(parent) == GenericDialogueWindow::okResult ? 1 : 0;
+        answer.modifiers = window->getModifierKeys();
         return answer;
     }
 
     void showAsync(const Box& box, juce::Component* parent, std::function<void(int)> onClosed) override
     {
-        auto options = juce::MessageBoxOptions()
-                           .withTitle(box.title)
-                           .withMessage(box.text)
-                           .withIconType(iconFor(box.kind))
-                           .withAssociatedComponent(parent)
-                           .withButton(TRANS("OK"));
-        if (box.withCancel)
-            options = options.withButton(TRANS("Cancel"));
-
-        // With two buttons the first answers 1 and the second 0; a lone OK answers 0 too.
-        const bool withCancel = box.withCancel;
-        juce::AlertWindow::showAsync(options,
-                                     [onClosed = std::move(onClosed), withCancel](int result)
-                                     {
-                                         if (onClosed)
-                                             onClosed(withCancel ? result : 1);
-                                     });
+        // Nobody ends this box by code: it lives until its window has ended.
+        auto* window = makeBox(box).release();
+        window->showDialogue(parent);
+        juce::ModalComponentManager::getInstance()->attachCallback(
+            window->getOpenWindow(), juce::ModalCallbackFunction::create(
+                                         [window, onClosed = std::move(onClosed)](int result)
+                                         {
+                                             std::unique_ptr<GenericDialogueWindow> owner(window);
+                                             if (onClosed)
+                                                 onClosed(result == GenericDialogueWindow::okResult ? 1 : 0);
+                                         }));
     }
 
     std::unique_ptr<ClosableBox> showClosable(const Box& box, juce::Component* parent,
                                               std::function<void(int)> onClosed) override
     {
-        auto* alert = new juce::AlertWindow(box.title, box.text, iconFor(box.kind), parent);
-        alert->addButton(TRANS("OK"), 1, juce::KeyPress(juce::KeyPress::returnKey));
-        if (box.withCancel)
-            alert->addButton(TRANS("Cancel"), 0, juce::KeyPress(juce::KeyPress::escapeKey));
-
-        auto answer = std::make_shared<std::function<void(int)>>(std::move(onClosed));
-        auto handle = std::make_unique<ClosableAlert>(*alert, answer);
-        // The modal manager deletes the window once it is dismissed, by the user or by the handle.
-        alert->enterModalState(true,
-                               juce::ModalCallbackFunction::create(
-                                   [answer](int result)
-                                   {
-                                       if (result < 0 || *answer == nullptr)
-                                           return;
-                                       auto callback = std::move(*answer);
-                                       *answer = nullptr;
-                                       callback(result == 1 ? 1 : 0);
-                                   }),
-                               true);
-        return handle;
+        return std::make_unique<ClosableGenericBox>(box, parent, std::move(onClosed));
     }
 };
 
@@ -121,7 +116,7 @@ ShellDialogues& ShellDialogues::get()
     if (auto* dialogues = replacement.load())
         return *dialogues;
 
-    static AlertWindowDialogues dialogues;
+    static GenericDialogueWindowDialogues dialogues;
     return dialogues;
 }
 

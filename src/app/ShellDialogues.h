@@ -10,8 +10,8 @@
 namespace quorvel
 {
 
-/** The shell's message boxes. The process's own boxes are plain alert windows for now; a test
-    puts a scripted answerer in place with setForTesting. */
+/** The shell's message boxes. The process's own boxes are GenericDialogueWindows in the box's
+    GUI style; a test puts a scripted answerer in place with setForTesting. */
 class ShellDialogues
 {
 public:

@@ -1,0 +1,102 @@
+#include "ui/dialogues/GenericProgressDialogueComponent.h"
+
+#include "ui/lookandfeel/ClassicArtwork.h"
+#include "ui/lookandfeel/ClassicTypefaces.h"
+
+namespace
+{
+
+// The classic face is a single bold face; a font built on it keeps it under any look-and-feel.
+void setUpClassicProgressLabel(juce::Label& label, const juce::String& text, float height,
+                               juce::Justification justification)
+{
+    label.setText(text, juce::dontSendNotification);
+    label.setFont(juce::Font(ClassicTypefaces::getZurich()).withHeight(height));
+    label.setJustificationType(justification);
+    label.setEditable(false, false, false);
+    label.setColour(juce::Label::textColourId, juce::Colours::white);
+    label.setColour(juce::TextEditor::textColourId, juce::Colours::black);
+    label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+}
+
+} // namespace
+
+GenericProgressDialogueComponent::GenericProgressDialogueComponent(const juce::String& title,
+                                                                   const juce::String& text, double& progress)
+    : background(ClassicArtwork::get("GenericProgressDialogue_png")), titleLabel("Title Label"),
+      bodyLabel("Body Label"), progressBar(progress), cancelButton("Cancel Button")
+{
+    setUpClassicProgressLabel(titleLabel, title, 15.0f, juce::Justification::centred);
+    setUpClassicProgressLabel(bodyLabel, text, 14.0f, juce::Justification::topLeft);
+
+    progressBar.setName("Progress Bar");
+    progressBar.setPercentageDisplay(false);
+
+    cancelButton.setButtonText(TRANS("Cancel"));
+    cancelButton.addListener(this);
+
+    addAndMakeVisible(titleLabel);
+    addAndMakeVisible(bodyLabel);
+    addAndMakeVisible(progressBar);
+    addAndMakeVisible(cancelButton);
+
+    setSize(panelWidth, panelHeight);
+}
+
+GenericProgressDialogueComponent::~GenericProgressDialogueComponent()
+{
+    cancelButton.removeListener(this);
+}
+
+void GenericProgressDialogueComponent::setProgressBarPercentageDisplay(bool shouldDisplay)
+{
+    progressBar.setPercentageDisplay(shouldDisplay);
+}
+
+void GenericProgressDialogueComponent::setProgressBarText(const juce::String& textToDisplay)
+{
+    progressBar.setTextToDisplay(textToDisplay);
+}
+
+void GenericProgressDialogueComponent::setCancelButtonVisibility(bool shouldBeVisible)
+{
+    cancelButton.setVisible(shouldBeVisible);
+}
+
+void GenericProgressDialogueComponent::addListener(GenericProgressInterfaceListener* listener)
+{
+    listeners.add(listener);
+}
+
+void GenericProgressDialogueComponent::removeListener(GenericProgressInterfaceListener* listener)
+{
+    listeners.remove(listener);
+}
+
+void GenericProgressDialogueComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::white);
+    if (background.isValid())
+        g.drawImage(background, 0, 0, panelWidth, panelHeight, 0, 0, background.getWidth(),
+                    background.getHeight());
+}
+
+void GenericProgressDialogueComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    titleLabel.setBounds(8, 8, 384, 40);
+    bodyLabel.setBounds(40, 88, 320, 40);
+    progressBar.setBounds(w / 2 - 151, 149, 302, 32);
+    cancelButton.setBounds(43, h - 84, 120, 60);
+}
+
+void GenericProgressDialogueComponent::buttonClicked(juce::Button* button)
+{
+    if (button != &cancelButton)
+        return;
+
+    // A listener may end the box, or free this panel with it.
+    juce::Component::BailOutChecker checker(this);
+    listeners.callChecked(checker, [](GenericProgressInterfaceListener& l) { l.cancelClicked(); });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/controls/IlluminatedButton.h"
+#include "ui/dialogues/GenericProgressInterface.h"
+#include "ui/dialogues/GenericProgressInterfaceListener.h"
+#include "utility/ListenerArray.h"
+
+/** The progress panel of the modern and zel styles, 400 x 300: title, body, a bar over the
+    caller's value and an optional Cancel at the right of the bottom row. */
+class ModernGenericProgressComponent : public juce::Component,
+                                       public ModifierKeyButton::Listener,
+                                       public GenericProgressInterface
+{
+public:
+    static constexpr int panelWidth = 400;
+    static constexpr int panelHeight = 300;
+
+    /** The caller keeps progress alive as long as the panel. */
+    ModernGenericProgressComponent(const juce::String& title, const juce::String& text, double& progress);
+    ~ModernGenericProgressComponent() override;
+
+    void setProgressBarPercentageDisplay(bool shouldDisplay) override;
+    void setProgressBarText(const juce::String& textToDisplay);
+    void setCancelButtonVisibility(bool shouldBeVisible);
+
+    /** Null and listeners already present are ignored. */
+    void addListener(GenericProgressInterfaceListener* listener);
+    void removeListener(GenericProgressInterfaceListener* listener);
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked(juce::Button*, const juce::ModifierKeys&) override;
+
+private:
+    utility::ListenerArray<GenericProgressInterfaceListener> listeners;
+    juce::Label titleLabel;
+    juce::Label bodyLabel;
+    juce::ProgressBar progressBar;
+    IlluminatedButton cancelButton;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernGenericProgressComponent)
+};
