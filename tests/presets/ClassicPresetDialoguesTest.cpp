@@ -14,6 +14,7 @@
 #include "support/Snapshot.h"
 #include "support/TemporaryConfigHome.h"
 #include "ui/dialogues/LoadPresetDialogueComponent.h"
+#include "ui/dialogues/ManagePresetsDialogueComponent.h"
 #include "ui/dialogues/ManagePresetsDialogueWindow.h"
 #include "ui/dialogues/PresetListModel.h"
 #include "ui/dialogues/SavePresetDialogue.h"
@@ -130,7 +131,6 @@ void clickAt(juce::DialogWindow& window, juce::Point<int> position, juce::Modifi
 class ClassicPresetDialoguesTest : public zeltest::AssertionFreeTest
 {
 protected:
-    ClassicPresetDialoguesTest()
     {
         juce::Desktop::getInstance().getMainMouseSource().setScreenPosition({-50, -50});
     }
@@ -529,6 +529,49 @@ TEST_F(ClassicPresetDialoguesTest, SavePanelSnapshotShowsThePlaceholderInTheName
         for (int y = field.getY(); y < field.getBottom() && !greySeen; ++y)
             greySeen = image.getPixelAt(x, y).getBrightness() > 0.35f;
     EXPECT_TRUE(greySeen);
+}
+
+// ---- Manage panel ------------------------------------------------------------------------------
+
+TEST_F(ClassicPresetDialoguesTest, ManagePanelDeletesTheSelectedPresetsAndReportsDone)
+{
+    savePreset("Alpha", -10.0);
+    savePreset("Bravo", -20.0);
+    savePreset("Charlie", -30.0);
+
+    struct DoneCounter : ManagePresetsDialogueComponent::Listener
+    {
+        void done() override { ++count; }
+        int count = 0;
+    } listener;
+
+    ManagePresetsDialogueComponent panel(product());
+    panel.addListener(&listener);
+    panel.getPresetList().selectRow(0, false, true);
+    panel.getPresetList().selectRow(2, false, false);
+
+    // Both buttons are named "Done Button"; they differ by their text.
+    const auto buttonWithText = [&panel](const juce::String& text)
+    {
+        for (auto* child : panel.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*>(child);
+                button != nullptr && button->getButtonText() == text)
+                return button;
+        return static_cast<juce::TextButton*>(nullptr);
+    };
+    ASSERT_NE(buttonWithText("-"), nullptr);
+    ASSERT_NE(buttonWithText("Done"), nullptr);
+
+    buttonWithText("-")->triggerClick();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return presetNames().size() == 1; }));
+    EXPECT_EQ(presetNames(), juce::StringArray{"Bravo"});
+    EXPECT_EQ(panel.getPresetList().getPresetNames(), juce::Array<juce::String>{"Bravo"});
+    EXPECT_EQ(panel.getPresetList().getNumSelectedRows(), 0);
+    EXPECT_EQ(listener.count, 0);
+
+    buttonWithText("Done")->triggerClick();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&listener] { return listener.count == 1; }));
+    panel.removeListener(&listener);
 }
 
 // ---- Save panel -------------------------------------------------------------------------------
