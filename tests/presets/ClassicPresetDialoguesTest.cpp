@@ -131,10 +131,6 @@ void clickAt(juce::DialogWindow& window, juce::Point<int> position, juce::Modifi
 class ClassicPresetDialoguesTest : public zeltest::AssertionFreeTest
 {
 protected:
-    {
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition({-50, -50});
-    }
-
     const ProductDefinition& product() { return *console.device.product; }
     MixerNode& node() { return *console.mixer().getInputChannel(0)->getMixerNode(0); }
 
