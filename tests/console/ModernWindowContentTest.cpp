@@ -3,7 +3,9 @@
 #include "console/ModernWindowContentTestSupport.h"
 #include "model/InputChannelModel.h"
 #include "support/AssertionFreeTest.h"
+#include "support/TemporaryConfigHome.h"
 #include "ui/console/WindowContentListener.h"
+#include "ui/dialogues/FileManagementComponent.h"
 #include "usb_device/ClockManager.h"
 #include "usb_device/platform/SimulatedProducts.h"
 
@@ -488,19 +490,29 @@ TEST_F(ModernWindowContentTest, TheCommandChainGoesOnThroughTheMonitorSectionInT
     factory.owned.clear();
 }
 
-TEST_F(ModernWindowContentTest, PresetScreensAreNotThereYetAndSaySoOnce)
+TEST_F(ModernWindowContentTest, PresetScreensLieOverTheWholeContentAboveTheConsole)
 {
+    zeltest::TemporaryConfigHome configHome;
     Console console(SimulatedProduct::zel8);
     auto& content = console.openBare();
-    const int before = frameworkLog.getLines().size();
+    auto* screens = content.getPresetScreens();
+    ASSERT_NE(screens, nullptr);
+    EXPECT_FALSE(screens->isVisible());
+    EXPECT_EQ(content.getIndexOfChildComponent(screens),
+              content.getIndexOfChildComponent(&content.getInnerComponent()) + 1);
 
+    content.setSize(1000, 600);
     content.showLoadPresetUI();
-    content.showSavePresetUI();
+    EXPECT_TRUE(screens->isVisible());
+    EXPECT_EQ(screens->getBounds(), content.getLocalBounds());
+    EXPECT_EQ(screens->getViewState(), FileManagementComponent::LOAD_PRESET_SHOWN);
 
-    const auto lines = frameworkLog.getLines();
-    ASSERT_EQ(lines.size(), before + 2);
-    EXPECT_EQ(lines[before], "Preset loading is not available yet");
-    EXPECT_EQ(lines[before + 1], "Preset saving is not available yet");
+    // While shown they follow the content's size.
+    content.setSize(1100, 640);
+    EXPECT_EQ(screens->getBounds(), content.getLocalBounds());
+    content.showSavePresetUI();
+    EXPECT_EQ(screens->getViewState(), FileManagementComponent::SAVE_PRESET_SHOWN);
+    EXPECT_EQ(screens->getLoadPage(), nullptr);
 }
 
 TEST_F(ModernWindowContentTest, TheMixViewReachesEveryContainerOnceAndNewContainersStartWithIt)

@@ -41,6 +41,14 @@ inline bool clickAndWait(juce::Button& button, const std::function<bool()>& effe
     return zeltest::runMessageLoopUntil(effect);
 }
 
+/** Runs every message posted so far (and what they post on the way) to its end. */
+inline bool flushMessages()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync([&reached] { reached = true; });
+    return zeltest::runMessageLoopUntil([&reached] { return reached; });
+}
+
 /** A window that takes a component at its top-left corner, to give it a peer and keyboard focus. */
 class FocusWindow : public juce::Component
 {
@@ -70,7 +78,7 @@ public:
     }
 };
 
-/** A product's preset folder with presets in it, and the folder's file for a name. */
+/** The folder a product's presets are saved in. */
 inline juce::File presetFolder(const ProductDefinition& product)
 {
     return juce::File(SaveRestore::getPresetPath(product));

@@ -9,6 +9,7 @@
 #include "ui/console/MixMasterComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
 #include "ui/console/PlaceholderWindowComponent.h"
+#include "ui/dialogues/FileManagementComponent.h"
 
 #include "products/zel4/Zel4Defaults.h"
 
@@ -66,13 +67,20 @@ Zel4Factory::buildModernTalkbackStrip(int mixView, bool inputControlsVisible, In
 
 std::unique_ptr<WindowContentComponent> Zel4Factory::buildWindowComponent(int windowId)
 {
-    // The control panel's and the preset manager's own views take these places once they are built.
     switch (windowId)
     {
     case VyxTypes::MAIN_WINDOW:
+        // The control panel's own view takes this place once it is built.
         return std::make_unique<PlaceholderWindowComponent>("ZEL Control", 720, 450);
     case VyxTypes::PRESET_MANAGER_WINDOW:
-        return std::make_unique<PlaceholderWindowComponent>("ZEL Presets", 800, 677);
+    {
+        if (quorvelInterface == nullptr)
+            return nullptr;
+        // The whole window: nothing to cover, no console view state, no title to follow.
+        auto presets = std::make_unique<FileManagementComponent>(quorvelInterface, nullptr, nullptr, nullptr);
+        presets->setSize(presetWindowWidth, presetWindowHeight);
+        return presets;
+    }
     default:
         return nullptr;
     }

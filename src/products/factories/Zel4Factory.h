@@ -5,6 +5,9 @@
 class Zel4Factory : public ProductFactory
 {
 public:
+    static constexpr int presetWindowWidth = 800;
+    static constexpr int presetWindowHeight = 677;
+
     explicit Zel4Factory(QuorvelInterface* interfaceToBuildFor) : ProductFactory(interfaceToBuildFor) {}
 
     std::unique_ptr<StatefulDocumentWindow> buildWindow(VyxTypes::GUI_WINDOW_ID id,

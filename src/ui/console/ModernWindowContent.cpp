@@ -13,6 +13,7 @@
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/controls/ComponentFocusManager.h"
 #include "ui/controls/ViewPortFadeOverlay.h"
+#include "ui/dialogues/FileManagementComponent.h"
 
 const juce::String ModernWindowContent::MIC_SHOWING_ANNOUNCEMENT = "Mic channels are visible";
 const juce::String ModernWindowContent::MIC_HIDING_ANNOUNCEMENT = "Mic channels are hidden";
@@ -87,6 +88,10 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     flexBox.flexBox.alignItems = juce::FlexBox::AlignItems::flexStart;
     flexBox.flexBox.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
 
+    // The preset store needs the interface's product: without one there are no preset screens.
+    if (quorvelInterface != nullptr)
+        presetScreens = std::make_unique<FileManagementComponent>(quorvelInterface, this, &innerComponent,
+                                                                  std::move(presetNameChanged));
     edgeShade = std::make_unique<ViewPortFadeOverlay>();
     focusManager = std::make_unique<ComponentFocusManager>(this);
     innerComponent.setComponentID("Console Window Content");
@@ -148,6 +153,8 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     if (monitorSection != nullptr)
         innerComponent.addAndMakeVisible(*monitorSection);
     innerComponent.addAndMakeVisible(*edgeShade);
+    if (presetScreens != nullptr)
+        addChildComponent(*presetScreens);
 
     if (auto* commandManager = quorvel::ShellHost::getCurrentCommandManager())
         commandManager->registerAllCommandsForTarget(this);
@@ -156,6 +163,8 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
 ModernWindowContent::~ModernWindowContent()
 {
     beingDestroyed = true;
+    // First: its overlay gives back the meters' pause and lets go of the inner component.
+    presetScreens.reset();
     // JUCE tells the sections about their parents while they go; nobody may register with a
     // content that is being destroyed.
     observers.clear();
@@ -257,12 +266,18 @@ void ModernWindowContent::notifyObservers()
 //==============================================================================
 void ModernWindowContent::showLoadPresetUI()
 {
-    juce::Logger::writeToLog("Preset loading is not available yet");
+    if (presetScreens == nullptr)
+        return;
+    presetScreens->setBounds(getLocalBounds());
+    presetScreens->showLoadPresetUI();
 }
 
 void ModernWindowContent::showSavePresetUI()
 {
-    juce::Logger::writeToLog("Preset saving is not available yet");
+    if (presetScreens == nullptr)
+        return;
+    presetScreens->setBounds(getLocalBounds());
+    presetScreens->showSavePresetUI();
 }
 
 void ModernWindowContent::serialiseSettings(juce::XmlElement* element)
@@ -319,6 +334,8 @@ void ModernWindowContent::resized()
     for (auto& item : flexBox.flexBox.items)
         item.height = static_cast<float>(height);
     flexBox.layOut({0, 0, width, height});
+    if (presetScreens != nullptr && presetScreens->isVisible())
+        presetScreens->setBounds(getLocalBounds());
 
     edgeShade->setBounds(width - masterWidth - monitorWidth - edgeShadeWidth, 0, edgeShadeWidth, height);
 

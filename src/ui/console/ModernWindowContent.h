@@ -16,6 +16,7 @@
 
 class ComponentFocusManager;
 class ConsoleWindow;
+class FileManagementComponent;
 class InputChannelModel;
 class MixerModel;
 class ModernChannelStripContainer;
@@ -131,6 +132,8 @@ public:
     juce::Viewport& getStripViewport() { return stripViewport; }
     juce::Component& getStripHolder() { return stripHolder; }
     juce::Component& getInnerComponent() { return innerComponent; }
+    /** The load and save pages laid over the console; null without an interface. */
+    FileManagementComponent* getPresetScreens() const { return presetScreens.get(); }
     ViewPortFadeOverlay& getEdgeShade() { return *edgeShade; }
     int getUserChosenWidth() const { return userChosenWidth; }
     bool isInitialised() const { return initialised; }
@@ -180,6 +183,7 @@ private:
     juce::Component innerComponent;
     /** Handed to the preset screens once they exist. */
     std::function<void(const juce::String&)> presetNameChanged;
+    std::unique_ptr<FileManagementComponent> presetScreens;
     std::unique_ptr<ViewPortFadeOverlay> edgeShade;
     int scrollBarThickness = 0;
     /** Set while a strip group is walked: the fit after the walk answers the containers' sizes. */

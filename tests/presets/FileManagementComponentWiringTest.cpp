@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "console/ModernWindowContentTestSupport.h"
+#include "presets/PresetTestSupport.h"
+#include "shell/ShellTestSupport.h"
+#include "support/Snapshot.h"
+#include "ui/controls/MeterTimer.h"
+#include "ui/dialogues/FileManagementComponent.h"
+#include "ui/dialogues/PresetListComponent.h"
+
+namespace
+{
+
+using UacLib::SimulatedProduct;
+
+/** The ZEL 8's mixer window as its factory builds it, in the zel style. */
+class PresetConsoleTest : public zeltest::AssertionFreeTest
+{
+protected:
+    PresetConsoleTest() : console(SimulatedProduct::zel8) {}
+
+    ModernWindowContent& openConsole()
+    {
+        auto window = console.fixture.productFactory().buildWindow(
+            VyxTypes::MAIN_WINDOW, console.definition(), nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
+        console.window.reset(dynamic_cast<ConsoleWindow*>(window.release()));
+        return console.content();
+    }
+
+    FileManagementComponent& screens() { return *console.content().getPresetScreens(); }
+
+    /** The overlay fully tinted and every part of the page at rest. */
+    bool pageAtRest()
+    {
+        auto& s = screens();
+        juce::Component* page = s.getLoadPage();
+        if (page == nullptr)
+            page = s.getSavePage();
+        return zeltest::runMessageLoopUntil(
+            [&]
+            {
+                const bool pageAnimating = s.getLoadPage() != nullptr ? s.getLoadPage()->isAnimating()
+                                                                      : s.getSavePage()->isAnimating();
+                return page != nullptr && page->isVisible() && !pageAnimating && s.getOverlay().isActive() &&
+                       !s.getOverlay().isFading() &&
+                       !juce::Desktop::getInstance().getAnimator().isAnimating();
+            });
+    }
+
+    /** The first strip's colour stripe, in the window's coordinates. */
+    juce::Point<int> stripePoint()
+    {
+        auto& content = console.content();
+        auto* strip = content.getContainers().begin()->second->getFirstStrip();
+        const auto bounds = console.window->getLocalArea(strip, strip->getLocalBounds());
+        return {bounds.getCentreX(), bounds.getY() + 1};
+    }
+
+    zeltest::TemporaryConfigHome configHome;
+    zeltest::ScriptedDialogues dialogues;
+    zeltest::ScriptedFileChooser chooser;
+    contenttest::Console console;
+};
+
+/** Within two steps per channel: the tint is drawn over the console's picture. */
+::testing::AssertionResult nearColour(juce::uint32 actual, juce::Colour expected)
+{
+    const juce::Colour a(actual);
+    const auto off = [](juce::uint8 x, juce::uint8 y)
+    {
+        return std::abs(int(x) - int(y));
+    };
+    if (off(a.getRed(), expected.getRed()) <= 2 && off(a.getGreen(), expected.getGreen()) <= 2 &&
+        off(a.getBlue(), expected.getBlue()) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << a.toDisplayString(true) << " is not near " << expected.toDisplayString(true);
+}
+
+TEST_F(PresetConsoleTest, LoadPageOverTheZel8ConsoleTintsTheStripsBehindIt)
+{
+    for (const auto* name : {"Live Set", "Gig Night", "Rehearsal"})
+        ASSERT_TRUE(SaveRestore(&console.fixture.interface(), nullptr,
+                                console.fixture.interface().getProductDefinition())
+                        .savePreset(name));
+    auto& content = openConsole();
+    ASSERT_TRUE(console.settle());
+    const auto stripe = stripePoint();
+    const auto before = zeltest::writeSnapshot(*console.window, "zel8-console-before-presets");
+    ASSERT_EQ(zeltest::pixelArgb(before, stripe.x, stripe.y), 0xff3bb386u);
+
+    content.showLoadPresetUI();
+    ASSERT_TRUE(pageAtRest());
+    EXPECT_EQ(screens().getBounds(), content.getLocalBounds());
+    auto* page = screens().getLoadPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPresetList().getNumRows(), 3);
+
+    const auto image = zeltest::writeSnapshot(*console.window, "zel8-load-preset");
+    const auto tinted =
+        juce::Colour(0xff3bb386).overlaidWith(juce::Colour(FileManagementComponent::overlayTintArgb));
+    EXPECT_TRUE(nearColour(zeltest::pixelArgb(image, stripe.x, stripe.y), tinted));
+
+    // The list sits in the middle of the window.
+    const auto list =
+        console.window->getLocalArea(&page->getViewport(), page->getViewport().getLocalBounds());
+    EXPECT_NEAR(list.getCentreX(), console.window->getWidth() / 2, 1);
+}
+
+TEST_F(PresetConsoleTest, SavePageOverTheZel8ConsoleDrawsThePlaceholderInGrey)
+{
+    auto& content = openConsole();
+    ASSERT_TRUE(console.settle());
+    content.showSavePresetUI();
+    ASSERT_TRUE(pageAtRest());
+    auto* page = screens().getSavePage();
+    ASSERT_NE(page, nullptr);
+    auto& editor = page->getNameEditor();
+    EXPECT_EQ(editor.getText(), "");
+    EXPECT_FALSE(editor.hasKeyboardFocus(false))
+        << "the placeholder shows only while the field is not focused";
+
+    const auto image = zeltest::writeSnapshot(*console.window, "zel8-save-preset");
+    const auto field = console.window->getLocalArea(&editor, editor.getLocalBounds()).reduced(4);
+    EXPECT_NEAR(field.getCentreX(), console.window->getWidth() / 2, 1);
+    int grey = 0;
+    for (int y = field.getY(); y < field.getBottom(); ++y)
+        for (int x = field.getX(); x < field.getRight(); ++x)
+            if (nearColour(zeltest::pixelArgb(image, x, y),
+                           juce::Colour(TextEditorWithPlaceholder::greyArgb)))
+                ++grey;
+    EXPECT_GT(grey, 20) << "the words ENTER MIX NAME HERE in grey";
+}
+
+TEST_F(PresetConsoleTest, ClosingTheConsoleWithAPageUpGivesTheMetersTheirClockBack)
+{
+    // The fixture holds the meters still for its own tests; here they run as in the program.
+    MeterTimer::getInstance()->setMetersActive(true);
+    ASSERT_TRUE(MeterTimer::getInstance()->areMetersActive());
+
+    auto& content = openConsole();
+    ASSERT_TRUE(console.settle());
+    content.showLoadPresetUI();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return screens().getOverlay().isHoldingMeterPause(); }));
+    EXPECT_FALSE(MeterTimer::getInstance()->areMetersActive());
+
+    console.window.reset();
+    EXPECT_TRUE(MeterTimer::getInstance()->areMetersActive());
+}
+
+//==============================================================================
+class PresetCommandsTest : public shelltest::ShellFixture
+{
+protected:
+    bool press(juce::juce_wchar key)
+    {
+        const juce::KeyPress press(key, juce::ModifierKeys::commandModifier, 0);
+        auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        return host.commandManager.getKeyMappings()->keyPressed(press, window);
+    }
+
+    /** Waits until the screens show that page, faded in. */
+    static bool showing(FileManagementComponent* screens, FileManagementComponent::ViewState state)
+    {
+        return screens != nullptr && zeltest::runMessageLoopUntil(
+                                         [&]
+                                         {
+                                             juce::Component* page = screens->getLoadPage();
+                                             if (state == FileManagementComponent::SAVE_PRESET_SHOWN)
+                                                 page = screens->getSavePage();
+                                             return screens->getViewState() == state && page != nullptr &&
+                                                    page->isVisible();
+                                         });
+    }
+};
+
+TEST_F(PresetCommandsTest, OpenAndSaveShowThePagesOverTheZel8Console)
+{
+    bus->attach(SimulatedProduct::zel8);
+    start();
+    auto* window = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(window, nullptr);
+    auto* content = dynamic_cast<ModernWindowContent*>(window->getWindowContent());
+    ASSERT_NE(content, nullptr);
+    auto* screens = content->getPresetScreens();
+
+    EXPECT_TRUE(press('o'));
+    EXPECT_TRUE(showing(screens, FileManagementComponent::LOAD_PRESET_SHOWN));
+    EXPECT_TRUE(press('s'));
+    EXPECT_TRUE(showing(screens, FileManagementComponent::SAVE_PRESET_SHOWN));
+    EXPECT_EQ(windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW), nullptr) << "the ZEL 8 has none";
+
+    // A save names the console window after the preset.
+    screens->getSavePage()->getNameEditor().setText("Live Set", true);
+    screens->getSavePage()->getSaveButton().clicked(juce::ModifierKeys());
+    ASSERT_TRUE(
+        zeltest::runMessageLoopUntil([&] { return screens->getViewState() == 0 && !screens->isVisible(); }));
+    EXPECT_EQ(window->getName(), "Live Set - ZEL");
+}
+
+TEST_F(PresetCommandsTest, OpenAndSaveShowThePagesInTheZel4PresetWindowWhichClosesWithThem)
+{
+    bus->attach(SimulatedProduct::zel4);
+    start();
+    const auto presets = [this]
+    {
+        auto* window = windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW);
+        return window != nullptr ? dynamic_cast<FileManagementComponent*>(window->getContentComponent())
+                                 : nullptr;
+    };
+
+    EXPECT_TRUE(press('o'));
+    EXPECT_TRUE(showing(presets(), FileManagementComponent::LOAD_PRESET_SHOWN));
+    EXPECT_TRUE(press('s'));
+    EXPECT_TRUE(showing(presets(), FileManagementComponent::SAVE_PRESET_SHOWN));
+
+    // Escape closes the page and, with it, the window.
+    EXPECT_TRUE(presettest::pressKey(presets()->getSavePage()->getSaveButton(),
+                                     juce::KeyPress(juce::KeyPress::escapeKey)));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&] { return windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW) == nullptr; }));
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+}
+
+} // namespace
