@@ -7,6 +7,7 @@
 #include "model/QuorvelInterface.h"
 #include "support/Snapshot.h"
 #include "ui/console/WindowContent.h"
+#include "ui/lookandfeel/VyxLookAndFeel.h"
 #include "ui/lookandfeel/VyxModernLookAndFeel.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
@@ -187,13 +188,15 @@ TEST_F(WindowsTest, AStyleSwitchReopensExactlyTheRecordedWindowsAndNeverDeletesT
     EXPECT_EQ(windows().getGuiStyle(), VyxTypes::GUI_STYLE_CLASSIC);
     EXPECT_EQ(windows().getNumOpenWindows(), 2);
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), before);
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), windows().getLookAndFeel());
+    // The classic console draws with its own look-and-feel while it is open.
+    EXPECT_NE(dynamic_cast<VyxLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_EQ(savedGui(SimulatedProduct::zel16)->getStringAttribute("gui-type"), "classic");
 
     windows().closeWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
     host.commandManager.invokeDirectly(WindowManager::modernStyle, false);
     EXPECT_EQ(windows().getNumOpenWindows(), 1);
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), windows().getLookAndFeel());
 
     windows().closeGui();
     host.commandManager.invokeDirectly(WindowManager::classicStyle, false);

@@ -8,6 +8,8 @@
 #include "products/factories/ProductFactory.h"
 #include "ui/console/ChannelStripContainer.h"
 #include "ui/console/WindowContentListener.h"
+#include "ui/dialogues/ManagePresetsDialogueWindow.h"
+#include "ui/dialogues/SavePresetDialogue.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "utility/FlexItemAnimator.h"
 
@@ -199,12 +201,17 @@ void ClassicWindowContent::notifyObservers()
 //==============================================================================
 void ClassicWindowContent::showLoadPresetUI()
 {
-    juce::Logger::writeToLog("Preset loading is not available yet");
+    // The preset files belong to a product: without an interface there are none.
+    if (quorvelInterface != nullptr)
+        ManagePresetsDialogueWindow(quorvelInterface, this, quorvelInterface->getProductDefinition())
+            .showModalDialogue(this);
 }
 
 void ClassicWindowContent::showSavePresetUI()
 {
-    juce::Logger::writeToLog("Preset saving is not available yet");
+    if (quorvelInterface != nullptr)
+        SavePresetDialogue(quorvelInterface, this, quorvelInterface->getProductDefinition())
+            .showModalDialogue(this);
 }
 
 void ClassicWindowContent::serialiseSettings(juce::XmlElement* element)
