@@ -72,7 +72,8 @@ void PresetListComponent::selectRow(int row)
     {
         handler->notifyAccessibilityEvent(juce::AccessibilityEvent::structureChanged);
         handler->giveAwayFocus();
-        label.grabKeyboardFocus();
+        if (label.isShowing())
+            label.grabKeyboardFocus();
     }
 
     setLoadButtonTitle(label.getText());
@@ -140,7 +141,7 @@ bool PresetListComponent::keyPressed(const juce::KeyPress& key)
 
 void PresetListComponent::focusGained(FocusChangeType)
 {
-    if (owner != nullptr)
+    if (owner != nullptr && owner->getLoadFromFileButton().isShowing())
         owner->getLoadFromFileButton().grabKeyboardFocus();
 }
 
