@@ -78,7 +78,7 @@ TEST_F(ConsoleWindowTest, AContentDestroyedWithARealClockBoxOpenTakesTheBoxAlong
     EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), windowsBefore + 1);
     auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
     ASSERT_NE(modal, nullptr);
-    EXPECT_EQ(modal->getName(), "Error // Clock Source Invalid");
+    EXPECT_EQ(modal->getName(), "ERROR // CLOCK SOURCE INVALID");
 
     console.bare.reset();
     EXPECT_TRUE(zeltest::runMessageLoopUntil(
