@@ -25,13 +25,7 @@ namespace
 
 quorvel::ShellDialogues::Box warningBox(const juce::String& title, const juce::String& text, bool withCancel)
 {
-    quorvel::ShellDialogues::Box box;
-    box.title = title;
-    box.text = text;
-    box.style = VyxTypes::GUI_STYLE_MODERN;
-    box.kind = quorvel::ShellDialogues::Kind::warning;
-    box.withCancel = withCancel;
-    return box;
+    return {title, text, VyxTypes::GUI_STYLE_MODERN, quorvel::ShellDialogues::Kind::warning, withCancel};
 }
 
 } // namespace

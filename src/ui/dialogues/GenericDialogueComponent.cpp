@@ -1,32 +1,14 @@
 #include "ui/dialogues/GenericDialogueComponent.h"
 
+#include "ui/dialogues/ClassicDialoguePanel.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
-#include "ui/lookandfeel/ClassicTypefaces.h"
-
-namespace
-{
-
-// The classic face is a single bold face; a font built on it keeps it under any look-and-feel.
-void setUpClassicLabel(juce::Label& label, const juce::String& text, float height,
-                       juce::Justification justification)
-{
-    label.setText(text, juce::dontSendNotification);
-    label.setFont(juce::Font(ClassicTypefaces::getZurich()).withHeight(height));
-    label.setJustificationType(justification);
-    label.setEditable(false, false, false);
-    label.setColour(juce::Label::textColourId, juce::Colours::white);
-    label.setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-}
-
-} // namespace
 
 GenericDialogueComponent::GenericDialogueComponent(const juce::String& title, const juce::String& text)
     : titleLabel("Title Label"), cancelButton("Cancel Button"), okButton("Ok Button"),
       bodyLabel("Body Label"), background(ClassicArtwork::get("genericDialogue_png"))
 {
-    setUpClassicLabel(titleLabel, title, 15.0f, juce::Justification::centred);
-    setUpClassicLabel(bodyLabel, text, 14.0f, juce::Justification::topLeft);
+    ClassicDialoguePanel::setUpLabel(titleLabel, title, 15.0f, juce::Justification::centred);
+    ClassicDialoguePanel::setUpLabel(bodyLabel, text, 14.0f, juce::Justification::topLeft);
 
     cancelButton.setButtonText("Cancel");
     cancelButton.addListener(static_cast<juce::Button::Listener*>(this));
@@ -65,10 +47,7 @@ void GenericDialogueComponent::setCancelButtonVisibility(bool shouldBeVisible)
 
 void GenericDialogueComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::white);
-    if (background.isValid())
-        g.drawImage(background, 0, 0, panelWidth, panelHeight, 0, 0, background.getWidth(),
-                    background.getHeight());
+    ClassicDialoguePanel::paintBackground(g, background, panelWidth, panelHeight);
 }
 
 void GenericDialogueComponent::resized()

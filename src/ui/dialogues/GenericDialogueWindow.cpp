@@ -1,6 +1,7 @@
 #include "ui/dialogues/GenericDialogueWindow.h"
 
 #include "ZelBinaryData.h"
+#include "ui/dialogues/DialoguePanelWindow.h"
 #include "ui/dialogues/ModernGenericDialogueComponent.h"
 
 GenericDialogueWindow::GenericDialogueWindow(const juce::String& titleToShow, const juce::String& textToShow,
@@ -43,53 +44,23 @@ void GenericDialogueWindow::createComponent()
     panel = std::move(modern);
 }
 
-juce::DialogWindow* GenericDialogueWindow::launch(juce::Component* componentToCentreAround)
-{
-    const auto panelSize = panel->getBounds();
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned(panel.get());
-    options.componentToCentreAround = componentToCentreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    auto* window = options.launchAsync();
-
-    // The framework sizes the window for its own title bar before it turns to the native one, which
-    // would stretch the panel by that bar.
-    window->setContentComponentSize(panelSize.getWidth(), panelSize.getHeight());
-    window->centreAroundComponent(componentToCentreAround, window->getWidth(), window->getHeight());
-    return window;
-}
-
 int GenericDialogueWindow::showModalDialogue(juce::Component* componentToCentreAround)
 {
     createComponent();
-    return launch(componentToCentreAround)->runModalLoop();
+    return DialoguePanelWindow::launchFitted(*panel, title, componentToCentreAround)->runModalLoop();
 }
 
 void GenericDialogueWindow::showDialogue(juce::Component* componentToCentreAround)
 {
     createComponent();
-    openWindow = launch(componentToCentreAround);
-}
-
-juce::DialogWindow* GenericDialogueWindow::findWindowToEnd() const
-{
-    // A window the user has just ended waits for the framework to delete it; it is no longer the
-    // one to end.
-    if (auto* window = openWindow.getComponent(); window != nullptr && window->isCurrentlyModal(false))
-        return window;
-    return panel != nullptr ? panel->findParentComponentOfClass<juce::DialogWindow>() : nullptr;
+    openWindow = DialoguePanelWindow::launchFitted(*panel, title, componentToCentreAround);
 }
 
 void GenericDialogueWindow::endWindow(int result)
 {
-    auto* window = findWindowToEnd();
+    auto* recorded = openWindow.getComponent();
     openWindow = nullptr;
-    if (window != nullptr)
-        window->exitModalState(result);
+    DialoguePanelWindow::end(recorded, panel.get(), result);
 }
 
 void GenericDialogueWindow::closeDialogue()

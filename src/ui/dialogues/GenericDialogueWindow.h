@@ -64,9 +64,6 @@ public:
 
 private:
     void createComponent();
-    /** Opens the current panel in a new window that deletes itself once ended. */
-    juce::DialogWindow* launch(juce::Component* componentToCentreAround);
-    juce::DialogWindow* findWindowToEnd() const;
     void endWindow(int result);
 
     juce::String title;

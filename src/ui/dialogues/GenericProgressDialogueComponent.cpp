@@ -1,33 +1,15 @@
 #include "ui/dialogues/GenericProgressDialogueComponent.h"
 
+#include "ui/dialogues/ClassicDialoguePanel.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
-#include "ui/lookandfeel/ClassicTypefaces.h"
-
-namespace
-{
-
-// The classic face is a single bold face; a font built on it keeps it under any look-and-feel.
-void setUpClassicProgressLabel(juce::Label& label, const juce::String& text, float height,
-                               juce::Justification justification)
-{
-    label.setText(text, juce::dontSendNotification);
-    label.setFont(juce::Font(ClassicTypefaces::getZurich()).withHeight(height));
-    label.setJustificationType(justification);
-    label.setEditable(false, false, false);
-    label.setColour(juce::Label::textColourId, juce::Colours::white);
-    label.setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-}
-
-} // namespace
 
 GenericProgressDialogueComponent::GenericProgressDialogueComponent(const juce::String& title,
                                                                    const juce::String& text, double& progress)
     : background(ClassicArtwork::get("GenericProgressDialogue_png")), titleLabel("Title Label"),
       bodyLabel("Body Label"), progressBar(progress), cancelButton("Cancel Button")
 {
-    setUpClassicProgressLabel(titleLabel, title, 15.0f, juce::Justification::centred);
-    setUpClassicProgressLabel(bodyLabel, text, 14.0f, juce::Justification::topLeft);
+    ClassicDialoguePanel::setUpLabel(titleLabel, title, 15.0f, juce::Justification::centred);
+    ClassicDialoguePanel::setUpLabel(bodyLabel, text, 14.0f, juce::Justification::topLeft);
 
     progressBar.setName("Progress Bar");
     progressBar.setPercentageDisplay(false);
@@ -75,10 +57,7 @@ void GenericProgressDialogueComponent::removeListener(GenericProgressInterfaceLi
 
 void GenericProgressDialogueComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::white);
-    if (background.isValid())
-        g.drawImage(background, 0, 0, panelWidth, panelHeight, 0, 0, background.getWidth(),
-                    background.getHeight());
+    ClassicDialoguePanel::paintBackground(g, background, panelWidth, panelHeight);
 }
 
 void GenericProgressDialogueComponent::resized()

@@ -1,5 +1,6 @@
 #include "ui/dialogues/GenericProgressDialogueWindow.h"
 
+#include "ui/dialogues/DialoguePanelWindow.h"
 #include "ui/dialogues/GenericProgressDialogueComponent.h"
 #include "ui/dialogues/ModernGenericProgressComponent.h"
 
@@ -58,52 +59,22 @@ void GenericProgressDialogueWindow::createComponent()
     panel = std::move(modern);
 }
 
-juce::DialogWindow* GenericProgressDialogueWindow::launch(juce::Component* componentToCentreAround)
-{
-    const auto panelSize = panel->getBounds();
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned(panel.get());
-    options.componentToCentreAround = componentToCentreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    auto* window = options.launchAsync();
-
-    // The framework sizes the window for its own title bar before it turns to the native one, which
-    // would stretch the panel by that bar.
-    window->setContentComponentSize(panelSize.getWidth(), panelSize.getHeight());
-    window->centreAroundComponent(componentToCentreAround, window->getWidth(), window->getHeight());
-    return window;
-}
-
 int GenericProgressDialogueWindow::showModalDialogue(juce::Component* componentToCentreAround)
 {
     createComponent();
-    return launch(componentToCentreAround)->runModalLoop();
+    return DialoguePanelWindow::launchFitted(*panel, title, componentToCentreAround)->runModalLoop();
 }
 
 void GenericProgressDialogueWindow::showDialogue(juce::Component* componentToCentreAround)
 {
     createComponent();
-    openWindow = launch(componentToCentreAround);
-}
-
-juce::DialogWindow* GenericProgressDialogueWindow::findWindowToEnd() const
-{
-    // A window the user has just ended waits for the framework to delete it; it is no longer the
-    // one to end.
-    if (auto* window = openWindow.getComponent(); window != nullptr && window->isCurrentlyModal(false))
-        return window;
-    return panel != nullptr ? panel->findParentComponentOfClass<juce::DialogWindow>() : nullptr;
+    openWindow = DialoguePanelWindow::launchFitted(*panel, title, componentToCentreAround);
 }
 
 void GenericProgressDialogueWindow::endWindow(int result)
 {
-    // Ending is all: the framework deletes the window it launched.
-    if (auto* window = findWindowToEnd())
-        window->exitModalState(result);
+    // Ending is all: the framework deletes the window it launched, and the box keeps watching it.
+    DialoguePanelWindow::end(openWindow.getComponent(), panel.get(), result);
 }
 
 void GenericProgressDialogueWindow::closeDialogue()

@@ -48,10 +48,7 @@ public:
 
 private:
     void createComponent();
-    juce::DialogWindow* findWindowToEnd() const;
     void endWindow(int result);
-    /** Opens the current panel in a new window that deletes itself once ended. */
-    juce::DialogWindow* launch(juce::Component* componentToCentreAround);
 
     VyxTypes::GUI_STYLE guiStyle;
     juce::String title;

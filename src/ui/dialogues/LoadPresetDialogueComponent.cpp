@@ -1,6 +1,6 @@
 #include "ui/dialogues/LoadPresetDialogueComponent.h"
 
-#include "model/SaveRestore.h"
+#include "ui/dialogues/ClassicDialoguePanel.h"
 #include "ui/dialogues/PresetListModel.h"
 #include "ui/dialogues/SettingsFileChooser.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
@@ -65,11 +65,7 @@ void LoadPresetDialogueComponent::presetDoubleClicked(const juce::String& name)
 
 void LoadPresetDialogueComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::white);
-    g.setColour(juce::Colours::black);
-    if (background.isValid())
-        g.drawImage(background, 0, 0, panelWidth, panelHeight, 0, 0, background.getWidth(),
-                    background.getHeight());
+    ClassicDialoguePanel::paintBackground(g, background, panelWidth, panelHeight);
 }
 
 void LoadPresetDialogueComponent::resized()
@@ -115,16 +111,5 @@ void LoadPresetDialogueComponent::browseForFile()
 
 void LoadPresetDialogueComponent::deleteSelectedPresets()
 {
-    // Every name is taken before the first delete, so one deletion cannot shift which others go.
-    juce::StringArray doomed;
-    const auto selected = presetList.getSelectedRows();
-    for (int i = 0; i < selected.size(); ++i)
-        if (const auto name = listModel->getPresetName(selected[i]); name.isNotEmpty())
-            doomed.add(name);
-
-    for (const auto& name : doomed)
-        SaveRestore::deletePreset(name, productDefinition);
-
-    listModel->refresh();
-    presetList.deselectAllRows();
+    listModel->deletePresets(presetList.getSelectedRows());
 }

@@ -1,6 +1,6 @@
 #include "ui/dialogues/ManagePresetsDialogueComponent.h"
 
-#include "model/SaveRestore.h"
+#include "ui/dialogues/PresetNameRows.h"
 
 ManagePresetsDialogueComponent::ManagePresetsDialogueComponent(const ProductDefinition& product)
     : juce::Component("Manage Presets Dialogue Component"), productDefinition(product), presetList(product),
@@ -71,18 +71,10 @@ void ManagePresetsDialogueComponent::buttonClicked(juce::Button* button)
 
 void ManagePresetsDialogueComponent::deleteSelectedPresets()
 {
-    // One listing for the whole batch: every name is taken before the first delete.
-    juce::Array<juce::String> names;
-    SaveRestore::listPresets(productDefinition, names);
-
-    juce::StringArray doomed;
-    const auto selected = presetList.getSelectedRows();
-    for (int i = 0; i < selected.size(); ++i)
-        if (juce::isPositiveAndBelow(selected[i], names.size()))
-            doomed.add(names.getReference(selected[i]));
-
-    for (const auto& name : doomed)
-        SaveRestore::deletePreset(name, productDefinition);
+    // One listing for the whole batch.
+    PresetNameRows listing(productDefinition);
+    listing.reload();
+    listing.deletePresets(presetList.getSelectedRows());
 
     presetList.refresh();
     presetList.deselectAllRows();

@@ -2,6 +2,7 @@
 
 #include "app/ShellDialogues.h"
 #include "model/SaveRestore.h"
+#include "ui/dialogues/DialoguePanelWindow.h"
 
 ManagePresetsDialogueWindow::ManagePresetsDialogueWindow(QuorvelInterface* quorvelInterface,
                                                          Serializable* serializable,
@@ -24,10 +25,7 @@ juce::String ManagePresetsDialogueWindow::showModalDialogue(juce::Component* com
     panel->addListener(this);
 
     juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned(panel.get());
-    options.componentToCentreAround = componentToCentreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    DialoguePanelWindow::setUpOptions(options, *panel, componentToCentreAround);
     options.resizable = false;
     options.runModal();
     return {};
@@ -56,18 +54,12 @@ void ManagePresetsDialogueWindow::endDialogue()
 {
     // Only the window is ended here: the panel may be mid-callback and stays ours until the next
     // show or our end.
-    if (panel != nullptr)
-        if (auto* window = panel->findParentComponentOfClass<juce::DialogWindow>())
-            window->exitModalState(0);
+    DialoguePanelWindow::end(nullptr, panel.get(), 0);
 }
 
 void ManagePresetsDialogueWindow::reportLoadFailure()
 {
-    quorvel::ShellDialogues::Box box;
-    box.title = "Error";
-    box.text = "Could not load preset";
-    box.style = VyxTypes::GUI_STYLE_CLASSIC;
-    box.kind = quorvel::ShellDialogues::Kind::plain;
-    box.withCancel = false;
-    quorvel::ShellDialogues::get().showModal(box, panel.get());
+    quorvel::ShellDialogues::get().showModal({"Error", "Could not load preset", VyxTypes::GUI_STYLE_CLASSIC,
+                                              quorvel::ShellDialogues::Kind::plain, false},
+                                             panel.get());
 }

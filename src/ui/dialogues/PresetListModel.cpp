@@ -2,10 +2,11 @@
 
 #include "model/SaveRestore.h"
 #include "ui/dialogues/LoadPresetDialogueComponent.h"
+#include "ui/dialogues/PresetNameEntry.h"
 
 PresetListModel::PresetListModel(juce::ListBox& listBoxToUse, LoadPresetDialogueComponent& panelToUse,
                                  const ProductDefinition& product)
-    : listBox(listBoxToUse), panel(panelToUse), productDefinition(product)
+    : listBox(listBoxToUse), panel(panelToUse), productDefinition(product), rows(product)
 {
     mouseHook.addListener(this);
     listBox.setMultipleSelectionEnabled(true);
@@ -23,15 +24,14 @@ PresetListModel::~PresetListModel()
 
 void PresetListModel::refresh()
 {
-    names.clearQuick();
-    SaveRestore::listPresets(productDefinition, names);
+    rows.reload();
     listBox.updateContent();
     listBox.repaint();
 }
 
 juce::String PresetListModel::getPresetName(int row) const
 {
-    return juce::isPositiveAndBelow(row, names.size()) ? names.getReference(row) : juce::String();
+    return rows.getName(row);
 }
 
 void PresetListModel::loadPreset(int row)
@@ -48,36 +48,29 @@ void PresetListModel::loadPreset(int row)
 
 void PresetListModel::deletePreset(int row)
 {
-    if (const auto name = getPresetName(row); name.isNotEmpty())
-        SaveRestore::deletePreset(name, productDefinition);
+    juce::SparseSet<int> one;
+    one.addRange({row, row + 1});
+    deletePresets(one);
+}
+
+void PresetListModel::deletePresets(const juce::SparseSet<int>& rowsToDelete)
+{
+    rows.deletePresets(rowsToDelete);
     refresh();
     listBox.deselectAllRows();
 }
 
 int PresetListModel::getNumRows()
 {
-    return names.size();
+    return rows.size();
 }
 
 juce::Component* PresetListModel::refreshComponentForRow(int row, bool selected, juce::Component* existing)
 {
-    if (!juce::isPositiveAndBelow(row, names.size()))
-    {
-        delete existing;
-        return nullptr;
-    }
-
-    auto* label = dynamic_cast<juce::Label*>(existing);
+    auto* label = rows.labelForRow(row, existing,
+                                   [this](juce::Label& made) { made.addMouseListener(&mouseHook, false); });
     if (label == nullptr)
-    {
-        delete existing;
-        label = new juce::Label({}, names.getReference(row));
-        label->addMouseListener(&mouseHook, false);
-    }
-    else
-    {
-        label->setText(names.getReference(row), juce::dontSendNotification);
-    }
+        return nullptr;
 
     if (!selected)
         label->setEditable(false);
@@ -110,7 +103,7 @@ void PresetListModel::componentClicked(const juce::MouseEvent& event)
         return;
 
     const int row = getRowOfLabel(*label);
-    if (!juce::isPositiveAndBelow(row, names.size()))
+    if (!juce::isPositiveAndBelow(row, rows.size()))
         return;
 
     if (event.mods.isAnyModifierKeyDown())
@@ -123,7 +116,7 @@ void PresetListModel::componentClicked(const juce::MouseEvent& event)
     {
         label->setEditable(false);
         // The listeners may end the dialogue: nothing of the row or this model is touched after.
-        panel.presetDoubleClicked(names[row]);
+        panel.presetDoubleClicked(rows.getName(row));
         return;
     }
 
@@ -146,7 +139,7 @@ void PresetListModel::labelTextChanged(juce::Label* label)
     const auto oldName = getPresetName(row);
     const auto newName = label->getText();
 
-    const bool renamed = oldName.isNotEmpty() && newName.trim().isNotEmpty() &&
+    const bool renamed = oldName.isNotEmpty() && !PresetNameEntry::isBlank(newName) &&
                          SaveRestore::renamePreset(oldName, newName, productDefinition);
     if (!renamed)
         label->setText(oldName, juce::dontSendNotification);

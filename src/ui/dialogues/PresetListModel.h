@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/ComponentMouseEvent.h"
+#include "ui/dialogues/PresetNameRows.h"
 
 class LoadPresetDialogueComponent;
 class ProductDefinition;
@@ -24,12 +25,14 @@ public:
     void refresh();
     /** The preset shown in the row as of the last refresh; empty for a row outside the list. */
     juce::String getPresetName(int row) const;
-    const juce::Array<juce::String>& getPresetNames() const { return names; }
+    const juce::Array<juce::String>& getPresetNames() const { return rows.getNames(); }
 
     /** Tells the panel's listeners to load the row's preset, then refreshes. */
     void loadPreset(int row);
     /** Deletes the row's preset, refreshes and deselects every row. */
     void deletePreset(int row);
+    /** Deletes the presets of the rows as they are listed now, refreshes and deselects every row. */
+    void deletePresets(const juce::SparseSet<int>& rowsToDelete);
 
     int getNumRows() override;
     juce::Component* refreshComponentForRow(int row, bool selected, juce::Component* existing) override;
@@ -47,7 +50,7 @@ private:
     LoadPresetDialogueComponent& panel;
     const ProductDefinition& productDefinition;
     ComponentMouseEvent mouseHook;
-    juce::Array<juce::String> names;
+    PresetNameRows rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetListModel)
 };

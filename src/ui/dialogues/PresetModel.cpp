@@ -1,6 +1,7 @@
 #include "ui/dialogues/PresetModel.h"
 
 #include "app/ShellDialogues.h"
+#include "ui/dialogues/PresetNameEntry.h"
 #include "ui/dialogues/presetUiInterface.h"
 
 PresetModel::PresetModel(const juce::String& name, presetUiInterface* requestTarget)
@@ -194,9 +195,9 @@ void PresetModel::labelTextChanged(juce::Label*)
     const auto newName = nameLabel.getText();
     juce::Component::SafePointer<PresetModel> self(this);
 
-    if (newName.trim().isEmpty())
+    if (PresetNameEntry::isBlank(newName))
     {
-        refuseName("Invalid preset name", "Please enter a valid preset name.", this);
+        PresetNameEntry::showInvalidNameWarning(this);
         if (self == nullptr)
             return;
         nameLabel.setText(presetName, juce::dontSendNotification);
@@ -214,11 +215,6 @@ void PresetModel::labelTextChanged(juce::Label*)
 
 void PresetModel::refuseName(const juce::String& title, const juce::String& text, juce::Component* parent)
 {
-    quorvel::ShellDialogues::Box box;
-    box.title = title;
-    box.text = text;
-    box.style = VyxTypes::GUI_STYLE_MODERN;
-    box.kind = quorvel::ShellDialogues::Kind::warning;
-    box.withCancel = false;
-    quorvel::ShellDialogues::get().showModal(box, parent);
+    quorvel::ShellDialogues::get().showModal(
+        {title, text, VyxTypes::GUI_STYLE_MODERN, quorvel::ShellDialogues::Kind::warning, false}, parent);
 }

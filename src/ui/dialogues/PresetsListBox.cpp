@@ -1,9 +1,6 @@
 #include "ui/dialogues/PresetsListBox.h"
 
-#include "model/SaveRestore.h"
-
-PresetsListBox::PresetsListBox(const ProductDefinition& product)
-    : juce::ListBox("Preset List"), productDefinition(product)
+PresetsListBox::PresetsListBox(const ProductDefinition& product) : juce::ListBox("Preset List"), rows(product)
 {
     setMultipleSelectionEnabled(true);
     setModel(this);
@@ -17,15 +14,14 @@ PresetsListBox::~PresetsListBox()
 
 void PresetsListBox::refresh()
 {
-    names.clearQuick();
-    SaveRestore::listPresets(productDefinition, names);
+    rows.reload();
     updateContent();
     repaint();
 }
 
 juce::String PresetsListBox::getPresetName(int row) const
 {
-    return juce::isPositiveAndBelow(row, names.size()) ? names.getReference(row) : juce::String();
+    return rows.getName(row);
 }
 
 void PresetsListBox::paint(juce::Graphics& g)
@@ -35,30 +31,20 @@ void PresetsListBox::paint(juce::Graphics& g)
 
 int PresetsListBox::getNumRows()
 {
-    return names.size();
+    return rows.size();
 }
 
 juce::Component* PresetsListBox::refreshComponentForRow(int row, bool, juce::Component* existing)
 {
-    if (!juce::isPositiveAndBelow(row, names.size()))
-    {
-        delete existing;
-        return nullptr;
-    }
-
-    auto* label = dynamic_cast<juce::Label*>(existing);
+    auto* label = rows.labelForRow(row, existing,
+                                   [](juce::Label& made)
+                                   {
+                                       made.setEditable(false, true);
+                                       // Clicks go through to the row, which does the selecting.
+                                       made.setInterceptsMouseClicks(false, false);
+                                   });
     if (label == nullptr)
-    {
-        delete existing;
-        label = new juce::Label({}, names.getReference(row));
-        label->setEditable(false, true);
-        // Clicks go through to the row, which does the selecting.
-        label->setInterceptsMouseClicks(false, false);
-    }
-    else
-    {
-        label->setText(names.getReference(row), juce::dontSendNotification);
-    }
+        return nullptr;
 
     label->setFont(juce::Font(static_cast<float>(getRowHeight()) * 0.7f));
     label->setColour(juce::Label::textColourId, juce::Colours::black);

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/dialogues/PresetNameRows.h"
+
 class ProductDefinition;
 
 /** A plain list of the product's presets that is its own model: rows are picked with the list's
@@ -16,7 +18,7 @@ public:
     void refresh();
     /** The preset shown in the row as of the last refresh; empty for a row outside the list. */
     juce::String getPresetName(int row) const;
-    const juce::Array<juce::String>& getPresetNames() const { return names; }
+    const juce::Array<juce::String>& getPresetNames() const { return rows.getNames(); }
 
     void paint(juce::Graphics& g) override;
 
@@ -25,8 +27,7 @@ public:
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
 
 private:
-    const ProductDefinition& productDefinition;
-    juce::Array<juce::String> names;
+    PresetNameRows rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetsListBox)
 };

@@ -1,13 +1,11 @@
 #include "ui/dialogues/SavePresetComponent.h"
 
-#include "app/ShellDialogues.h"
 #include "products/ProductDefinition.h"
 #include "ui/dialogues/CustomFocusTraverser.h"
+#include "ui/dialogues/PresetNameEntry.h"
 #include "ui/dialogues/SettingsFileChooser.h"
 
 const juce::String SavePresetComponent::placeholderText = "ENTER MIX NAME HERE";
-const juce::String SavePresetComponent::invalidNameTitle = "Invalid preset name";
-const juce::String SavePresetComponent::invalidNameText = "Please enter a valid preset name.";
 
 namespace
 {
@@ -49,20 +47,7 @@ SavePresetComponent::SavePresetComponent(const ProductDefinition& product, const
         addAndMakeVisible(*heading);
     }
 
-    nameEditor.setMultiLine(false);
-    nameEditor.setReturnKeyStartsNewLine(false);
-    nameEditor.setReadOnly(false);
-    nameEditor.setScrollbarsShown(true);
-    nameEditor.setCaretVisible(true);
-    nameEditor.setPopupMenuEnabled(true);
-    nameEditor.setColour(juce::TextEditor::textColourId, juce::Colours::white);
-    nameEditor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
-    nameEditor.setColour(juce::TextEditor::highlightColourId, juce::Colours::grey);
-    nameEditor.setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::white);
-    nameEditor.setColour(juce::CaretComponent::caretColourId, juce::Colours::grey);
-    nameEditor.setColour(juce::TextEditor::outlineColourId, juce::Colours::white);
-    nameEditor.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    nameEditor.setColour(juce::TextEditor::shadowColourId, juce::Colour(0));
+    PresetNameEntry::setUpEditor(nameEditor, juce::Colours::white);
     nameEditor.setFont(juce::Font(22.0f, juce::Font::plain));
     nameEditor.applyFontToAllText(juce::Font(22.0f, juce::Font::plain));
     nameEditor.setJustification(juce::Justification::centred);
@@ -214,16 +199,9 @@ void SavePresetComponent::placeParts()
 void SavePresetComponent::savePreset()
 {
     const auto name = nameEditor.getText();
-    // Blanks alone would become a file named after nothing the user can recognise.
-    if (name.trim().isEmpty())
+    if (PresetNameEntry::isBlank(name))
     {
-        quorvel::ShellDialogues::Box box;
-        box.title = invalidNameTitle;
-        box.text = invalidNameText;
-        box.style = VyxTypes::GUI_STYLE_MODERN;
-        box.kind = quorvel::ShellDialogues::Kind::warning;
-        box.withCancel = false;
-        quorvel::ShellDialogues::get().showModal(box, this);
+        PresetNameEntry::showInvalidNameWarning(this);
         return;
     }
 

@@ -46,8 +46,6 @@ public:
     static constexpr int hiddenDrop = 25;
 
     static const juce::String placeholderText;
-    static const juce::String invalidNameTitle;
-    static const juce::String invalidNameText;
 
     /** The field starts with the name (the preset last loaded or saved), if any. */
     SavePresetComponent(const ProductDefinition& product, const juce::String& initialName);

@@ -3,6 +3,8 @@
 #include "app/ShellDialogues.h"
 #include "model/SaveRestore.h"
 #include "ui/console/WindowContent.h"
+#include "ui/dialogues/DialoguePanelWindow.h"
+#include "ui/dialogues/PresetNameEntry.h"
 
 SavePresetDialogue::SavePresetDialogue(QuorvelInterface* quorvelInterfaceToUse,
                                        WindowContent* windowContentToUse, const ProductDefinition& product)
@@ -22,17 +24,15 @@ int SavePresetDialogue::showModalDialogue(juce::Component* componentToCentreArou
     panel->addListener(this);
 
     juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned(panel.get());
-    options.componentToCentreAround = componentToCentreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    DialoguePanelWindow::setUpOptions(options, *panel, componentToCentreAround);
+    // Resizable, as the framework has it by default.
     options.runModal();
     return 0;
 }
 
 bool SavePresetDialogue::isAcceptableName(const juce::String& name)
 {
-    return name.trim().isNotEmpty() && name != "Name";
+    return !PresetNameEntry::isBlank(name) && name != "Name";
 }
 
 void SavePresetDialogue::savePresetClicked()
@@ -50,12 +50,9 @@ void SavePresetDialogue::savePresetClicked()
     SaveRestore saveRestore(quorvelInterface, windowContent, productDefinition);
     if (saveRestore.presetExists(name))
     {
-        quorvel::ShellDialogues::Box box;
-        box.title = "Warning // Preset file already exists";
-        box.text = "Preset already exists.\nDo you want to replace?";
-        box.style = VyxTypes::GUI_STYLE_CLASSIC;
-        box.kind = quorvel::ShellDialogues::Kind::plain;
-        box.withCancel = true;
+        const quorvel::ShellDialogues::Box box{
+            "Warning // Preset file already exists", "Preset already exists.\nDo you want to replace?",
+            VyxTypes::GUI_STYLE_CLASSIC, quorvel::ShellDialogues::Kind::plain, true};
 
         // The box runs a message loop: the panel may be gone by the time it answers.
         const juce::Component::SafePointer<SavePresetDialogueComponent> safePanel(panel.get());
@@ -95,18 +92,11 @@ void SavePresetDialogue::endDialogue(int result)
 {
     // Only the window is ended here: the panel may be mid-callback and stays ours until the next
     // show or our end.
-    if (panel != nullptr)
-        if (auto* window = panel->findParentComponentOfClass<juce::DialogWindow>())
-            window->exitModalState(result);
+    DialoguePanelWindow::end(nullptr, panel.get(), result);
 }
 
 void SavePresetDialogue::showMessage(const juce::String& title, const juce::String& text)
 {
-    quorvel::ShellDialogues::Box box;
-    box.title = title;
-    box.text = text;
-    box.style = VyxTypes::GUI_STYLE_CLASSIC;
-    box.kind = quorvel::ShellDialogues::Kind::plain;
-    box.withCancel = false;
-    quorvel::ShellDialogues::get().showModal(box, panel.get());
+    quorvel::ShellDialogues::get().showModal(
+        {title, text, VyxTypes::GUI_STYLE_CLASSIC, quorvel::ShellDialogues::Kind::plain, false}, panel.get());
 }

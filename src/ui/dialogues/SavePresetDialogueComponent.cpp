@@ -1,5 +1,7 @@
 #include "ui/dialogues/SavePresetDialogueComponent.h"
 
+#include "ui/dialogues/ClassicDialoguePanel.h"
+#include "ui/dialogues/PresetNameEntry.h"
 #include "ui/dialogues/SettingsFileChooser.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
 
@@ -13,20 +15,7 @@ SavePresetDialogueComponent::SavePresetDialogueComponent()
     browseButton.addListener(this);
 
     addAndMakeVisible(nameEditor);
-    nameEditor.setMultiLine(false);
-    nameEditor.setReturnKeyStartsNewLine(false);
-    nameEditor.setReadOnly(false);
-    nameEditor.setScrollbarsShown(true);
-    nameEditor.setCaretVisible(true);
-    nameEditor.setPopupMenuEnabled(true);
-    nameEditor.setColour(juce::TextEditor::textColourId, juce::Colours::white);
-    nameEditor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
-    nameEditor.setColour(juce::TextEditor::highlightColourId, juce::Colours::grey);
-    nameEditor.setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
-    nameEditor.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    nameEditor.setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    nameEditor.setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::white);
-    nameEditor.setColour(juce::CaretComponent::caretColourId, juce::Colours::grey);
+    PresetNameEntry::setUpEditor(nameEditor, juce::Colours::transparentBlack);
     // Return and Escape go on to the panel and the window: Return saves, Escape closes.
     nameEditor.setEscapeAndReturnKeysConsumed(false);
 
@@ -67,11 +56,7 @@ juce::String SavePresetDialogueComponent::getPresetName() const
 
 void SavePresetDialogueComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::white);
-    g.setColour(juce::Colours::black);
-    if (background.isValid())
-        g.drawImage(background, 0, 0, panelWidth, panelHeight, 0, 0, background.getWidth(),
-                    background.getHeight());
+    ClassicDialoguePanel::paintBackground(g, background, panelWidth, panelHeight);
 }
 
 void SavePresetDialogueComponent::resized()
