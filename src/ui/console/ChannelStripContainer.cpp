@@ -18,12 +18,7 @@ ChannelStripContainer::ChannelStripContainer(InputChannelModel* first, InputChan
 
     // The models report their current values at once; those reports only fill the last modes, and
     // the format is chosen from both modes together.
-    registering = true;
-    if (firstChannel != nullptr)
-        firstChannel->addListener(this);
-    if (secondChannel != nullptr)
-        secondChannel->addListener(this);
-    registering = false;
+    registration.start();
 
     setSize(secondChannel != nullptr ? pairWidth : 0, defaultHeight);
     setViewFormat(formatForModes(lastFirstMode, lastSecondMode, secondChannel != nullptr));
@@ -31,10 +26,6 @@ ChannelStripContainer::ChannelStripContainer(InputChannelModel* first, InputChan
 
 ChannelStripContainer::~ChannelStripContainer()
 {
-    if (firstChannel != nullptr)
-        firstChannel->removeListener(this);
-    if (secondChannel != nullptr)
-        secondChannel->removeListener(this);
     linkButton.removeListener(this);
     slideAnimator.cancelAllAnimations(false);
 }
@@ -234,7 +225,7 @@ void ChannelStripContainer::parameterChanged(InputChannelModel* channel,
     const bool pair = secondChannel != nullptr;
     juce::Component::SafePointer<ChannelStripContainer> self(this);
 
-    if (!registering)
+    if (!registration.isStarting())
     {
         switch (mode)
         {

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "model/InputChannelModel.h"
+#include "ui/console/ChannelPairRegistration.h"
 #include "ui/controls/ChannelLinkButton.h"
 
 class MonitorControllerModel;
@@ -98,7 +99,8 @@ private:
     std::unique_ptr<juce::Component> firstStrip, secondStrip, stereoStrip;
     juce::ComponentAnimator slideAnimator;
     std::function<void()> sizeChanged;
-    bool registering = false;
+    /** Last, so that it is undone first once the destructor's body has run. */
+    ChannelPairRegistration registration{firstChannel, secondChannel, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChannelStripContainer)
 };

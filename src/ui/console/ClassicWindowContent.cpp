@@ -34,11 +34,7 @@ ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, 
       quorvelInterface(quorvelInterface_),
       clockBoxes(productNameOf(quorvelInterface_), VyxTypes::GUI_STYLE_CLASSIC)
 {
-    flexBox.flexBox.flexDirection = juce::FlexBox::Direction::row;
-    flexBox.flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
-    flexBox.flexBox.alignContent = juce::FlexBox::AlignContent::flexStart;
-    flexBox.flexBox.alignItems = juce::FlexBox::AlignItems::flexStart;
-    flexBox.flexBox.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+    ConsoleRow::setUpFlexBox(flexBox.flexBox);
 
     previousLookAndFeel = &juce::LookAndFeel::getDefaultLookAndFeel();
     CustomLookAndFeel::installAsDefault(&lookAndFeel);
@@ -218,17 +214,13 @@ void ClassicWindowContent::serialiseSettings(juce::XmlElement* element)
 {
     if (element == nullptr)
         return;
-    element->setAttribute("analogue-inputs-visible", getVisibility(ANALOGUE_INPUTS) ? 1 : 0);
-    element->setAttribute("digital-inputs-visible", getVisibility(DIGITAL_INPUTS) ? 1 : 0);
-    element->setAttribute("daw-inputs-visible", getVisibility(DAW_RETURNS) ? 1 : 0);
+    ConsoleRow::writeRowVisibility(*this, *element);
     element->setAttribute("system-visible", getVisibility(SYSTEM_PANEL) ? 1 : 0);
 }
 
 void ClassicWindowContent::restoreSerialisedSettings(const juce::XmlElement& element)
 {
-    setVisibility(ANALOGUE_INPUTS, element.getBoolAttribute("analogue-inputs-visible", true));
-    setVisibility(DIGITAL_INPUTS, element.getBoolAttribute("digital-inputs-visible", false));
-    setVisibility(DAW_RETURNS, element.getBoolAttribute("daw-inputs-visible", true));
+    ConsoleRow::readRowVisibility(*this, element);
     setVisibility(SYSTEM_PANEL, element.getBoolAttribute("system-visible", false));
 
     // The height is the console's own: a saved one is not read.
@@ -243,13 +235,7 @@ void ClassicWindowContent::paint(juce::Graphics&)
     if (firstPaintPending)
     {
         firstPaintPending = false;
-        // Not from inside paint: the fit resizes the window this paint belongs to.
-        juce::MessageManager::callAsync(
-            [safeThis = juce::Component::SafePointer<ClassicWindowContent>(this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->updateWindowConstraintsAndSize();
-            });
+        ConsoleRow::fitWindowAfterPaint(*this);
     }
 }
 
@@ -296,9 +282,7 @@ void ClassicWindowContent::setChannelTypeVisibility(VyxTypes::ChannelType type, 
 void ClassicWindowContent::addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
                                                std::unique_ptr<ChannelStripContainer> container)
 {
-    // A digital channel the optical ports do not carry now gets no strip.
-    if (type == VyxTypes::DIGITAL_INPUT && systemModel != nullptr &&
-        !systemModel->isDigitalInputAvailable(static_cast<int>(index)))
+    if (!ConsoleRow::carriesChannel(systemModel, type, index))
         return;
     // A container already in place stays.
     containers.emplace(channlStripKey{type, index}, std::move(container));
@@ -307,8 +291,7 @@ void ClassicWindowContent::addChannelContainer(VyxTypes::ChannelType type, unsig
 ChannelStripContainer* ClassicWindowContent::getContainer(VyxTypes::ChannelType type,
                                                           unsigned int index) const
 {
-    const auto found = containers.find({type, index});
-    return found != containers.end() ? found->second.get() : nullptr;
+    return ConsoleRow::find(containers, type, index);
 }
 
 void ClassicWindowContent::updateInputsViewport()
@@ -361,10 +344,8 @@ void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter)
 {
     if (parameter == SystemModel::SAMPLE_RATE)
         rebuildDigitalStrips();
-    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
-        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 0);
-    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
-        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 1);
+    else
+        clockBoxes.systemParameterChanged(parameter, quorvelInterface, systemModel);
 }
 
 void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter, int)

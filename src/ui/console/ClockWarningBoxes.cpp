@@ -62,6 +62,15 @@ void ClockWarningBoxes::clockStatusChanged(QuorvelInterface* quorvelInterface, S
     }
 }
 
+void ClockWarningBoxes::systemParameterChanged(SystemModel::Parameter parameter,
+                                               QuorvelInterface* quorvelInterface, SystemModel* systemModel)
+{
+    if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
+        clockStatusChanged(quorvelInterface, systemModel, 0);
+    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
+        clockStatusChanged(quorvelInterface, systemModel, 1);
+}
+
 void ClockWarningBoxes::closeAll()
 {
     close(clockSourceInvalidHandle);

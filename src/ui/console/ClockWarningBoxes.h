@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/ShellDialogues.h"
+#include "model/SystemModel.h"
 
 class QuorvelInterface;
-class SystemModel;
 
 /** The two message boxes a console content opens while its preferred clock is an optical input that
     has no signal ("Error // Clock Source Invalid") or runs at another rate ("Error // Mismatched
@@ -21,6 +21,10 @@ public:
     /** The lock status of optical port 0 or 1 changed: shows or closes the boxes when that port is
         one the product has and the preferred clock source. */
     void clockStatusChanged(QuorvelInterface* quorvelInterface, SystemModel* systemModel, int port);
+    /** A system model report as a content hears it: the lock status of an optical port goes to
+        clockStatusChanged; other parameters are passed over. */
+    void systemParameterChanged(SystemModel::Parameter parameter, QuorvelInterface* quorvelInterface,
+                                SystemModel* systemModel);
 
     /** Ends whichever box is open. */
     void closeAll();

@@ -2,6 +2,8 @@
 
 #include "model/InputChannelModel.h"
 #include "model/MixerModel.h"
+#include "model/SystemModel.h"
+#include "ui/console/WindowContent.h"
 
 void ConsoleRow::forEachGroup(const MixerModel* mixer, VyxTypes::ChannelType type, const GroupVisitor& visit)
 {
@@ -36,6 +38,40 @@ void ConsoleRow::forEachGroup(const MixerModel* mixer, VyxTypes::ChannelType typ
             index += 1;
         }
     }
+}
+
+bool ConsoleRow::carriesChannel(const SystemModel* systemModel, VyxTypes::ChannelType type,
+                                unsigned int index)
+{
+    return type != VyxTypes::DIGITAL_INPUT || systemModel == nullptr ||
+           systemModel->isDigitalInputAvailable(static_cast<int>(index));
+}
+
+void ConsoleRow::setUpFlexBox(juce::FlexBox& flexBox)
+{
+    flexBox.flexDirection = juce::FlexBox::Direction::row;
+    flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
+    flexBox.alignContent = juce::FlexBox::AlignContent::flexStart;
+    flexBox.alignItems = juce::FlexBox::AlignItems::flexStart;
+    flexBox.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+}
+
+void ConsoleRow::writeRowVisibility(WindowContent& content, juce::XmlElement& element)
+{
+    element.setAttribute("analogue-inputs-visible",
+                         content.getVisibility(WindowContent::ANALOGUE_INPUTS) ? 1 : 0);
+    element.setAttribute("digital-inputs-visible",
+                         content.getVisibility(WindowContent::DIGITAL_INPUTS) ? 1 : 0);
+    element.setAttribute("daw-inputs-visible", content.getVisibility(WindowContent::DAW_RETURNS) ? 1 : 0);
+}
+
+void ConsoleRow::readRowVisibility(WindowContent& content, const juce::XmlElement& element)
+{
+    content.setVisibility(WindowContent::ANALOGUE_INPUTS,
+                          element.getBoolAttribute("analogue-inputs-visible", true));
+    content.setVisibility(WindowContent::DIGITAL_INPUTS,
+                          element.getBoolAttribute("digital-inputs-visible", false));
+    content.setVisibility(WindowContent::DAW_RETURNS, element.getBoolAttribute("daw-inputs-visible", true));
 }
 
 int ConsoleRow::desktopWidth()

@@ -9,10 +9,13 @@
 
 class InputChannelModel;
 class MixerModel;
+class SystemModel;
+class WindowContent;
 
 /** What the modern and classic console contents share about their row of strip containers: the
-    key a container is kept under, how the mixer's channels of one type group into containers,
-    laying the containers side by side, and the room the window has on its display. */
+    key a container is kept under, how the mixer's channels of one type group into containers, which
+    of them get a container, laying the containers side by side, the flags of the row kept in the
+    window's state, and the room the window has on its display. */
 class ConsoleRow
 {
 public:
@@ -39,6 +42,19 @@ public:
         others take one. A null mixer has none. */
     static void forEachGroup(const MixerModel* mixer, VyxTypes::ChannelType type, const GroupVisitor& visit);
 
+    /** False for a digital channel the optical ports do not carry now (the system model says);
+        every other channel gets a container. */
+    static bool carriesChannel(const SystemModel* systemModel, VyxTypes::ChannelType type,
+                               unsigned int index);
+
+    /** The container kept under that key; null when there is none. */
+    template <typename ContainerMap>
+    static auto* find(const ContainerMap& containers, VyxTypes::ChannelType type, unsigned int index)
+    {
+        const auto found = containers.find({type, index});
+        return found != containers.end() ? found->second.get() : nullptr;
+    }
+
     /** The containers' widths added up. */
     template <typename ContainerMap> static int widthOf(const ContainerMap& containers)
     {
@@ -62,6 +78,28 @@ public:
             x += container.getWidth();
         }
         holder.setBounds(0, 0, x, height);
+    }
+
+    /** The content's own flex row (strips, then the sections) from left to right, packed at its
+        right end. */
+    static void setUpFlexBox(juce::FlexBox& flexBox);
+
+    /** Writes whether the analogue, digital and DAW rows are shown into the window's state. */
+    static void writeRowVisibility(WindowContent& content, juce::XmlElement& element);
+    /** Shows or hides the three rows as the state says: analogue and DAW shown, digital hidden
+        where it says nothing. */
+    static void readRowVisibility(WindowContent& content, const juce::XmlElement& element);
+
+    /** Has the content fit its window once the paint under way is over: not from inside paint, since
+        the fit resizes the window that paint belongs to. */
+    template <typename Content> static void fitWindowAfterPaint(Content& content)
+    {
+        juce::MessageManager::callAsync(
+            [safeContent = juce::Component::SafePointer<Content>(&content)]
+            {
+                if (safeContent != nullptr)
+                    safeContent->updateWindowConstraintsAndSize();
+            });
     }
 
     /** The width of the box around every display's user area. */

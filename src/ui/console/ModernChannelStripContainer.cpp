@@ -39,12 +39,7 @@ ModernChannelStripContainer::ModernChannelStripContainer(int mixView_, InputChan
     // The models report their current values at once. Their mode reports only fill the last
     // modes here: applied one by one, a pair the model never produces would land on whichever
     // format the later report picks.
-    registering = true;
-    if (firstChannel != nullptr)
-        firstChannel->addListener(this);
-    if (secondChannel != nullptr)
-        secondChannel->addListener(this);
-    registering = false;
+    registration.start();
 
     setViewFormat(formatForModes(lastFirstMode, lastSecondMode, secondChannel != nullptr));
 
@@ -55,10 +50,6 @@ ModernChannelStripContainer::ModernChannelStripContainer(int mixView_, InputChan
 
 ModernChannelStripContainer::~ModernChannelStripContainer()
 {
-    if (firstChannel != nullptr)
-        firstChannel->removeListener(this);
-    if (secondChannel != nullptr)
-        secondChannel->removeListener(this);
     linkButton.getButton().removeListener(static_cast<ModifierKeyButton::Listener*>(this));
     slideAnimator.cancelAllAnimations(false);
 }
@@ -424,7 +415,7 @@ void ModernChannelStripContainer::parameterChanged(InputChannelModel* channel,
 
     const bool fromFirst = channel == firstChannel;
     juce::Component::SafePointer<ModernChannelStripContainer> self(this);
-    if (!registering && (value.isInt() || value.isInt64()))
+    if (!registration.isStarting() && (value.isInt() || value.isInt64()))
     {
         const int mode = static_cast<int>(value);
         switch (mode)

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "model/InputChannelModel.h"
+#include "ui/console/ChannelPairRegistration.h"
 #include "ui/console/ModernChannelStripComponent.h"
 #include "ui/controls/ModernLinkButton.h"
 #include "ui/controls/ModifierKeyButton.h"
@@ -107,7 +108,8 @@ private:
     bool inputControlsVisible;
     std::function<void()> sizeChanged;
     const bool linkButtonShown;
-    bool registering = false;
+    /** Last, so that it is undone first once the destructor's body has run. */
+    ChannelPairRegistration registration{firstChannel, secondChannel, *this};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ModernChannelStripContainer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernChannelStripContainer)

@@ -82,11 +82,7 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
                  VyxTypes::GUI_STYLE_MODERN),
       presetNameChanged(std::move(presetNameChanged_))
 {
-    flexBox.flexBox.flexDirection = juce::FlexBox::Direction::row;
-    flexBox.flexBox.flexWrap = juce::FlexBox::Wrap::noWrap;
-    flexBox.flexBox.alignContent = juce::FlexBox::AlignContent::flexStart;
-    flexBox.flexBox.alignItems = juce::FlexBox::AlignItems::flexStart;
-    flexBox.flexBox.justifyContent = juce::FlexBox::JustifyContent::flexEnd;
+    ConsoleRow::setUpFlexBox(flexBox.flexBox);
 
     // The preset store needs the interface's product: without one there are no preset screens.
     if (quorvelInterface != nullptr)
@@ -229,9 +225,9 @@ bool ModernWindowContent::setVisibility(GuiProperty property, bool visible)
         return true;
 
     case SYSTEM_PANEL:
-    default:
-        return false;
+        break;
     }
+    return false;
 }
 
 bool ModernWindowContent::getVisibility(GuiProperty property)
@@ -284,17 +280,13 @@ void ModernWindowContent::serialiseSettings(juce::XmlElement* element)
 {
     if (element == nullptr)
         return;
-    element->setAttribute("analogue-inputs-visible", getVisibility(ANALOGUE_INPUTS) ? 1 : 0);
-    element->setAttribute("digital-inputs-visible", getVisibility(DIGITAL_INPUTS) ? 1 : 0);
-    element->setAttribute("daw-inputs-visible", getVisibility(DAW_RETURNS) ? 1 : 0);
+    ConsoleRow::writeRowVisibility(*this, *element);
     element->setAttribute("input-controls-visible", getVisibility(MIC_PRE_CONTROLS) ? 1 : 0);
 }
 
 void ModernWindowContent::restoreSerialisedSettings(const juce::XmlElement& element)
 {
-    setVisibility(ANALOGUE_INPUTS, element.getBoolAttribute("analogue-inputs-visible", true));
-    setVisibility(DIGITAL_INPUTS, element.getBoolAttribute("digital-inputs-visible", false));
-    setVisibility(DAW_RETURNS, element.getBoolAttribute("daw-inputs-visible", true));
+    ConsoleRow::readRowVisibility(*this, element);
     setVisibility(MIC_PRE_CONTROLS, element.getBoolAttribute("input-controls-visible", false));
 
     // A saved number may be anything: out-of-range values are cut, not wrapped.
@@ -313,13 +305,7 @@ void ModernWindowContent::paint(juce::Graphics& g)
     if (firstPaintPending)
     {
         firstPaintPending = false;
-        // Not from inside paint: the fit resizes the window this paint belongs to.
-        juce::MessageManager::callAsync(
-            [safeThis = juce::Component::SafePointer<ModernWindowContent>(this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->updateWindowConstraintsAndSize();
-            });
+        ConsoleRow::fitWindowAfterPaint(*this);
     }
 }
 
@@ -394,9 +380,7 @@ void ModernWindowContent::addChannelContainer(VyxTypes::ChannelType type, unsign
 {
     if (container == nullptr)
         return;
-    // A digital channel the optical ports do not carry now gets no strip.
-    if (type == VyxTypes::DIGITAL_INPUT && systemModel != nullptr &&
-        !systemModel->isDigitalInputAvailable(static_cast<int>(index)))
+    if (!ConsoleRow::carriesChannel(systemModel, type, index))
         return;
     containers[{type, index}] = std::move(container);
 }
@@ -404,8 +388,7 @@ void ModernWindowContent::addChannelContainer(VyxTypes::ChannelType type, unsign
 ModernChannelStripContainer* ModernWindowContent::getContainer(VyxTypes::ChannelType type,
                                                                unsigned int index) const
 {
-    const auto found = containers.find({type, index});
-    return found != containers.end() ? found->second.get() : nullptr;
+    return ConsoleRow::find(containers, type, index);
 }
 
 void ModernWindowContent::updateInputsViewport()
@@ -465,10 +448,8 @@ void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter)
 {
     if (parameter == SystemModel::SAMPLE_RATE)
         rebuildDigitalStrips();
-    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
-        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 0);
-    else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
-        clockBoxes.clockStatusChanged(quorvelInterface, systemModel, 1);
+    else
+        clockBoxes.systemParameterChanged(parameter, quorvelInterface, systemModel);
 }
 
 void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
