@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/ChannelModeLog.h"
 #include "console/ClassicTestFactory.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
@@ -18,19 +19,6 @@ using classictest::ClassicKind;
 using classictest::ClassicTestFactory;
 using Format = ChannelStripContainer::ViewFormat;
 using Mode = InputChannelModel::Mode;
-
-/** Every mode the pair reports, in the order the reports arrive. */
-struct ClassicModeLog : public InputChannelModel::Listener
-{
-    void parameterChanged(InputChannelModel* channel, InputChannelModel::Parameters parameter,
-                          const juce::var& value) override
-    {
-        if (parameter == InputChannelModel::MODE)
-            modes.emplace_back(channel, static_cast<int>(value));
-    }
-
-    std::vector<std::pair<InputChannelModel*, int>> modes;
-};
 
 class ChannelStripContainerTest : public zeltest::AssertionFreeTest
 {
@@ -58,12 +46,7 @@ protected:
     }
 
     /** Logs the pair's reports from here on (a new listener hears the current modes first). */
-    void logModes()
-    {
-        for (auto* channel : {first(), second()})
-            channel->addListener(&modeLog);
-        modeLog.modes.clear();
-    }
+    void logModes() { modeLog.watch({first(), second()}); }
 
     void clickLink(ChannelStripContainer& container)
     {
@@ -74,7 +57,7 @@ protected:
 
     zeltest::ConsoleFixture console{UacLib::SimulatedProduct::zel8};
     ClassicTestFactory strips{&console.interface()};
-    ClassicModeLog modeLog;
+    containertest::ChannelModeLog modeLog;
 };
 
 std::vector<ClassicKind> kindsOf(const ChannelStripContainer& container)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/ChannelModeLog.h"
 #include "console/TestStripFactory.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
@@ -21,19 +22,6 @@ using teststrips::asTestStrip;
 using teststrips::StripKind;
 
 constexpr int containerHeight = 400;
-
-/** Every mode a channel reports, in the order the reports arrive. */
-struct ModeLog : public InputChannelModel::Listener
-{
-    void parameterChanged(InputChannelModel* channel, InputChannelModel::Parameters parameter,
-                          const juce::var& value) override
-    {
-        if (parameter == InputChannelModel::MODE)
-            modes.emplace_back(channel, static_cast<int>(value));
-    }
-
-    std::vector<std::pair<InputChannelModel*, int>> modes;
-};
 
 class ModernChannelStripContainerTest : public zeltest::AssertionFreeTest
 {
@@ -67,12 +55,7 @@ protected:
             zeltest::runMessageLoopUntil([&] { return !container.getSlideAnimator().isAnimating(); }));
     }
 
-    void logModes()
-    {
-        for (auto* channel : {channel(0), channel(1)})
-            channel->addListener(&modeLog);
-        modeLog.modes.clear();
-    }
+    void logModes() { modeLog.watch({channel(0), channel(1)}); }
 
     void clickLink(ModernChannelStripContainer& container)
     {
@@ -90,7 +73,7 @@ protected:
 
     zeltest::ConsoleFixture console{UacLib::SimulatedProduct::zel8};
     teststrips::TestStripFactory factory{&console.interface()};
-    ModeLog modeLog;
+    containertest::ChannelModeLog modeLog;
 };
 
 TEST_F(ModernChannelStripContainerTest, LinkingSetsSecondThenFirstAndSlidesTheMonoStripsOut)

@@ -9,6 +9,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/ScriptedDialogues.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/Snapshot.h"
@@ -109,22 +110,11 @@ private:
     bool finished = false;
 };
 
-/** Mouse input handed to the window's peer as the windowing system would, so the framework's own
-    hit testing and double-click counting apply. */
-void mouseAt(juce::DialogWindow& window, juce::Point<int> position, juce::ModifierKeys mods)
-{
-    juce::ModifierKeys::currentModifiers = mods;
-    window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
-                                       mods, juce::MouseInputSource::defaultPressure,
-                                       juce::MouseInputSource::defaultOrientation,
-                                       juce::Time::currentTimeMillis());
-}
-
 void clickAt(juce::DialogWindow& window, juce::Point<int> position, juce::ModifierKeys keys = {})
 {
-    mouseAt(window, position, keys);
-    mouseAt(window, position, keys.withFlags(juce::ModifierKeys::leftButtonModifier));
-    mouseAt(window, position, keys.withoutMouseButtons());
+    zeltest::mouseThroughPeer(window, position, keys);
+    zeltest::mouseThroughPeer(window, position, keys.withFlags(juce::ModifierKeys::leftButtonModifier));
+    zeltest::mouseThroughPeer(window, position, keys.withoutMouseButtons());
     juce::ModifierKeys::currentModifiers = {};
 }
 

@@ -427,15 +427,8 @@ TEST_F(PresetManagerTest, EveryWayOutClosesOnlyOnceTheCallThatAskedHasReturned)
             ASSERT_NE(page, nullptr);
             auto* row = page->getPresetList().getComponentForRowNumber(0);
             ASSERT_NE(row, nullptr);
-            const auto centre = row->getLocalBounds().getCentre().toFloat();
-            const auto now = juce::Time::getCurrentTime();
             // The second press of a double click, as the framework hands it to the row.
-            const juce::MouseEvent doubleClick(
-                juce::Desktop::getInstance().getMainMouseSource(), centre,
-                juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, row, row, now,
-                centre, now, 2, false);
+            const auto doubleClick = zeltest::mouseEventOn(*row, juce::ModifierKeys::leftButtonModifier, 2);
             bench.node().setVolumeDB(-30.0);
             row->mouseDown(doubleClick);
             EXPECT_DOUBLE_EQ(bench.node().getVolumeDB(), -12.0);

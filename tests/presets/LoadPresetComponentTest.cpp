@@ -9,6 +9,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/ScriptedDialogues.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/Snapshot.h"
@@ -47,23 +48,7 @@ struct LoadRecorder : LoadPresetComponent::Listener
 /** A mouse press on the component as its row hears it (the row listens to its label and X). */
 juce::MouseEvent pressOn(juce::Component& component, int clicks)
 {
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            centre,
-            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            now,
-            centre,
-            now,
-            clicks,
-            false};
+    return zeltest::mouseEventOn(component, juce::ModifierKeys::leftButtonModifier, clicks);
 }
 
 /** Puts a counting lister in place for the test's lifetime. */

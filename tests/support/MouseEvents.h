@@ -6,9 +6,10 @@ namespace zeltest
 {
 
 /** A mouse event on the component as the framework would deliver it: at position, with the
-    keys and buttons held, the button pressed at downPosition (the same point unless dragged). */
+    keys and buttons held, the button pressed at downPosition (the same point unless dragged), as
+    the clicks-th press of a run of quick clicks. */
 inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position,
-                                     juce::ModifierKeys mods, juce::Point<float> downPosition)
+                                     juce::ModifierKeys mods, juce::Point<float> downPosition, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
     return {juce::Desktop::getInstance().getMainMouseSource(),
@@ -24,15 +25,28 @@ inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<flo
             now,
             downPosition,
             now,
-            1,
+            clicks,
             position != downPosition};
 }
 
 /** The same, at the component's centre without moving. */
-inline juce::MouseEvent mouseEventOn(juce::Component& component, juce::ModifierKeys mods = {})
+inline juce::MouseEvent mouseEventOn(juce::Component& component, juce::ModifierKeys mods = {}, int clicks = 1)
 {
     const auto centre = component.getLocalBounds().getCentre().toFloat();
-    return mouseEventAt(component, centre, mods, centre);
+    return mouseEventAt(component, centre, mods, centre, clicks);
+}
+
+/** Mouse input handed to the peer of a component on the desktop as the windowing system would, so
+    the framework's own hit testing and click counting apply; the real pointer stays where it is.
+    The windowing layer keeps the keys in the current modifiers and passes the buttons with the
+    event. */
+inline void mouseThroughPeer(juce::Component& onDesktop, juce::Point<int> position, juce::ModifierKeys mods)
+{
+    juce::ModifierKeys::currentModifiers = mods;
+    onDesktop.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
+                                          mods, juce::MouseInputSource::defaultPressure,
+                                          juce::MouseInputSource::defaultOrientation,
+                                          juce::Time::currentTimeMillis());
 }
 
 } // namespace zeltest

@@ -4,6 +4,7 @@
 
 #include "lnf/LnfTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 
 namespace widgettest
 {
@@ -44,12 +45,7 @@ public:
 
     void mouse(juce::Point<int> position, juce::ModifierKeys mods)
     {
-        // The windowing layer keeps the keys here and passes only the buttons with the event.
-        juce::ModifierKeys::currentModifiers = mods;
-        getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), mods,
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
+        zeltest::mouseThroughPeer(*this, position, mods);
     }
     void moveTo(juce::Point<int> position, juce::ModifierKeys mods = {}) { mouse(position, mods); }
     void press(juce::Point<int> position, juce::ModifierKeys mods = {})
