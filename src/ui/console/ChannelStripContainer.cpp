@@ -1,6 +1,7 @@
 #include "ui/console/ChannelStripContainer.h"
 
 #include "products/factories/ProductFactory.h"
+#include "ui/console/StripMotion.h"
 
 ChannelStripContainer::ChannelStripContainer(InputChannelModel* first, InputChannelModel* second,
                                              MonitorControllerModel* monitor, ProductFactory* factory_,
@@ -92,16 +93,8 @@ void ChannelStripContainer::setViewFormat(ViewFormat format)
         }
         else
         {
-            if (firstStrip != nullptr)
-            {
-                firstStrip->setTopLeftPosition(0, 0);
-                addAndMakeVisible(*firstStrip);
-            }
-            if (secondStrip != nullptr)
-            {
-                secondStrip->setTopLeftPosition(stripWidth, 0);
-                addAndMakeVisible(*secondStrip);
-            }
+            StripMotion::showAt(*this, firstStrip.get(), 0);
+            StripMotion::showAt(*this, secondStrip.get(), stripWidth);
         }
 
         const bool pairOfMonos = format == ViewFormat::twoMono;
@@ -119,11 +112,7 @@ void ChannelStripContainer::setViewFormat(ViewFormat format)
         break;
     case ViewFormat::talkbackOnly:
         replaceStrip(firstStrip, buildTalkback(firstChannel));
-        if (firstStrip != nullptr)
-        {
-            firstStrip->setTopLeftPosition(0, 0);
-            addAndMakeVisible(*firstStrip);
-        }
+        StripMotion::showAt(*this, firstStrip.get(), 0);
         linkButton.setVisible(false);
         changeWidth(stripWidth);
         return;
@@ -145,46 +134,23 @@ void ChannelStripContainer::changeWidth(int width)
         sizeChanged();
 }
 
-void ChannelStripContainer::slide(juce::Component* strip, int dx)
-{
-    // From where a running slide would end, so a quick relink still lands 100 px away.
-    const auto from = slideAnimator.getComponentDestination(strip);
-    slideAnimator.animateComponent(strip, from.translated(dx, 0), 1.0f, slideDurationMs, false, 0.0, 0.0);
-}
-
 void ChannelStripContainer::animateMonoToStereo()
 {
     // Without both channels there is no pair to show as one.
     replaceStrip(stereoStrip, factory != nullptr && firstChannel != nullptr && secondChannel != nullptr
                                   ? factory->buildStereoChannelStrip(firstChannel, secondChannel)
                                   : nullptr);
-    if (stereoStrip != nullptr)
-    {
-        stereoStrip->setTopLeftPosition(0, 0);
-        addChildComponent(*stereoStrip);
-        stereoStrip->toBack();
-        stereoStrip->setVisible(true);
-    }
-    if (firstStrip != nullptr)
-        slide(firstStrip.get(), -stripWidth);
-    if (secondStrip != nullptr)
-        slide(secondStrip.get(), stripWidth);
+    StripMotion::showBehind(*this, stereoStrip.get());
+    StripMotion::slide(slideAnimator, firstStrip.get(), -stripWidth, slideDurationMs);
+    StripMotion::slide(slideAnimator, secondStrip.get(), stripWidth, slideDurationMs);
 }
 
 void ChannelStripContainer::animateStereoToMono(juce::Component* first, juce::Component* second)
 {
-    if (first != nullptr)
-    {
-        first->setTopLeftPosition(-stripWidth, 0);
-        addAndMakeVisible(*first);
-        slide(first, stripWidth);
-    }
-    if (second != nullptr)
-    {
-        second->setTopLeftPosition(pairWidth, 0);
-        addAndMakeVisible(*second);
-        slide(second, -stripWidth);
-    }
+    StripMotion::showAt(*this, first, -stripWidth);
+    StripMotion::slide(slideAnimator, first, stripWidth, slideDurationMs);
+    StripMotion::showAt(*this, second, pairWidth);
+    StripMotion::slide(slideAnimator, second, -stripWidth, slideDurationMs);
 }
 
 void ChannelStripContainer::placeLinkButtonOn(juce::Component* strip)

@@ -82,7 +82,6 @@ private:
     std::unique_ptr<juce::Component> buildMono(InputChannelModel* channel) const;
     std::unique_ptr<juce::Component> buildTalkback(InputChannelModel* channel) const;
     void replaceStrip(std::unique_ptr<juce::Component>& slot, std::unique_ptr<juce::Component> strip);
-    void slide(juce::Component* strip, int dx);
     /** Moves the link button to the height the strip gives, if it gives one. */
     void placeLinkButtonOn(juce::Component* strip);
     /** Takes the width and tells the content. */

@@ -1,6 +1,7 @@
 #include "ui/console/ModernChannelStripContainer.h"
 
 #include "products/factories/ProductFactory.h"
+#include "ui/console/StripMotion.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 
@@ -12,6 +13,15 @@ constexpr int linkButtonHeight = 25;
 juce::String pairNameOf(InputChannelModel* channel)
 {
     return channel != nullptr ? channel->getChannelDefinition().pairName : juce::String();
+}
+
+/** A strip sliding off is left to neither the keyboard nor screen readers. */
+void setInUse(ModernChannelStripComponent* strip, bool inUse)
+{
+    if (strip == nullptr)
+        return;
+    strip->setAccessible(inUse);
+    strip->setEnabled(inUse);
 }
 } // namespace
 
@@ -142,16 +152,8 @@ void ModernChannelStripContainer::placeSideBySide(ViewFormat previous)
         animateStereoToMono(firstStrip.get(), secondStrip.get());
         return;
     }
-    if (firstStrip != nullptr)
-    {
-        firstStrip->setTopLeftPosition(0, 0);
-        addAndMakeVisible(*firstStrip);
-    }
-    if (secondStrip != nullptr)
-    {
-        secondStrip->setTopLeftPosition(stripWidth, 0);
-        addAndMakeVisible(*secondStrip);
-    }
+    StripMotion::showAt(*this, firstStrip.get(), 0);
+    StripMotion::showAt(*this, secondStrip.get(), stripWidth);
 }
 
 void ModernChannelStripContainer::showLinkButton(bool stereo)
@@ -272,64 +274,28 @@ void ModernChannelStripContainer::setViewFormat(ViewFormat format)
     resized();
 }
 
-void ModernChannelStripContainer::slide(ModernChannelStripComponent* strip, int dx)
-{
-    // From where a running slide would end, so a quick relink still lands 100 px away.
-    const auto from = slideAnimator.getComponentDestination(strip);
-    slideAnimator.animateComponent(strip, from.translated(dx, 0), 1.0f, slideDurationMs, false, 0.0, 0.0);
-}
-
 void ModernChannelStripContainer::animateMonoToStereo()
 {
     replaceStrip(stereoStrip, buildStereo());
-    if (stereoStrip != nullptr)
-    {
-        stereoStrip->setTopLeftPosition(0, 0);
-        addChildComponent(*stereoStrip);
-        stereoStrip->toBack();
-        stereoStrip->setVisible(true);
-        stereoStrip->setAccessible(true);
-        stereoStrip->setEnabled(true);
-    }
+    StripMotion::showBehind(*this, stereoStrip.get());
+    setInUse(stereoStrip.get(), true);
 
-    if (firstStrip != nullptr)
-    {
-        slide(firstStrip.get(), -stripWidth);
-        firstStrip->setAccessible(false);
-        firstStrip->setEnabled(false);
-    }
-    if (secondStrip != nullptr)
-    {
-        slide(secondStrip.get(), stripWidth);
-        secondStrip->setAccessible(false);
-        secondStrip->setEnabled(false);
-    }
+    StripMotion::slide(slideAnimator, firstStrip.get(), -stripWidth, slideDurationMs);
+    setInUse(firstStrip.get(), false);
+    StripMotion::slide(slideAnimator, secondStrip.get(), stripWidth, slideDurationMs);
+    setInUse(secondStrip.get(), false);
 }
 
 void ModernChannelStripContainer::animateStereoToMono(ModernChannelStripComponent* first,
                                                       ModernChannelStripComponent* second)
 {
-    if (first != nullptr)
-    {
-        first->setTopLeftPosition(-stripWidth, 0);
-        addAndMakeVisible(*first);
-        first->setAccessible(true);
-        first->setEnabled(true);
-        slide(first, stripWidth);
-    }
-    if (second != nullptr)
-    {
-        second->setTopLeftPosition(stereoStripWidth, 0);
-        addAndMakeVisible(*second);
-        second->setAccessible(true);
-        second->setEnabled(true);
-        slide(second, -stripWidth);
-    }
-    if (stereoStrip != nullptr)
-    {
-        stereoStrip->setAccessible(false);
-        stereoStrip->setEnabled(false);
-    }
+    StripMotion::showAt(*this, first, -stripWidth);
+    setInUse(first, true);
+    StripMotion::slide(slideAnimator, first, stripWidth, slideDurationMs);
+    StripMotion::showAt(*this, second, stereoStripWidth);
+    setInUse(second, true);
+    StripMotion::slide(slideAnimator, second, -stripWidth, slideDurationMs);
+    setInUse(stereoStrip.get(), false);
 }
 
 // Over the children: the strips are opaque and fill the container, so a line under them would

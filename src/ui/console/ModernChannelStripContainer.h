@@ -87,7 +87,6 @@ private:
     void replaceStrip(std::unique_ptr<ModernChannelStripComponent>& slot,
                       std::unique_ptr<ModernChannelStripComponent> strip);
     void placeSideBySide(ViewFormat previous);
-    void slide(ModernChannelStripComponent* strip, int dx);
     void placeLinkButton();
     /** Shows the button lit as STEREO, or unlit as MONO, at the strips' link height. */
     void showLinkButton(bool stereo);
