@@ -572,11 +572,10 @@ TEST_F(ClassicPresetDialoguesTest, BlankNamesAndThePlaceholderAreRefused)
 
         EXPECT_TRUE(script.leftOpen);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].title, "Warning // Invalid name");
-        EXPECT_EQ(boxes.boxes[0].text, "Please specify a preset name");
-        EXPECT_EQ(boxes.boxes[0].style, VyxTypes::GUI_STYLE_CLASSIC);
-        EXPECT_EQ(boxes.boxes[0].kind, quorvel::ShellDialogues::Kind::plain);
-        EXPECT_FALSE(boxes.boxes[0].withCancel);
+        EXPECT_EQ(boxes.boxes[0],
+                  (quorvel::ShellDialogues::Box{"Warning // Invalid name", "Please specify a preset name",
+                                                VyxTypes::GUI_STYLE_CLASSIC,
+                                                quorvel::ShellDialogues::Kind::plain, false}));
         EXPECT_TRUE(presetNames().isEmpty());
     }
 }

@@ -152,12 +152,10 @@ TEST_F(PresetManagerTest, ReplacingAPresetNeedsOkAndCancelKeepsThePageAndTheName
         page->getNameEditor().setText("Live Set", true);
         ASSERT_TRUE(
             presettest::clickAndWait(page->getSaveButton(), [&] { return !dialogues.boxes.empty(); }));
-        const auto& box = dialogues.boxes.front();
-        EXPECT_EQ(box.title, "Preset already exists");
-        EXPECT_EQ(box.text, "Click OK to replace");
-        EXPECT_EQ(box.style, VyxTypes::GUI_STYLE_MODERN);
-        EXPECT_EQ(box.kind, quorvel::ShellDialogues::Kind::warning);
-        EXPECT_TRUE(box.withCancel);
+        EXPECT_EQ(dialogues.boxes.front(),
+                  (quorvel::ShellDialogues::Box{"Preset already exists", "Click OK to replace",
+                                                VyxTypes::GUI_STYLE_MODERN,
+                                                quorvel::ShellDialogues::Kind::warning, true}));
 
         SaveRestore store(&bench.fixture.interface(), nullptr, bench.product());
         if (answer == 1)

@@ -306,12 +306,9 @@ TEST_F(LoadPage, RenamesOrRefusesTheTypedName)
         }
 
         ASSERT_EQ(dialogues.boxes.size(), 1u);
-        const auto& box = dialogues.boxes.front();
-        EXPECT_EQ(box.title, c.title);
-        EXPECT_EQ(box.text, c.text);
-        EXPECT_EQ(box.style, VyxTypes::GUI_STYLE_MODERN);
-        EXPECT_EQ(box.kind, quorvel::ShellDialogues::Kind::warning);
-        EXPECT_FALSE(box.withCancel);
+        EXPECT_EQ(dialogues.boxes.front(),
+                  (quorvel::ShellDialogues::Box{c.title, c.text, VyxTypes::GUI_STYLE_MODERN,
+                                                quorvel::ShellDialogues::Kind::warning, false}));
         // The stored name is back, at its own width, with the X beside it again.
         EXPECT_EQ(list().getSelectedRow(), 0);
         EXPECT_EQ(rowsShowingX(), std::vector<int>{0});

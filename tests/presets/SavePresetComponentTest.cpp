@@ -127,12 +127,10 @@ TEST_F(SavePageTest, NamesAreHandedOnAsTypedAndBlankOnesRefused)
         {
             EXPECT_TRUE(requests.names.empty());
             ASSERT_EQ(dialogues.boxes.size(), 1u);
-            const auto& box = dialogues.boxes.front();
-            EXPECT_EQ(box.title, "Invalid preset name");
-            EXPECT_EQ(box.text, "Please enter a valid preset name.");
-            EXPECT_EQ(box.style, VyxTypes::GUI_STYLE_MODERN);
-            EXPECT_EQ(box.kind, quorvel::ShellDialogues::Kind::warning);
-            EXPECT_FALSE(box.withCancel);
+            EXPECT_EQ(dialogues.boxes.front(),
+                      (quorvel::ShellDialogues::Box{
+                          "Invalid preset name", "Please enter a valid preset name.",
+                          VyxTypes::GUI_STYLE_MODERN, quorvel::ShellDialogues::Kind::warning, false}));
         }
         else
         {

@@ -5,11 +5,31 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ShellDialogues.h"
+
+namespace quorvel
+{
+
+/** Boxes compare field by field, so a test states the whole box it expects in one line. */
+inline bool operator==(const ShellDialogues::Box& a, const ShellDialogues::Box& b)
+{
+    return a.title == b.title && a.text == b.text && a.style == b.style && a.kind == b.kind &&
+           a.withCancel == b.withCancel;
+}
+
+inline void PrintTo(const ShellDialogues::Box& box, std::ostream* os)
+{
+    *os << "{\"" << box.title << "\", \"" << box.text << "\", style " << static_cast<int>(box.style)
+        << (box.kind == ShellDialogues::Kind::warning ? ", warning" : ", plain")
+        << (box.withCancel ? ", with Cancel}" : ", OK only}");
+}
+
+} // namespace quorvel
 
 namespace zeltest
 {
