@@ -1,10 +1,10 @@
 #include "ui/dialogues/LoadPresetComponent.h"
 
-#include "products/ProductDefinition.h"
 #include "ui/dialogues/CustomFocusTraverser.h"
 #include "ui/dialogues/ModernPresetListModel.h"
 #include "ui/dialogues/PresetListComponent.h"
 #include "ui/dialogues/PresetModel.h"
+#include "ui/dialogues/PresetPageParts.h"
 #include "ui/dialogues/SettingsFileChooser.h"
 
 namespace
@@ -16,14 +16,6 @@ constexpr int headingHeight = 60;
 constexpr int buttonHeight = 40;
 constexpr int loadButtonWidth = 120;
 constexpr int fileButtonWidth = 200;
-
-void setUpHeading(juce::Label& heading)
-{
-    heading.setJustificationType(juce::Justification::centred);
-    heading.setAccessible(false);
-    heading.setAlpha(0.0f);
-    heading.setFont(juce::Font(60.0f, juce::Font::plain).withExtraKerningFactor(0.1f));
-}
 } // namespace
 
 LoadPresetComponent::LoadPresetComponent(const ProductDefinition& product)
@@ -33,14 +25,12 @@ LoadPresetComponent::LoadPresetComponent(const ProductDefinition& product)
                  juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, true),
       fileButton("OR LOAD FROM FILE", juce::Colour(0), juce::Colour(0), juce::Colour(0xffffffff), 0, true)
 {
-    const auto& logoResource = product.getResource(ProductDefinition::Resource::PRODUCT_LINE_LOGO);
-    if (logoResource.data != nullptr)
-        logo = juce::Drawable::createFromImageData(logoResource.data, logoResource.size);
+    logo = PresetPageParts::makeProductLineLogo(product);
     if (logo != nullptr)
         addAndMakeVisible(*logo);
 
-    setUpHeading(heading1);
-    setUpHeading(heading2);
+    PresetPageParts::setUpHeading(heading1);
+    PresetPageParts::setUpHeading(heading2);
     addAndMakeVisible(heading1);
     addAndMakeVisible(heading2);
 

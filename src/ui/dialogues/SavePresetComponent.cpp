@@ -1,32 +1,11 @@
 #include "ui/dialogues/SavePresetComponent.h"
 
-#include "products/ProductDefinition.h"
 #include "ui/dialogues/CustomFocusTraverser.h"
 #include "ui/dialogues/PresetNameEntry.h"
+#include "ui/dialogues/PresetPageParts.h"
 #include "ui/dialogues/SettingsFileChooser.h"
 
 const juce::String SavePresetComponent::placeholderText = "ENTER MIX NAME HERE";
-
-namespace
-{
-
-std::unique_ptr<juce::Drawable> makeProductLineLogo(const ProductDefinition& product)
-{
-    const auto& resource = product.getResource(ProductDefinition::Resource::PRODUCT_LINE_LOGO);
-    if (resource.data == nullptr || resource.size == 0)
-        return {};
-    return juce::Drawable::createFromImageData(resource.data, resource.size);
-}
-
-void setUpHeading(juce::Label& heading)
-{
-    heading.setJustificationType(juce::Justification::centred);
-    heading.setAccessible(false);
-    heading.setFont(juce::Font(60.0f, juce::Font::plain).withExtraKerningFactor(0.1f));
-    heading.setAlpha(0.0f);
-}
-
-} // namespace
 
 SavePresetComponent::SavePresetComponent(const ProductDefinition& product, const juce::String& initialName)
     : heading1("SAVE Preset Heading1 Label", TRANS("SAVE MIXER")),
@@ -37,13 +16,13 @@ SavePresetComponent::SavePresetComponent(const ProductDefinition& product, const
       exportButton("OR EXPORT MIXER CONFIGURATION TO FILE", juce::Colour(0), juce::Colour(0),
                    juce::Colour(0xffffffff), 0, true)
 {
-    logo = makeProductLineLogo(product);
+    logo = PresetPageParts::makeProductLineLogo(product);
     if (logo != nullptr)
         addAndMakeVisible(*logo);
 
     for (auto* heading : {&heading1, &heading2})
     {
-        setUpHeading(*heading);
+        PresetPageParts::setUpHeading(*heading);
         addAndMakeVisible(*heading);
     }
 
