@@ -6,9 +6,12 @@
 
 #include "app/ConsoleWindow.h"
 #include "console/ClassicTestFactory.h"
+#include "model/MixerNode.h"
+#include "model/SaveRestore.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
 #include "support/ScriptedDialogues.h"
 #include "support/TemporaryConfigHome.h"
 #include "ui/console/ChannelStripContainer.h"
@@ -177,6 +180,57 @@ TEST_F(ClassicWindowContentTest, TheOpenSystemPanelHoldsTheMinimumWidthUntilItCl
     content.removeListener(&observer);
 }
 
+TEST_F(ClassicWindowContentTest, WithThePanelOpenTheWindowStillFitsTheStrips)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, int>> shown;
+        WindowContent::GuiProperty groupToShow;
+        int widthWithPanel, widthAfter;
+    };
+    const Case cases[] = {
+        // The panel is wider than master and strips: the window widens for it.
+        {"no strips",
+         {{"analogue-inputs-visible", 0}, {"daw-inputs-visible", 0}},
+         WindowContent::ANALOGUE_INPUTS,
+         masterWidth + systemWidth,
+         masterWidth + 400},
+        // The strips are wider: the panel takes room from them.
+        {"analogue strips",
+         {{"daw-inputs-visible", 0}},
+         WindowContent::DAW_RETURNS,
+         masterWidth + 400,
+         masterWidth + 1000},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto& content = openWindow();
+        auto saved = std::make_unique<juce::XmlElement>("state");
+        for (const auto& attribute : c.shown)
+            saved->setAttribute(attribute.first, attribute.second);
+        window->restoreSerialisedSettings(*saved);
+        ASSERT_TRUE(settle(content));
+
+        content.setVisibility(WindowContent::SYSTEM_PANEL, true);
+        ASSERT_TRUE(settle(content));
+        EXPECT_EQ(content.getWidth(), c.widthWithPanel);
+        EXPECT_EQ(content.getUserChosenWidth(), 0) << "the panel's room is no width the user chose";
+
+        content.setVisibility(c.groupToShow, true);
+        ASSERT_TRUE(settle(content));
+        EXPECT_EQ(content.getWidth(), c.widthAfter);
+        EXPECT_EQ(content.getUserChosenWidth(), 0);
+
+        // A width the user drags to is still the user's.
+        window->setSize(window->getWidth() - 100, window->getHeight());
+        EXPECT_EQ(content.getUserChosenWidth(), c.widthAfter - 100);
+        window.reset();
+    }
+}
+
 TEST_F(ClassicWindowContentTest, RestoringSystemVisibleSlidesThePanelOpenAndASavedHeightIsNotRead)
 {
     auto& content = openWindow();
@@ -327,6 +381,119 @@ TEST_F(ClassicWindowContentTest, OpenAndSaveRunTheClassicPresetDialoguesOverTheC
     content.showSavePresetUI();
     EXPECT_TRUE(save.savePanel);
     EXPECT_LE(save.centre.getDistanceFrom(contentCentre), 20);
+}
+
+/** The first button of that name inside the component. */
+juce::Button* findButtonNamed(juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && child->getName() == name)
+            return button;
+        if (auto* nested = findButtonNamed(*child, name))
+            return nested;
+    }
+    return nullptr;
+}
+
+/** Counts the clicks a button hands its listeners. */
+struct ClickCounter : juce::Button::Listener
+{
+    void buttonClicked(juce::Button*) override { ++clicks; }
+    int clicks = 0;
+};
+
+TEST_F(ClassicWindowContentTest, ThePresetDialoguesLoadAndSaveNothingOnceTheContentHasGone)
+{
+    zeltest::TemporaryConfigHome configHome;
+    zeltest::ScriptedDialogues boxes;
+    auto& product = *console.device.product;
+    auto& node = *console.mixer().getInputChannel(0)->getMixerNode(0);
+    node.setVolumeDB(-10.0);
+    ASSERT_TRUE(SaveRestore(&console.interface(), nullptr, product).savePreset("Alpha"));
+    const auto alphaFile = SaveRestore::getPresetFileForName("Alpha", product);
+    const auto alphaBefore = alphaFile.loadFileAsString();
+
+    struct Case
+    {
+        const char* what;
+        bool load;
+        const char* nameToSave;
+        const char* button;
+        int boxesShown;
+    };
+    const Case cases[] = {
+        {"OK after the content went", true, nullptr, "Ok Button", 0},
+        {"Save after the content went", false, "Tracking", "Large Save Button", 0},
+        // The content goes while the user is asked whether to replace the preset.
+        {"OK to replace after the content went", false, "Alpha", "Large Save Button", 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        boxes.boxes.clear();
+        node.setVolumeDB(-3.0);
+        auto& content = openWindow();
+        ASSERT_TRUE(settle(content));
+
+        ClickCounter counter;
+        bool stepRan = false;
+        std::function<void(int)> whenUp = [&](int triesLeft)
+        {
+            auto* dialogue = dynamic_cast<juce::DialogWindow*>(juce::Component::getCurrentlyModalComponent());
+            if (dialogue == nullptr)
+            {
+                if (triesLeft > 0)
+                    juce::MessageManager::callAsync([&whenUp, triesLeft] { whenUp(triesLeft - 1); });
+                return;
+            }
+            stepRan = true;
+            auto* panel = dialogue->getContentComponent();
+            if (c.load)
+                dynamic_cast<LoadPresetDialogueComponent&>(*panel).getPresetList().selectRow(0);
+            else
+                dynamic_cast<SavePresetDialogueComponent&>(*panel).getNameEditor().setText(c.nameToSave);
+
+            // The device goes: the window manager deletes the window and its content. With the
+            // replace box, it goes while the box is up.
+            if (c.boxesShown == 0)
+                window.reset();
+            else
+                boxes.whileOpen = [this]
+                {
+                    window.reset();
+                };
+
+            // A click that was already on its way lands in the dialogue after that.
+            auto* button = findButtonNamed(*panel, c.button);
+            ASSERT_NE(button, nullptr);
+            button->addListener(&counter);
+            const auto at = dialogue->getLocalPoint(button, button->getLocalBounds().getCentre());
+            zeltest::mouseThroughPeer(*dialogue, at, {});
+            zeltest::mouseThroughPeer(*dialogue, at, juce::ModifierKeys::leftButtonModifier);
+            zeltest::mouseThroughPeer(*dialogue, at, {});
+            button->removeListener(&counter);
+        };
+        juce::MessageManager::callAsync([&whenUp] { whenUp(200); });
+
+        // Returns once the dialogue's run has ended; the content is gone by then.
+        if (c.load)
+            content.showLoadPresetUI();
+        else
+            content.showSavePresetUI();
+
+        EXPECT_TRUE(stepRan);
+        EXPECT_EQ(window, nullptr);
+        EXPECT_EQ(counter.clicks, 1);
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+        EXPECT_DOUBLE_EQ(node.getVolumeDB(), -3.0) << "nothing restored";
+        juce::Array<juce::String> presets;
+        SaveRestore::listPresets(product, presets);
+        EXPECT_EQ(presets, juce::Array<juce::String>{"Alpha"}) << "nothing saved";
+        EXPECT_EQ(alphaFile.loadFileAsString(), alphaBefore);
+        EXPECT_EQ(static_cast<int>(boxes.boxes.size()), c.boxesShown);
+    }
 }
 
 TEST_F(ClassicWindowContentTest, ItsLookAndFeelIsTheDefaultWhileItLivesAndTheOneBeforeComesBack)

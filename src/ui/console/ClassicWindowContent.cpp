@@ -97,6 +97,12 @@ ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, 
 ClassicWindowContent::~ClassicWindowContent()
 {
     beingDestroyed = true;
+    // A preset dialogue still up would load or save through this content and the device after
+    // both are gone: its modal run ends, and it lets go of them.
+    if (runningLoadDialogue != nullptr)
+        runningLoadDialogue->abandon();
+    if (runningSaveDialogue != nullptr)
+        runningSaveDialogue->abandon();
     observers.clear();
     if (systemModel != nullptr)
         systemModel->removeListener(this);
@@ -198,16 +204,28 @@ void ClassicWindowContent::notifyObservers()
 void ClassicWindowContent::showLoadPresetUI()
 {
     // The preset files belong to a product: without an interface there are none.
-    if (quorvelInterface != nullptr)
-        ManagePresetsDialogueWindow(quorvelInterface, this, quorvelInterface->getProductDefinition())
-            .showModalDialogue(this);
+    if (quorvelInterface == nullptr || runningLoadDialogue != nullptr)
+        return;
+
+    ManagePresetsDialogueWindow dialogue(quorvelInterface, this, quorvelInterface->getProductDefinition());
+    runningLoadDialogue = &dialogue;
+    const juce::Component::SafePointer<ClassicWindowContent> safeThis(this);
+    dialogue.showModalDialogue(this);
+    if (safeThis != nullptr)
+        runningLoadDialogue = nullptr;
 }
 
 void ClassicWindowContent::showSavePresetUI()
 {
-    if (quorvelInterface != nullptr)
-        SavePresetDialogue(quorvelInterface, this, quorvelInterface->getProductDefinition())
-            .showModalDialogue(this);
+    if (quorvelInterface == nullptr || runningSaveDialogue != nullptr)
+        return;
+
+    SavePresetDialogue dialogue(quorvelInterface, this, quorvelInterface->getProductDefinition());
+    runningSaveDialogue = &dialogue;
+    const juce::Component::SafePointer<ClassicWindowContent> safeThis(this);
+    dialogue.showModalDialogue(this);
+    if (safeThis != nullptr)
+        runningSaveDialogue = nullptr;
 }
 
 void ClassicWindowContent::serialiseSettings(juce::XmlElement* element)
@@ -306,7 +324,12 @@ int ClassicWindowContent::getNaturalWidth() const
 
 void ClassicWindowContent::recomputeUserChosenWidth()
 {
-    userChosenWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
+    // The open panel's room is the program's doing, not the user's: a window widened to hold it
+    // beside few strips still has its natural width.
+    int fitted = getNaturalWidth();
+    if (getVisibility(SYSTEM_PANEL))
+        fitted = juce::jmax(fitted, masterWidth + systemPanelWidth);
+    userChosenWidth = getWidth() != fitted ? getWidth() : 0;
 }
 
 void ClassicWindowContent::updateWindowConstraintsAndSize()

@@ -17,9 +17,11 @@
 class ChannelStripContainer;
 class ConsoleWindow;
 class InputChannelModel;
+class ManagePresetsDialogueWindow;
 class MixerModel;
 class ProductFactory;
 class QuorvelInterface;
+class SavePresetDialogue;
 class WindowContentListener;
 
 /** The console of the classic style: a horizontally scrolling row of classic strip containers,
@@ -61,7 +63,8 @@ public:
     void addListener(WindowContentListener* listener) override { observers.add(listener); }
     void removeListener(WindowContentListener* listener) override { observers.remove(listener); }
 
-    // PresetManagmentInterface
+    // PresetManagmentInterface: each runs its dialogue modally over the content; one of each at a
+    // time. The content may be gone when they return (the device went meanwhile).
     void showLoadPresetUI() override;
     void showSavePresetUI() override;
 
@@ -155,6 +158,9 @@ private:
     /** Set while a strip group is walked: the fit after the walk answers the containers' sizes. */
     bool buildingRow = false;
     bool beingDestroyed = false;
+    /** The preset dialogues running over this content, abandoned if it goes first. */
+    ManagePresetsDialogueWindow* runningLoadDialogue = nullptr;
+    SavePresetDialogue* runningSaveDialogue = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ClassicWindowContent)
 };

@@ -31,6 +31,12 @@ juce::String ManagePresetsDialogueWindow::showModalDialogue(juce::Component* com
     return {};
 }
 
+void ManagePresetsDialogueWindow::abandon()
+{
+    saveRestore.reset();
+    endDialogue();
+}
+
 void ManagePresetsDialogueWindow::done()
 {
     endDialogue();
@@ -38,14 +44,14 @@ void ManagePresetsDialogueWindow::done()
 
 void ManagePresetsDialogueWindow::loadFile(const juce::File& file)
 {
-    if (!saveRestore->restoreFromFile(file))
+    if (saveRestore != nullptr && !saveRestore->restoreFromFile(file))
         reportLoadFailure();
     endDialogue();
 }
 
 void ManagePresetsDialogueWindow::loadPreset(const juce::String& name)
 {
-    if (!saveRestore->restorePreset(name))
+    if (saveRestore != nullptr && !saveRestore->restorePreset(name))
         reportLoadFailure();
     endDialogue();
 }

@@ -25,6 +25,10 @@ public:
         string once the window has closed. */
     juce::String showModalDialogue(juce::Component* componentToCentreAround);
 
+    /** For an owner going while the dialogue is up: ends the modal run and lets go of the store,
+        so nothing the user asks from here on is loaded. */
+    void abandon();
+
     void done() override;
     void loadFile(const juce::File& file) override;
     void loadPreset(const juce::String& name) override;
@@ -37,6 +41,7 @@ private:
     void reportLoadFailure();
 
     std::unique_ptr<LoadPresetDialogueComponent> panel;
+    /** Null once abandoned: the device and the content it writes through may be gone. */
     std::unique_ptr<SaveRestore> saveRestore;
     const ProductDefinition& productDefinition;
 

@@ -35,9 +35,17 @@ bool SavePresetDialogue::isAcceptableName(const juce::String& name)
     return !PresetNameEntry::isBlank(name) && name != "Name";
 }
 
+void SavePresetDialogue::abandon()
+{
+    abandoned = true;
+    quorvelInterface = nullptr;
+    windowContent = nullptr;
+    endDialogue(0);
+}
+
 void SavePresetDialogue::savePresetClicked()
 {
-    if (panel == nullptr)
+    if (panel == nullptr || abandoned)
         return;
 
     const auto name = panel->getPresetName();
@@ -54,10 +62,10 @@ void SavePresetDialogue::savePresetClicked()
             "Warning // Preset file already exists", "Preset already exists.\nDo you want to replace?",
             VyxTypes::GUI_STYLE_CLASSIC, quorvel::ShellDialogues::Kind::plain, true};
 
-        // The box runs a message loop: the panel may be gone by the time it answers.
+        // The box runs a message loop: the panel, or the device, may be gone by the time it answers.
         const juce::Component::SafePointer<SavePresetDialogueComponent> safePanel(panel.get());
         const auto answer = quorvel::ShellDialogues::get().showModal(box, panel.get());
-        if (safePanel == nullptr || answer.button == 0)
+        if (safePanel == nullptr || abandoned || answer.button == 0)
             return;
     }
 
@@ -71,7 +79,7 @@ void SavePresetDialogue::savePresetClicked()
 
 void SavePresetDialogue::saveFileClicked()
 {
-    if (panel == nullptr)
+    if (panel == nullptr || abandoned)
         return;
 
     SaveRestore saveRestore(quorvelInterface, windowContent, productDefinition);

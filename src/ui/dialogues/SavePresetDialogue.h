@@ -25,6 +25,10 @@ public:
         window has closed. */
     int showModalDialogue(juce::Component* componentToCentreAround);
 
+    /** For an owner going while the dialogue is up: ends the modal run and lets go of the device
+        and the content, so nothing the user asks from here on is saved. */
+    void abandon();
+
     void saveFileClicked() override;
     void savePresetClicked() override;
     void cancelClicked() override;
@@ -41,9 +45,11 @@ private:
     void showMessage(const juce::String& title, const juce::String& text);
 
     std::unique_ptr<SavePresetDialogueComponent> panel;
-    QuorvelInterface* const quorvelInterface;
-    WindowContent* const windowContent;
+    /** Both null once abandoned: they may be gone. */
+    QuorvelInterface* quorvelInterface;
+    WindowContent* windowContent;
     const ProductDefinition& productDefinition;
+    bool abandoned = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SavePresetDialogue)
 };
