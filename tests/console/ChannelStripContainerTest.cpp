@@ -222,12 +222,23 @@ TEST_F(ChannelStripContainerTest, ModeReportsChangeTheFormat)
         {1, Mode::STEREO_RIGHT, Format::twoMono, {K::mono, K::mono}},
         {0, Mode::STEREO_LEFT, Format::stereo, {K::mono, K::mono, K::stereo}},
         {1, Mode::MONO, Format::stereo, {K::mono, K::mono, K::stereo}},
-        {0, Mode::MONO, Format::twoMono, {K::mono, K::mono, K::stereo}},
+        // Split: the stereo strip is let go.
+        {0, Mode::MONO, Format::twoMono, {K::mono, K::mono}},
         // Both talkback for a moment: the second leaving talkback leaves the first's strip alone.
-        {0, Mode::TALKBACK, Format::talkbackAndMono, {K::talkback, K::mono, K::stereo}},
-        {1, Mode::TALKBACK, Format::monoAndTalkback, {K::mono, K::talkback, K::stereo}},
-        {1, Mode::MONO, Format::talkbackAndMono, {K::talkback, K::mono, K::stereo}},
-        {0, Mode::MONO, Format::twoMono, {K::mono, K::mono, K::stereo}},
+        {0, Mode::TALKBACK, Format::talkbackAndMono, {K::talkback, K::mono}},
+        {1, Mode::TALKBACK, Format::monoAndTalkback, {K::mono, K::talkback}},
+        {1, Mode::MONO, Format::talkbackAndMono, {K::talkback, K::mono}},
+        {0, Mode::MONO, Format::twoMono, {K::mono, K::mono}},
+        // The first reporting mono while the second is talkback keeps the talkback strip.
+        {1, Mode::TALKBACK, Format::monoAndTalkback, {K::mono, K::talkback}},
+        {0, Mode::TALKBACK, Format::talkbackAndMono, {K::talkback, K::mono}},
+        {0, Mode::MONO, Format::monoAndTalkback, {K::mono, K::talkback}},
+        {1, Mode::MONO, Format::twoMono, {K::mono, K::mono}},
+        // Linked and split again from talkback beside mono.
+        {0, Mode::STEREO_LEFT, Format::stereo, {K::mono, K::mono, K::stereo}},
+        {1, Mode::TALKBACK, Format::monoAndTalkback, {K::mono, K::talkback}},
+        {0, Mode::MONO, Format::monoAndTalkback, {K::mono, K::talkback}},
+        {1, Mode::MONO, Format::twoMono, {K::mono, K::mono}},
     };
 
     for (const bool withStrips : {true, false})
@@ -244,7 +255,11 @@ TEST_F(ChannelStripContainerTest, ModeReportsChangeTheFormat)
                       step.format == Format::twoMono || step.format == Format::stereo);
             EXPECT_EQ(container->getWidth(), 200);
             if (withStrips)
+            {
                 EXPECT_EQ(kindsOf(*container), step.kinds);
+                // Only the strips it holds, and the link button, are its children.
+                EXPECT_EQ(container->getNumChildComponents(), static_cast<int>(step.kinds.size()) + 1);
+            }
         }
         // A pair keeps its width: nobody needs telling.
         EXPECT_EQ(sized, 0);
@@ -295,6 +310,7 @@ TEST_F(ChannelStripContainerTest, LinkingSlidesTheMonoStripsOutAndSplittingSlide
     ASSERT_NE(newSecond, nullptr);
     EXPECT_EQ(newFirst->getX(), -100);
     EXPECT_EQ(newSecond->getX(), 200);
+    EXPECT_EQ(container->getStereoStrip(), nullptr) << "the split lets the stereo strip go";
     EXPECT_EQ(animator.getComponentDestination(newFirst), juce::Rectangle<int>(0, 0, 100, 600));
     EXPECT_EQ(animator.getComponentDestination(newSecond), juce::Rectangle<int>(100, 0, 100, 600));
     EXPECT_TRUE(animator.isAnimating(newFirst));

@@ -97,6 +97,10 @@ void ChannelStripContainer::setViewFormat(ViewFormat format)
             StripMotion::showAt(*this, secondStrip.get(), stripWidth);
         }
 
+        // The stereo strip goes at once: kept behind, it would stay bound to the models unseen. The
+        // strips sliding in close over its place.
+        replaceStrip(stereoStrip, nullptr);
+
         const bool pairOfMonos = format == ViewFormat::twoMono;
         if (pairOfMonos)
             placeLinkButtonOn(firstStrip.get());
@@ -211,7 +215,11 @@ void ChannelStripContainer::parameterChanged(InputChannelModel* channel,
             if (!pair)
                 setViewFormat(ViewFormat::none);
             else if (fromFirst)
+            {
+                // Beside a talkback second channel this keeps mono and talkback rather than two
+                // monos: the talkback channel must keep its talkback strip.
                 setViewFormat(formatForModes(InputChannelModel::MONO, lastSecondMode, true));
+            }
             else if (lastSecondMode == InputChannelModel::TALKBACK)
                 setViewFormat(formatForModes(lastFirstMode, InputChannelModel::MONO, true));
             break;
