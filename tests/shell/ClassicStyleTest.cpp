@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include <memory>
+
 #include "app/ConsoleWindow.h"
 #include "support/Snapshot.h"
 #include "ui/console/ClassicWindowContent.h"
@@ -24,6 +26,19 @@ bool lookAndFeelIsTheWindowManagers(WindowManager& windows)
     return &juce::LookAndFeel::getDefaultLookAndFeel() == windows.getLookAndFeel();
 }
 
+/** Waits for the content's first paint and for the fit of its window that the paint posts. */
+template <typename Content> bool waitForFirstFit(Content& content, juce::DocumentWindow* window)
+{
+    auto* consoleWindow = dynamic_cast<ConsoleWindow*>(window);
+    if (consoleWindow == nullptr ||
+        !zeltest::runMessageLoopUntil([&] { return !content.isFirstPaintPending(); }))
+        return false;
+    // A message posted now runs after the fit.
+    auto fitRun = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([fitRun] { *fitRun = true; });
+    return zeltest::runMessageLoopUntil([&] { return *fitRun && !consoleWindow->isAnimatingResize(); });
+}
+
 // No product has classic parts: the style still opens, as an empty console, and going back to
 // another style or replugging leaves nothing of it behind.
 TEST_F(ClassicStyleTest, TheClassicStyleOpensEmptyAndLeavesTheWindowManagersLookAndFeelBehind)
@@ -45,8 +60,8 @@ TEST_F(ClassicStyleTest, TheClassicStyleOpensEmptyAndLeavesTheWindowManagersLook
         auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
         if (viaModern)
             zeltest::writeSnapshot(*window, "shell-classic-empty");
-        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !classic->isFirstPaintPending(); }));
-        zeltest::runMessageLoopFor(50);
+        ASSERT_TRUE(waitForFirstFit(*classic, window));
+        EXPECT_EQ(classic->getWidth(), classic->getMaximumWidth());
 
         if (viaModern)
         {
@@ -64,7 +79,9 @@ TEST_F(ClassicStyleTest, TheClassicStyleOpensEmptyAndLeavesTheWindowManagersLook
         EXPECT_NE(dynamic_cast<ModernWindowContent*>(mainContent(windows())), nullptr);
         EXPECT_TRUE(lookAndFeelIsTheWindowManagers(windows()));
         EXPECT_NE(dynamic_cast<ZelLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
-        zeltest::runMessageLoopFor(50);
+        auto* modern = dynamic_cast<ModernWindowContent*>(mainContent(windows()));
+        ASSERT_NE(modern, nullptr);
+        ASSERT_TRUE(waitForFirstFit(*modern, windows().getWindow(VyxTypes::MAIN_WINDOW)));
 
         host.windowManager.reset();
         bus->detachAll();
