@@ -41,6 +41,13 @@ juce::String progressTextOf(GenericProgressDialogueWindow& box, ProgressTextProb
     return probe.shownText;
 }
 
+/** Whether the bar's repaint timer runs. The timer is a private base of the bar; a C-style cast
+    is the one way to reach it. */
+bool isTicking(juce::ProgressBar& bar)
+{
+    return ((juce::Timer*)&bar)->isTimerRunning();
+}
+
 const char* bodyLabelName(VyxTypes::GUI_STYLE style)
 {
     return style == VyxTypes::GUI_STYLE_CLASSIC ? "Body Label" : "Body Labnel";
@@ -164,6 +171,72 @@ TEST_F(MessageBoxTest, AProgressBoxEndedByCodeOrByTheUserThenDroppedRunsClean)
         }
         box.reset();
         EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return window == nullptr; }));
+    }
+}
+
+// The box keeps its last panel after the window has gone: the bar in it must not tick on for nothing.
+TEST_F(MessageBoxTest, TheBarStopsOnceItsWindowHasEndedHoweverItEnded)
+{
+    enum class End
+    {
+        cancel,
+        escape,
+        closeButton,
+        closeDialogue,
+        nextShow
+    };
+    const std::pair<const char*, End> ends[] = {{"Cancel", End::cancel},
+                                                {"Escape", End::escape},
+                                                {"close button", End::closeButton},
+                                                {"closeDialogue", End::closeDialogue},
+                                                {"a second show", End::nextShow}};
+    double progress = 1.0; // finished: the bar repaints at every tick while it runs
+    for (auto style : {VyxTypes::GUI_STYLE_CLASSIC, VyxTypes::GUI_STYLE_ZEL})
+    {
+        for (const auto& [label, end] : ends)
+        {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", " << label);
+            GenericProgressDialogueWindow box("Update", "Downloading", progress, style);
+            box.setCancelButtonVisibility(true);
+            box.showDialogue(nullptr);
+            juce::Component::SafePointer<juce::DialogWindow> window(box.getOpenWindow());
+            ASSERT_NE(window, nullptr);
+            juce::Component::SafePointer<juce::ProgressBar> bar(
+                dynamic_cast<juce::ProgressBar*>(messageboxtest::findNamed(*window, "Progress Bar")));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(isTicking(*bar)) << "on screen it follows the value";
+
+            switch (end)
+            {
+            case End::cancel:
+                messageboxtest::perform(UserAction::cancel, *window, {});
+                break;
+            case End::escape:
+                messageboxtest::perform(UserAction::escape, *window, {});
+                break;
+            case End::closeButton:
+                messageboxtest::perform(UserAction::closeButton, *window, {});
+                break;
+            case End::closeDialogue:
+                box.closeDialogue();
+                break;
+            case End::nextShow:
+                box.showDialogue(nullptr);
+                break;
+            }
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return window == nullptr; }));
+            EXPECT_TRUE(bar == nullptr || !isTicking(*bar));
+
+            if (end == End::nextShow)
+            {
+                ASSERT_NE(box.getOpenWindow(), nullptr);
+                auto* shown = dynamic_cast<juce::ProgressBar*>(
+                    messageboxtest::findNamed(*box.getOpenWindow(), "Progress Bar"));
+                ASSERT_NE(shown, nullptr);
+                EXPECT_TRUE(isTicking(*shown)) << "the new window's bar runs";
+                box.closeDialogue();
+            }
+        }
     }
 }
 

@@ -70,6 +70,12 @@ void GenericProgressDialogueComponent::resized()
     cancelButton.setBounds(43, h - 84, 120, 60);
 }
 
+void GenericProgressDialogueComponent::parentHierarchyChanged()
+{
+    // A hidden bar stops its timer.
+    progressBar.setVisible(getParentComponent() != nullptr);
+}
+
 void GenericProgressDialogueComponent::buttonClicked(juce::Button* button)
 {
     if (button != &cancelButton)

@@ -32,6 +32,9 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void buttonClicked(juce::Button*) override;
+    /** The bar ticks only while a window holds the panel: the box keeps its panel after the
+        window has gone, and a bar left visible would go on repainting for nothing. */
+    void parentHierarchyChanged() override;
 
 private:
     juce::Image background;

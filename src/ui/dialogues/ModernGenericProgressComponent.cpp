@@ -83,6 +83,12 @@ void ModernGenericProgressComponent::resized()
     progressBar.setBounds(area.removeFromTop(32).withSizeKeepingCentre(302, 32));
 }
 
+void ModernGenericProgressComponent::parentHierarchyChanged()
+{
+    // A hidden bar stops its timer.
+    progressBar.setVisible(getParentComponent() != nullptr);
+}
+
 void ModernGenericProgressComponent::buttonClicked(juce::Button* button, const juce::ModifierKeys&)
 {
     if (button != &cancelButton)
