@@ -24,6 +24,7 @@ struct ManagerBench
     {
         holder.setSize(800, 677);
         cover.setBounds(holder.getLocalBounds());
+        cover.setWantsKeyboardFocus(true); // as a console takes the keys for its controls
         holder.addAndMakeVisible(cover);
         manager = std::make_unique<FileManagementComponent>(
             &fixture.interface(), nullptr, covering ? &cover : nullptr,
@@ -361,6 +362,134 @@ TEST_F(PresetManagerTest, AFailureIsShownAndKeepsThePageTheNameAndTheOwnersTitle
     }
 }
 
+// A window can go while a modal box waits for the user (the interface unplugged, say): once the box
+// returns, nothing may be saved, loaded or told.
+TEST_F(PresetManagerTest, TheManagerOrItsWindowGoingWhileABoxIsUpLeavesEverythingAsItWas)
+{
+    enum class Box
+    {
+        replace,
+        presetLoadFailed,
+        fileLoadFailed
+    };
+    struct Case
+    {
+        const char* label;
+        Box box;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"replacing a preset", Box::replace, "Preset already exists"},
+        {"loading a preset deleted meanwhile", Box::presetLoadFailed, "Could not load preset"},
+        {"loading a file without this product's preset", Box::fileLoadFailed, "Could not load preset"},
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool windowGoes : {false, true})
+        {
+            SCOPED_TRACE(juce::String(c.label) +
+                         (windowGoes ? ", the preset window goes" : ", the manager goes"));
+            ManagerBench bench(SimulatedProduct::zel4, false);
+            presettest::presetFolder(bench.product()).deleteRecursively();
+            bench.storePreset("Live Set", -12.0);
+            bench.node().setVolumeDB(-30.0);
+            dialogues.boxes.clear();
+
+            // The bench's own manager, or the one in the ZEL 4's preset window as its factory builds it.
+            Zel4Factory factory(&bench.fixture.interface());
+            std::unique_ptr<StatefulDocumentWindow> window;
+            FileManagementComponent* manager = bench.manager.get();
+            if (windowGoes)
+            {
+                window =
+                    factory.buildWindow(VyxTypes::PRESET_MANAGER_WINDOW,
+                                        bench.product().getWindowDefinition(VyxTypes::PRESET_MANAGER_WINDOW),
+                                        nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
+                auto* fixed = dynamic_cast<FixedSizeWindow*>(window.get());
+                ASSERT_NE(fixed, nullptr);
+                manager = dynamic_cast<FileManagementComponent*>(fixed->getWindowContentComponent());
+                ASSERT_NE(manager, nullptr);
+            }
+            const juce::Component::SafePointer<FileManagementComponent> alive(manager);
+            dialogues.whileOpen = [&]
+            {
+                if (windowGoes)
+                    window.reset();
+                else
+                    bench.manager.reset();
+            };
+
+            juce::Button* trigger = nullptr;
+            if (c.box == Box::replace)
+            {
+                manager->showSavePresetUI();
+                ASSERT_TRUE(
+                    zeltest::runMessageLoopUntil([&] { return manager->getSavePage()->isVisible(); }));
+                manager->getSavePage()->getNameEditor().setText("Live Set", true);
+                trigger = &manager->getSavePage()->getSaveButton();
+            }
+            else
+            {
+                manager->showLoadPresetUI();
+                ASSERT_TRUE(
+                    zeltest::runMessageLoopUntil([&] { return manager->getLoadPage()->isVisible(); }));
+                if (c.box == Box::presetLoadFailed)
+                {
+                    ASSERT_TRUE(SaveRestore::deletePreset("Live Set", bench.product()));
+                    trigger = &manager->getLoadPage()->getLoadButton();
+                }
+                else
+                {
+                    const auto foreign = configHome.folder.getChildFile("other.xml");
+                    ASSERT_TRUE(
+                        foreign.replaceWithText("<presets><preset product=\"someone else\"/></presets>"));
+                    chooser.answers.push_back(foreign);
+                    trigger = &manager->getLoadPage()->getLoadFromFileButton();
+                }
+            }
+
+            ASSERT_TRUE(presettest::clickAndWait(*trigger, [&] { return !dialogues.boxes.empty(); }));
+            ASSERT_TRUE(presettest::flushMessages());
+            EXPECT_EQ(alive, nullptr);
+            ASSERT_EQ(dialogues.boxes.size(), 1u);
+            EXPECT_EQ(dialogues.boxes.front().title, c.title);
+            EXPECT_TRUE(bench.told.empty());
+            EXPECT_DOUBLE_EQ(bench.node().getVolumeDB(), -30.0) << "nothing loaded";
+            if (c.box == Box::replace)
+            {
+                // The box was answered OK, but with no one left to act on it.
+                ASSERT_TRUE(SaveRestore(&bench.fixture.interface(), nullptr, bench.product())
+                                .restorePreset("Live Set"));
+                EXPECT_DOUBLE_EQ(bench.node().getVolumeDB(), -12.0) << "not replaced";
+            }
+        }
+    }
+}
+
+TEST_F(PresetManagerTest, TheSavePageOpensWithTheNameFieldTakingTheKeys)
+{
+    for (const auto& c : productCases)
+    {
+        SCOPED_TRACE(traceOf(c));
+        ManagerBench bench(c.product, c.covering);
+        presettest::FocusWindow window(bench.holder);
+        if (!window.takeFocus())
+            GTEST_SKIP() << "the display gave its focus to another window";
+
+        auto* page = bench.showSave();
+        ASSERT_NE(page, nullptr);
+        if (!window.holdsFocus())
+            GTEST_SKIP() << "another window took the display's focus";
+        auto& editor = page->getNameEditor();
+        EXPECT_TRUE(editor.hasKeyboardFocus(false));
+        // Typed as the window's peer hands keys on: to whatever holds the focus.
+        window.getPeer()->handleKeyPress(juce::KeyPress('L', {}, 'L'));
+        EXPECT_EQ(editor.getText(), "L");
+        EXPECT_FALSE(bench.manager->isClosePending());
+    }
+}
+
 TEST_F(PresetManagerTest, EveryWayOutClosesOnlyOnceTheCallThatAskedHasReturned)
 {
     enum class Way
@@ -384,7 +513,7 @@ TEST_F(PresetManagerTest, EveryWayOutClosesOnlyOnceTheCallThatAskedHasReturned)
         ManagerBench bench(SimulatedProduct::zel8, true);
         bench.storePreset("Live Set", -12.0);
         presettest::FocusWindow window(bench.holder);
-        const bool focused = window.takeFocus();
+        window.takeFocus();
 
         switch (way)
         {
@@ -403,9 +532,8 @@ TEST_F(PresetManagerTest, EveryWayOutClosesOnlyOnceTheCallThatAskedHasReturned)
             ASSERT_NE(page, nullptr);
             auto& editor = page->getNameEditor();
             EXPECT_TRUE(presettest::pressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey)));
-            if (focused)
-                ASSERT_TRUE(zeltest::runMessageLoopUntil(
-                    [&] { return page->getSaveButton().hasKeyboardFocus(false); }));
+            ASSERT_TRUE(zeltest::runMessageLoopUntil(
+                [&] { return page->getSaveButton().hasKeyboardFocus(false) || !window.holdsFocus(); }));
             EXPECT_FALSE(bench.manager->isClosePending()) << "the first escape only leaves the field";
             EXPECT_TRUE(
                 presettest::pressKey(page->getSaveButton(), juce::KeyPress(juce::KeyPress::escapeKey)));
@@ -449,8 +577,8 @@ TEST_F(PresetManagerTest, EveryWayOutClosesOnlyOnceTheCallThatAskedHasReturned)
         ASSERT_TRUE(bench.waitUntilClosed());
         // The console is in reach again and has the keyboard back.
         EXPECT_TRUE(bench.cover.isAccessible());
-        if (focused)
-            EXPECT_TRUE(bench.cover.hasKeyboardFocus(true) || bench.holder.hasKeyboardFocus(true));
+        if (window.holdsFocus())
+            EXPECT_TRUE(bench.cover.hasKeyboardFocus(true));
         EXPECT_FALSE(bench.manager->getOverlay().isHoldingMeterPause());
     }
 }

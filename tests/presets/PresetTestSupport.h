@@ -56,6 +56,8 @@ public:
     explicit FocusWindow(juce::Component& content)
     {
         setOpaque(true);
+        // Without it the window could not take the display's focus while its content wants none.
+        setWantsKeyboardFocus(true);
         setBounds(0, 0, content.getWidth(), content.getHeight());
         addAndMakeVisible(content);
         addToDesktop(0);
@@ -76,6 +78,10 @@ public:
             },
             2000);
     }
+
+    /** Whether the window has the display's focus now: a check of where the keys go means
+        something only then, as another test process may take the focus at any time. */
+    bool holdsFocus() const { return getPeer() != nullptr && getPeer()->isFocused(); }
 };
 
 /** The folder a product's presets are saved in. */

@@ -204,7 +204,7 @@ TEST_F(SavePageTest, KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
 
     presettest::FocusWindow window(p);
     p.setVisible(true);
-    const bool focused = window.takeFocus();
+    window.takeFocus();
     editor.grabKeyboardFocus();
     struct EscapeSeen : juce::TextEditor::Listener
     {
@@ -217,7 +217,7 @@ TEST_F(SavePageTest, KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
     EXPECT_TRUE(presettest::pressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey)));
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return escape.seen; }));
     editor.removeListener(&escape);
-    if (focused)
+    if (window.holdsFocus())
         EXPECT_TRUE(save.hasKeyboardFocus(false));
     // From SAVE the page leaves it to whoever holds the page.
     EXPECT_FALSE(presettest::pressKey(save, juce::KeyPress(juce::KeyPress::escapeKey)));

@@ -126,6 +126,11 @@ void SavePresetComponent::visibilityChanged()
     animator.animate(shown ? &showTasks : &hideTasks);
 }
 
+void SavePresetComponent::focusGained(FocusChangeType)
+{
+    nameEditor.grabKeyboardFocus();
+}
+
 void SavePresetComponent::resized()
 {
     auto area = getLocalBounds().reduced(margin);
