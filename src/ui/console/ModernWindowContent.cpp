@@ -74,13 +74,12 @@ const juce::String& announcementFor(VyxTypes::ChannelType type, bool visible)
 
 ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
                                          ConsoleWindow* window_,
-                                         std::function<void(const juce::String&)> presetNameChanged_)
+                                         std::function<void(const juce::String&)> presetNameChanged)
     : juce::Component("Modern Window Content"), window(window_), factory(factory_),
       quorvelInterface(quorvelInterface_),
       clockBoxes(quorvelInterface_ != nullptr ? quorvelInterface_->getProductDefinition().getName()
                                               : juce::String(),
-                 VyxTypes::GUI_STYLE_MODERN),
-      presetNameChanged(std::move(presetNameChanged_))
+                 VyxTypes::GUI_STYLE_MODERN)
 {
     ConsoleRow::setUpFlexBox(flexBox.flexBox);
 

@@ -181,8 +181,6 @@ private:
     int mixView = 0;
     bool firstPaintPending = true;
     juce::Component innerComponent;
-    /** Handed to the preset screens once they exist. */
-    std::function<void(const juce::String&)> presetNameChanged;
     std::unique_ptr<FileManagementComponent> presetScreens;
     std::unique_ptr<ViewPortFadeOverlay> edgeShade;
     int scrollBarThickness = 0;
