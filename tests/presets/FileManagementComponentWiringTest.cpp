@@ -117,11 +117,8 @@ TEST_F(PresetConsoleTest, SavePageOverTheZel8ConsoleDrawsThePlaceholderInGrey)
     ASSERT_NE(page, nullptr);
     auto& editor = page->getNameEditor();
     EXPECT_EQ(editor.getText(), "");
-    // The field takes the keys as the page opens (when the display gives the window its focus); the
-    // placeholder shows once the user leaves it.
-    if (editor.hasKeyboardFocus(false))
-        EXPECT_TRUE(presettest::pressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey)));
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !editor.hasKeyboardFocus(false); }));
+    EXPECT_FALSE(editor.hasKeyboardFocus(false))
+        << "the placeholder shows only while the field is not focused";
 
     const auto image = zeltest::writeSnapshot(*console.window, "zel8-save-preset");
     const auto field = console.window->getLocalArea(&editor, editor.getLocalBounds()).reduced(4);

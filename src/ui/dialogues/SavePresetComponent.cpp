@@ -126,11 +126,6 @@ void SavePresetComponent::visibilityChanged()
     animator.animate(shown ? &showTasks : &hideTasks);
 }
 
-void SavePresetComponent::focusGained(FocusChangeType)
-{
-    nameEditor.grabKeyboardFocus();
-}
-
 void SavePresetComponent::resized()
 {
     auto area = getLocalBounds().reduced(margin);

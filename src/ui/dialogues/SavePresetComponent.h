@@ -67,8 +67,6 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
 
     void visibilityChanged() override;
-    /** The page takes the focus as a whole; typing belongs in the name field. */
-    void focusGained(FocusChangeType cause) override;
     std::unique_ptr<juce::ComponentTraverser> createFocusTraverser() override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void resized() override;
