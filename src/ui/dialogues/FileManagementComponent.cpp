@@ -195,15 +195,18 @@ void FileManagementComponent::showFailure(const juce::String& title, const juce:
     quorvel::ShellDialogues::get().showModal(warningBox(title, text, false), this);
 }
 
+bool FileManagementComponent::noteLoad(bool restored)
+{
+    keepPageAfterLoad = !restored;
+    if (!restored)
+        showFailure(loadFailedTitle, "The preset could not be read.");
+    return restored;
+}
+
 void FileManagementComponent::loadPreset(const juce::String& name)
 {
-    if (!presetStore.restorePreset(name))
-    {
-        keepPageAfterLoad = true;
-        showFailure(loadFailedTitle, "The preset could not be read.");
+    if (!noteLoad(presetStore.restorePreset(name)))
         return;
-    }
-    keepPageAfterLoad = false;
     currentPresetName = name;
     if (presetNameChanged)
         presetNameChanged(name);
@@ -211,14 +214,8 @@ void FileManagementComponent::loadPreset(const juce::String& name)
 
 void FileManagementComponent::loadFile(const juce::File& file)
 {
-    if (!presetStore.restoreFromFile(file))
-    {
-        keepPageAfterLoad = true;
-        showFailure(loadFailedTitle, "The preset could not be read.");
-        return;
-    }
-    keepPageAfterLoad = false;
-    currentPresetName = file.getFileNameWithoutExtension();
+    if (noteLoad(presetStore.restoreFromFile(file)))
+        currentPresetName = file.getFileNameWithoutExtension();
 }
 
 void FileManagementComponent::savePreset(const juce::String& name)

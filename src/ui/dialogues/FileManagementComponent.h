@@ -88,6 +88,8 @@ private:
     /** A page built hidden, placed and listened to; the overlay shows it once it is up. */
     void showPage(ViewState state);
     void showFailure(const juce::String& title, const juce::String& text);
+    /** Whether the load worked; a failed one is reported and keeps the load page up. */
+    bool noteLoad(bool restored);
 
     const ProductDefinition* productDefinition;
     SaveRestore presetStore;

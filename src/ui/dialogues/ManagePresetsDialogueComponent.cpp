@@ -1,10 +1,8 @@
 #include "ui/dialogues/ManagePresetsDialogueComponent.h"
 
-#include "ui/dialogues/PresetNameRows.h"
-
 ManagePresetsDialogueComponent::ManagePresetsDialogueComponent(const ProductDefinition& product)
-    : juce::Component("Manage Presets Dialogue Component"), productDefinition(product), presetList(product),
-      doneButton("Done Button"), deleteButton("Done Button"), titleLabel("new label", "Presets:")
+    : juce::Component("Manage Presets Dialogue Component"), presetList(product), doneButton("Done Button"),
+      deleteButton("Done Button"), titleLabel("new label", "Presets:")
 {
     addAndMakeVisible(presetList);
     presetList.setName("Preset List Box");
@@ -65,17 +63,6 @@ void ManagePresetsDialogueComponent::buttonClicked(juce::Button* button)
     }
     else if (button == &deleteButton)
     {
-        deleteSelectedPresets();
+        presetList.deleteSelectedPresets();
     }
-}
-
-void ManagePresetsDialogueComponent::deleteSelectedPresets()
-{
-    // One listing for the whole batch.
-    PresetNameRows listing(productDefinition);
-    listing.reload();
-    listing.deletePresets(presetList.getSelectedRows());
-
-    presetList.refresh();
-    presetList.deselectAllRows();
 }

@@ -36,10 +36,7 @@ public:
     static constexpr int panelHeight = 400;
 
 private:
-    void deleteSelectedPresets();
-
     utility::ListenerArray<Listener> listeners;
-    const ProductDefinition& productDefinition;
     PresetsListBox presetList;
     juce::TextButton doneButton;
     juce::TextButton deleteButton;

@@ -87,12 +87,6 @@ void PresetListComponent::deselectAllRows()
     setLoadButtonTitle({});
 }
 
-void PresetListComponent::deselectRow(int)
-{
-    selectedRow = -1;
-    setLoadButtonTitle({});
-}
-
 void PresetListComponent::setLoadButtonTitle(const juce::String& name)
 {
     if (owner != nullptr)

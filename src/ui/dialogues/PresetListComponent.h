@@ -22,10 +22,7 @@ public:
     void updateContent();
     void selectRow(int row);
     void deselectAllRows();
-    /** Forgets the selection without touching the rows. */
-    void deselectRow(int row);
     int getSelectedRow() const { return selectedRow; }
-    int getLastRowSelected() const { return selectedRow; }
     int getRowHeight() const { return rowHeight; }
     int getNumRows() const { return rows.size(); }
     PresetModel* getComponentForRowNumber(int row) const;

@@ -40,8 +40,6 @@ public:
     void editorHidden(juce::Label* label, juce::TextEditor& editor) override;
     void timerCallback() override;
 
-    void mouseEnter(const juce::MouseEvent&) override {}
-    void mouseExit(const juce::MouseEvent&) override {}
     void mouseDown(const juce::MouseEvent& event) override;
     void resized() override;
 

@@ -19,6 +19,13 @@ void PresetsListBox::refresh()
     repaint();
 }
 
+void PresetsListBox::deleteSelectedPresets()
+{
+    rows.deletePresets(getSelectedRows());
+    refresh();
+    deselectAllRows();
+}
+
 juce::String PresetsListBox::getPresetName(int row) const
 {
     return rows.getName(row);

@@ -19,6 +19,9 @@ public:
     /** The preset shown in the row as of the last refresh; empty for a row outside the list. */
     juce::String getPresetName(int row) const;
     const juce::Array<juce::String>& getPresetNames() const { return rows.getNames(); }
+    /** Deletes the presets of the selected rows as the list shows them, then lists afresh with
+        nothing selected. */
+    void deleteSelectedPresets();
 
     void paint(juce::Graphics& g) override;
 
