@@ -15,24 +15,26 @@
 
 namespace
 {
-juce::String productNameOf(QuorvelInterface* quorvelInterface)
-{
-    return quorvelInterface != nullptr ? quorvelInterface->getProductDefinition().getName() : juce::String();
-}
-
 /** The flex item of a part that may be missing: one that takes no room stands in for it, so the
     items keep their indices. */
 juce::FlexItem itemFor(juce::Component* component)
 {
     return component != nullptr ? juce::FlexItem(*component) : juce::FlexItem();
 }
+
+/** Only this box's items: the animator is shared with every other view. */
+void cancelFlexAnimations(utility::FlexBoxAnimated& box)
+{
+    auto* animator = utility::FlexItemAnimator::getInstance();
+    for (int i = 0; i < box.flexBox.items.size(); ++i)
+        animator->cancelAnimation(&box, i, false);
+}
 } // namespace
 
 ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
                                            ConsoleWindow* window_)
     : juce::Component("Classic Window Content"), window(window_), factory(factory_),
-      quorvelInterface(quorvelInterface_),
-      clockBoxes(productNameOf(quorvelInterface_), VyxTypes::GUI_STYLE_CLASSIC)
+      quorvelInterface(quorvelInterface_), clockBoxes(quorvelInterface_, VyxTypes::GUI_STYLE_CLASSIC)
 {
     ConsoleRow::setUpFlexBox(flexBox.flexBox);
 
@@ -59,8 +61,6 @@ ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, 
     systemPanelWidth = systemPanel != nullptr ? systemPanel->getWidth() : 0;
     fixedHeight = masterSection != nullptr ? masterSection->getHeight() : 0;
     minimumWidth = masterWidth;
-    maximumWidth = initialMaximumWidth;
-    desktopWidth = ConsoleRow::desktopWidth();
 
     // The strips take the fixed height; the row's scroll bar sits under them.
     stripViewport.setBounds(0, 0, 0, getFixedHeight());
@@ -110,9 +110,7 @@ ClassicWindowContent::~ClassicWindowContent()
         monitorController->removeListener(this);
     clockBoxes.closeAll();
 
-    auto* animator = utility::FlexItemAnimator::getInstance();
-    for (int i = 0; i < flexBox.flexBox.items.size(); ++i)
-        animator->cancelAnimation(&flexBox, i, false);
+    cancelFlexAnimations(flexBox);
 
     // The parts go while the look-and-feel they were drawn with is still in force.
     containers.clear();
@@ -182,13 +180,10 @@ void ClassicWindowContent::setSystemVisibility(bool visible)
         flag = visible;
         updateWindowConstraintsAndSize();
 
-        // Only this content's items: the animator is shared with every other view.
-        auto* animator = utility::FlexItemAnimator::getInstance();
-        for (int i = 0; i < flexBox.flexBox.items.size(); ++i)
-            animator->cancelAnimation(&flexBox, i, false);
-        animator->animateFlexItem(&flexBox, systemPanelItem,
-                                  static_cast<float>(visible ? systemPanelWidth : 0),
-                                  static_cast<float>(fixedHeight), systemSlideDurationMs, 0.0, 0.0);
+        cancelFlexAnimations(flexBox);
+        utility::FlexItemAnimator::getInstance()->animateFlexItem(
+            &flexBox, systemPanelItem, static_cast<float>(visible ? systemPanelWidth : 0),
+            static_cast<float>(fixedHeight), systemSlideDurationMs, 0.0, 0.0);
     }
     notifyObservers();
 }
@@ -337,8 +332,7 @@ void ClassicWindowContent::updateWindowConstraintsAndSize()
     if (beingDestroyed)
         return;
 
-    desktopWidth = ConsoleRow::desktopWidth();
-    maximumWidth = juce::jmin(getNaturalWidth(), desktopWidth);
+    maximumWidth = juce::jmin(getNaturalWidth(), ConsoleRow::desktopWidth());
     if (getVisibility(SYSTEM_PANEL))
     {
         // The open panel must fit beside the master section; the minimum only grows meanwhile.
@@ -368,7 +362,7 @@ void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter)
     if (parameter == SystemModel::SAMPLE_RATE)
         rebuildDigitalStrips();
     else
-        clockBoxes.systemParameterChanged(parameter, quorvelInterface, systemModel);
+        clockBoxes.systemParameterChanged(parameter);
 }
 
 void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter, int)

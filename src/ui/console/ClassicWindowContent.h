@@ -149,7 +149,6 @@ private:
     utility::ListenerArray<WindowContentListener> observers;
     int minimumWidth = 0;
     int maximumWidth = initialMaximumWidth;
-    int desktopWidth = 0;
     /** 0 while the window has its natural width, else the width the user dragged it to. */
     int userChosenWidth = 0;
     bool initialised = false;

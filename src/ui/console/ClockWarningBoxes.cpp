@@ -4,8 +4,11 @@
 #include "model/SystemModel.h"
 #include "products/ProductDefinition.h"
 
-ClockWarningBoxes::ClockWarningBoxes(const juce::String& productName, VyxTypes::GUI_STYLE style)
+ClockWarningBoxes::ClockWarningBoxes(QuorvelInterface* quorvelInterface_, VyxTypes::GUI_STYLE style)
+    : quorvelInterface(quorvelInterface_)
 {
+    const auto productName =
+        quorvelInterface != nullptr ? quorvelInterface->getProductDefinition().getName() : juce::String();
     clockSourceInvalidBox.title = "Error // Clock Source Invalid";
     clockSourceInvalidBox.text =
         "No valid digital input present.\n\nIf a device is connected you may need to "
@@ -28,11 +31,10 @@ ClockWarningBoxes::~ClockWarningBoxes()
     closeAll();
 }
 
-void ClockWarningBoxes::clockStatusChanged(QuorvelInterface* quorvelInterface, SystemModel* systemModel,
-                                           int port)
+void ClockWarningBoxes::clockStatusChanged(int port)
 {
-    if (systemModel == nullptr || quorvelInterface == nullptr ||
-        quorvelInterface->getProductDefinition().getNumberOfOpticalInputs() <= port)
+    auto* systemModel = quorvelInterface != nullptr ? quorvelInterface->getSystem() : nullptr;
+    if (systemModel == nullptr || quorvelInterface->getProductDefinition().getNumberOfOpticalInputs() <= port)
         return;
 
     const int status = systemModel->getClockStatus(SystemModel::OPTICAL_INPUT_PORT, port);
@@ -62,13 +64,12 @@ void ClockWarningBoxes::clockStatusChanged(QuorvelInterface* quorvelInterface, S
     }
 }
 
-void ClockWarningBoxes::systemParameterChanged(SystemModel::Parameter parameter,
-                                               QuorvelInterface* quorvelInterface, SystemModel* systemModel)
+void ClockWarningBoxes::systemParameterChanged(SystemModel::Parameter parameter)
 {
     if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_1)
-        clockStatusChanged(quorvelInterface, systemModel, 0);
+        clockStatusChanged(0);
     else if (parameter == SystemModel::CLOCK_STATUS_OPTICAL_2)
-        clockStatusChanged(quorvelInterface, systemModel, 1);
+        clockStatusChanged(1);
 }
 
 void ClockWarningBoxes::closeAll()

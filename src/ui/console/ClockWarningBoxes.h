@@ -14,17 +14,15 @@ class QuorvelInterface;
 class ClockWarningBoxes
 {
 public:
-    /** The boxes are drawn in the given style; the product's name goes into the first text. */
-    ClockWarningBoxes(const juce::String& productName, VyxTypes::GUI_STYLE style);
+    /** The boxes are drawn in the given style and watch the interface's system model (none without
+        an interface); the product's name goes into the first text. */
+    ClockWarningBoxes(QuorvelInterface* quorvelInterface, VyxTypes::GUI_STYLE style);
     ~ClockWarningBoxes();
 
-    /** The lock status of optical port 0 or 1 changed: shows or closes the boxes when that port is
-        one the product has and the preferred clock source. */
-    void clockStatusChanged(QuorvelInterface* quorvelInterface, SystemModel* systemModel, int port);
-    /** A system model report as a content hears it: the lock status of an optical port goes to
-        clockStatusChanged; other parameters are passed over. */
-    void systemParameterChanged(SystemModel::Parameter parameter, QuorvelInterface* quorvelInterface,
-                                SystemModel* systemModel);
+    /** A system model report as a content hears it: a change in the lock status of an optical port
+        shows or closes the boxes when that port is one the product has and the preferred clock
+        source; other parameters are passed over. */
+    void systemParameterChanged(SystemModel::Parameter parameter);
 
     /** Ends whichever box is open. */
     void closeAll();
@@ -32,18 +30,14 @@ public:
     bool isClockSourceInvalidBoxOpen() const;
     bool isMismatchedSampleRatesBoxOpen() const;
 
-    const quorvel::ShellDialogues::Box& getClockSourceInvalidBox() const { return clockSourceInvalidBox; }
-    const quorvel::ShellDialogues::Box& getMismatchedSampleRatesBox() const
-    {
-        return mismatchedSampleRatesBox;
-    }
-
 private:
     using Handle = std::unique_ptr<quorvel::ShellDialogues::ClosableBox>;
 
+    void clockStatusChanged(int port);
     static void show(Handle& handle, const quorvel::ShellDialogues::Box& box);
     static void close(Handle& handle);
 
+    QuorvelInterface* const quorvelInterface;
     quorvel::ShellDialogues::Box clockSourceInvalidBox;
     quorvel::ShellDialogues::Box mismatchedSampleRatesBox;
     Handle clockSourceInvalidHandle;

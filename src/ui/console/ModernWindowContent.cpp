@@ -76,10 +76,7 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
                                          ConsoleWindow* window_,
                                          std::function<void(const juce::String&)> presetNameChanged)
     : juce::Component("Modern Window Content"), window(window_), factory(factory_),
-      quorvelInterface(quorvelInterface_),
-      clockBoxes(quorvelInterface_ != nullptr ? quorvelInterface_->getProductDefinition().getName()
-                                              : juce::String(),
-                 VyxTypes::GUI_STYLE_MODERN)
+      quorvelInterface(quorvelInterface_), clockBoxes(quorvelInterface_, VyxTypes::GUI_STYLE_MODERN)
 {
     ConsoleRow::setUpFlexBox(flexBox.flexBox);
 
@@ -448,7 +445,7 @@ void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter)
     if (parameter == SystemModel::SAMPLE_RATE)
         rebuildDigitalStrips();
     else
-        clockBoxes.systemParameterChanged(parameter, quorvelInterface, systemModel);
+        clockBoxes.systemParameterChanged(parameter);
 }
 
 void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
