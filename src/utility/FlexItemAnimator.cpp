@@ -218,6 +218,12 @@ void FlexItemAnimator::cancelAnimation(FlexBoxAnimated* box, int index, bool mov
     sendChangeMessage();
 }
 
+void FlexItemAnimator::cancelAnimations(FlexBoxAnimated* box, bool moveToFinalSize)
+{
+    for (int i = 0; i < box->flexBox.items.size(); ++i)
+        cancelAnimation(box, i, moveToFinalSize);
+}
+
 void FlexItemAnimator::cancelAllAnimations(bool moveToFinalSize)
 {
     if (tasks.isEmpty())

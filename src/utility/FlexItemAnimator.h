@@ -38,6 +38,8 @@ public:
                          int durationMs, EasingFunction easing);
 
     void cancelAnimation(FlexBoxAnimated* box, int index, bool moveToFinalSize);
+    /** Cancels the animations of every item of one box; other views' animations go on. */
+    void cancelAnimations(FlexBoxAnimated* box, bool moveToFinalSize);
     void cancelAllAnimations(bool moveToFinalSize);
 
     /** The running task's target, or -1 when the item is not animating. */

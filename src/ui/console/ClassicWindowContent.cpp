@@ -21,14 +21,6 @@ juce::FlexItem itemFor(juce::Component* component)
 {
     return component != nullptr ? juce::FlexItem(*component) : juce::FlexItem();
 }
-
-/** Only this box's items: the animator is shared with every other view. */
-void cancelFlexAnimations(utility::FlexBoxAnimated& box)
-{
-    auto* animator = utility::FlexItemAnimator::getInstance();
-    for (int i = 0; i < box.flexBox.items.size(); ++i)
-        animator->cancelAnimation(&box, i, false);
-}
 } // namespace
 
 ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
@@ -110,7 +102,7 @@ ClassicWindowContent::~ClassicWindowContent()
         monitorController->removeListener(this);
     clockBoxes.closeAll();
 
-    cancelFlexAnimations(flexBox);
+    utility::FlexItemAnimator::getInstance()->cancelAnimations(&flexBox, false);
 
     // The parts go while the look-and-feel they were drawn with is still in force.
     containers.clear();
@@ -180,7 +172,7 @@ void ClassicWindowContent::setSystemVisibility(bool visible)
         flag = visible;
         updateWindowConstraintsAndSize();
 
-        cancelFlexAnimations(flexBox);
+        utility::FlexItemAnimator::getInstance()->cancelAnimations(&flexBox, false);
         utility::FlexItemAnimator::getInstance()->animateFlexItem(
             &flexBox, systemPanelItem, static_cast<float>(visible ? systemPanelWidth : 0),
             static_cast<float>(fixedHeight), systemSlideDurationMs, 0.0, 0.0);

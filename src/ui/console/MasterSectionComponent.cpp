@@ -41,8 +41,7 @@ MasterSectionComponent::~MasterSectionComponent()
 {
     // The fade proxies and the flex tasks must not outlive the panels they stand for.
     fadeAnimator.cancelAllAnimations(false);
-    for (int i = 0; i < flexBox.flexBox.items.size(); ++i)
-        flexAnimator->cancelAnimation(&flexBox, i, false);
+    flexAnimator->cancelAnimations(&flexBox, false);
 }
 
 //==============================================================================
@@ -145,9 +144,7 @@ void MasterSectionComponent::rebuild()
 {
     rebuildPending = false;
     fadeAnimator.cancelAllAnimations(false);
-
-    for (int i = 0; i < flexBox.flexBox.items.size(); ++i)
-        flexAnimator->cancelAnimation(&flexBox, i, false);
+    flexAnimator->cancelAnimations(&flexBox, false);
     flexBox.flexBox.items.clear();
 
     // The old panels go only after the new ones stand: the requests came from inside them.
