@@ -26,7 +26,14 @@ set(ZEL_RESOURCE_FILES
     ${CMAKE_SOURCE_DIR}/src/resources/RufaLogo.svg
     ${CMAKE_SOURCE_DIR}/src/resources/QuorvelLogoWhite.svg
     ${CMAKE_SOURCE_DIR}/src/resources/VyxLoopbackIconGrey.svg
-    ${CMAKE_SOURCE_DIR}/src/resources/Exclaimation_Graphic.svg)
+    ${CMAKE_SOURCE_DIR}/src/resources/Exclaimation_Graphic.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/headphones.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/ZELSystemPanelHeadphones.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/PhoneIcon.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/computerscreen.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/Output.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/Monitor_Mix.svg
+    ${CMAKE_SOURCE_DIR}/src/resources/Trimora.svg)
 
 foreach(file IN LISTS ZEL_RESOURCE_FILES)
     if(NOT EXISTS ${file})
