@@ -22,11 +22,16 @@ public:
                                         bool labelsBeside);
     ~MinimalAudioDeviceSelectorComponent() override;
 
+    /** The height of every row (24 at first); lays the rows out again. */
     void setItemHeight(int height);
     int getItemHeight() const { return itemHeight; }
+    /** The left inset of every combo within its row, room for labels beside; used from the next
+        layout on. */
     void setComboXalignment(int x);
     int getComboXalignment() const { return comboXalignment; }
 
+    /** Brings the type row and the device and channel rows up to date with the manager; every
+        change message of the manager runs it too. */
     void updateAllControls();
 
     void resized() override;

@@ -220,9 +220,13 @@ public:
                       double sampleRate, int) override
     {
         close();
+        // Read from the world at each opening, so a device plugged in again with an error fails its
+        // next reopening even while a client still holds it.
         for (auto* side : {&output, &input})
-            if (*side && (*side)->info.openError.isNotEmpty())
-                return lastError = (*side)->info.openError;
+            if (*side)
+                if (const auto entry = world->findEntry((*side)->info.name, false))
+                    if (entry->info.openError.isNotEmpty())
+                        return lastError = entry->info.openError;
 
         activeInputs =
             input ? inputChannels.getBitRange(0, input->info.numInputChannels) : juce::BigInteger();
@@ -286,7 +290,9 @@ private:
                           : prefix == "In" ? side->info.numInputChannels
                                            : side->info.numOutputChannels;
         for (int i = 0; i < count; ++i)
-            names.add(prefix + " " + juce::String(i + 1));
+            names.add(prefix == "In" && i < side->info.inputChannelNames.size()
+                          ? side->info.inputChannelNames[i]
+                          : prefix + " " + juce::String(i + 1));
         return names;
     }
 

@@ -17,9 +17,10 @@ struct TestAudioDeviceInfo
     juce::Array<double> sampleRates{48000.0}; // the first is the rate it opens at unless asked for another
     int blockSize = 512;                      // samples per callback
     int reportedBlockSize = -1;               // the buffer size it tells its clients; -1: blockSize
-    juce::String openError;                   // a non-empty text makes open() fail with it
+    juce::String openError;                   // a non-empty text fails open() with it; read at each open
     double sineFrequency = 1000.0;            // what every input channel captures
     float sineAmplitude = 0.5f;
+    juce::StringArray inputChannelNames; // names of the first inputs; the rest are "In 1", "In 2", ...
 };
 
 /** An in-process audio world for tests: fake devices whose callbacks run on their
