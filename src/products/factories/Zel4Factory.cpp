@@ -8,7 +8,7 @@
 #include "ui/console/MasterSectionComponent.h"
 #include "ui/console/MixMasterComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
-#include "ui/console/PlaceholderWindowComponent.h"
+#include "ui/console/ZelSystemComponent.h"
 #include "ui/dialogues/FileManagementComponent.h"
 
 #include "products/zel4/Zel4Defaults.h"
@@ -70,8 +70,9 @@ std::unique_ptr<WindowContentComponent> Zel4Factory::buildWindowComponent(int wi
     switch (windowId)
     {
     case VyxTypes::MAIN_WINDOW:
-        // The control panel's own view takes this place once it is built.
-        return std::make_unique<PlaceholderWindowComponent>("ZEL Control", 720, 450);
+        if (quorvelInterface == nullptr)
+            return nullptr;
+        return std::make_unique<ZelSystemComponent>(quorvelInterface);
     case VyxTypes::PRESET_MANAGER_WINDOW:
     {
         if (quorvelInterface == nullptr)
