@@ -286,20 +286,30 @@ TEST_F(ExternalTalkbackDialogueWindowTest, DeletingTheDialogueWhileItRunsEndsThe
     EXPECT_TRUE(messageboxtest::noDialogueWindowsLeft());
 }
 
-TEST_F(ExternalTalkbackDialogueWindowTest, PanelSnapshot)
+TEST_F(ExternalTalkbackDialogueWindowTest, ThePanelsLayoutAndPicture)
 {
     monitor()->setTalkbackInput(firstDaw);
     auto dialogue = makeDialogue();
     juce::Image shot;
+    std::vector<juce::Rectangle<int>> bounds;
     run(*dialogue,
         [&](juce::DialogWindow& window)
         {
             auto& panel = *dialogue->getPanel();
-            EXPECT_EQ(panel.getBounds().getWidth(), ExternalTalkbackDialogueComponent::panelWidth);
-            EXPECT_EQ(panel.getHeight(), ExternalTalkbackDialogueComponent::panelHeight);
+            EXPECT_EQ(window.getContentComponent(), &panel);
+            for (const char* name : {"Title Label", "Internal Talkback Label", "InternalTalkbackCombo",
+                                     "Cancel Button", "Ok Button"})
+                bounds.push_back(messageboxtest::findNamed(panel, name)->getBounds());
+            bounds.push_back(panel.getDeviceSelector().getBounds());
+            bounds.push_back(panel.getBounds().withPosition(0, 0));
             shot = zeltest::writeSnapshot(panel, "talkback-dialogue");
             messageboxtest::clickButton(window, "Ok Button");
         });
+
+    using R = juce::Rectangle<int>;
+    EXPECT_EQ(bounds,
+              (std::vector<R>{R(12, 4, 376, 48), R(12, 70, 120, 24), R(132, 70, 256, 24), R(52, 276, 120, 60),
+                              R(228, 276, 120, 60), R(12, 106, 376, 170), R(0, 0, 400, 368)}));
     ASSERT_TRUE(shot.isValid());
     EXPECT_NE(zeltest::pixelArgb(shot, 200, 200), 0xff808080u) << "the background picture covers the grey";
 }

@@ -106,8 +106,9 @@ void ExternalTalkbackDialogueComponent::resized()
 
     const int rowTop = 4 + titleHeight + 18;
     const int row = juce::jmax(juce::jmin(h - margin - rowTop, 24), 0);
-    sourceLabel.setBounds(margin, rowTop, 120, row);
     sourceCombo.setBounds(margin + 120, rowTop, w - 2 * margin - 120, row);
+    // After the combo, which places the label it carries by the label's text width.
+    sourceLabel.setBounds(margin, rowTop, 120, row);
 
     // The buttons sit in the background picture's bays, 32 px above the bottom edge.
     const int buttonGap = 32;
