@@ -9,7 +9,7 @@
 #include "ui/console/MixMasterComponent.h"
 #include "ui/console/ModernChannelStripComponent.h"
 #include "ui/console/MonitorSectionComponent.h"
-#include "ui/console/PlaceholderWindowComponent.h"
+#include "ui/console/SystemComponent.h"
 #include "ui/console/Zel16MonitorControls.h"
 
 #include "products/zelrack/ZelRackDefaults.h"
@@ -69,9 +69,8 @@ ZelRackFactory::buildModernTalkbackStrip(int mixView, bool inputControlsVisible,
 
 std::unique_ptr<WindowContentComponent> ZelRackFactory::buildWindowComponent(int windowId)
 {
-    // The system panel's own view takes this place once it is built.
     if (windowId == VyxTypes::SYSTEM_PANEL_WINDOW)
-        return std::make_unique<PlaceholderWindowComponent>("SYSTEM PANEL", 640, 420);
+        return std::make_unique<SystemComponent>(quorvelInterface);
     return nullptr;
 }
 
