@@ -694,6 +694,15 @@ TEST_F(SystemComponentTest, SnapshotShowsTheSidebarAndTheAnalogueRoutingPage)
     }
     EXPECT_EQ(numbered, (std::vector<std::string>{"1 + 2", "3 + 4", "5 + 6", "7 + 8"}));
     EXPECT_EQ(headphoneRows, 2);
+
+    // The other pages and the largest size, for a look.
+    panel.getTabbedComponent()->setCurrentTabIndex(2);
+    zeltest::writeSnapshot(panel, "zel16-system-panel-digital");
+    panel.getTabbedComponent()->setCurrentTabIndex(3);
+    zeltest::writeSnapshot(panel, "zel16-system-panel-talkback");
+    panel.setSize(1480, 1320);
+    EXPECT_EQ(panel.getTabbedComponent()->getBounds(), juce::Rectangle<int>(192, 107, 1261, 1186));
+    zeltest::writeSnapshot(panel, "zel16-system-panel-largest");
 }
 
 //==============================================================================
