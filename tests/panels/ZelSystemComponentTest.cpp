@@ -188,7 +188,13 @@ TEST_F(ZelSystemComponentTest, TheBlendAndPanModesWriteTheBlendMixer)
     auto* blend = console.interface().getBlendMixerModel();
     ASSERT_NE(blend, nullptr);
 
-    click(panel->getMixAndPanButton());
+    // Held down, the button tells a screen reader what it does.
+    auto& mix = panel->getMixAndPanButton();
+    window.moveTo(window.centreOf(mix));
+    window.press(window.centreOf(mix));
+    EXPECT_TRUE(mix.getDescription().startsWith("Main knob set to daw mix control."));
+    window.release(window.centreOf(mix));
+    EXPECT_EQ(mix.getDescription(), "");
     EXPECT_EQ(panel->getBigKnobMode(), ZelSystemComponent::inputMixMode);
     EXPECT_TRUE(panel->getMixAndPanButton().getToggleState());
     EXPECT_FALSE(panel->getOutputVolumeButton().getToggleState());
