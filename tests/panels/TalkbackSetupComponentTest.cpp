@@ -320,6 +320,19 @@ TEST_F(TalkbackSetupComponentTest, TheLayoutPlacesGroupsTogglesAndComboByThePage
     EXPECT_EQ(page->getInputCombo().getWidth(), 0);
 }
 
+TEST_F(TalkbackSetupComponentTest, AStyleWithoutTheProgramsOwnColoursGetsTheZelOnes)
+{
+    // The classic style knows none of the program's own colour ids.
+    juce::LookAndFeel_V4 plain;
+    CustomLookAndFeel::installAsDefault(&plain);
+    auto other = std::make_unique<TalkbackSetupComponent>(&fixture.mixer(), system());
+    CustomLookAndFeel::installAsDefault(&fixture.style.lookAndFeel);
+
+    EXPECT_EQ(other->getInputCombo().findColour(juce::ComboBox::backgroundColourId),
+              page->getInputCombo().findColour(juce::ComboBox::backgroundColourId));
+    other.reset();
+}
+
 /** The page over the tab colour of the system panel, as the panel shows it. */
 struct TabBackdrop : juce::Component
 {

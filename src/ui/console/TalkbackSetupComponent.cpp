@@ -2,22 +2,28 @@
 
 #include "model/MixerModel.h"
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "utility/MinimalAudioDeviceSelectorComponent.h"
 
 namespace
 {
 
-juce::Colour lookAndFeelColour(int colourId)
+/** The zel style's colour where a look-and-feel without the program's own colours draws the page. */
+juce::Colour lookAndFeelColour(const juce::Component& page, int colourId)
 {
-    return juce::LookAndFeel::getDefaultLookAndFeel().findColour(colourId);
+    const auto fallback = colourId == CustomColourIds::secondaryTextColourId ? juce::Colour(0xff757575)
+                                                                             : juce::Colour(0xff262626);
+    return CustomLookAndFeel::findOwnColour(page, colourId, fallback);
 }
 
-void setUpToggleLabel(juce::Label& label, const juce::String& text, juce::Component& toggle)
+void setUpToggleLabel(const juce::Component& page, juce::Label& label, const juce::String& text,
+                      juce::Component& toggle)
 {
     label.setText(text, juce::dontSendNotification);
     label.setFont(juce::Font(10.0f, juce::Font::bold).withPointHeight(10.0f).withExtraKerningFactor(0.1f));
     label.setJustificationType(juce::Justification::centredRight);
-    label.setColour(juce::Label::textColourId, lookAndFeelColour(CustomColourIds::secondaryTextColourId));
+    label.setColour(juce::Label::textColourId,
+                    lookAndFeelColour(page, CustomColourIds::secondaryTextColourId));
     label.attachToComponent(&toggle, true);
     // The toggle carries the description; the caption would say it twice.
     label.setAccessible(false);
@@ -31,13 +37,13 @@ TalkbackSetupComponent::TalkbackSetupComponent(MixerModel* mixerModel, SystemMod
       sourceGroup(false, "Source Group", "SOURCE"),
       audioSettingsGroup(false, "Audio Settings Group", "EXTERNAL SOURCE AUDIO SETTINGS"),
       internalLabel("InternalL Label"), externalLabel("External Label"),
-      internalToggle(lookAndFeelColour(CustomColourIds::sectionBackgroundColourId), {}),
-      externalToggle(lookAndFeelColour(CustomColourIds::sectionBackgroundColourId), {})
+      internalToggle(lookAndFeelColour(*this, CustomColourIds::sectionBackgroundColourId), {}),
+      externalToggle(lookAndFeelColour(*this, CustomColourIds::sectionBackgroundColourId), {})
 {
     setName("Talkback Setup COmponent");
 
-    setUpToggleLabel(internalLabel, "INTERNAL", internalToggle);
-    setUpToggleLabel(externalLabel, "EXTERNAL", externalToggle);
+    setUpToggleLabel(*this, internalLabel, "INTERNAL", internalToggle);
+    setUpToggleLabel(*this, externalLabel, "EXTERNAL", externalToggle);
 
     addAndMakeVisible(sourceGroup);
     addChildComponent(audioSettingsGroup);
@@ -69,7 +75,7 @@ TalkbackSetupComponent::TalkbackSetupComponent(MixerModel* mixerModel, SystemMod
     inputCombo.setTextWhenNoChoicesAvailable(TRANS("(no choices)"));
     inputCombo.addListener(this);
     inputCombo.setColour(juce::ComboBox::backgroundColourId,
-                         lookAndFeelColour(CustomColourIds::sectionBackgroundColourId));
+                         lookAndFeelColour(*this, CustomColourIds::sectionBackgroundColourId));
     inputCombo.setDescription("Select the talkback input source");
     addAndMakeVisible(inputCombo);
 
