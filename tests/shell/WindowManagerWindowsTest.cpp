@@ -106,9 +106,12 @@ TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
     windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
     panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
     ASSERT_NE(panel, nullptr);
-    const auto fixedSize = panel->getBounds().getBottomRight() - panel->getPosition();
+    // The system panel sizes its window within its own limits: a hostile size is held to them.
+    const auto* limits = panel->getConstrainer();
+    ASSERT_NE(limits, nullptr);
     panel->restoreSerialisedSettings(*stateAt("nan", "-99999999999", "99999999999", "-1"));
-    EXPECT_EQ(panel->getBounds().getBottomRight() - panel->getPosition(), fixedSize);
+    EXPECT_EQ(panel->getWidth(), juce::jmin(limits->getMaximumWidth(), area.getWidth()));
+    EXPECT_EQ(panel->getHeight(), limits->getMinimumHeight());
     EXPECT_TRUE(area.contains(panel->getBounds()));
 }
 
