@@ -20,20 +20,43 @@ public:
     }
 };
 
-/** As the fixed-size product window holds its content: not owned, the window sized to it. */
+/** A menu bar with one menu, as the product windows carry above their content. */
+class OneMenu : public juce::MenuBarModel
+{
+public:
+    juce::StringArray getMenuBarNames() override { return {"File"}; }
+    juce::PopupMenu getMenuForIndex(int, const juce::String&) override { return {}; }
+    void menuItemSelected(int, int) override {}
+};
+
+/** As the fixed-size product window holds its content: not owned, the window sized to it, the
+    menu bar inside the window above it. */
 struct ContentWindow
 {
     ContentWindow(LimitedContent& content, bool onDesktop)
         : window("Constrained", juce::Colours::grey, juce::DocumentWindow::closeButton, onDesktop)
     {
         window.setUsingNativeTitleBar(true);
+        window.setMenuBar(&menu);
         window.setResizable(false, false);
         window.setContentNonOwned(&content, true);
         if (onDesktop)
             window.setVisible(true);
     }
-    ~ContentWindow() { window.clearContentComponent(); }
+    ~ContentWindow()
+    {
+        window.setMenuBar(nullptr);
+        window.clearContentComponent();
+    }
 
+    /** Resizes the window as a drag of its bottom-right corner would. */
+    void dragTo(int width, int height)
+    {
+        window.getConstrainer()->setBoundsForComponent(&window, window.getBounds().withSize(width, height),
+                                                       false, false, true, true);
+    }
+
+    OneMenu menu;
     juce::DocumentWindow window;
 };
 
@@ -41,49 +64,74 @@ class ConstrainedWindowComponentTest : public zeltest::AssertionFreeTest
 {
 };
 
-TEST_F(ConstrainedWindowComponentTest, InitInstallsTheLimitsAndMakesTheWindowResizable)
+TEST_F(ConstrainedWindowComponentTest, TheContentKeepsToItsLimitsWithTheMenuBarAboveIt)
 {
-    for (bool keepAspect : {false, true})
+    for (bool onDesktop : {false, true})
     {
-        SCOPED_TRACE(keepAspect ? "fixed aspect" : "free aspect");
-        LimitedContent content(keepAspect, 600, 300);
-        ContentWindow holder(content, false);
+        SCOPED_TRACE(onDesktop ? "on the desktop" : "off the desktop");
+        LimitedContent content(false, 600, 300);
+        ContentWindow holder(content, onDesktop);
         auto& window = holder.window;
         ASSERT_FALSE(window.isResizable());
+        const int menuBarHeight = window.getContentComponentBorder().getTopAndBottom();
+        ASSERT_GT(menuBarHeight, 0);
 
         content.init(&window);
         EXPECT_TRUE(window.isResizable());
-        EXPECT_EQ(window.getConstrainer(), &content.getConstrainer());
         EXPECT_EQ(content.getConstrainer().getMinimumWidth(), 200);
         EXPECT_EQ(content.getConstrainer().getMaximumHeight(), 900);
-        // No native frame yet: the window's own size gives the ratio.
-        EXPECT_DOUBLE_EQ(content.getConstrainer().getFixedAspectRatio(), keepAspect ? 2.0 : 0.0);
+        EXPECT_EQ(content.getConstrainer().getFixedAspectRatio(), 0.0);
 
-        // Resizing through the window's constrainer keeps to the limits (and the ratio).
-        window.getConstrainer()->setBoundsForComponent(&window, {0, 0, 2000, 2000}, false, false, true, true);
-        EXPECT_LE(window.getWidth(), 1200);
-        EXPECT_LE(window.getHeight(), 900);
-        if (keepAspect)
-            EXPECT_EQ(window.getWidth(), 2 * window.getHeight());
+        holder.dragTo(5000, 5000);
+        EXPECT_EQ(content.getWidth(), juce::jmin(1200, window.getWidth()));
+        EXPECT_LE(content.getHeight(), 900);
+        EXPECT_EQ(window.getHeight() - content.getHeight(), menuBarHeight);
+
+        holder.dragTo(10, 10);
+        EXPECT_EQ(content.getWidth(), 200);
+        EXPECT_EQ(content.getHeight(), 100);
+        EXPECT_EQ(window.getHeight(), 100 + menuBarHeight);
+
+        // What the window system is told (it takes the native frame off again) leaves room for the bar.
+        if (!onDesktop || !window.getPeer()->getFrameSizeIfPresent())
+        {
+            EXPECT_EQ(window.getConstrainer()->getMinimumHeight(), 100 + menuBarHeight);
+            EXPECT_EQ(window.getConstrainer()->getMaximumHeight(), 900 + menuBarHeight);
+        }
     }
 }
 
-TEST_F(ConstrainedWindowComponentTest, AShownWindowCountsItsNativeFrameIntoTheRatio)
+TEST_F(ConstrainedWindowComponentTest, AFixedAspectKeepsTheContentsOwnRatio)
 {
-    LimitedContent content(true, 500, 400);
+    LimitedContent content(true, 400, 400);
     ContentWindow holder(content, true);
-    auto& window = holder.window;
-    ASSERT_NE(window.getPeer(), nullptr);
-    // Under a bare X server there may be no frame at all; it then counts as 0.
-    juce::BorderSize<int> frame;
-    if (auto present = window.getPeer()->getFrameSizeIfPresent())
-        frame = *present;
+    content.init(&holder.window);
+    EXPECT_DOUBLE_EQ(content.getConstrainer().getFixedAspectRatio(), 1.0);
 
-    content.init(&window);
-    const double expected = (window.getWidth() + frame.getLeftAndRight()) /
-                            static_cast<double>(window.getHeight() + frame.getTopAndBottom());
-    EXPECT_DOUBLE_EQ(content.getConstrainer().getFixedAspectRatio(), expected);
-    EXPECT_TRUE(window.isResizable());
+    for (auto [width, height] : {std::pair{900, 500}, std::pair{300, 800}, std::pair{5000, 5000}})
+    {
+        SCOPED_TRACE(juce::String(width) + " x " + juce::String(height));
+        holder.dragTo(width, height);
+        EXPECT_EQ(content.getWidth(), content.getHeight());
+        EXPECT_GE(content.getWidth(), 200);
+        EXPECT_LE(content.getHeight(), 900);
+    }
+}
+
+TEST_F(ConstrainedWindowComponentTest, TheWindowDropsTheLimitsWhenTheContentGoesFirst)
+{
+    auto content = std::make_unique<LimitedContent>(true, 600, 300);
+    OneMenu menu;
+    juce::DocumentWindow window("Constrained", juce::Colours::grey, juce::DocumentWindow::closeButton, false);
+    window.setContentNonOwned(content.get(), true);
+    content->init(&window);
+    ASSERT_NE(window.getConstrainer(), nullptr);
+
+    window.clearContentComponent();
+    content.reset();
+    EXPECT_EQ(window.getConstrainer(), nullptr);
+    window.setSize(50, 50); // no limits left behind to reach
+    EXPECT_EQ(window.getWidth(), 50);
 }
 
 TEST_F(ConstrainedWindowComponentTest, WithoutAWindowNothingHappens)

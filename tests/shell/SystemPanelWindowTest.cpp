@@ -2,6 +2,7 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
+#include "support/ComponentSearch.h"
 #include "ui/console/SystemComponent.h"
 #include "ui/controls/IlluminatedButton.h"
 
@@ -12,25 +13,13 @@ namespace
 
 using SystemPanelWindowTest = ShellFixture;
 
-juce::Button* findButtonNamed(juce::Component& root, const juce::String& name)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && child->getName() == name)
-            return button;
-        if (auto* found = findButtonNamed(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(SystemPanelWindowTest, SettingsOpensTheSystemPanelAndClosingItDarkensTheButton)
 {
     bus->attach(SimulatedProduct::zel16);
     start();
     auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
     ASSERT_NE(mixer, nullptr);
-    auto* settings = findButtonNamed(*mixer, "Settings Button");
+    auto* settings = zeltest::findNamed<juce::Button>(*mixer, "Settings Button");
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(settings->isShowing());
     ASSERT_EQ(windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW), nullptr);
@@ -46,7 +35,9 @@ TEST_F(SystemPanelWindowTest, SettingsOpensTheSystemPanelAndClosingItDarkensTheB
     EXPECT_EQ(panel->getHeight(), SystemComponent::minimumHeight);
     // The panel sets the window's limits and lets it be resized within them.
     EXPECT_TRUE(panelWindow->isResizable());
-    EXPECT_EQ(panelWindow->getConstrainer(), &panel->getConstrainer());
+    ASSERT_NE(panelWindow->getConstrainer(), nullptr);
+    EXPECT_EQ(panelWindow->getConstrainer()->getMinimumWidth(),
+              SystemComponent::minimumWidth + panelWindow->getContentComponentBorder().getLeftAndRight());
     EXPECT_TRUE(zeltest::runMessageLoopUntil([settings] { return settings->getToggleState(); }));
 
     panelWindow->closeButtonPressed();

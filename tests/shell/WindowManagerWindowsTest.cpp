@@ -113,6 +113,9 @@ TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
     EXPECT_EQ(panel->getWidth(), juce::jmin(limits->getMaximumWidth(), area.getWidth()));
     EXPECT_EQ(panel->getHeight(), limits->getMinimumHeight());
     EXPECT_TRUE(area.contains(panel->getBounds()));
+    // The menu bar sits in the window above the panel, which keeps its own minimum height.
+    ASSERT_NE(panel->getContentComponent(), nullptr);
+    EXPECT_EQ(panel->getContentComponent()->getHeight(), 660);
 }
 
 TEST_F(WindowsTest, SaveRestoreSaveGivesTheSameStateForBothWindowClassesBarIncluded)

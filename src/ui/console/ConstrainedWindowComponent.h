@@ -7,15 +7,23 @@
 class ConstrainedWindowComponent : public WindowContentComponent
 {
 public:
-    ~ConstrainedWindowComponent() override = default;
+    ConstrainedWindowComponent();
+    ~ConstrainedWindowComponent() override;
 
-    /** Installs the constrainer on the window; with a fixed aspect the ratio is the window's
-        current one, its native frame included. */
+    /** Makes the window resizable within this content's limits; with a fixed aspect the ratio is
+        the content's current one. */
     void init(juce::DocumentWindow* window) override;
 
+    /** The content's own limits (and ratio). */
     const juce::ComponentBoundsConstrainer& getConstrainer() const { return constrainer; }
 
 protected:
     bool fixedAspect = false;
     juce::ComponentBoundsConstrainer constrainer;
+
+private:
+    class WindowConstrainer;
+    std::unique_ptr<WindowConstrainer> windowConstrainer;
+
+    JUCE_DECLARE_NON_COPYABLE(ConstrainedWindowComponent)
 };
