@@ -157,6 +157,26 @@ TEST_F(ZelSystemComponentTest, IsBuiltSquareWithTwoInputStripsAndStartsOnTheOutp
     EXPECT_EQ(ZelSystemComponent::getBigKnobNameForMode(static_cast<ZelSystemComponent::BigKnobMode>(7)), "");
 }
 
+TEST_F(ZelSystemComponentTest, BuiltUnderAStyleWithoutTheProgramsOwnColoursItsBackgroundTakesTheZelOne)
+{
+    // The classic style knows none of the program's own colour ids; asking it for one asserts.
+    juce::LookAndFeel_V4 plain;
+    CustomLookAndFeel::installAsDefault(&plain);
+    auto other = std::make_unique<ZelSystemComponent>(&console.interface());
+    CustomLookAndFeel::installAsDefault(&console.style.lookAndFeel);
+
+    const auto backgroundOf = [](ZelSystemComponent& built)
+    {
+        juce::Image image(juce::Image::ARGB, 4, 4, true);
+        juce::Graphics g(image);
+        built.getBackground().paint(g);
+        return image.getPixelAt(1, 1).getARGB();
+    };
+    EXPECT_EQ(backgroundOf(*other), 0xff262626u);
+    EXPECT_EQ(backgroundOf(*other), backgroundOf(*panel));
+    other.reset();
+}
+
 TEST_F(ZelSystemComponentTest, TheBigKnobWritesTheOutputVolumeOnlyWhileTrimoraIsStopped)
 {
     auto& announcer = *console.announcer;

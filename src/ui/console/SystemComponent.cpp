@@ -10,7 +10,7 @@
 #include "ui/console/OutputRoutingComponent.h"
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
-#include "ui/lookandfeel/CustomLookAndFeel.h"
+#include "ui/lookandfeel/ZelPalette.h"
 
 namespace
 {
@@ -30,18 +30,6 @@ constexpr FunctionKeyItem functionKeyItems[] = {
     {5, "Talkback", VyxTypes::FUNCTION_TALKBACK},        {6, "ALT", VyxTypes::FUNCTION_MONITOR_OUTPUT},
 };
 constexpr int altItemId = 6;
-
-/** The program's own colours, of which a foreign look-and-feel knows nothing: it gets the zel
-    style's instead of a framework assertion. */
-juce::Colour lookAndFeelColour(const juce::Component& component, int colourId)
-{
-    juce::Colour fallback(0xff262626);
-    if (colourId == CustomColourIds::insetBackgroundColourId)
-        fallback = juce::Colour(0xff1b1b1b);
-    else if (colourId == CustomColourIds::secondaryTextColourId)
-        fallback = juce::Colour(0xff757575);
-    return CustomLookAndFeel::findOwnColour(component, colourId, fallback);
-}
 
 SystemModel* systemOf(QuorvelInterface* quorvelInterface)
 {
@@ -153,8 +141,10 @@ SystemComponent::SystemComponent(QuorvelInterface* quorvelInterface_)
     if (systemModel != nullptr)
         rateClass = systemModel->getSampleRate() <= 48000 ? 1 : 2;
 
-    initDigitalInputComponents();
-    initDigitalOutputComponents();
+    initFormatSection(digitalInputSection, digitalInGroup, inputAdatHeading, inputSpdifHeading,
+                      inputPortLabels, inputToggles, numOpticalInputs, "Input");
+    initFormatSection(digitalOutputSection, digitalOutGroup, outputAdatHeading, outputSpdifHeading,
+                      outputPortLabels, outputToggles, numOpticalOutputs, "Output");
     initClockSourceComponents();
     initMonoModeComponents();
     initFuncKeyModeComponents();
@@ -220,66 +210,52 @@ void SystemComponent::initSectionLabel(juce::Label& label, const juce::String& n
     label.setJustificationType(juce::Justification::centred);
     label.setAccessible(false);
     label.setColour(juce::Label::textColourId,
-                    lookAndFeelColour(*this, CustomColourIds::secondaryTextColourId));
+                    ZelPalette::find(*this, CustomColourIds::secondaryTextColourId));
+}
+
+std::unique_ptr<ModernToggleButton> SystemComponent::makeToggle(const juce::String& title)
+{
+    auto toggle = std::make_unique<ModernToggleButton>(
+        ZelPalette::find(*this, CustomColourIds::insetBackgroundColourId), "");
+    toggle->setTitle(title);
+    toggle->setToggleable(true);
+    toggle->setClickingTogglesState(false);
+    toggle->addListener(this);
+    addAndMakeVisible(*toggle);
+    return toggle;
 }
 
 ModernToggleButton& SystemComponent::addToggle(juce::OwnedArray<ModernToggleButton>& toggles,
                                                const juce::String& title)
 {
-    auto* toggle = toggles.add(std::make_unique<ModernToggleButton>(
-        lookAndFeelColour(*this, CustomColourIds::insetBackgroundColourId), ""));
-    toggle->setTitle(title);
-    toggle->setToggleable(true);
-    toggle->setClickingTogglesState(false);
-    toggle->addListener(this);
-    addAndMakeVisible(toggle);
-    return *toggle;
+    return *toggles.add(makeToggle(title));
 }
 
-void SystemComponent::addOpticalPortRows(juce::OwnedArray<juce::Label>& labels,
-                                         juce::OwnedArray<ModernToggleButton>& toggles, int ports,
-                                         const juce::String& labelName, const juce::String& titlePrefix,
-                                         int& height)
+void SystemComponent::initFormatSection(Section section, juce::GroupComponent& group,
+                                        juce::Label& adatHeading, juce::Label& spdifHeading,
+                                        juce::OwnedArray<juce::Label>& portLabels,
+                                        juce::OwnedArray<ModernToggleButton>& toggles, int ports,
+                                        const juce::String& direction)
 {
+    if (ports == 0)
+        return;
+    group.setVisible(true);
+    int height = 56;
+    initSectionLabel(adatHeading, direction + " ADAT Heading", "ADAT");
+    initSectionLabel(spdifHeading, direction + " SPDIF Heading", "S/PDIF");
+    addAndMakeVisible(adatHeading);
+    addAndMakeVisible(spdifHeading);
     for (int n = 1; n <= ports; ++n)
     {
-        auto* label = labels.add(std::make_unique<juce::Label>());
-        initSectionLabel(*label, labelName, juce::String(n));
+        auto* label = portLabels.add(std::make_unique<juce::Label>());
+        initSectionLabel(*label, "Optical " + direction + " Label", juce::String(n));
         addAndMakeVisible(label);
-        addToggle(toggles, titlePrefix + juce::String(n) + ": ADAT");
-        addToggle(toggles, titlePrefix + juce::String(n) + ": S P DIF");
+        const auto title = "Digital " + direction + " " + juce::String(n);
+        addToggle(toggles, title + ": ADAT");
+        addToggle(toggles, title + ": S P DIF");
         height += portRowHeight;
     }
-}
-
-void SystemComponent::initDigitalInputComponents()
-{
-    if (numOpticalInputs == 0)
-        return;
-    digitalInGroup.setVisible(true);
-    int height = 56;
-    initSectionLabel(inputAdatHeading, "Input ADAT Heading", "ADAT");
-    initSectionLabel(inputSpdifHeading, "Input SPDIF Heading", "S/PDIF");
-    addAndMakeVisible(inputAdatHeading);
-    addAndMakeVisible(inputSpdifHeading);
-    addOpticalPortRows(inputPortLabels, inputToggles, numOpticalInputs, "Optical Input Label",
-                       "Digital Input ", height);
-    sectionHeights[digitalInputSection] = height;
-}
-
-void SystemComponent::initDigitalOutputComponents()
-{
-    if (numOpticalOutputs == 0)
-        return;
-    digitalOutGroup.setVisible(true);
-    int height = 56;
-    initSectionLabel(outputAdatHeading, "Output ADAT Heading", "ADAT");
-    initSectionLabel(outputSpdifHeading, "Output SPDIF Heading", "S/PDIF");
-    addAndMakeVisible(outputAdatHeading);
-    addAndMakeVisible(outputSpdifHeading);
-    addOpticalPortRows(outputPortLabels, outputToggles, numOpticalOutputs, "Optical Output Label",
-                       "Digital Output ", height);
-    sectionHeights[digitalOutputSection] = height;
+    sectionHeights[section] = height;
 }
 
 void SystemComponent::initClockSourceComponents()
@@ -289,7 +265,7 @@ void SystemComponent::initClockSourceComponents()
     clockSourceGroup.setVisible(true);
     int height = 36;
 
-    const auto textColour = lookAndFeelColour(*this, CustomColourIds::secondaryTextColourId);
+    const auto textColour = ZelPalette::find(*this, CustomColourIds::secondaryTextColourId);
     const auto addClockRow =
         [&](const juce::String& labelName, const juce::String& text, const juce::String& title)
     {
@@ -318,21 +294,11 @@ void SystemComponent::initClockSourceComponents()
 
 void SystemComponent::initMonoModeComponents()
 {
-    const auto makeToggle = [this](const juce::String& title)
-    {
-        auto toggle = std::make_unique<ModernToggleButton>(
-            lookAndFeelColour(*this, CustomColourIds::insetBackgroundColourId), "");
-        toggle->setTitle(title);
-        toggle->setToggleable(true);
-        toggle->setClickingTogglesState(false);
-        toggle->setRadioGroupId(4);
-        toggle->addListener(this);
-        addAndMakeVisible(*toggle);
-        return toggle;
-    };
     monoLeftToggle = makeToggle("Mono Mode Left");
     monoCentreToggle = makeToggle("Mono Mode Centre");
     monoRightToggle = makeToggle("Mono Mode Right");
+    for (auto* toggle : {monoLeftToggle.get(), monoCentreToggle.get(), monoRightToggle.get()})
+        toggle->setRadioGroupId(4);
 
     initSectionLabel(monoLeftLabel, "Mono Left Label", "L");
     initSectionLabel(monoCentreLabel, "Mono Centre Label", "C");
@@ -412,8 +378,8 @@ void SystemComponent::initTabbedComponents()
 
     // Looked up once per process and kept.
     static const juce::Colour tabColour =
-        lookAndFeelColour(*this, zelStyle ? CustomColourIds::insetBackgroundColourId
-                                          : CustomColourIds::panelBackgroundColourId);
+        ZelPalette::find(*this, zelStyle ? CustomColourIds::insetBackgroundColourId
+                                         : CustomColourIds::panelBackgroundColourId);
 
     tabs->addTab(numOpticalOutputs > 0 ? "ANALOGUE\nOUTPUTS" : "OUTPUTS", tabColour,
                  new OutputRoutingComponent(systemModel, {VyxTypes::LINE_OUTPUT, VyxTypes::PHONE_OUTPUT,
@@ -760,11 +726,11 @@ void SystemComponent::paint(juce::Graphics& g)
 {
     // Looked up on the first paint and kept for the life of the process.
     static const juce::Colour backgroundColour =
-        lookAndFeelColour(*this, zelStyle ? CustomColourIds::insetBackgroundColourId
-                                          : CustomColourIds::panelBackgroundColourId);
+        ZelPalette::find(*this, zelStyle ? CustomColourIds::insetBackgroundColourId
+                                         : CustomColourIds::panelBackgroundColourId);
     static const juce::Colour sidebarBackgroundColour =
-        lookAndFeelColour(*this, zelStyle ? CustomColourIds::insetBackgroundColourId
-                                          : CustomColourIds::sectionBackgroundColourId);
+        ZelPalette::find(*this, zelStyle ? CustomColourIds::insetBackgroundColourId
+                                         : CustomColourIds::sectionBackgroundColourId);
 
     g.fillAll(backgroundColour);
     g.setColour(sidebarBackgroundColour);

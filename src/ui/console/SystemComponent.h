@@ -130,18 +130,20 @@ private:
         numSections
     };
 
-    void initDigitalInputComponents();
-    void initDigitalOutputComponents();
     void initClockSourceComponents();
     void initMonoModeComponents();
     void initFuncKeyModeComponents();
     void initTrimComponents();
 
     void initSectionLabel(juce::Label& label, const juce::String& name, const juce::String& text);
+    /** A two-state toggle that leaves its state to the model's report. */
+    std::unique_ptr<ModernToggleButton> makeToggle(const juce::String& title);
     ModernToggleButton& addToggle(juce::OwnedArray<ModernToggleButton>& toggles, const juce::String& title);
-    void addOpticalPortRows(juce::OwnedArray<juce::Label>& labels,
-                            juce::OwnedArray<ModernToggleButton>& toggles, int ports,
-                            const juce::String& labelName, const juce::String& titlePrefix, int& height);
+    /** The ADAT and S/PDIF toggles of each optical port of one direction ("Input" or "Output"). */
+    void initFormatSection(Section section, juce::GroupComponent& group, juce::Label& adatHeading,
+                           juce::Label& spdifHeading, juce::OwnedArray<juce::Label>& portLabels,
+                           juce::OwnedArray<ModernToggleButton>& toggles, int ports,
+                           const juce::String& direction);
     /** Lights toggle 2 * port + mode of a pair of format toggles; false when there is no such toggle. */
     static bool lightFormatToggle(juce::OwnedArray<ModernToggleButton>& toggles, int port, int mode);
     void layOutFormatSection(juce::GroupComponent& group, juce::Label& adatHeading, juce::Label& spdifHeading,

@@ -2,6 +2,7 @@
 
 #include "ZelBinaryData.h"
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
 
 namespace
 {
@@ -50,8 +51,8 @@ TalkbackChannelComponent::TalkbackChannelComponent(int initialMixView, bool inpu
     talkbackButton.setVisible(monitor != nullptr);
     addAndMakeVisible(colourStripe);
 
-    microphoneIcon = juce::Drawable::createFromImageData(
-        ZelBinaryData::Microphone_svg, static_cast<size_t>(ZelBinaryData::Microphone_svgSize));
+    microphoneIcon = SharedWidgetDrawing::createEmbeddedDrawable(ZelBinaryData::Microphone_svg,
+                                                                 ZelBinaryData::Microphone_svgSize);
     if (microphoneIcon != nullptr)
     {
         microphoneIcon->replaceColour(microphoneOn, microphoneOff);

@@ -2,19 +2,11 @@
 
 #include "model/MixerModel.h"
 #include "ui/lookandfeel/CustomColourIds.h"
-#include "ui/lookandfeel/CustomLookAndFeel.h"
+#include "ui/lookandfeel/ZelPalette.h"
 #include "utility/MinimalAudioDeviceSelectorComponent.h"
 
 namespace
 {
-
-/** The zel style's colour where a look-and-feel without the program's own colours draws the page. */
-juce::Colour lookAndFeelColour(const juce::Component& page, int colourId)
-{
-    const auto fallback = colourId == CustomColourIds::secondaryTextColourId ? juce::Colour(0xff757575)
-                                                                             : juce::Colour(0xff262626);
-    return CustomLookAndFeel::findOwnColour(page, colourId, fallback);
-}
 
 void setUpToggleLabel(const juce::Component& page, juce::Label& label, const juce::String& text,
                       juce::Component& toggle)
@@ -23,7 +15,7 @@ void setUpToggleLabel(const juce::Component& page, juce::Label& label, const juc
     label.setFont(juce::Font(10.0f, juce::Font::bold).withPointHeight(10.0f).withExtraKerningFactor(0.1f));
     label.setJustificationType(juce::Justification::centredRight);
     label.setColour(juce::Label::textColourId,
-                    lookAndFeelColour(page, CustomColourIds::secondaryTextColourId));
+                    ZelPalette::find(page, CustomColourIds::secondaryTextColourId));
     label.attachToComponent(&toggle, true);
     // The toggle carries the description; the caption would say it twice.
     label.setAccessible(false);
@@ -37,8 +29,8 @@ TalkbackSetupComponent::TalkbackSetupComponent(MixerModel* mixerModel, SystemMod
       sourceGroup(false, "Source Group", "SOURCE"),
       audioSettingsGroup(false, "Audio Settings Group", "EXTERNAL SOURCE AUDIO SETTINGS"),
       internalLabel("InternalL Label"), externalLabel("External Label"),
-      internalToggle(lookAndFeelColour(*this, CustomColourIds::sectionBackgroundColourId), {}),
-      externalToggle(lookAndFeelColour(*this, CustomColourIds::sectionBackgroundColourId), {})
+      internalToggle(ZelPalette::find(*this, CustomColourIds::sectionBackgroundColourId), {}),
+      externalToggle(ZelPalette::find(*this, CustomColourIds::sectionBackgroundColourId), {})
 {
     setName("Talkback Setup COmponent");
 
@@ -75,7 +67,7 @@ TalkbackSetupComponent::TalkbackSetupComponent(MixerModel* mixerModel, SystemMod
     inputCombo.setTextWhenNoChoicesAvailable(TRANS("(no choices)"));
     inputCombo.addListener(this);
     inputCombo.setColour(juce::ComboBox::backgroundColourId,
-                         lookAndFeelColour(*this, CustomColourIds::sectionBackgroundColourId));
+                         ZelPalette::find(*this, CustomColourIds::sectionBackgroundColourId));
     inputCombo.setDescription("Select the talkback input source");
     addAndMakeVisible(inputCombo);
 

@@ -9,6 +9,8 @@
 #include "model/QuorvelInterface.h"
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
+#include "ui/lookandfeel/ZelPalette.h"
 
 namespace
 {
@@ -25,9 +27,8 @@ constexpr double gainUnitsPerDB = 256.0;
 juce::Path svgShape(const char* data, int size, float x, float y, float w, float h)
 {
     juce::Path shape;
-    if (auto xml = juce::XmlDocument::parse(juce::String::createStringFromData(data, size)))
-        if (auto drawable = juce::Drawable::createFromSVG(*xml))
-            shape = drawable->getOutlineAsPath();
+    if (auto drawable = SharedWidgetDrawing::createEmbeddedDrawable(data, size))
+        shape = drawable->getOutlineAsPath();
     if (!shape.isEmpty())
         shape.applyTransform(shape.getTransformToScaleToFit(x, y, w, h, true));
     return shape;
@@ -36,7 +37,7 @@ juce::Path svgShape(const char* data, int size, float x, float y, float w, float
 /** An icon drawn in the given colour instead of white. */
 std::unique_ptr<juce::Drawable> svgIcon(const char* data, int size, juce::Colour colour)
 {
-    auto icon = juce::Drawable::createFromImageData(data, static_cast<size_t>(size));
+    auto icon = SharedWidgetDrawing::createEmbeddedDrawable(data, size);
     if (icon != nullptr)
         icon->replaceColour(juce::Colours::white, colour);
     return icon;
@@ -59,7 +60,7 @@ void makeStateButton(IlluminatedButton& button)
 
 //==============================================================================
 ZelSystemComponent::ComponentBackground::ComponentBackground()
-    : colour(findColour(CustomColourIds::panelBackgroundColourId))
+    : colour(ZelPalette::find(*this, CustomColourIds::panelBackgroundColourId))
 {
 }
 

@@ -3,6 +3,7 @@
 #include <ZelBinaryData.h>
 
 #include "ui/console/MonitorSectionComponent.h"
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ constexpr int rowHeight = 34;
 
 std::unique_ptr<juce::Drawable> logoFrom(const void* data, int size)
 {
-    auto drawable = juce::Drawable::createFromImageData(data, static_cast<size_t>(size));
+    auto drawable = SharedWidgetDrawing::createEmbeddedDrawable(data, size);
     if (drawable != nullptr)
         drawable->setInterceptsMouseClicks(false, false);
     return drawable;

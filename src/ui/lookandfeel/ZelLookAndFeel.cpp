@@ -7,6 +7,7 @@
 #include "ui/controls/ModernSlider.h"
 #include "ui/lookandfeel/SharedWidgetDrawing.h"
 #include "ui/lookandfeel/ZelFonts.h"
+#include "ui/lookandfeel/ZelPalette.h"
 
 JUCE_IMPLEMENT_SINGLETON(ZelLookAndFeel)
 
@@ -84,29 +85,8 @@ ZelLookAndFeel::ZelLookAndFeel()
     setColour(borderColourId, juce::Colour(0xff0c0c0c));
     setColour(borderAltColourId, juce::Colour(0xffffffff));
 
-    setApplicationColourId(panelBackgroundColourId, juce::Colour(0xff262626));
-    setApplicationColourId(secondaryTextColourId, juce::Colour(0xff757575));
-    setApplicationColourId(sectionBackgroundColourId, juce::Colour(0xff262626));
-    setApplicationColourId(insetBackgroundColourId, juce::Colour(0xff1b1b1b));
-    setApplicationColourId(dividerColourId, juce::Colour(0xff4b4b4b));
-    setApplicationColourId(alternateBackgroundColourId, juce::Colour(0xff2f3032));
-    setApplicationColourId(routingLineColourId, juce::Colour(0xff44484c));
-    setApplicationColourId(primaryTextColourId, juce::Colour(0xffffffff));
-    setApplicationColourId(thumbColourId, juce::Colour(0xff797a7c));
-    setApplicationColourId(shadowColourId, juce::Colour(0x4f000000));
-    setApplicationColourId(monitorBackgroundColourId, juce::Colour(0xff262626));
-    setApplicationColourId(meterBackgroundColourId, juce::Colour(0xff262626));
-    setApplicationColourId(meterUnlitColourId, juce::Colour(0xff09090c));
-    setApplicationColourId(meterHighColourId, juce::Colour(0xfff4494a));
-    setApplicationColourId(meterMidColourId, juce::Colour(0xffd4b730));
-    setApplicationColourId(meterLowColourId, juce::Colour(0xff3bb386));
-    setApplicationColourId(mixNeutralColourId, juce::Colour(0xff4b4b4b));
-    setApplicationColourId(mix1ColourId, juce::Colour(0xff3bb386));
-    setApplicationColourId(mix2ColourId, juce::Colour(0xffc99745));
-    setApplicationColourId(mix3ColourId, juce::Colour(0xff068fd3));
-    setApplicationColourId(mix4ColourId, juce::Colour(0xfffa005a));
-    setApplicationColourId(mix5ColourId, juce::Colour(0xffffe500));
-    setApplicationColourId(toggleOnColourId, juce::Colour(0xff4eb38a));
+    for (const auto& entry : ZelPalette::entries)
+        setApplicationColourId(entry.colourId, juce::Colour(entry.argb));
 
     setDefaultSansSerifTypefaceName(ZelFonts::regular);
     using Shared = SharedWidgetDrawing;
