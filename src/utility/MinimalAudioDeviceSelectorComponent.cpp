@@ -84,9 +84,8 @@ void MinimalAudioDeviceSelectorComponent::resized()
 
     if (deviceTypeDropDown != nullptr)
     {
-        if (!labelsBeside)
-            area.removeFromTop(itemHeight);
-        deviceTypeDropDown->setBounds(area.removeFromTop(itemHeight).withTrimmedLeft(comboXalignment));
+        MinimalAudioDeviceSettingsPanel::placeRow(area, *deviceTypeDropDown, itemHeight, comboXalignment,
+                                                  labelsBeside);
         area.removeFromTop(itemHeight / 2);
     }
 

@@ -182,6 +182,14 @@ std::unique_ptr<juce::Label> MinimalAudioDeviceSettingsPanel::createRowLabel(juc
     return label;
 }
 
+void MinimalAudioDeviceSettingsPanel::placeRow(juce::Rectangle<int>& area, juce::ComboBox& combo,
+                                               int rowHeight, int comboX, bool labelsBeside)
+{
+    if (!labelsBeside)
+        area.removeFromTop(rowHeight);
+    combo.setBounds(area.removeFromTop(rowHeight).withTrimmedLeft(comboX));
+}
+
 void MinimalAudioDeviceSettingsPanel::updateAllControls()
 {
     updateInputsComboBox();
@@ -306,18 +314,12 @@ void MinimalAudioDeviceSettingsPanel::resized()
 
     if (inputDeviceDropDown != nullptr)
     {
-        if (!labelsBeside)
-            area.removeFromTop(h);
-        inputDeviceDropDown->setBounds(area.removeFromTop(h).withTrimmedLeft(x));
+        placeRow(area, *inputDeviceDropDown, h, x, labelsBeside);
         area.removeFromTop(h / 2);
     }
 
     if (inputChanList != nullptr)
-    {
-        if (!labelsBeside)
-            area.removeFromTop(h);
-        inputChanList->setBounds(area.removeFromTop(h).withTrimmedLeft(x));
-    }
+        placeRow(area, *inputChanList, h, x, labelsBeside);
 }
 
 } // namespace utility

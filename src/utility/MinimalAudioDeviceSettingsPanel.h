@@ -62,6 +62,10 @@ public:
         colon) or above it (in capitals); the combo must already be in its parent. */
     static std::unique_ptr<juce::Label> createRowLabel(juce::ComboBox& combo, const juce::String& besideText,
                                                        const juce::String& aboveText, bool beside);
+    /** Places the combo of one of those rows at the top of the area and takes the row, and the
+        line of its label when the label stands above, off the area. */
+    static void placeRow(juce::Rectangle<int>& area, juce::ComboBox& combo, int rowHeight, int comboX,
+                         bool labelsBeside);
 
 private:
     /** Shows the current device in the device combo, or the none item when no input is open. */

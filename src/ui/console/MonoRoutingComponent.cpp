@@ -15,17 +15,21 @@ namespace
 std::unique_ptr<IlluminatedButton> makeIdLabel(const juce::String& text, VyxTypes::GUI_STYLE style,
                                                const juce::Component& owner)
 {
-    const auto body = CustomLookAndFeel::findOwnColour(owner, style == VyxTypes::GUI_STYLE_ZEL
-                                                                  ? CustomColourIds::sectionBackgroundColourId
-                                                                  : CustomColourIds::panelBackgroundColourId);
-    if (style != VyxTypes::GUI_STYLE_ZEL)
-        return std::make_unique<IlluminatedButton>(text, body, 0, true);
-
-    auto label = std::make_unique<IlluminatedButton>(text, juce::Colours::white, body, 0, true);
-    label->setBorderColour(body);
-    return label;
+    if (style == VyxTypes::GUI_STYLE_ZEL)
+        return MonoRoutingComponent::createZelStyleButton(text, owner);
+    return std::make_unique<IlluminatedButton>(
+        text, CustomLookAndFeel::findOwnColour(owner, CustomColourIds::panelBackgroundColourId), 0, true);
 }
 } // namespace
+
+std::unique_ptr<IlluminatedButton> MonoRoutingComponent::createZelStyleButton(const juce::String& text,
+                                                                              const juce::Component& owner)
+{
+    const auto body = CustomLookAndFeel::findOwnColour(owner, CustomColourIds::sectionBackgroundColourId);
+    auto button = std::make_unique<IlluminatedButton>(text, juce::Colours::white, body, 0, true);
+    button->setBorderColour(body);
+    return button;
+}
 
 MonoRoutingComponent::MonoRoutingComponent(const juce::String& text,
                                            const std::vector<RoutingDefinition>& definitions_,

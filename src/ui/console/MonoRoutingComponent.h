@@ -55,6 +55,11 @@ public:
     /** The same question for any view: the selectors and the row's mode button share it. */
     static bool confirmLoudRouting(juce::Component& asker);
 
+    /** A number or mode button of a routing row in the zel style: white text on the section
+        background, bordered in the same colour, so only its glow stands out. */
+    static std::unique_ptr<IlluminatedButton> createZelStyleButton(const juce::String& text,
+                                                                   const juce::Component& owner);
+
     /** Whether the source is shown on this selector in its present mode. */
     bool isOffered(int index) const;
 

@@ -45,17 +45,9 @@ StereoRoutingComponent::StereoRoutingComponent(HeightCallback onHeightChange, Ro
     }
     else
     {
-        if (guiStyle == VyxTypes::GUI_STYLE_ZEL)
-        {
-            const auto body =
-                CustomLookAndFeel::findOwnColour(*this, CustomColourIds::sectionBackgroundColourId);
-            modeButton = std::make_unique<IlluminatedButton>("STEREO", juce::Colours::white, body, 0, true);
-            modeButton->setBorderColour(body);
-        }
-        else
-        {
-            modeButton = std::make_unique<IlluminatedButton>("STEREO");
-        }
+        modeButton = guiStyle == VyxTypes::GUI_STYLE_ZEL
+                         ? MonoRoutingComponent::createZelStyleButton("STEREO", *this)
+                         : std::make_unique<IlluminatedButton>("STEREO");
         modeButton->setClickingTogglesState(false);
         modeButton->addListener(static_cast<ModifierKeyButton::Listener*>(this));
         addAndMakeVisible(*modeButton);
