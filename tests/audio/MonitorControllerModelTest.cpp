@@ -6,6 +6,7 @@
 #include "model/MixerModelTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/SineAnalysis.h"
+#include "support/TalkbackTestSupport.h"
 #include "support/TestAudioSystem.h"
 
 using mixertest::MixerRig;
@@ -71,12 +72,7 @@ void expectCleanSine(const std::vector<float>& y, double rate, int from)
 /** A ZEL 16 mixer whose talkback router sees only the fake sound cards. */
 struct TalkbackRig
 {
-    TalkbackRig()
-    {
-        auto& router = rig.monitor().getExternalTalkbackRouter();
-        audio.install(router.getInputDeviceManager(), "ALSA");
-        audio.install(router.getOutputDeviceManager(), "ALSA");
-    }
+    TalkbackRig() { zeltest::installTalkbackAudio(audio, rig.monitor()); }
 
     void chooseMicrophone()
     {

@@ -9,6 +9,7 @@
 #include "model/MixerNode.h"
 #include "model/SaveRestore.h"
 #include "support/AssertionFreeTest.h"
+#include "support/ComponentSearch.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
@@ -383,19 +384,6 @@ TEST_F(ClassicWindowContentTest, OpenAndSaveRunTheClassicPresetDialoguesOverTheC
     EXPECT_LE(save.centre.getDistanceFrom(contentCentre), 20);
 }
 
-/** The first button of that name inside the component. */
-juce::Button* findButtonNamed(juce::Component& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && child->getName() == name)
-            return button;
-        if (auto* nested = findButtonNamed(*child, name))
-            return nested;
-    }
-    return nullptr;
-}
-
 /** Counts the clicks a button hands its listeners. */
 struct ClickCounter : juce::Button::Listener
 {
@@ -466,7 +454,7 @@ TEST_F(ClassicWindowContentTest, ThePresetDialoguesLoadAndSaveNothingOnceTheCont
                 };
 
             // A click that was already on its way lands in the dialogue after that.
-            auto* button = findButtonNamed(*panel, c.button);
+            auto* button = zeltest::findNamed<juce::Button>(*panel, c.button);
             ASSERT_NE(button, nullptr);
             button->addListener(&counter);
             const auto at = dialogue->getLocalPoint(button, button->getLocalBounds().getCentre());

@@ -6,7 +6,6 @@
 #include "support/TemporaryConfigHome.h"
 #include "ui/console/WindowContentListener.h"
 #include "ui/dialogues/FileManagementComponent.h"
-#include "usb_device/ClockManager.h"
 #include "usb_device/platform/SimulatedProducts.h"
 
 namespace
@@ -92,9 +91,7 @@ TEST_F(ModernWindowContentTest, TheDigitalRowFollowsTheSampleRateAndTheOpticalMo
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.rate) + " " + juce::String(c.port1) + juce::String(c.port2));
-        ASSERT_EQ(
-            UacLib::ClockManager::getInstance().setSampleRate(console.fixture.device.audio.get(), c.rate), 0);
-        system->checkCurrentHostSampleRate();
+        ASSERT_TRUE(console.fixture.setHostSampleRate(c.rate));
         system->setOpticalInputMode(0, c.port1);
         system->setOpticalInputMode(1, c.port2);
         console.fixture.poll();
@@ -115,9 +112,7 @@ TEST_F(ModernWindowContentTest, TheDigitalRowFollowsTheSampleRateAndTheOpticalMo
 
     // With the row hidden a rate change builds nothing.
     content.setVisibility(WindowContent::DIGITAL_INPUTS, false);
-    ASSERT_EQ(UacLib::ClockManager::getInstance().setSampleRate(console.fixture.device.audio.get(), 48000),
-              0);
-    system->checkCurrentHostSampleRate();
+    ASSERT_TRUE(console.fixture.setHostSampleRate(48000));
     for (const auto& entry : content.getContainers())
         EXPECT_NE(entry.first.type, VyxTypes::DIGITAL_INPUT);
 }

@@ -11,6 +11,7 @@
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
 #include "support/Snapshot.h"
+#include "support/UnitWrites.h"
 #include "ui/console/Zel16MonitorControls.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 #include "widgets/WidgetTestSupport.h"
@@ -19,46 +20,11 @@ namespace
 {
 
 using Mode = VyxTypes::FunctionKeyMode;
+using zeltest::hostWriteCount;
+using zeltest::UnitWrite;
+using zeltest::unitWrites;
 constexpr std::uint8_t zel16MonitorUnit = MonitorControllerModel::unitId;
 constexpr std::uint8_t functionKeySelector = 16;
-
-/** One host write to the monitor controller: selector, channel and the value as a signed word. */
-struct MonitorWrite
-{
-    int selector, channel, value;
-    bool operator==(const MonitorWrite& o) const
-    {
-        return std::tie(selector, channel, value) == std::tie(o.selector, o.channel, o.value);
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const MonitorWrite& w)
-{
-    return os << "{selector " << w.selector << ", channel " << w.channel << ", value " << w.value << "}";
-}
-
-std::vector<MonitorWrite> monitorWrites(const std::deque<UacLib::SimulatedRequestRecord>& trace)
-{
-    std::vector<MonitorWrite> writes;
-    for (const auto& r : trace)
-    {
-        if (r.bmRequestType != 0x21 || r.bRequest != 1 || (r.wIndex >> 8) != zel16MonitorUnit ||
-            r.data.empty())
-            continue;
-        const int value =
-            r.data.size() >= 2 ? static_cast<std::int16_t>(r.data[0] | (r.data[1] << 8)) : r.data[0];
-        writes.push_back({r.wValue >> 8, r.wValue & 0xFF, value});
-    }
-    return writes;
-}
-
-int countHostWrites(const std::deque<UacLib::SimulatedRequestRecord>& trace)
-{
-    int writes = 0;
-    for (const auto& r : trace)
-        writes += r.bmRequestType == 0x21 ? 1 : 0;
-    return writes;
-}
 
 /** A menu item as the user sees it. */
 struct MenuLine
@@ -191,20 +157,20 @@ TEST_F(Zel16MonitorControlsTest, ClicksWriteTheirControlAndDeviceChangesOnlyLigh
         EXPECT_TRUE(button.getToggleState());
         click(button);
         EXPECT_FALSE(button.getToggleState());
-        EXPECT_EQ(monitorWrites(fixture.trace()),
-                  (std::vector<MonitorWrite>{{c.selector, 0, 1}, {c.selector, 0, 0}}));
+        EXPECT_EQ(unitWrites(fixture.trace(), zel16MonitorUnit),
+                  (std::vector<UnitWrite>{{c.selector, 0, 1}, {c.selector, 0, 0}}));
 
         fixture.clearTrace();
         fixture.engine().changeOnHardware(zel16MonitorUnit, static_cast<std::uint8_t>(c.selector), 0,
                                           c.hardwareValue);
         fixture.poll();
         EXPECT_TRUE(button.getToggleState());
-        EXPECT_EQ(countHostWrites(fixture.trace()), 0) << "a device change is never written back";
+        EXPECT_EQ(hostWriteCount(fixture.trace()), 0) << "a device change is never written back";
 
         fixture.engine().changeOnHardware(zel16MonitorUnit, static_cast<std::uint8_t>(c.selector), 0, {0});
         fixture.poll();
         EXPECT_FALSE(button.getToggleState());
-        EXPECT_EQ(countHostWrites(fixture.trace()), 0);
+        EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
     }
 
     // Ctrl is the command key: a Ctrl-click is a plain click, not a menu click.
@@ -212,7 +178,7 @@ TEST_F(Zel16MonitorControlsTest, ClicksWriteTheirControlAndDeviceChangesOnlyLigh
     click(panel->getMonoButton(), juce::ModifierKeys(juce::ModifierKeys::ctrlModifier));
     EXPECT_EQ(openModalComponents(), 0);
     EXPECT_TRUE(panel->getMonoButton().getToggleState());
-    EXPECT_EQ(monitorWrites(fixture.trace()), (std::vector<MonitorWrite>{{0, 0, 1}}));
+    EXPECT_EQ(unitWrites(fixture.trace(), zel16MonitorUnit), (std::vector<UnitWrite>{{0, 0, 1}}));
 }
 
 TEST_F(Zel16MonitorControlsTest, ASecondaryClickOpensTheKeyMenuOnlyWhereTheModeIsAssignableAndNeverToggles)
@@ -229,7 +195,7 @@ TEST_F(Zel16MonitorControlsTest, ASecondaryClickOpensTheKeyMenuOnlyWhereTheModeI
     EXPECT_TRUE(dismissMenus());
     EXPECT_FALSE(panel->getMonoButton().getToggleState());
 
-    EXPECT_EQ(countHostWrites(fixture.trace()), 0);
+    EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
 }
 
 TEST_F(Zel16MonitorControlsTest, TheKeyMenuOffersTheDevicesOneKeyAndWritesTheChoice)
@@ -247,7 +213,7 @@ TEST_F(Zel16MonitorControlsTest, TheKeyMenuOffersTheDevicesOneKeyAndWritesTheCho
         const char* what;
         IlluminatedButton& (Zel16MonitorControls::*button)();
         int result;
-        std::vector<MonitorWrite> writes;
+        std::vector<UnitWrite> writes;
         Mode keyAfter;
     };
     const Case cases[] = {
@@ -288,7 +254,7 @@ TEST_F(Zel16MonitorControlsTest, TheKeyMenuOffersTheDevicesOneKeyAndWritesTheCho
 
         panel->handleFunctionKeyMenuResult(&button, c.result);
 
-        EXPECT_EQ(monitorWrites(fixture.trace()), c.writes);
+        EXPECT_EQ(unitWrites(fixture.trace(), zel16MonitorUnit), c.writes);
         EXPECT_EQ(monitor.getFunctionKeyMode(0), c.keyAfter);
         const bool keyOnButton =
             c.keyAfter != VyxTypes::FUNCTION_NONE && c.keyAfter != VyxTypes::FUNCTION_MONO;
@@ -317,7 +283,7 @@ TEST_F(Zel16MonitorControlsTest, ReportsOfKeysThePanelDoesNotCountChangeNothing)
     EXPECT_FALSE(panel->getLabelFor(&dim)->isVisible());
 
     panel->setFunctionKeyAssignment(1, &dim);
-    EXPECT_EQ(countHostWrites(fixture.trace()), 0);
+    EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
     EXPECT_EQ(panel->getAssignedFunctionKey(&panel->getMonoButton()), 0);
 }
 
@@ -465,7 +431,7 @@ TEST_F(Zel16MonitorUnplugTest, TheMenusLateAnswerReachesNothing)
         menu->exitModalState(Zel16MonitorControls::noneMenuId);
         EXPECT_TRUE(waitUntilClosed(menu));
 
-        EXPECT_EQ(countHostWrites(fixture.trace()), 0);
+        EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
         if (!interfaceGoesToo)
             EXPECT_EQ(monitor.getFunctionKeyMode(0), VyxTypes::FUNCTION_MONO);
     }

@@ -11,26 +11,21 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/Snapshot.h"
+#include "support/TalkbackTestSupport.h"
 #include "support/TestAudioSystem.h"
 #include "ui/dialogues/ExternalTalkbackDialogueWindow.h"
-#include "usb_device/ClockManager.h"
 
 namespace
 {
 
 using UacLib::SimulatedProduct;
+using zeltest::comboItems;
+using zeltest::installTalkbackAudio;
+using zeltest::joined;
 
 // ZEL 16 mixer inputs: Mic 1-8 are 0-7, Digi 1-16 are 8-23, MAC 1-10 are 24-33.
 constexpr int firstDaw = 24;
 constexpr int lastDaw = 33;
-
-std::vector<std::string> itemsOf(juce::ComboBox& combo)
-{
-    std::vector<std::string> items;
-    for (juce::PopupMenu::MenuItemIterator it(*combo.getRootMenu()); it.next();)
-        items.push_back(it.getItem().isSeparator ? "-" : it.getItem().text.toStdString());
-    return items;
-}
 
 std::vector<std::string> numbered(const std::string& prefix, int first, int last)
 {
@@ -38,22 +33,6 @@ std::vector<std::string> numbered(const std::string& prefix, int first, int last
     for (int n = first; n <= last; ++n)
         names.push_back(prefix + " " + std::to_string(n));
     return names;
-}
-
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-/** The talkback router of a monitor model sees only fake sound cards. */
-void installFakeSoundCards(const zeltest::TestAudioSystem& audio, MonitorControllerModel& monitor)
-{
-    auto& router = monitor.getExternalTalkbackRouter();
-    audio.install(router.getInputDeviceManager(), "ALSA");
-    audio.install(router.getOutputDeviceManager(), "ALSA");
 }
 
 /** A user's pick in the open dialogue's combo. */
@@ -87,7 +66,7 @@ private:
 class ExternalTalkbackDialogueWindowTest : public zeltest::AssertionFreeTest
 {
 protected:
-    ExternalTalkbackDialogueWindowTest() { installFakeSoundCards(audio, *monitor()); }
+    ExternalTalkbackDialogueWindowTest() { installTalkbackAudio(audio, *monitor()); }
 
     ~ExternalTalkbackDialogueWindowTest() override { EXPECT_TRUE(messageboxtest::noDialogueWindowsLeft()); }
 
@@ -200,13 +179,12 @@ TEST_F(ExternalTalkbackDialogueWindowTest, TheComboCapsTheDigitalInputsByThePort
     // The right half of a DAW pair is offered through its left channel.
     mixer().getInputChannel(firstDaw)->setMode(InputChannelModel::STEREO_LEFT);
     mixer().getInputChannel(firstDaw + 1)->setMode(InputChannelModel::STEREO_RIGHT);
-    const auto daw = join({{"MAC 1+2"}, numbered("MAC", 3, 10)});
+    const auto daw = joined({{"MAC 1+2"}, numbered("MAC", 3, 10)});
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, first port " << c.port1);
-        ASSERT_EQ(UacLib::ClockManager::getInstance().setSampleRate(fixture->device.audio.get(), c.rate), 0);
-        system()->checkCurrentHostSampleRate();
+        ASSERT_TRUE(fixture->setHostSampleRate(c.rate));
         system()->setOpticalInputMode(0, c.port1);
         system()->setOpticalInputMode(1, SystemModel::ADAT);
 
@@ -215,10 +193,10 @@ TEST_F(ExternalTalkbackDialogueWindowTest, TheComboCapsTheDigitalInputsByThePort
         run(*dialogue,
             [&](juce::DialogWindow& window)
             {
-                items = itemsOf(dialogue->getPanel()->getSourceCombo());
+                items = comboItems(dialogue->getPanel()->getSourceCombo());
                 messageboxtest::clickButton(window, "Ok Button");
             });
-        EXPECT_EQ(items, join({{"None", "-"}, numbered("Mic", 1, 8), c.digital, {"-"}, daw}));
+        EXPECT_EQ(items, joined({{"None", "-"}, numbered("Mic", 1, 8), c.digital, {"-"}, daw}));
     }
 }
 
@@ -227,7 +205,7 @@ TEST_F(ExternalTalkbackDialogueWindowTest, ATalkbackChannelIsOfferedAsDawTalkbac
     TalkbackChannelProduct product;
     mixertest::MixerRig rig(UacLib::SimulatedProducts::getDefinition(SimulatedProduct::zel16),
                             SimulatedProduct::zel16, {}, &product);
-    installFakeSoundCards(audio, rig.monitor());
+    installTalkbackAudio(audio, rig.monitor());
     ExternalTalkbackDialogueWindow dialogue(rig.mixer.get(), nullptr, &rig.monitor());
 
     std::vector<std::string> items;
@@ -235,14 +213,14 @@ TEST_F(ExternalTalkbackDialogueWindowTest, ATalkbackChannelIsOfferedAsDawTalkbac
     run(dialogue,
         [&](juce::DialogWindow& window)
         {
-            items = itemsOf(dialogue.getPanel()->getSourceCombo());
+            items = comboItems(dialogue.getPanel()->getSourceCombo());
             pick(dialogue, lastDaw + 2);
             selectorShown = dialogue.getPanel()->getDeviceSelector().isVisible();
             messageboxtest::clickButton(window, "Ok Button");
         });
 
     EXPECT_EQ(items,
-              join({{"None", "-"}, numbered("Mic", 1, 8), numbered("Digi", 1, 16), {"-", "DAW Talkback"}}));
+              joined({{"None", "-"}, numbered("Mic", 1, 8), numbered("Digi", 1, 16), {"-", "DAW Talkback"}}));
     EXPECT_EQ(rig.monitor().getTalkbackInput(), lastDaw);
     EXPECT_TRUE(selectorShown);
 }
@@ -264,7 +242,7 @@ TEST_F(ExternalTalkbackDialogueWindowTest, ATalkbackInputThisMixerDoesNotHaveSho
 
             // A rename refills the list; the refill is no pick of the user's.
             zel8.input(0).setName("Host");
-            EXPECT_EQ(itemsOf(panel.getSourceCombo())[2], "Host");
+            EXPECT_EQ(comboItems(panel.getSourceCombo())[2], "Host");
             juce::Component::SafePointer<juce::DialogWindow> open(&window);
             juce::MessageManager::callAsync(
                 [open]

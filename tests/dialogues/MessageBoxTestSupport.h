@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "support/AssertionFreeTest.h"
+#include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
@@ -39,16 +40,7 @@ inline bool noDialogueWindowsLeft()
     return zeltest::runMessageLoopUntil([] { return countDialogueWindows() == 0; });
 }
 
-/** The first component of that name under root (root included), depth first. */
-inline juce::Component* findNamed(juce::Component& root, const juce::String& name)
-{
-    if (root.getName() == name)
-        return &root;
-    for (auto* child : root.getChildren())
-        if (auto* found = findNamed(*child, name))
-            return found;
-    return nullptr;
-}
+using zeltest::findNamed;
 
 inline juce::String labelText(juce::Component& root, const juce::String& name)
 {

@@ -13,6 +13,7 @@
 #include "products/SettingsDeserialiser.h"
 #include "products/SettingsSerialiser.h"
 #include "support/SimulatedQuorvelInterface.h"
+#include "support/TalkbackTestSupport.h"
 #include "support/TestAudioSystem.h"
 
 namespace
@@ -34,9 +35,7 @@ struct TalkbackDevice
 {
     explicit TalkbackDevice(SimulatedProduct product) : device(product)
     {
-        auto& router = monitor().getExternalTalkbackRouter();
-        audio.install(router.getInputDeviceManager(), "ALSA");
-        audio.install(router.getOutputDeviceManager(), "ALSA");
+        zeltest::installTalkbackAudio(audio, monitor());
     }
 
     MixerModel& mixer() { return *device.get().getMixer(); }

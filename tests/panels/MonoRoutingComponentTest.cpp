@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "panels/RoutingViewsTestSupport.h"
@@ -24,38 +26,41 @@ protected:
         return selector;
     }
 
-    /** Which toggles show, and which of them a screen reader or the keyboard can reach. */
-    static std::vector<Source> shown(const MonoRoutingComponent& selector)
+    /** The sources of the selector's toggles that are so. */
+    static std::vector<Source> sourcesWhere(const MonoRoutingComponent& selector,
+                                            const std::function<bool(const ModernToggleButton&)>& is)
     {
         std::vector<Source> result;
         for (int i = 0; i < selector.getNumToggles(); ++i)
-            if (selector.getToggle(i)->isVisible())
+            if (is(*selector.getToggle(i)))
                 result.push_back(Source(i));
         return result;
+    }
+
+    /** Which toggles show, and which of them a screen reader or the keyboard can reach. */
+    static std::vector<Source> shown(const MonoRoutingComponent& selector)
+    {
+        return sourcesWhere(selector, [](const ModernToggleButton& toggle) { return toggle.isVisible(); });
     }
 
     static std::vector<Source> reachable(const MonoRoutingComponent& selector)
     {
-        std::vector<Source> result;
-        for (int i = 0; i < selector.getNumToggles(); ++i)
-        {
-            const auto& toggle = *selector.getToggle(i);
-            const bool all = toggle.isAccessible() && toggle.getWantsKeyboardFocus() && toggle.isToggleable();
-            const bool any = toggle.isAccessible() || toggle.getWantsKeyboardFocus() || toggle.isToggleable();
-            EXPECT_EQ(all, any) << "toggle " << i << " half reachable";
-            if (all)
-                result.push_back(Source(i));
-        }
-        return result;
+        return sourcesWhere(selector,
+                            [](const ModernToggleButton& toggle)
+                            {
+                                const bool all = toggle.isAccessible() && toggle.getWantsKeyboardFocus() &&
+                                                 toggle.isToggleable();
+                                const bool any = toggle.isAccessible() || toggle.getWantsKeyboardFocus() ||
+                                                 toggle.isToggleable();
+                                EXPECT_EQ(all, any) << toggle.getTitle() << " half reachable";
+                                return all;
+                            });
     }
 
     static std::vector<Source> lit(const MonoRoutingComponent& selector)
     {
-        std::vector<Source> result;
-        for (int i = 0; i < selector.getNumToggles(); ++i)
-            if (selector.getToggle(i)->getToggleState())
-                result.push_back(Source(i));
-        return result;
+        return sourcesWhere(selector,
+                            [](const ModernToggleButton& toggle) { return toggle.getToggleState(); });
     }
 
     std::vector<std::pair<juce::Component*, VyxTypes::RoutingSource>> requests;

@@ -65,10 +65,7 @@ inline quorvel::ShellDialogues::Box loudnessBox()
 inline void clickNow(juce::Button& button)
 {
     button.triggerClick();
-    auto handled = std::make_shared<bool>(false);
-    // Posted after the click, so it runs after it.
-    juce::MessageManager::callAsync([handled] { *handled = true; });
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([handled] { return *handled; }));
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
 }
 
 /** A ZEL 16 with boxes answered by the test and an empty trace. */

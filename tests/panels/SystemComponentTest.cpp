@@ -14,16 +14,19 @@
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/Snapshot.h"
+#include "support/UnitWrites.h"
 #include "ui/console/OutputRoutingComponent.h"
 #include "ui/console/SystemComponent.h"
 #include "ui/controls/IlluminatedButton.h"
 #include "ui/lookandfeel/CustomColourIds.h"
-#include "usb_device/ClockManager.h"
 
 namespace
 {
 
 using Page = SystemComponent::DigitalOutputPage;
+using zeltest::hostWriteCount;
+using zeltest::UnitWrite;
+using zeltest::unitWrites;
 constexpr auto adat = SystemModel::ADAT;
 constexpr auto spdif = SystemModel::SPDIF;
 
@@ -56,43 +59,6 @@ std::vector<std::string> tabTitles(const SystemComponent& panel)
     return titles;
 }
 
-/** Host writes to one unit as (selector, channel, first data byte as a signed word). */
-struct UnitWrite
-{
-    int selector, channel, value;
-    bool operator==(const UnitWrite& o) const
-    {
-        return selector == o.selector && channel == o.channel && value == o.value;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const UnitWrite& w)
-{
-    return os << "{" << w.selector << ", " << w.channel << ", " << w.value << "}";
-}
-
-std::vector<UnitWrite> writesTo(const std::deque<UacLib::SimulatedRequestRecord>& trace, std::uint8_t unit)
-{
-    std::vector<UnitWrite> writes;
-    for (const auto& r : trace)
-    {
-        if (r.bmRequestType != 0x21 || r.bRequest != 1 || (r.wIndex >> 8) != unit || r.data.empty())
-            continue;
-        const int value =
-            r.data.size() >= 2 ? static_cast<std::int16_t>(r.data[0] | (r.data[1] << 8)) : r.data[0];
-        writes.push_back({r.wValue >> 8, r.wValue & 0xFF, value});
-    }
-    return writes;
-}
-
-int hostWrites(const std::deque<UacLib::SimulatedRequestRecord>& trace)
-{
-    int count = 0;
-    for (const auto& r : trace)
-        count += r.bmRequestType == 0x21 ? 1 : 0;
-    return count;
-}
-
 /** Within a few steps per channel, for the centres of soft-edged dots. */
 bool closeTo(juce::uint32 argb, juce::uint32 expected)
 {
@@ -103,18 +69,10 @@ bool closeTo(juce::uint32 argb, juce::uint32 expected)
     return true;
 }
 
-/** Lets every message already posted (asynchronous change messages, say) be delivered. */
-void deliverPendingMessages()
-{
-    auto done = std::make_shared<bool>(false);
-    juce::MessageManager::callAsync([done] { *done = true; });
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([done] { return *done; }));
-}
-
 void click(juce::Button& button)
 {
     button.triggerClick();
-    deliverPendingMessages();
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
 }
 
 std::vector<bool> litStates(const juce::OwnedArray<ModernToggleButton>& toggles)
@@ -150,8 +108,7 @@ protected:
 
     void setHostRate(unsigned int rate)
     {
-        ASSERT_EQ(UacLib::ClockManager::getInstance().setSampleRate(fixture.device.audio.get(), rate), 0);
-        system().checkCurrentHostSampleRate();
+        ASSERT_TRUE(fixture.setHostSampleRate(rate));
         fixture.poll();
         ASSERT_EQ(system().getSampleRate(), static_cast<int>(rate));
     }
@@ -387,13 +344,13 @@ TEST_F(SystemComponentTest, OpeningThePanelWritesNothing)
     fixture.clearTrace();
     {
         SystemComponent panel(&fixture.interface());
-        deliverPendingMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
         fixture.poll();
-        EXPECT_EQ(hostWrites(fixture.trace()), 0);
+        EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
         EXPECT_EQ(panel.getDimKnob().getValue(), monitor().getDimAttenuation());
         EXPECT_EQ(panel.getAltKnob().getValue(), monitor().getAltMonTrim());
     }
-    EXPECT_EQ(hostWrites(fixture.trace()), 0);
+    EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
 }
 
 TEST_F(SystemComponentTest, AFormatToggleWritesAndLightsOnlyFromTheReport)
@@ -430,7 +387,7 @@ TEST_F(SystemComponentTest, AFormatToggleWritesAndLightsOnlyFromTheReport)
         fixture.poll();
 
         // The toggle itself does not light; the model's report does (a lit one writes its mode again).
-        EXPECT_EQ(writesTo(fixture.trace(), c.unit), std::vector<UnitWrite>{c.write});
+        EXPECT_EQ(unitWrites(fixture.trace(), c.unit), std::vector<UnitWrite>{c.write});
         EXPECT_EQ(probe.seen, std::vector<bool>{wasLit});
         EXPECT_EQ(litStates(c.toggles), c.lit);
     }
@@ -565,7 +522,7 @@ TEST_F(SystemComponentTest, MonoTogglesWriteTheirModeAndTheReportLightsOne)
         fixture.clearTrace();
         click(panel.getMonoToggle(c.toggle));
         fixture.poll();
-        EXPECT_EQ(writesTo(fixture.trace(), monitorUnit),
+        EXPECT_EQ(unitWrites(fixture.trace(), monitorUnit),
                   (std::vector<UnitWrite>{{monoModeSelector, 0, c.written}}));
         for (auto mode : {MonitorControllerModel::MONO_LEFT, MonitorControllerModel::MONO_CENTRE,
                           MonitorControllerModel::MONO_RIGHT})
@@ -586,33 +543,25 @@ TEST_F(SystemComponentTest, KnobsFollowTheModelAndAltClickRestoresTheirDefaults)
     fixture.poll();
     EXPECT_EQ(panel.getDimKnob().getValue(), -40.0);
     EXPECT_EQ(panel.getAltKnob().getValue(), 3.0);
-    EXPECT_EQ(hostWrites(fixture.trace()), 2);
+    EXPECT_EQ(hostWriteCount(fixture.trace()), 2);
 
-    const auto altClick = [&panel](juce::Component& knob)
+    const auto clickOn = [&panel](juce::Component& knob, juce::ModifierKeys keys)
     {
-        const auto at = panel.getLocalPoint(&knob, knob.getLocalBounds().getCentre());
-        const auto alt = juce::ModifierKeys(juce::ModifierKeys::altModifier);
-        zeltest::mouseThroughPeer(panel, at, alt);
-        zeltest::mouseThroughPeer(panel, at, alt.withFlags(juce::ModifierKeys::leftButtonModifier));
-        zeltest::mouseThroughPeer(panel, at, alt);
-        juce::ModifierKeys::currentModifiers = {};
+        zeltest::clickThroughPeer(panel, panel.getLocalPoint(&knob, knob.getLocalBounds().getCentre()), keys);
     };
-    altClick(panel.getDimKnob());
+    clickOn(panel.getDimKnob(), juce::ModifierKeys::altModifier);
     EXPECT_EQ(monitor().getDimAttenuation(), -15.0);
     EXPECT_EQ(panel.getDimKnob().getValue(), -15.0);
-    altClick(panel.getAltKnob());
+    clickOn(panel.getAltKnob(), juce::ModifierKeys::altModifier);
     EXPECT_EQ(monitor().getAltMonTrim(), 0.0);
     EXPECT_EQ(panel.getAltKnob().getValue(), 0.0);
 
     // A plain click changes nothing.
     monitor().setDimAttenuation(-40.0);
     fixture.clearTrace();
-    const auto at = panel.getLocalPoint(&panel.getDimKnob(), panel.getDimKnob().getLocalBounds().getCentre());
-    zeltest::mouseThroughPeer(panel, at, {});
-    zeltest::mouseThroughPeer(panel, at, juce::ModifierKeys::leftButtonModifier);
-    zeltest::mouseThroughPeer(panel, at, {});
+    clickOn(panel.getDimKnob(), {});
     EXPECT_EQ(monitor().getDimAttenuation(), -40.0);
-    EXPECT_EQ(hostWrites(fixture.trace()), 0);
+    EXPECT_EQ(hostWriteCount(fixture.trace()), 0);
 }
 
 TEST_F(SystemComponentTest, TheFactoryBuildsThePanelAsWindowOne)
@@ -778,10 +727,10 @@ TEST_F(SystemComponentFunctionKeyTest, TheComboShowsTheKeyWithoutWritingItBack)
         ASSERT_EQ(rig.monitor().getFunctionKeyMode(0), c.deviceMode);
 
         SystemComponent panel(&rig.device.get());
-        deliverPendingMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
         EXPECT_TRUE(panel.getFunctionKeyGroup().isVisible());
         EXPECT_EQ(panel.getFunctionKeyCombo().getSelectedId(), c.item);
-        EXPECT_EQ(hostWrites(rig.device.usb->getTrace()), 0);
+        EXPECT_EQ(hostWriteCount(rig.device.usb->getTrace()), 0);
         EXPECT_EQ(rig.monitor().getFunctionKeyMode(0), c.deviceMode);
         // The key's section adds to the sidebar, still within the minimum height.
         EXPECT_EQ(panel.getHeight(), 660);
@@ -801,6 +750,6 @@ TEST_F(SystemComponentFunctionKeyTest, ChoosingAnItemWritesItsMode)
 
     combo.setSelectedId(5, juce::sendNotificationSync);
     EXPECT_EQ(rig.monitor().getFunctionKeyMode(0), VyxTypes::FUNCTION_TALKBACK);
-    EXPECT_EQ(writesTo(rig.device.usb->getTrace(), monitorUnit),
+    EXPECT_EQ(unitWrites(rig.device.usb->getTrace(), monitorUnit),
               (std::vector<UnitWrite>{{functionKeySelector, 0, VyxTypes::FUNCTION_TALKBACK}}));
 }

@@ -14,30 +14,23 @@
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/Snapshot.h"
+#include "support/TalkbackTestSupport.h"
 #include "support/TestAudioSystem.h"
 #include "ui/console/TalkbackSetupComponent.h"
 #include "ui/lookandfeel/CustomColourIds.h"
-#include "usb_device/ClockManager.h"
 
 namespace
 {
 
 using UacLib::SimulatedProduct;
+using zeltest::comboItems;
+using zeltest::joined;
 
 constexpr int monitorUnit = MonitorControllerModel::unitId;
 constexpr int talkbackInputSelector = 8;
 // ZEL 16 mixer inputs: Mic 1-8 are 0-7, Digi 1-16 are 8-23, MAC 1-10 are 24-33.
 constexpr int firstDigital = 8;
 constexpr int lastDaw = 33;
-
-/** The combo as a user reads it: item texts, "-" for a separator. */
-std::vector<std::string> itemsOf(juce::ComboBox& combo)
-{
-    std::vector<std::string> items;
-    for (juce::PopupMenu::MenuItemIterator it(*combo.getRootMenu()); it.next();)
-        items.push_back(it.getItem().isSeparator ? "-" : it.getItem().text.toStdString());
-    return items;
-}
 
 std::vector<std::string> namesOf(const std::string& prefix, std::initializer_list<int> numbers)
 {
@@ -47,23 +40,7 @@ std::vector<std::string> namesOf(const std::string& prefix, std::initializer_lis
     return names;
 }
 
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 const std::vector<std::string> analogueItems = namesOf("Mic", {1, 2, 3, 4, 5, 6, 7, 8});
-
-/** Delivers every message posted so far, the combo's own change messages among them. */
-void deliverPendingMessages()
-{
-    auto delivered = std::make_shared<bool>(false);
-    juce::MessageManager::callAsync([delivered] { *delivered = true; });
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([delivered] { return *delivered; }));
-}
 
 /** The talkback page of a ZEL 16 whose talkback router sees only fake sound cards. */
 class TalkbackSetupComponentTest : public zeltest::AssertionFreeTest
@@ -71,9 +48,7 @@ class TalkbackSetupComponentTest : public zeltest::AssertionFreeTest
 protected:
     TalkbackSetupComponentTest()
     {
-        auto& router = monitor().getExternalTalkbackRouter();
-        audio.install(router.getInputDeviceManager(), "ALSA");
-        audio.install(router.getOutputDeviceManager(), "ALSA");
+        zeltest::installTalkbackAudio(audio, monitor());
         audio.addDevice({"Headset Mic", 2, 0});
         page = std::make_unique<TalkbackSetupComponent>(&fixture.mixer(), system());
         page->setSize(600, 500);
@@ -84,12 +59,6 @@ protected:
 
     MonitorControllerModel& monitor() { return *fixture.mixer().getMonitorController(); }
     SystemModel* system() { return fixture.interface().getSystem(); }
-
-    void setRate(unsigned int rate)
-    {
-        ASSERT_EQ(UacLib::ClockManager::getInstance().setSampleRate(fixture.device.audio.get(), rate), 0);
-        system()->checkCurrentHostSampleRate();
-    }
 
     /** The talkback inputs written to the device, as device channels (255: none). */
     std::vector<int> talkbackWrites()
@@ -150,12 +119,13 @@ TEST_F(TalkbackSetupComponentTest,
     {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, ports " << c.port1 << "/" << c.port2);
         fixture.clearTrace();
-        setRate(c.rate);
+        ASSERT_TRUE(fixture.setHostSampleRate(c.rate));
         system()->setOpticalInputMode(0, c.port1);
         system()->setOpticalInputMode(1, c.port2);
-        deliverPendingMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
 
-        EXPECT_EQ(itemsOf(page->getInputCombo()), join({{"None", "-"}, analogueItems, {"-"}, c.digital}));
+        EXPECT_EQ(comboItems(page->getInputCombo()),
+                  joined({{"None", "-"}, analogueItems, {"-"}, c.digital}));
         EXPECT_EQ(page->getInputCombo().getText(), "Mic 3");
         EXPECT_EQ(monitor().getTalkbackInput(), 2);
         EXPECT_TRUE(talkbackWrites().empty());
@@ -178,17 +148,17 @@ TEST_F(TalkbackSetupComponentTest, AChangeThatTakesTheSourcesItemAwayLeavesTheSo
          {
              system()->setOpticalInputMode(0, SystemModel::ADAT);
              system()->setOpticalInputMode(1, SystemModel::ADAT);
-             setRate(48000);
+             ASSERT_TRUE(fixture.setHostSampleRate(48000));
              monitor().setTalkbackInput(firstDigital + 9);
              fixture.clearTrace();
-             setRate(96000);
+             ASSERT_TRUE(fixture.setHostSampleRate(96000));
          }},
         {"second port to ADAT at 96 kHz", firstDigital + 8,
          [this]
          {
              system()->setOpticalInputMode(0, SystemModel::SPDIF);
              system()->setOpticalInputMode(1, SystemModel::SPDIF);
-             setRate(96000);
+             ASSERT_TRUE(fixture.setHostSampleRate(96000));
              pick("Digi 9");
              fixture.clearTrace();
              system()->setOpticalInputMode(1, SystemModel::ADAT);
@@ -200,7 +170,7 @@ TEST_F(TalkbackSetupComponentTest, AChangeThatTakesTheSourcesItemAwayLeavesTheSo
         SCOPED_TRACE(c.what);
         monitor().setTalkbackInput(-1);
         c.change();
-        deliverPendingMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
 
         EXPECT_EQ(monitor().getTalkbackInput(), c.source);
         EXPECT_TRUE(talkbackWrites().empty());
@@ -271,7 +241,7 @@ TEST_F(TalkbackSetupComponentTest, TheModelsReportsMoveThePageWithoutAnyWriteBac
     EXPECT_FALSE(page->isExternalSource());
     EXPECT_TRUE(page->getInternalToggle().getToggleState());
     EXPECT_EQ(page->getInputCombo().getText(), "Digi 1");
-    deliverPendingMessages();
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
 
     // Only the model's own three writes reached the device.
     EXPECT_EQ(talkbackWrites(), (std::vector<int>{28, 1, 32}));
@@ -282,12 +252,12 @@ TEST_F(TalkbackSetupComponentTest, ItemsFollowTheNamesAndOfferOnlyTheLeftChannel
 {
     auto& mixer = fixture.mixer();
     mixer.getInputChannel(2)->setName("Vocal");
-    EXPECT_EQ(itemsOf(page->getInputCombo())[4], "Vocal");
+    EXPECT_EQ(comboItems(page->getInputCombo())[4], "Vocal");
 
     pick("Mic 4");
     mixer.getInputChannel(4)->setMode(InputChannelModel::STEREO_LEFT);
     mixer.getInputChannel(5)->setMode(InputChannelModel::STEREO_RIGHT);
-    const auto items = itemsOf(page->getInputCombo());
+    const auto items = comboItems(page->getInputCombo());
     EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 10),
               (std::vector<std::string>{"None", "-", "Mic 1", "Mic 2", "Vocal", "Mic 4", "Mic 5+6", "Mic 7",
                                         "Mic 8", "-"}));

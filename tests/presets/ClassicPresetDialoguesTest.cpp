@@ -110,14 +110,6 @@ private:
     bool finished = false;
 };
 
-void clickAt(juce::DialogWindow& window, juce::Point<int> position, juce::ModifierKeys keys = {})
-{
-    zeltest::mouseThroughPeer(window, position, keys);
-    zeltest::mouseThroughPeer(window, position, keys.withFlags(juce::ModifierKeys::leftButtonModifier));
-    zeltest::mouseThroughPeer(window, position, keys.withoutMouseButtons());
-    juce::ModifierKeys::currentModifiers = {};
-}
-
 class ClassicPresetDialoguesTest : public zeltest::AssertionFreeTest
 {
 protected:
@@ -293,17 +285,17 @@ TEST_F(ClassicPresetDialoguesTest, ClicksOnRowsSelectAndADoubleClickLoadsAndClos
         [&](juce::DialogWindow& window)
         {
             auto& list = loadPanel(window).getPresetList();
-            clickAt(window, rowPoint(window, 0));
+            zeltest::clickThroughPeer(window, rowPoint(window, 0));
             afterSingleClick = selectedRowsOf(list);
-            clickAt(window, rowPoint(window, 2), juce::ModifierKeys::commandModifier);
+            zeltest::clickThroughPeer(window, rowPoint(window, 2), juce::ModifierKeys::commandModifier);
             afterCommandClick = selectedRowsOf(list);
         },
         [&](juce::DialogWindow& window)
         {
             // Two clicks in quick succession on the same spot of an unselected row.
             const auto point = rowPoint(window, 1);
-            clickAt(window, point);
-            clickAt(window, point);
+            zeltest::clickThroughPeer(window, point);
+            zeltest::clickThroughPeer(window, point);
         },
     });
 
@@ -326,8 +318,8 @@ TEST_F(ClassicPresetDialoguesTest, ALoadThatFailsIsReported)
             for (const auto& file : presetFolder().findChildFiles(juce::File::findFiles, false, "*.xml"))
                 file.deleteFile();
             const auto point = rowPoint(window, 0);
-            clickAt(window, point);
-            clickAt(window, point);
+            zeltest::clickThroughPeer(window, point);
+            zeltest::clickThroughPeer(window, point);
         },
     });
 
@@ -373,7 +365,7 @@ TEST_F(ClassicPresetDialoguesTest, RenameKeepsTheOldNameUnlessTheNewOneIsFree)
             [&](juce::DialogWindow& window)
             {
                 // A click on the selected row opens its name for editing; Return ends the edit.
-                clickAt(window, rowPoint(window, 0, 60));
+                zeltest::clickThroughPeer(window, rowPoint(window, 0, 60));
                 auto* label =
                     dynamic_cast<juce::Label*>(loadPanel(window).getPresetList().getComponentForRowNumber(0));
                 ASSERT_NE(label, nullptr);

@@ -352,7 +352,7 @@ TEST_F(PresetManagerTest, AFailureIsShownAndKeepsThePageTheNameAndTheOwnersTitle
         EXPECT_FALSE(box.withCancel);
 
         // Nothing closes it later either.
-        ASSERT_TRUE(presettest::flushMessages());
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
         EXPECT_FALSE(bench.manager->isClosePending());
         const bool pageStillUp = bench.manager->getSavePage() == page || bench.manager->getLoadPage() == page;
         EXPECT_TRUE(pageStillUp);
@@ -450,7 +450,7 @@ TEST_F(PresetManagerTest, TheManagerOrItsWindowGoingWhileABoxIsUpLeavesEverythin
             }
 
             ASSERT_TRUE(presettest::clickAndWait(*trigger, [&] { return !dialogues.boxes.empty(); }));
-            ASSERT_TRUE(presettest::flushMessages());
+            ASSERT_TRUE(zeltest::deliverPostedMessages());
             EXPECT_EQ(alive, nullptr);
             ASSERT_EQ(dialogues.boxes.size(), 1u);
             EXPECT_EQ(dialogues.boxes.front().title, c.title);
@@ -578,7 +578,7 @@ TEST_F(PresetManagerTest, AskingForAPageAgainBeforeTheCloseKeepsTheNewPage)
     bench.manager->close();
     auto* page = bench.showLoad();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(presettest::flushMessages());
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_EQ(bench.manager->getLoadPage(), page);
     EXPECT_EQ(bench.manager->getViewState(), FileManagementComponent::LOAD_PRESET_SHOWN);
     EXPECT_TRUE(bench.manager->isVisible());
@@ -675,7 +675,7 @@ TEST_F(PresetManagerTest, ThePresetWindowClosesWithItsPageAndAnEmbeddedManagerLe
 
         EXPECT_EQ(closes, 0) << "not from inside the page's own call";
         ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return window == nullptr; }));
-        ASSERT_TRUE(presettest::flushMessages());
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
         EXPECT_EQ(closes, 1);
     }
 

@@ -41,14 +41,6 @@ inline bool clickAndWait(juce::Button& button, const std::function<bool()>& effe
     return zeltest::runMessageLoopUntil(effect);
 }
 
-/** Runs every message posted so far (and what they post on the way) to its end. */
-inline bool flushMessages()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync([&reached] { reached = true; });
-    return zeltest::runMessageLoopUntil([&reached] { return reached; });
-}
-
 /** A window that takes a component at its top-left corner, to give it a peer and keyboard focus. */
 class FocusWindow : public juce::Component
 {

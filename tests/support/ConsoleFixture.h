@@ -11,6 +11,7 @@
 
 #include "app/ShellHost.h"
 #include "model/MixerModel.h"
+#include "model/SystemModel.h"
 #include "products/factories/ProductFactory.h"
 #include "support/RecordingAnnouncementSink.h"
 #include "support/SimulatedQuorvelInterface.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/MeterTimer.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
+#include "usb_device/ClockManager.h"
 
 namespace zeltest
 {
@@ -86,6 +88,16 @@ public:
         device.drainStateWords();
         if (auto* mixerModel = device.get().getMixer())
             mixerModel->updateMeters();
+    }
+
+    /** The host moves the device's clock to the rate and the system model reads it, as after a
+        change made in the computer's sound settings; false if the clock refused the rate. */
+    bool setHostSampleRate(unsigned int rate)
+    {
+        if (UacLib::ClockManager::getInstance().setSampleRate(device.audio.get(), rate) != 0)
+            return false;
+        device.get().getSystem()->checkCurrentHostSampleRate();
+        return true;
     }
 
     /** One tick of the meters' 40 ms clock. */

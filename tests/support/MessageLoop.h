@@ -8,6 +8,10 @@ namespace zeltest
 /** Runs the message loop until the predicate holds or the time-out passes; returns the predicate. */
 bool runMessageLoopUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 
+/** Runs the message loop until every message posted before the call has been delivered; false if
+    that took longer than the time-out. */
+bool deliverPostedMessages(int timeoutMs = 5000);
+
 /** Runs the message loop for the given time. */
 void runMessageLoopFor(int milliseconds);
 

@@ -49,4 +49,15 @@ inline void mouseThroughPeer(juce::Component& onDesktop, juce::Point<int> positi
                                           juce::Time::currentTimeMillis());
 }
 
+/** A left click at the position through the peer, with the keys held: a move there, a press and a
+    release; no keys are current afterwards. */
+inline void clickThroughPeer(juce::Component& onDesktop, juce::Point<int> position,
+                             juce::ModifierKeys keys = {})
+{
+    mouseThroughPeer(onDesktop, position, keys);
+    mouseThroughPeer(onDesktop, position, keys.withFlags(juce::ModifierKeys::leftButtonModifier));
+    mouseThroughPeer(onDesktop, position, keys.withoutMouseButtons());
+    juce::ModifierKeys::currentModifiers = {};
+}
+
 } // namespace zeltest

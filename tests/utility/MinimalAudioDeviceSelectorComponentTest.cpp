@@ -146,12 +146,26 @@ protected:
         return *selector;
     }
 
-    /** Lets every message posted so far be delivered, the combos' own deferred notices included. */
-    static void deliverPostedMessages()
+    static constexpr juce::Point<int> pageMargin{10, 10};
+
+    /** The selector as a user sees it, 320 px wide on a dark page with a margin around it, saved as a
+        snapshot; the selector leaves the page afterwards. */
+    static juce::Image snapshotOnDarkPage(MinimalAudioDeviceSelectorComponent& s, int height,
+                                          const char* name)
     {
-        bool reached = false;
-        juce::MessageManager::callAsync([&reached] { reached = true; });
-        ASSERT_TRUE(zeltest::runMessageLoopUntil([&reached] { return reached; }));
+        juce::Component page;
+        page.setBounds(0, 0, 320 + 2 * pageMargin.x, height + 2 * pageMargin.y);
+        page.addAndMakeVisible(s);
+        s.setBounds(pageMargin.x, pageMargin.y, 320, height);
+        juce::Image image(juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+        {
+            juce::Graphics g(image);
+            g.fillAll(juce::Colour(0xff202428));
+            page.paintEntireComponent(g, false);
+        }
+        zeltest::writeSnapshot(image, name);
+        page.removeChildComponent(&s);
+        return image;
     }
 
     juce::String openInputName() const
@@ -238,7 +252,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, ShowsTheOpenDeviceAndTheNoneItemWhenNothi
     EXPECT_EQ(parts.deviceCombo->getText(), "Mic B");
 
     manager->closeAudioDevice();
-    deliverPostedMessages();
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_EQ(parts.deviceCombo->getSelectedId(), -1);
     ASSERT_NE(parts.channelCombo, nullptr);
     EXPECT_EQ(parts.channelCombo->getNumItems(), 0);
@@ -299,7 +313,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, UnpluggingFollowsTheManagerAndAStaleChoic
             [&] {
                 return itemIds(*parts.deviceCombo) == std::vector<int>{1, -1};
             }));
-        deliverPostedMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
 
         // With the open device gone the manager falls back to the default one; with nothing open it
         // opens nothing.
@@ -421,7 +435,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, ChoosingChannelsMakesExactlyThoseActive)
         if (c.chosenId == 1)
             setActiveInputs(bits({2, 3}));
         Parts parts(createSelector(c.stereoPairs));
-        deliverPostedMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
 
         parts.channelCombo->setSelectedId(c.chosenId, juce::sendNotificationSync);
 
@@ -432,7 +446,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, ChoosingChannelsMakesExactlyThoseActive)
         EXPECT_EQ(manager->getCurrentAudioDevice()->getActiveInputChannels(), c.active);
 
         // The manager's change message lists the channels again and settles on the choice.
-        deliverPostedMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
         EXPECT_EQ(parts.channelCombo->getSelectedId(), c.chosenId);
         EXPECT_EQ(manager->getAudioDeviceSetup().inputChannels, c.active);
     }
@@ -443,10 +457,10 @@ TEST_F(MinimalAudioDeviceSelectorTest, AFailedChannelChangeGoesToTheLogOnly)
     addInput("Mic", 4, numberedInputs(4));
     createManager("Mic");
     Parts parts(createSelector());
-    deliverPostedMessages();
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
 
     addInput("Mic", 4, numberedInputs(4), "Channels unavailable");
-    deliverPostedMessages();
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     zeltest::LogCapture log;
     parts.channelCombo->setSelectedId(2, juce::sendNotificationSync);
 
@@ -490,7 +504,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, ARefreshAppliesTheItemShownLaterUnlessThe
         parts.panel->updateAllControls();
         if (deleteFirst)
             selector.reset();
-        deliverPostedMessages();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
 
         // Applying the item shown leaves the default channels; a deleted selector applies nothing.
         EXPECT_EQ(manager->getAudioDeviceSetup().useDefaultInputChannels, deleteFirst);
@@ -554,18 +568,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, LabelsBesideSitLeftOfCombosInsetByTheAlig
     }
 
     // As a user sees it, on a dark page.
-    juce::Component page;
-    page.setBounds(0, 0, 340, 130);
-    page.addAndMakeVisible(s);
-    s.setBounds(10, 10, 320, 110);
-    juce::Image image(juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
-    {
-        juce::Graphics g(image);
-        g.fillAll(juce::Colour(0xff202428));
-        page.paintEntireComponent(g, false);
-    }
-    zeltest::writeSnapshot(image, "MinimalAudioDeviceSelector_beside");
-    page.removeChildComponent(&s);
+    snapshotOnDarkPage(s, 110, "MinimalAudioDeviceSelector_beside");
 }
 
 TEST_F(MinimalAudioDeviceSelectorTest, TwoDeviceTypesShowTheTypeRowAndChoosingOneRebuildsThePanel)
@@ -595,7 +598,7 @@ TEST_F(MinimalAudioDeviceSelectorTest, TwoDeviceTypesShowTheTypeRowAndChoosingOn
     after.deviceCombo->setSelectedId(1, juce::sendNotificationSync);
     ASSERT_NE(manager->getCurrentAudioDevice(), nullptr);
     EXPECT_EQ(manager->getCurrentAudioDevice()->getTypeName(), "Other");
-    deliverPostedMessages();
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     Parts settled(*selector);
     EXPECT_EQ(settled.panel, after.panel); // the same type keeps its panel
     EXPECT_EQ(settled.deviceCombo->getSelectedId(), 1);
@@ -609,29 +612,19 @@ TEST_F(MinimalAudioDeviceSelectorTest, LooksRightWithLabelsAbove)
     setActiveInputs(bits({2, 3}));
     auto& s = createSelector();
 
-    juce::Component page;
-    page.setBounds(0, 0, 340, 220);
-    page.addAndMakeVisible(s);
-    s.setBounds(10, 10, 320, 200);
-    juce::Image image(juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
-    {
-        juce::Graphics g(image);
-        g.fillAll(juce::Colour(0xff202428));
-        page.paintEntireComponent(g, false);
-    }
-    zeltest::writeSnapshot(image, "MinimalAudioDeviceSelector_above");
+    const auto image = snapshotOnDarkPage(s, 200, "MinimalAudioDeviceSelector_above");
 
     Parts parts(s);
     EXPECT_EQ(parts.deviceCombo->getText(), "Headset microphone");
     EXPECT_EQ(parts.channelCombo->getText(), "Input 3 + 4");
     // White label text lands on the page: some pixel of the label row is light.
-    const auto labelArea = parts.deviceLabel->getScreenBounds() - page.getScreenPosition();
+    const auto labelArea =
+        s.getLocalArea(parts.deviceLabel, parts.deviceLabel->getLocalBounds()) + pageMargin;
     bool light = false;
     for (int y = labelArea.getY(); y < labelArea.getBottom(); ++y)
         for (int x = labelArea.getX(); x < labelArea.getRight(); ++x)
             light = light || image.getPixelAt(x, y).getBrightness() > 0.8f;
     EXPECT_TRUE(light);
-    page.removeChildComponent(&s);
 }
 
 } // namespace
