@@ -5,6 +5,7 @@
 #include "app/ConsoleApplication.h"
 #include "app/VyxSystemTrayIcon.h"
 #include "app/WindowManager.h"
+#include "ui/controls/AccessibilityModelAnnouncer.h"
 
 namespace quorvel
 {
@@ -53,6 +54,12 @@ AccessibilityModelAnnouncer* ShellHost::getAccessibilityModelAnnouncer()
         return nullptr;
     auto* icon = windowManager->getSystemTrayIcon();
     return icon != nullptr ? icon->getAccessibilityModelAnnouncer() : nullptr;
+}
+
+void ShellHost::haltModelAnnouncements()
+{
+    if (auto* announcer = getAccessibilityModelAnnouncer())
+        announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
 }
 
 } // namespace quorvel

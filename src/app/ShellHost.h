@@ -40,6 +40,9 @@ public:
     /** The accessibility announcer of the connected interface, or null at any missing link
         (no host, no window manager, no menu-bar icon, no announcer). A test's announcer wins. */
     static AccessibilityModelAnnouncer* getAccessibilityModelAnnouncer();
+    /** Keeps that announcer quiet for a moment, so the device's echo of a change the user just made
+        is not spoken as news; nothing at any missing link. */
+    static void haltModelAnnouncements();
     /** Puts an announcer in place of the menu-bar icon's until reset with null; the caller keeps it. */
     static void setAnnouncerForTesting(AccessibilityModelAnnouncer* announcer);
 };

@@ -1,7 +1,6 @@
 #include "ui/console/InputControlComponent.h"
 
 #include "app/ShellHost.h"
-#include "ui/controls/AccessibilityModelAnnouncer.h"
 
 InputControlComponent::InputControlComponent(InputChannelModel* channelToShow)
     : juce::Component("InputControlComponent " + juce::String(channelToShow->getInputChannelIndex())),
@@ -44,8 +43,7 @@ InputControlComponent::InputControlComponent(InputChannelModel* channelToShow)
         gainKnob.onValueChange = [this]
         {
             // The device echoes the new gain; that echo is no news to the user who turned the knob.
-            if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
-                announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
+            quorvel::ShellHost::haltModelAnnouncements();
             inputControl->setParameter(InputControlModel::GAIN, static_cast<std::int8_t>(channel),
                                        static_cast<int>(gainKnob.getValue()) * gainUnitsPerDB);
         };

@@ -3,7 +3,6 @@
 #include "app/ShellHost.h"
 #include "model/QuorvelInterface.h"
 #include "ui/console/ChannelStripName.h"
-#include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 
@@ -345,8 +344,7 @@ void MixMasterPanel::sliderValueChanged(juce::Slider* slider)
     if (slider != &levelKnob)
         return;
     // The device echoes the level; that echo is no news to the user who turned the knob.
-    if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
-        announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
+    quorvel::ShellHost::haltModelAnnouncements();
     if (outputControl != nullptr)
         outputControl->setParameter(OutputControlModel::VOLUME, static_cast<std::uint8_t>(outputChannel),
                                     juce::roundToInt(levelKnob.getValue() * unitsPerDb));

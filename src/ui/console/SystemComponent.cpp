@@ -8,7 +8,6 @@
 #include "products/ProductDefinition.h"
 #include "products/ProductRoutingDefinition.h"
 #include "ui/console/OutputRoutingComponent.h"
-#include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 #include "ui/lookandfeel/ZelPalette.h"
 
@@ -632,12 +631,6 @@ void SystemComponent::parameterChanged(MonitorControllerModel::Parameter paramet
 }
 
 //==============================================================================
-void SystemComponent::haltAnnouncer()
-{
-    if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
-        announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
-}
-
 void SystemComponent::buttonClicked(juce::Button* button)
 {
     auto* toggle = dynamic_cast<ModernToggleButton*>(button);
@@ -645,13 +638,13 @@ void SystemComponent::buttonClicked(juce::Button* button)
     {
         if (const int a = inputToggles.indexOf(toggle); a >= 0)
         {
-            haltAnnouncer();
+            quorvel::ShellHost::haltModelAnnouncements();
             systemModel->setOpticalInputMode(a / 2, static_cast<SystemModel::OpticalMode>(a % 2));
             return;
         }
         if (const int a = outputToggles.indexOf(toggle); a >= 0)
         {
-            haltAnnouncer();
+            quorvel::ShellHost::haltModelAnnouncements();
             systemModel->setOpticalOutputMode(a / 2, static_cast<SystemModel::OpticalMode>(a % 2));
             return;
         }
@@ -661,7 +654,7 @@ void SystemComponent::buttonClicked(juce::Button* button)
                 SystemModel::INTERNAL, SystemModel::OPTICAL_1, SystemModel::OPTICAL_2};
             if (c < 3)
             {
-                haltAnnouncer();
+                quorvel::ShellHost::haltModelAnnouncements();
                 systemModel->setPreferredClockSource(clockIds[c]);
             }
             return;
@@ -677,7 +670,7 @@ void SystemComponent::buttonClicked(juce::Button* button)
         mode = MonitorControllerModel::MONO_RIGHT;
     else if (button != monoCentreToggle.get())
         return;
-    haltAnnouncer();
+    quorvel::ShellHost::haltModelAnnouncements();
     monitorModel->setMonoMode(mode);
 }
 
@@ -687,12 +680,12 @@ void SystemComponent::sliderValueChanged(juce::Slider* slider)
         return;
     if (slider == &dimKnob)
     {
-        haltAnnouncer();
+        quorvel::ShellHost::haltModelAnnouncements();
         monitorModel->setDimAttenuation(dimKnob.getValue());
     }
     else if (slider == &altKnob)
     {
-        haltAnnouncer();
+        quorvel::ShellHost::haltModelAnnouncements();
         monitorModel->setAltMonTrim(altKnob.getValue());
     }
 }
@@ -701,7 +694,7 @@ void SystemComponent::comboBoxChanged(juce::ComboBox* comboBox)
 {
     if (comboBox != &functionKeyCombo || monitorModel == nullptr)
         return;
-    haltAnnouncer();
+    quorvel::ShellHost::haltModelAnnouncements();
     monitorModel->setFunctionKeyMode(0, getFunctionModeForItemId(functionKeyCombo.getSelectedId()));
 }
 
@@ -711,12 +704,12 @@ void SystemComponent::componentClicked(const juce::MouseEvent& event)
         return;
     if (isWithin(dimKnob, event.originalComponent))
     {
-        haltAnnouncer();
+        quorvel::ShellHost::haltModelAnnouncements();
         monitorModel->setDimAttenuation(defaultDimAttenuationDB);
     }
     else if (isWithin(altKnob, event.originalComponent))
     {
-        haltAnnouncer();
+        quorvel::ShellHost::haltModelAnnouncements();
         monitorModel->setAltMonTrim(defaultAltTrimDB);
     }
 }

@@ -150,7 +150,6 @@ private:
                              juce::OwnedArray<juce::Label>& portLabels,
                              juce::OwnedArray<ModernToggleButton>& toggles, juce::Rectangle<int> area);
     std::vector<DigitalOutputPage> pagesForCurrentModes() const;
-    static void haltAnnouncer();
 
     int numOpticalInputs = 0;
     int numOpticalOutputs = 0;

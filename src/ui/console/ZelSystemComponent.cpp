@@ -7,7 +7,6 @@
 #include "app/ShellHost.h"
 #include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
-#include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 #include "ui/lookandfeel/SharedWidgetDrawing.h"
 #include "ui/lookandfeel/ZelPalette.h"
@@ -41,12 +40,6 @@ std::unique_ptr<juce::Drawable> svgIcon(const char* data, int size, juce::Colour
     if (icon != nullptr)
         icon->replaceColour(juce::Colours::white, colour);
     return icon;
-}
-
-void haltAnnouncer()
-{
-    if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
-        announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
 }
 
 /** A square button that shows a device state and never toggles itself. */
@@ -467,7 +460,7 @@ void ZelSystemComponent::bigKnobValueChanged()
     if (trimoraState != InputControlModel::SOUNDCHECK_STOPPED)
         return;
 
-    haltAnnouncer();
+    quorvel::ShellHost::haltModelAnnouncements();
     // Nothing is kept here: the stored values change only with the device's report.
     const double value = bigKnob.getParameterValue();
     switch (bigKnobMode)
@@ -682,7 +675,7 @@ void ZelSystemComponent::gainChanged(int input)
     if (knob == nullptr || inputControl == nullptr)
         return;
 
-    haltAnnouncer();
+    quorvel::ShellHost::haltModelAnnouncements();
     const double value = knob->getParameterValue();
     inputControl->setParameter(InputControlModel::GAIN, static_cast<std::int8_t>(input),
                                juce::roundToInt(value * gainUnitsPerDB));

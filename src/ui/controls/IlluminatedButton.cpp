@@ -1,7 +1,6 @@
 #include "ui/controls/IlluminatedButton.h"
 
 #include "app/ShellHost.h"
-#include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/controls/AnnouncementSink.h"
 #include "ui/controls/UiUpdateTimer.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
@@ -130,8 +129,7 @@ void IlluminatedButton::setBorderColour(juce::Colour colour)
 void IlluminatedButton::buttonStateChanged()
 {
     if (haltAnnouncerWhenToggled && (!haltOnlyWhenFocused || hasKeyboardFocus(true)))
-        if (auto* announcer = quorvel::ShellHost::getAccessibilityModelAnnouncer())
-            announcer->haltAnnouncements(AccessibilityModelAnnouncer::haltMs);
+        quorvel::ShellHost::haltModelAnnouncements();
 
     const bool nowLit = getToggleState() && lightsWhileOn;
     if (nowLit != lit)
