@@ -60,9 +60,6 @@ public:
     static std::unique_ptr<IlluminatedButton> createZelStyleButton(const juce::String& text,
                                                                    const juce::Component& owner);
 
-    /** Whether the source is shown on this selector in its present mode. */
-    bool isOffered(int index) const;
-
     int getNumToggles() const noexcept { return toggles.size(); }
     ModernToggleButton* getToggle(int index) const { return toggles[index]; }
     IlluminatedButton& getIdLabel() const { return *idLabel; }
@@ -72,6 +69,8 @@ public:
     void paint(juce::Graphics&) override;
 
 private:
+    /** Whether the source is shown on this selector in its present mode. */
+    bool isOffered(int index) const;
     void applyReachability();
 
     juce::String labelText;

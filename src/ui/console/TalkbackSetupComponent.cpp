@@ -8,8 +8,9 @@
 namespace
 {
 
-void setUpToggleLabel(const juce::Component& page, juce::Label& label, const juce::String& text,
-                      juce::Component& toggle)
+/** A source-type toggle, shown on the page with its caption to its left. */
+void setUpSourceToggle(TalkbackSetupComponent& page, juce::Label& label, const juce::String& text,
+                       ModernToggleButton& toggle, const juce::String& description)
 {
     label.setText(text, juce::dontSendNotification);
     label.setFont(juce::Font(10.0f, juce::Font::bold).withPointHeight(10.0f).withExtraKerningFactor(0.1f));
@@ -19,6 +20,12 @@ void setUpToggleLabel(const juce::Component& page, juce::Label& label, const juc
     label.attachToComponent(&toggle, true);
     // The toggle carries the description; the caption would say it twice.
     label.setAccessible(false);
+
+    toggle.setClickingTogglesState(false);
+    toggle.addListener(&page);
+    toggle.setDescription(description);
+    toggle.setToggleable(true);
+    page.addAndMakeVisible(toggle);
 }
 
 } // namespace
@@ -34,24 +41,12 @@ TalkbackSetupComponent::TalkbackSetupComponent(MixerModel* mixerModel, SystemMod
 {
     setName("Talkback Setup COmponent");
 
-    setUpToggleLabel(*this, internalLabel, "INTERNAL", internalToggle);
-    setUpToggleLabel(*this, externalLabel, "EXTERNAL", externalToggle);
-
     addAndMakeVisible(sourceGroup);
     addChildComponent(audioSettingsGroup);
 
-    internalToggle.setClickingTogglesState(false);
-    internalToggle.addListener(this);
-    internalToggle.setDescription("Talkback source type: internal");
-    addAndMakeVisible(internalToggle);
+    setUpSourceToggle(*this, internalLabel, "INTERNAL", internalToggle, "Talkback source type: internal");
+    setUpSourceToggle(*this, externalLabel, "EXTERNAL", externalToggle, "Talkback source type: external");
     internalToggle.setToggleState(true, juce::dontSendNotification);
-    internalToggle.setToggleable(true);
-
-    externalToggle.setClickingTogglesState(false);
-    externalToggle.addListener(this);
-    externalToggle.setDescription("Talkback source type: external");
-    externalToggle.setToggleable(true);
-    addAndMakeVisible(externalToggle);
 
     inputSourceLabel.setText("INPUT SOURCE", juce::dontSendNotification);
     inputSourceLabel.setJustificationType(juce::Justification::centredLeft);
