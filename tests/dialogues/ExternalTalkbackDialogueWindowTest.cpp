@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,18 @@ std::vector<std::string> numbered(const std::string& prefix, int first, int last
     for (int n = first; n <= last; ++n)
         names.push_back(prefix + " " + std::to_string(n));
     return names;
+}
+
+/** The action posted into the dialogue's loop, run on its window should the window still be open. */
+void later(juce::DialogWindow& window, std::function<void(juce::DialogWindow&)> action)
+{
+    juce::Component::SafePointer<juce::DialogWindow> open(&window);
+    juce::MessageManager::callAsync(
+        [open, action = std::move(action)]
+        {
+            if (open != nullptr)
+                action(*open);
+        });
 }
 
 /** A user's pick in the open dialogue's combo. */
@@ -85,15 +98,7 @@ protected:
     {
         return messageboxtest::runModally([&dialogue] { return dialogue.showModalDialogue(nullptr); },
                                           [action = std::move(action)](juce::DialogWindow& window)
-                                          {
-                                              juce::Component::SafePointer<juce::DialogWindow> open(&window);
-                                              juce::MessageManager::callAsync(
-                                                  [open, action]
-                                                  {
-                                                      if (open != nullptr)
-                                                          action(*open);
-                                                  });
-                                          });
+                                          { later(window, action); });
     }
 
     zeltest::TestAudioSystem audio;
@@ -243,13 +248,7 @@ TEST_F(ExternalTalkbackDialogueWindowTest, ATalkbackInputThisMixerDoesNotHaveSho
             // A rename refills the list; the refill is no pick of the user's.
             zel8.input(0).setName("Host");
             EXPECT_EQ(comboItems(panel.getSourceCombo())[2], "Host");
-            juce::Component::SafePointer<juce::DialogWindow> open(&window);
-            juce::MessageManager::callAsync(
-                [open]
-                {
-                    if (open != nullptr)
-                        messageboxtest::clickButton(*open, "Ok Button");
-                });
+            later(window, [](juce::DialogWindow& open) { messageboxtest::clickButton(open, "Ok Button"); });
         });
     EXPECT_EQ(monitor()->getTalkbackInput(), lastDaw);
 }

@@ -1,10 +1,7 @@
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "panels/RoutingViewsTestSupport.h"
 #include "ui/controls/IlluminatedButton.h"
-#include "ui/controls/ModernToggleButton.h"
 
 using namespace routingtest;
 
@@ -26,17 +23,6 @@ protected:
         return selector;
     }
 
-    /** The sources of the selector's toggles that are so. */
-    static std::vector<Source> sourcesWhere(const MonoRoutingComponent& selector,
-                                            const std::function<bool(const ModernToggleButton&)>& is)
-    {
-        std::vector<Source> result;
-        for (int i = 0; i < selector.getNumToggles(); ++i)
-            if (is(*selector.getToggle(i)))
-                result.push_back(Source(i));
-        return result;
-    }
-
     /** Which toggles show, and which of them a screen reader or the keyboard can reach. */
     static std::vector<Source> shown(const MonoRoutingComponent& selector)
     {
@@ -55,12 +41,6 @@ protected:
                                 EXPECT_EQ(all, any) << toggle.getTitle() << " half reachable";
                                 return all;
                             });
-    }
-
-    static std::vector<Source> lit(const MonoRoutingComponent& selector)
-    {
-        return sourcesWhere(selector,
-                            [](const ModernToggleButton& toggle) { return toggle.getToggleState(); });
     }
 
     std::vector<std::pair<juce::Component*, VyxTypes::RoutingSource>> requests;

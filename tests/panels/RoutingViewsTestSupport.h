@@ -3,6 +3,7 @@
 // The routing views on a simulated ZEL 16: its system model, scripted message boxes, clicks as
 // the framework delivers them and the output router's writes read back from the device trace.
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScriptedDialogues.h"
 #include "ui/console/MonoRoutingComponent.h"
+#include "ui/controls/ModernToggleButton.h"
 
 namespace routingtest
 {
@@ -36,6 +38,23 @@ enum Source : int
     dawThru,
     sourceCount
 };
+
+/** The sources of the selector's toggles that are so. */
+inline std::vector<Source> sourcesWhere(const MonoRoutingComponent& selector,
+                                        const std::function<bool(const ModernToggleButton&)>& is)
+{
+    std::vector<Source> result;
+    for (int i = 0; i < selector.getNumToggles(); ++i)
+        if (is(*selector.getToggle(i)))
+            result.push_back(Source(i));
+    return result;
+}
+
+/** The sources whose toggles are lit. */
+inline std::vector<Source> lit(const MonoRoutingComponent& selector)
+{
+    return sourcesWhere(selector, [](const ModernToggleButton& toggle) { return toggle.getToggleState(); });
+}
 
 using RouterWrites = std::vector<std::pair<int, int>>;
 

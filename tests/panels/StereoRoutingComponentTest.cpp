@@ -35,11 +35,7 @@ protected:
 
     static std::vector<Source> lit(StereoRoutingComponent& row, int selector)
     {
-        std::vector<Source> result;
-        for (int i = 0; i < sourceCount; ++i)
-            if (toggle(row, selector, Source(i)).getToggleState())
-                result.push_back(Source(i));
-        return result;
+        return routingtest::lit(row.getSelector(selector));
     }
 
     std::vector<float> heights;
