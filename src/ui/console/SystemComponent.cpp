@@ -140,10 +140,8 @@ SystemComponent::SystemComponent(QuorvelInterface* quorvelInterface_)
     if (systemModel != nullptr)
         rateClass = systemModel->getSampleRate() <= 48000 ? 1 : 2;
 
-    initFormatSection(digitalInputSection, digitalInGroup, inputAdatHeading, inputSpdifHeading,
-                      inputPortLabels, inputToggles, numOpticalInputs, "Input");
-    initFormatSection(digitalOutputSection, digitalOutGroup, outputAdatHeading, outputSpdifHeading,
-                      outputPortLabels, outputToggles, numOpticalOutputs, "Output");
+    initDigitalInputComponents();
+    initDigitalOutputComponents();
     initClockSourceComponents();
     initMonoModeComponents();
     initFuncKeyModeComponents();
@@ -255,6 +253,18 @@ void SystemComponent::initFormatSection(Section section, juce::GroupComponent& g
         height += portRowHeight;
     }
     sectionHeights[section] = height;
+}
+
+void SystemComponent::initDigitalInputComponents()
+{
+    initFormatSection(digitalInputSection, digitalInGroup, inputAdatHeading, inputSpdifHeading,
+                      inputPortLabels, inputToggles, numOpticalInputs, "Input");
+}
+
+void SystemComponent::initDigitalOutputComponents()
+{
+    initFormatSection(digitalOutputSection, digitalOutGroup, outputAdatHeading, outputSpdifHeading,
+                      outputPortLabels, outputToggles, numOpticalOutputs, "Output");
 }
 
 void SystemComponent::initClockSourceComponents()

@@ -130,6 +130,8 @@ private:
         numSections
     };
 
+    void initDigitalInputComponents();
+    void initDigitalOutputComponents();
     void initClockSourceComponents();
     void initMonoModeComponents();
     void initFuncKeyModeComponents();
