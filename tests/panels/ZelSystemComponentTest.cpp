@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FixedSizeWindow.h"
 #include "console/InputControlTestSupport.h"
 #include "model/BlendMixerModel.h"
 #include "model/OutputControlModel.h"
+#include "products/ProductDefinition.h"
+#include "products/factories/ProductFactory.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
@@ -417,6 +420,90 @@ TEST_F(ZelSystemComponentTest, TheSweepGoesRoundInTwentyFiveTicksAndStopsWithThe
     EXPECT_EQ(panel->getTrimoraProgress(), progress);
 }
 
+TEST_F(ZelSystemComponentTest, EchoesAfterARunWaitForTheKnobToLeaveTheSweep)
+{
+    constexpr int blendUnit = BlendMixerModel::unitId;
+    struct Case
+    {
+        const char* what;
+        ZelSystemComponent::BigKnobMode mode;
+        int endState; // where the run ends before the device stops Trimora
+        int unit, selector;
+        std::uint32_t raw;
+        double shown;
+    };
+    const Case cases[] = {
+        {"volume after success", ZelSystemComponent::outputVolumeMode,
+         InputControlModel::SOUNDCHECK_SUCCESSFUL, outputUnit, OutputControlModel::VOLUME,
+         static_cast<std::uint32_t>(-20 * 256), -20.0},
+        {"blend after failure", ZelSystemComponent::inputMixMode, InputControlModel::SOUNDCHECK_FAILED,
+         blendUnit, BlendMixerModel::INPUT_DAW_BLEND, 100, 100.0},
+        {"pan in the set-up after a run", ZelSystemComponent::inputPanMode,
+         InputControlModel::SOUNDCHECK_SET_UP, blendUnit, BlendMixerModel::MONITOR_PAN, 30, 30.0},
+    };
+
+    auto& knob = panel->getBigKnob();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        switch (c.mode)
+        {
+        case ZelSystemComponent::outputVolumeMode:
+            click(panel->getOutputVolumeButton());
+            break;
+        case ZelSystemComponent::inputMixMode:
+            click(panel->getMixAndPanButton());
+            break;
+        case ZelSystemComponent::inputPanMode:
+            click(panel->getMixAndPanButton(), juce::ModifierKeys::altModifier);
+            break;
+        case ZelSystemComponent::trimoraListeningMode:
+            break;
+        }
+        console.poll();
+        ASSERT_EQ(panel->getBigKnobMode(), c.mode);
+
+        reportTrimora(InputControlModel::SOUNDCHECK_RUNNING);
+        for (int tick = 0; tick < 3; ++tick)
+            panel->timerCallback();
+        reportTrimora(c.endState);
+        const auto sweep = knob.getParameterValue();
+        ASSERT_NEAR(sweep, 0.12, 1.0e-4);
+
+        // Shown on the sweep's 0-1 range the echo would throw the ring to an end.
+        console.engine().changeOnHardware(c.unit, static_cast<std::uint8_t>(c.selector), 0, le32(c.raw));
+        console.poll();
+        EXPECT_EQ(knob.getParameterValue(), sweep);
+
+        reportTrimora(InputControlModel::SOUNDCHECK_STOPPED);
+        EXPECT_EQ(panel->getBigKnobMode(), c.mode);
+        EXPECT_EQ(knob.getParameterValue(), c.shown);
+    }
+}
+
+TEST_F(ZelSystemComponentTest, ArmVisibilityShowsTheSelButtonsOrHidesThemAndStopsTrimora)
+{
+    reportTrimora(InputControlModel::SOUNDCHECK_RUNNING);
+    ASSERT_TRUE(panel->isTimerRunning());
+    console.clearTrace();
+
+    for (const bool visible : {true, false, true})
+    {
+        SCOPED_TRACE(visible ? "shown" : "hidden");
+        panel->setTrimoraArmVisibility(visible);
+        EXPECT_FALSE(panel->isTimerRunning());
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(panel->getGainKnob(i)->isEnabled(), !visible);
+            EXPECT_EQ(panel->getArmButton(i)->isVisible(), visible);
+            EXPECT_EQ(panel->getArmButton(i)->isEnabled(), visible);
+        }
+        // Only hiding them stops Trimora on the device.
+        EXPECT_EQ(trimoraWrites(), visible ? std::vector<int>{} : std::vector<int>{0});
+        console.clearTrace();
+    }
+}
+
 TEST_F(ZelSystemComponentTest, AStoppedReportWritesStoppedOnceAndTheEchoEndsThere)
 {
     reportTrimora(InputControlModel::SOUNDCHECK_RUNNING);
@@ -753,6 +840,59 @@ TEST_F(ZelSystemComponentTest, PresetScreensOpenOverThePanel)
     EXPECT_EQ(panel->getIndexOfChildComponent(&screens), panel->getNumChildComponents() - 1);
     screens.close();
     zeltest::runMessageLoopUntil([&] { return !screens.isClosePending(); });
+}
+
+//==============================================================================
+/** A menu bar with one menu, as the product windows carry above their content. */
+class OneMenuBar : public juce::MenuBarModel
+{
+public:
+    juce::StringArray getMenuBarNames() override { return {"File"}; }
+    juce::PopupMenu getMenuForIndex(int, const juce::String&) override { return {}; }
+    void menuItemSelected(int, int) override {}
+};
+
+using ZelSystemComponentWindowTest = zeltest::AssertionFreeTest;
+
+TEST_F(ZelSystemComponentWindowTest, TheFactorysWindowZeroKeepsThePanelSquareWithinItsLimits)
+{
+    zeltest::ConsoleFixture zel4(UacLib::SimulatedProduct::zel4);
+    OneMenuBar menu;
+    const auto& definition =
+        zel4.interface().getProductDefinition().getWindowDefinition(VyxTypes::MAIN_WINDOW);
+    auto built = zel4.productFactory().buildWindow(VyxTypes::MAIN_WINDOW, definition, &menu,
+                                                   VyxTypes::GUI_STYLE_ZEL, [] {});
+    auto* window = dynamic_cast<FixedSizeWindow*>(built.get());
+    ASSERT_NE(window, nullptr);
+    auto* panel = dynamic_cast<ZelSystemComponent*>(window->getWindowContentComponent());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getWidth(), ZelSystemComponent::defaultSize);
+    EXPECT_EQ(panel->getHeight(), ZelSystemComponent::defaultSize);
+    EXPECT_TRUE(window->isResizable());
+    const int menuBarHeight = window->getContentComponentBorder().getTop();
+    ASSERT_GT(menuBarHeight, 0);
+
+    struct Drag
+    {
+        int width, height;
+        int atLeast, atMost; // the panel's side
+    };
+    const Drag drags[] = {
+        {1500, 700, 400, 980}, {500, 1400, 400, 980}, {5000, 5000, 654, 980}, {50, 50, 400, 400}};
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE(testing::Message() << d.width << " x " << d.height);
+        window->getConstrainer()->setBoundsForComponent(
+            window, window->getBounds().withSize(d.width, d.height), false, false, true, true);
+        EXPECT_EQ(panel->getWidth(), panel->getHeight());
+        EXPECT_GE(panel->getWidth(), d.atLeast);
+        EXPECT_LE(panel->getWidth(), d.atMost);
+        // The menu bar stays above the panel, within the window.
+        EXPECT_EQ(panel->getY(), menuBarHeight);
+        EXPECT_EQ(window->getHeight() - panel->getHeight(),
+                  window->getContentComponentBorder().getTopAndBottom());
+    }
+    built.reset();
 }
 
 //==============================================================================

@@ -524,6 +524,7 @@ void ZelSystemComponent::enterBigKnobMode(BigKnobMode mode, ModernSlider::Modern
                                           double value, IlluminatedButton& lit)
 {
     bigKnobMode = mode;
+    showingSweep = false;
     bigKnob.setParameterStyle(style);
     bigKnob.setRange(minimum, maximum, interval);
     bigKnob.setSkewFactor(skew);
@@ -566,8 +567,8 @@ void ZelSystemComponent::parameterChanged(OutputControlModel*,
         break;
     case OutputControlModel::VOLUME:
         outputVolume = static_cast<double>(static_cast<int>(value)) / gainUnitsPerDB;
-        // While Trimora listens the knob is the sweep; the volume shows when it returns.
-        if (bigKnobMode == outputVolumeMode && trimoraState != InputControlModel::SOUNDCHECK_RUNNING)
+        // On the sweep's 0-1 range the volume would be clamped; it shows when the knob returns.
+        if (bigKnobMode == outputVolumeMode && !showingSweep)
             bigKnob.setParameterValue(outputVolume);
         break;
     }
@@ -575,17 +576,16 @@ void ZelSystemComponent::parameterChanged(OutputControlModel*,
 
 void ZelSystemComponent::parameterChanged(BlendMixerModel::Parameter parameter, const juce::var& value)
 {
-    const bool listening = trimoraState == InputControlModel::SOUNDCHECK_RUNNING;
     switch (parameter)
     {
     case BlendMixerModel::INPUT_DAW_BLEND:
         blend = static_cast<int>(value);
-        if (bigKnobMode == inputMixMode && !listening)
+        if (bigKnobMode == inputMixMode && !showingSweep)
             bigKnob.setParameterValue(blend);
         break;
     case BlendMixerModel::MONITOR_PAN:
         pan = static_cast<int>(value);
-        if (bigKnobMode == inputPanMode && !listening)
+        if (bigKnobMode == inputPanMode && !showingSweep)
             bigKnob.setParameterValue(pan);
         break;
     case BlendMixerModel::METER_LEVEL:
@@ -756,6 +756,7 @@ void ZelSystemComponent::showTrimoraSetup()
 void ZelSystemComponent::trimoraListening()
 {
     trimoraProgress = 0.0f;
+    showingSweep = true;
     bigKnob.setParameterStyle(ModernSlider::autoGainStyle);
     bigKnob.setRange(0.0, 1.0, 0.0);
     bigKnob.setSkewFactor(1.0);
@@ -770,6 +771,20 @@ void ZelSystemComponent::trimoraListening()
         arm->setEnabled(false);
     }
     startTimer(sweepIntervalMs);
+}
+
+void ZelSystemComponent::setTrimoraArmVisibility(bool visible)
+{
+    stopTimer();
+    for (auto* knob : gainKnobs)
+        knob->setEnabled(!visible);
+    for (auto* arm : armButtons)
+    {
+        arm->setVisible(visible);
+        arm->setEnabled(visible);
+    }
+    if (!visible)
+        writeTrimoraState(InputControlModel::SOUNDCHECK_STOPPED);
 }
 
 void ZelSystemComponent::timerCallback()

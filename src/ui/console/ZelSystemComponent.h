@@ -91,6 +91,10 @@ public:
     /** One step of the Trimora sweep, as the timer gives it. */
     void timerCallback() override;
 
+    /** Shows the SEL buttons for a choice (the gain knobs then wait), or hides them and stops
+        Trimora. Nothing in the program calls it. */
+    void setTrimoraArmVisibility(bool visible);
+
     // What the panel shows, for its owner's checks.
     BigKnobMode getBigKnobMode() const { return bigKnobMode; }
     int getTrimoraState() const { return trimoraState; }
@@ -150,6 +154,8 @@ private:
     std::vector<bool> armedInputs;
     float trimoraProgress = 0.0f;
     BigKnobMode bigKnobMode = outputVolumeMode;
+    /** The knob shows the Trimora sweep (its 0-1 range) until a mode takes it back. */
+    bool showingSweep = false;
     /** The latest blend-meter level of each input; the ring shows the louder. */
     float blendLevels[2] = {ModernSliderWithMeter::silenceDb, ModernSliderWithMeter::silenceDb};
 
