@@ -106,27 +106,43 @@ TEST_F(OutputRoutingComponentTest, PagesHoldThePairsOfTheirTypesNumberedPastTheH
 
 TEST_F(OutputRoutingComponentTest, HeadingsNameTheSourcesAboveTheirToggleColumns)
 {
-    auto& p = makePage(analogue);
-    ASSERT_EQ(p.getNumHeadings(), sourceCount);
-    auto& left = p.getRow(0)->getSelector(0);
-    for (int i = 0; i < sourceCount; ++i)
+    struct Case
     {
-        SCOPED_TRACE(i);
-        const auto& heading = *p.getHeading(i);
-        const auto& name = definitions()[static_cast<size_t>(i)].name;
-        EXPECT_EQ(heading.getText(), name);
-        EXPECT_EQ(heading.getName(), name + " Component");
-        EXPECT_FALSE(heading.isAccessible());
-        EXPECT_EQ(heading.findColour(juce::Label::textColourId), juce::Colours::white);
-        // Two-line names use the whole band above the rows.
-        EXPECT_EQ(heading.getY(), 0);
-        EXPECT_EQ(heading.getBottom(), 60);
+        const char* what;
+        Types types;
+        std::optional<std::vector<int>> channels;
+    };
+    const Case cases[] = {
+        {"analogue", analogue, std::nullopt},
+        {"digital 1-8", digital, std::vector<int>{0, 2, 4, 6}},
+        {"digital 9-16", digital, std::vector<int>{8, 10, 12, 14}},
+    };
+    const char* const texts[sourceCount] = {"MAIN\nMIX", "ALT\nSPK", "CUE\nA",   "CUE\nB",
+                                            "CUE\nC",    "CUE\nD",   "DAW\nTHRU"};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto& p = makePage(c.types, c.channels);
+        ASSERT_EQ(p.getNumHeadings(), sourceCount);
+        auto& left = p.getRow(0)->getSelector(0);
+        for (int i = 0; i < sourceCount; ++i)
+        {
+            SCOPED_TRACE(i);
+            const auto& heading = *p.getHeading(i);
+            EXPECT_EQ(heading.getText(), texts[i]);
+            EXPECT_EQ(heading.getName(), juce::String(texts[i]) + " Component");
+            EXPECT_FALSE(heading.isAccessible());
+            EXPECT_EQ(heading.findColour(juce::Label::textColourId), juce::Colours::white);
+            // Two-line names use the whole band above the rows.
+            EXPECT_EQ(heading.getY(), 0);
+            EXPECT_EQ(heading.getBottom(), 60);
 
-        const auto toggle = p.getLocalArea(&left, left.getToggle(i)->getBounds());
-        EXPECT_NEAR(heading.getBounds().getCentreX(), toggle.getCentreX(), 1);
-        EXPECT_NEAR(heading.getWidth(), toggle.getWidth(), 1);
+            const auto toggle = p.getLocalArea(&left, left.getToggle(i)->getBounds());
+            EXPECT_NEAR(heading.getBounds().getCentreX(), toggle.getCentreX(), 1);
+            EXPECT_NEAR(heading.getWidth(), toggle.getWidth(), 1);
+        }
+        EXPECT_EQ(p.getRow(0)->getY(), 60);
     }
-    EXPECT_EQ(p.getRow(0)->getY(), 60);
 }
 
 TEST_F(OutputRoutingComponentTest, APageWithoutPairsIsEmpty)

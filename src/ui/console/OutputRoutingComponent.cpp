@@ -81,7 +81,13 @@ OutputRoutingComponent::OutputRoutingComponent(SystemModel* systemModel,
         auto* row = rows.add(new StereoRoutingComponent([this](StereoRoutingComponent* changed, float height)
                                                         { routingComponentNewHeight(changed, height); },
                                                         model, leftName, rightName, style));
-        box.items.add(juce::FlexItem(static_cast<float>(rowWidth), row->getDesiredHeight(), *row));
+        // The row carries its height from the start (the width-and-height constructor would take
+        // the height as a minimum), between its stereo and dual-mono views.
+        box.items.add(juce::FlexItem(*row)
+                          .withWidth(static_cast<float>(rowWidth))
+                          .withHeight(row->getDesiredHeight())
+                          .withMinHeight(StereoRoutingComponent::stereoViewHeight)
+                          .withMaxHeight(StereoRoutingComponent::dualMonoViewHeight));
         addAndMakeVisible(row);
     }
 
@@ -147,10 +153,6 @@ void OutputRoutingComponent::routingComponentNewHeight(StereoRoutingComponent* r
         return;
 
     auto& item = column.flexBox.items.getReference(index);
-    if (item.height < 0.0f)
-        flexAnimator->setFlexItemHeights(
-            &column, index, static_cast<int>(StereoRoutingComponent::stereoViewHeight), row->getHeight(),
-            static_cast<int>(StereoRoutingComponent::dualMonoViewHeight));
 
     // Nothing to watch on a page off screen: it takes its new height at once.
     if (!isShowing())
