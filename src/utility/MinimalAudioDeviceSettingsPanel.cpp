@@ -70,8 +70,8 @@ void MinimalAudioDeviceSettingsPanel::InputChannelSelectorComboBox::refresh()
 
 void MinimalAudioDeviceSettingsPanel::InputChannelSelectorComboBox::updateContent()
 {
-    // Cleared with an asynchronous notice: once the new items are in, comboBoxChanged applies the
-    // item shown. The notice belongs to this combo and dies with it.
+    // Cleared with an asynchronous notice, which comes once the item of the current set-up is
+    // shown; the notice belongs to this combo and dies with it.
     clear(juce::sendNotificationAsync);
 
     for (int i = 0; i < items.size(); ++i)
@@ -90,7 +90,10 @@ void MinimalAudioDeviceSettingsPanel::InputChannelSelectorComboBox::updateConten
             break;
         }
     }
+    // What the manager already has counts as chosen: the notice must not narrow or reopen the
+    // device just because a page showing the selector was built.
     setSelectedId(selected, juce::dontSendNotification);
+    lastSelectedItemId = selected;
 }
 
 void MinimalAudioDeviceSettingsPanel::InputChannelSelectorComboBox::setActiveChannels(int index)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -489,26 +490,79 @@ TEST_F(MinimalAudioDeviceSelectorTest, ChannelPairNamesSplitAtASpace)
 //==============================================================================
 // The deferred notice of a refresh
 
-TEST_F(MinimalAudioDeviceSelectorTest, ARefreshAppliesTheItemShownLaterUnlessTheSelectorHasGone)
+/** Counts how often the manager stops its device, as it does to reopen it, while it lives. */
+class DeviceStops : public juce::AudioIODeviceCallback
 {
-    for (const bool deleteFirst : {false, true})
+public:
+    explicit DeviceStops(juce::AudioDeviceManager& m) : manager(m) { manager.addAudioCallback(this); }
+    ~DeviceStops() override { manager.removeAudioCallback(this); }
+
+    void audioDeviceAboutToStart(juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override { ++stops; }
+
+    std::atomic<int> stops{0};
+
+private:
+    juce::AudioDeviceManager& manager;
+};
+
+TEST_F(MinimalAudioDeviceSelectorTest, ShowingTheSetUpLeavesItAloneAndOnlyAChoiceChangesIt)
+{
+    enum class Step
     {
-        SCOPED_TRACE(deleteFirst ? "selector deleted before the notice" : "selector kept");
+        build,
+        refresh,
+        refreshThenDelete
+    };
+    struct Case
+    {
+        const char* what;
+        juce::BigInteger active; // none: the device's default channels
+        Step step;
+    };
+    const Case cases[] = {
+        {"built on default channels", {}, Step::build},
+        {"built on all four channels", bits({0, 1, 2, 3}), Step::build},
+        {"refreshed on all four channels", bits({0, 1, 2, 3}), Step::refresh},
+        {"refreshed on default channels", {}, Step::refresh},
+        {"deleted before the refresh's notice", bits({0, 1, 2, 3}), Step::refreshThenDelete},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         startAgain();
         addInput("Mic", 4, numberedInputs(4));
         createManager("Mic");
-        Parts parts(createSelector());
-        ASSERT_TRUE(manager->getAudioDeviceSetup().useDefaultInputChannels);
+        if (!c.active.isZero())
+            setActiveInputs(c.active);
+        const auto before = manager->getAudioDeviceSetup();
+        DeviceStops reopenings(*manager);
 
-        // A refresh that changes the selection posts the combo's notice.
-        parts.panel->updateAllControls();
-        if (deleteFirst)
-            selector.reset();
+        Parts parts(createSelector());
+        ASSERT_NE(parts.channelCombo, nullptr);
+        if (c.step != Step::build)
+        {
+            ASSERT_TRUE(zeltest::deliverPostedMessages());
+            parts.panel->updateAllControls();
+            if (c.step == Step::refreshThenDelete)
+                selector.reset();
+        }
         ASSERT_TRUE(zeltest::deliverPostedMessages());
 
-        // Applying the item shown leaves the default channels; a deleted selector applies nothing.
-        EXPECT_EQ(manager->getAudioDeviceSetup().useDefaultInputChannels, deleteFirst);
-        EXPECT_EQ(manager->getAudioDeviceSetup().inputChannels, bits({0, 1}));
+        const auto after = manager->getAudioDeviceSetup();
+        EXPECT_EQ(after.inputChannels.toString(2), before.inputChannels.toString(2));
+        EXPECT_EQ(after.useDefaultInputChannels, before.useDefaultInputChannels);
+        EXPECT_EQ(reopenings.stops.load(), 0) << "the device was reopened";
+        if (selector == nullptr)
+            continue;
+
+        // A choice of another item is still the user's to make.
+        parts.channelCombo->setSelectedId(2, juce::sendNotificationSync);
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(manager->getAudioDeviceSetup().inputChannels.toString(2), "1100");
+        ASSERT_NE(manager->getCurrentAudioDevice(), nullptr);
+        EXPECT_EQ(manager->getCurrentAudioDevice()->getActiveInputChannels().toString(2), "1100");
     }
 }
 
