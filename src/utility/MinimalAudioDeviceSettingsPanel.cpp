@@ -17,14 +17,20 @@ constexpr int maxDeviceNameLength = 42;
     than the maker, so the product names are looked for as well as the maker's. */
 bool isInterfaceName(const juce::String& name)
 {
-    if (name.contains("Quorvel"))
-        return true;
+    // The definitions are static objects registered before main, so the names are gathered once.
+    static const juce::StringArray interfaceNames = []
+    {
+        juce::StringArray names{"Quorvel"};
+        juce::Array<ProductDefinition*> definitions;
+        ProductDictionary::getInstance()->getProductDefinitions(definitions);
+        for (auto* definition : definitions)
+            if (definition != nullptr && definition->getName().isNotEmpty())
+                names.add(definition->getName());
+        return names;
+    }();
 
-    juce::Array<ProductDefinition*> definitions;
-    ProductDictionary::getInstance()->getProductDefinitions(definitions);
-    for (auto* definition : definitions)
-        if (definition != nullptr && definition->getName().isNotEmpty() &&
-            name.contains(definition->getName()))
+    for (const auto& interfaceName : interfaceNames)
+        if (name.contains(interfaceName))
             return true;
     return false;
 }
