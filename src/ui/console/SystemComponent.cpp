@@ -113,6 +113,7 @@ SystemComponent::SystemComponent(QuorvelInterface* quorvelInterface_)
 {
     setName("System Component");
 
+    auto defaultGuiStyle = VyxTypes::GUI_STYLE_ZEL;
     if (quorvelInterface != nullptr)
     {
         const auto& product = quorvelInterface->getProductDefinition();
@@ -153,7 +154,6 @@ SystemComponent::SystemComponent(QuorvelInterface* quorvelInterface_)
         height += sectionHeight;
     height = juce::jmax(height, minimumHeight);
     constrainer.setSizeLimits(minimumWidth, height, maximumWidth, 2 * height);
-    fixedAspect = false;
     setSize(minimumWidth, height);
 
     mouseHook.addListener(this);
@@ -777,7 +777,8 @@ void SystemComponent::resized()
 
     sidebarArea = {x + 7, y + 7, juce::jmax(0, juce::jmin(w - 14, sidebarWidth)), juce::jmax(0, h - 14)};
     const int sw = sidebarArea.getWidth();
-    contentArea = {x + 7 + sw + 20, y + 27, juce::jmax(w - 14 - sw, 40) - 40, juce::jmax(h - 14, 40) - 40};
+    const juce::Rectangle<int> contentArea{x + 7 + sw + 20, y + 27, juce::jmax(w - 14 - sw, 40) - 40,
+                                           juce::jmax(h - 14, 40) - 40};
     const int band = juce::jmin(contentArea.getHeight(), 80);
     heading.setBounds(contentArea.getX(), y + 27, juce::jmax(w - 14 - sw - 40, 0), band);
     tabArea = contentArea.withTrimmedTop(band);

@@ -158,7 +158,7 @@ private:
     bool hasAltSpeakers = false;
     bool hasDimAttenuation = false;
     bool zelStyle = false;
-    juce::Rectangle<int> sidebarArea, contentArea, tabArea;
+    juce::Rectangle<int> sidebarArea, tabArea;
     QuorvelInterface* const quorvelInterface;
     SystemModel* const systemModel;
     MonitorControllerModel* const monitorModel;
@@ -191,7 +191,6 @@ private:
     juce::Label monoRightLabel{"Mono Right Label", "R"};
     std::unique_ptr<ModernToggleButton> monoLeftToggle, monoCentreToggle, monoRightToggle;
 
-    VyxTypes::GUI_STYLE defaultGuiStyle = VyxTypes::GUI_STYLE_ZEL;
     juce::Label heading{"System Heading Label", "ROUTING"};
     TalkbackSetupComponent talkbackPage;
     std::unique_ptr<juce::TabbedComponent> tabs;

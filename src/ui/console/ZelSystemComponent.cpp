@@ -92,7 +92,6 @@ ZelSystemComponent::ZelSystemComponent(QuorvelInterface* quorvelInterface)
 {
     jassert(quorvelInterface != nullptr);
     setName("ZelSystemComponent");
-    fixedAspect = false;
 
     outputControl = quorvelInterface->getOutputControlModel();
     blendMixer = quorvelInterface->getBlendMixerModel();
@@ -198,8 +197,6 @@ void ZelSystemComponent::createOutputControls()
     outputVolumeButton.setOutline(0.0f);
     makeStateButton(outputVolumeButton);
     outputVolumeButton.setRadioGroupId(modeRadioGroup, juce::sendNotification);
-    outputVolumeButton.setToggleState(true, juce::dontSendNotification);
-    outputVolumeButton.setTitle("Output volume");
     outputVolumeButton.onClick = [this]
     {
         showOutputLevel();
@@ -254,7 +251,6 @@ void ZelSystemComponent::createInputControls()
     {
         if (mixer != nullptr)
             inputChannels[static_cast<size_t>(i)] = mixer->getInputChannel(static_cast<unsigned int>(i));
-        const auto name = inputName(i);
 
         auto* knob = gainKnobs.add(std::make_unique<ModernSliderWithMeter>(
             "Input Gain Slider " + juce::String(i), ModernSlider::levelStyle));
@@ -262,7 +258,6 @@ void ZelSystemComponent::createInputControls()
         knob->setSliderColour(juce::Slider::backgroundColourId, juce::Colour(0xff757575));
         knob->setRange(InputControlModel::minimumGainDB, InputControlModel::maximumGainDB, 1.0);
         knob->setSkewFactor(1.0);
-        knob->getSlider().setTitle(name + " gain");
         knob->onParameterValueChange = [this, i]
         {
             gainChanged(i);
@@ -282,7 +277,6 @@ void ZelSystemComponent::createInputControls()
         phantom->setButtonText("48V");
         makeStateButton(*phantom);
         phantom->setStateAnnouncements(false);
-        phantom->setTitle(name + " phantom power");
         phantom->onClick = [this, i, phantom]
         {
             if (inputControl != nullptr)
@@ -296,7 +290,6 @@ void ZelSystemComponent::createInputControls()
         mute->setButtonText("M");
         makeStateButton(*mute);
         mute->setStateAnnouncements(false);
-        mute->setTitle(name + " mute");
         mute->onClick = [this, i, mute]
         {
             if (inputControl != nullptr)
@@ -310,7 +303,6 @@ void ZelSystemComponent::createInputControls()
         arm->setButtonText("SEL");
         arm->setFlashMode(IlluminatedButton::flashWhileOff);
         makeStateButton(*arm);
-        arm->setTitle(name + " for trimora");
         arm->onClick = [this, i, arm]
         {
             if (inputControl != nullptr)
@@ -319,6 +311,7 @@ void ZelSystemComponent::createInputControls()
                                                arm->getToggleState() ? 0 : 1);
         };
         background.addAndMakeVisible(arm);
+        updateInputTitles(i);
 
         if (i % 2 == 1)
         {
