@@ -207,7 +207,8 @@ TEST_F(ExternalTalkbackDialogueWindowTest, TheComboCapsTheDigitalInputsByThePort
 
 TEST_F(ExternalTalkbackDialogueWindowTest, ATalkbackChannelIsOfferedAsDawTalkbackInsteadOfTheDawChannels)
 {
-    TalkbackChannelProduct product;
+    // Definitions join the process-wide dictionary for good, so this one lives as long as it does.
+    static TalkbackChannelProduct product;
     mixertest::MixerRig rig(UacLib::SimulatedProducts::getDefinition(SimulatedProduct::zel16),
                             SimulatedProduct::zel16, {}, &product);
     installTalkbackAudio(audio, rig.monitor());
