@@ -4,6 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include "utility/ListenerArray.h"
+
+class AppUpdateFramework;
 class AppUpdaterDelegate;
 
 /** Holds the application-update framework's updater on one feed and passes its answers on.
@@ -35,12 +38,15 @@ public:
     void didFindValidUpdate();
     void updaterDidNotFindUpdate();
 
+    /** The feed as handed to the framework, parameters included. */
     juce::String getFeedURL() const { return feedURL; }
 
 private:
     juce::String feedURL;
     std::unique_ptr<AppUpdaterDelegate> delegate;
-    juce::Array<Listener*> listeners;
+    // After the delegate, so it goes first and can no longer call a delegate that has gone.
+    std::unique_ptr<AppUpdateFramework> framework;
+    utility::ListenerArray<Listener> listeners;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(AppUpdater)
     JUCE_DECLARE_NON_COPYABLE(AppUpdater)

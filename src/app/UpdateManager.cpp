@@ -1,29 +1,53 @@
 #include "app/UpdateManager.h"
 
-// Outline: filled in with the update wrapper.
-
 UpdateManager::UpdateManager(const juce::URL& feed) : updater(std::make_unique<AppUpdater>(feed))
 {
     updater->addListener(this);
 }
+
 UpdateManager::~UpdateManager() = default;
+
 void UpdateManager::checkUpdateAvailability()
 {
     status = noResult;
+    updater->checkForUpdateInformation();
 }
+
 void UpdateManager::promptInstallationOfAvailableUpdate()
 {
     status = noResult;
+    updater->checkForUpdateInBackground();
 }
+
 void UpdateManager::addListener(Listener* listener)
 {
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere(listener);
+    listeners.add(listener);
 }
+
 void UpdateManager::removeListener(Listener* listener)
 {
-    listeners.removeFirstMatchingValue(listener);
+    listeners.remove(listener);
 }
-void UpdateManager::updateListenersWithStatus() {}
-void UpdateManager::didFindValidUpdate() {}
-void UpdateManager::updaterDidNotFindUpdate() {}
+
+void UpdateManager::updateListenersWithStatus()
+{
+    tellListeners(status);
+}
+
+void UpdateManager::didFindValidUpdate()
+{
+    status = updateFound;
+    tellListeners(updateFound);
+}
+
+void UpdateManager::updaterDidNotFindUpdate()
+{
+    status = noUpdate;
+    tellListeners(noUpdate);
+}
+
+void UpdateManager::tellListeners(Status result)
+{
+    // Every listener hears the same result, even when one starts a new check meanwhile.
+    listeners.call([result](Listener& l) { l.updateAvailabilityComplete(result); });
+}

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include "app/AppUpdater.h"
+#include "utility/ListenerArray.h"
 
 /** The shell's side of application updates: a status and listeners over the AppUpdater. */
 class UpdateManager : public AppUpdater::Listener
@@ -35,6 +36,7 @@ public:
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
     Status getStatus() const { return status; }
+    /** Tells every listener the current status. */
     void updateListenersWithStatus();
 
     AppUpdater& getUpdater() { return *updater; }
@@ -43,8 +45,10 @@ public:
     void updaterDidNotFindUpdate() override;
 
 private:
+    void tellListeners(Status result);
+
     Status status = noResult;
-    juce::Array<Listener*> listeners;
+    utility::ListenerArray<Listener> listeners;
     std::unique_ptr<AppUpdater> updater;
 
     JUCE_DECLARE_NON_COPYABLE(UpdateManager)

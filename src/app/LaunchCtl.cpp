@@ -1,0 +1,134 @@
+#include "app/LaunchCtl.h"
+
+#include "model/SaveRestore.h"
+
+namespace
+{
+
+/** The value element of a key: its next sibling, when that is of the expected kind. */
+juce::XmlElement* valueAfter(juce::XmlElement& key, const char* kind)
+{
+    auto* next = key.getNextElement();
+    return next != nullptr && next->hasTagName(kind) ? next : nullptr;
+}
+
+void replaceText(juce::XmlElement& element, const juce::String& text)
+{
+    element.deleteAllChildElements();
+    element.addTextElement(text);
+}
+
+void editLevel(juce::XmlElement& level, const juce::String& executable, const juce::String& label,
+               const juce::String& productId, const juce::String& providerClass)
+{
+    for (auto* key : level.getChildWithTagNameIterator("key"))
+    {
+        const auto name = key->getAllSubText();
+        juce::XmlElement* value = nullptr;
+        juce::String text;
+        const char* expected = nullptr;
+
+        if (name == "ProgramArguments")
+        {
+            expected = "array";
+            if (auto* array = valueAfter(*key, "array"))
+                value = array->getChildByName("string");
+            text = executable;
+        }
+        else if (name == "Label")
+        {
+            expected = "string";
+            value = valueAfter(*key, expected);
+            text = label;
+        }
+        else if (name == "idProduct")
+        {
+            expected = "integer";
+            value = valueAfter(*key, expected);
+            text = productId;
+        }
+        else if (name == "IOProviderClass")
+        {
+            expected = "string";
+            value = valueAfter(*key, expected);
+            text = providerClass;
+        }
+        else
+        {
+            continue;
+        }
+
+        // A template without the value where it belongs is not guessed at: whatever follows the key
+        // may be another key's value.
+        if (value == nullptr)
+        {
+            juce::Logger::writeToLog("Launch agent template: key " + name + " has no " + expected +
+                                     " value after it; left unchanged");
+            continue;
+        }
+        replaceText(*value, text);
+    }
+}
+
+} // namespace
+
+LaunchCtl::Paths LaunchCtl::getDefaultPaths()
+{
+    const auto executable = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    return {executable.getParentDirectory()
+                .getChildFile("../share/zel")
+                .getChildFile(juce::String(prefix) + "product.service.plist"),
+            SaveRestore::getApplicationSupportFolder().getChildFile("Quorvel").getChildFile("LaunchAgents"),
+            executable};
+}
+
+juce::String LaunchCtl::agentNameFor(const juce::String& productName)
+{
+    return productName.toLowerCase().removeCharacters(" ");
+}
+
+juce::File LaunchCtl::agentFileFor(const juce::File& agentsFolder, const juce::String& productName)
+{
+    return agentsFolder.getChildFile(prefix + agentNameFor(productName) + ".service.plist");
+}
+
+void LaunchCtl::configureLaunchAgentForDevice(const juce::String& providerClass, juce::String productName,
+                                              int productId)
+{
+    configureLaunchAgentForDevice(providerClass, std::move(productName), productId, getDefaultPaths());
+}
+
+void LaunchCtl::configureLaunchAgentForDevice(const juce::String& providerClass, juce::String productName,
+                                              int productId, const Paths& paths)
+{
+    const auto agentFile = agentFileFor(paths.agentsFolder, productName);
+    if (agentFile.exists())
+        return;
+
+    if (!paths.templateFile.existsAsFile())
+    {
+        juce::Logger::writeToLog("Source plist file not found: " + paths.templateFile.getFullPathName());
+        return;
+    }
+
+    auto document = juce::parseXML(paths.templateFile);
+    if (document == nullptr)
+    {
+        juce::Logger::writeToLog("Launch agent template is not readable XML: " +
+                                 paths.templateFile.getFullPathName());
+        return;
+    }
+
+    const auto label = juce::String(prefix) + agentNameFor(productName) + ".attach";
+    for (auto* level = document->getFirstChildElement(); level != nullptr;
+         level = level->getChildByName("dict"))
+        editLevel(*level, paths.executable.getFullPathName(), label, juce::String(productId), providerClass);
+
+    // Written whole or not at all (the framework writes beside it and renames): a half-written agent
+    // would never be replaced, since an existing one is left alone.
+    if (!agentFile.getParentDirectory().createDirectory() || !document->writeTo(agentFile))
+        return;
+
+    // The desktop's service manager is not ours to drive; the command is kept for the record only.
+    juce::Logger::writeToLog("launchctl load " + agentFile.getFullPathName());
+}
