@@ -1,70 +1,519 @@
 #include "app/QuorvelUpdate.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <juce_cryptography/juce_cryptography.h>
 #include <juce_events/juce_events.h>
 
-// Outline: filled in with the release-index reader.
+#include "app/Downloader.h"
+#include "app/HttpFetch.h"
+#include "app/WorkerThreads.h"
+
+namespace
+{
+
+struct Settings
+{
+    std::mutex lock;
+    juce::StringArray urls; // empty: the environment's or the built-in ones
+    int deadlineMs = 15000;
+};
+
+Settings& settings()
+{
+    static Settings instance;
+    return instance;
+}
+
+juce::StringArray defaultServerURLs()
+{
+    if (const char* fromEnvironment = std::getenv("ZEL_RELEASE_INDEX_URLS"))
+    {
+        juce::StringArray urls;
+        urls.addTokens(fromEnvironment, ",", "");
+        urls.trim();
+        urls.removeEmptyStrings();
+        if (!urls.isEmpty())
+            return urls;
+    }
+    return {"https://releases.quorvel.example/products.json", "https://mirror.quorvel.example/products.json"};
+}
+
+juce::uint32 deadlineFromNow()
+{
+    return juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(QuorvelUpdate::getDeadlineMs());
+}
+
+const std::atomic<bool>& neverStop()
+{
+    static const std::atomic<bool> flag{false};
+    return flag;
+}
+
+/** Whether the framework's JSON parser may be given the text. It recurses once per nesting level
+    without a limit, overflows its integer reading past 18 digits, and asserts on an empty member
+    name or a minus sign without a number: all of these are refused here, outside strings (which
+    it also accepts in single quotes). */
+bool isSafeForParser(const juce::String& text)
+{
+    int depth = 0;
+    int digitRun = 0;
+    juce::juce_wchar quote = 0; // inside a string while set
+    bool escaped = false;
+    bool emptyString = false; // the string just closed was ""
+    bool afterString = false; // only whitespace since that string
+    bool afterMinus = false;  // only whitespace since a minus sign
+
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (quote != 0)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == quote)
+            {
+                afterString = true;
+                quote = 0;
+            }
+            else
+                emptyString = false;
+            continue;
+        }
+
+        const bool digit = c >= '0' && c <= '9';
+        digitRun = digit ? digitRun + 1 : 0;
+        if (digitRun > 18)
+            return false;
+
+        if (juce::CharacterFunctions::isWhitespace(c))
+            continue;
+
+        if (afterMinus && !digit)
+            return false;
+        afterMinus = c == '-';
+
+        if (afterString && emptyString && c == ':')
+            return false;
+        afterString = false;
+
+        if (c == '"' || c == '\'')
+        {
+            quote = c;
+            emptyString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > QuorvelUpdate::maxIndexNesting)
+                return false;
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return !afterMinus;
+}
+
+bool hasProperty(const juce::var& object, const char* name)
+{
+    auto* dynamicObject = object.getDynamicObject();
+    return dynamicObject != nullptr && dynamicObject->hasProperty(name);
+}
+
+/** %XX sequences decoded as bytes; the result must be UTF-8 without NUL, else it is empty. */
+juce::String decodeEscapes(const juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    const auto utf8 = text.toStdString();
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+    {
+        if (utf8[i] == '%' && i + 2 < utf8.size())
+        {
+            const int high =
+                juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(utf8[i + 1]));
+            const int low =
+                juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(utf8[i + 2]));
+            if (high >= 0 && low >= 0)
+            {
+                bytes.writeByte(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        bytes.writeByte(utf8[i]);
+    }
+
+    const auto* data = static_cast<const char*>(bytes.getData());
+    const auto size = bytes.getDataSize();
+    if (std::memchr(data, 0, size) != nullptr ||
+        !juce::CharPointer_UTF8::isValidString(data, static_cast<int>(size)))
+        return {};
+    return juce::String::fromUTF8(data, static_cast<int>(size));
+}
+
+/** The file name an image URL gives: the decoded path's last segment, made legal; empty when
+    nothing usable is left. */
+juce::String fileNameFromURL(const juce::String& address)
+{
+    auto path = address.fromFirstOccurrenceOf("://", false, false);
+    const int pathStart = path.indexOfChar('/');
+    if (pathStart < 0)
+        return {};
+    path = path.substring(pathStart);
+    for (auto end : {"?", "#"})
+        path = path.upToFirstOccurrenceOf(end, false, false);
+
+    const auto name =
+        juce::File::createLegalFileName(decodeEscapes(path).fromLastOccurrenceOf("/", false, false));
+    if (name.isEmpty() || name == "." || name == "..")
+        return {};
+    return name;
+}
+
+bool sameContent(const juce::MemoryBlock& data, const juce::String& checksum)
+{
+    return juce::MD5(data).toHexString() == checksum;
+}
+
+/** Writes the image and reads it back; on any failure what was written is deleted. */
+bool writeVerified(const juce::File& destination, const juce::MemoryBlock& data, const juce::String& checksum)
+{
+    if (destination.exists() && (destination.isDirectory() || !destination.deleteFile()))
+        return false;
+
+    bool written = false;
+    {
+        juce::FileOutputStream out(destination, 16384);
+        if (!out.openedOk())
+            return false;
+        written = out.write(data.getData(), data.getSize());
+        out.flush();
+        written = written && out.getStatus().wasOk();
+    }
+
+    juce::MemoryBlock readBack;
+    if (written && destination.loadFileAsData(readBack) && readBack.getSize() == data.getSize() &&
+        sameContent(readBack, checksum))
+        return true;
+
+    destination.deleteFile();
+    return false;
+}
+
+/** Makes the folder when missing, for the user alone. */
+bool makePrivateFolder(const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
+    const auto path = folder.getFullPathName();
+    return ::mkdir(path.toRawUTF8(), 0700) == 0 && ::chmod(path.toRawUTF8(), 0700) == 0;
+}
+
+template <typename Answer> class AsyncAnswer : public QuorvelUpdate::PendingAnswer
+{
+public:
+    using Operation = std::function<Answer(const std::atomic<bool>& stop)>;
+
+    AsyncAnswer(Operation operation, std::function<void(Answer)> onAnswer)
+        : shared(std::make_shared<Shared>())
+    {
+        shared->onAnswer = std::move(onAnswer);
+        WorkerThreads::get().start(
+            [s = shared, operation = std::move(operation)]
+            {
+                auto answer = operation(s->stop);
+                if (s->stop)
+                    return;
+                juce::MessageManager::callAsync(
+                    [s, answer]
+                    {
+                        if (s->stop)
+                            return;
+                        s->stop = true;
+                        auto callback = std::move(s->onAnswer);
+                        if (callback)
+                            callback(answer);
+                    });
+            },
+            [s = shared] { s->stop = true; });
+    }
+
+    ~AsyncAnswer() override
+    {
+        // The callback goes here, on the message thread, never with the worker's last reference.
+        shared->stop = true;
+        auto callback = std::move(shared->onAnswer);
+    }
+
+private:
+    struct Shared
+    {
+        std::atomic<bool> stop{false};
+        std::function<void(Answer)> onAnswer; // touched on the message thread only
+    };
+
+    std::shared_ptr<Shared> shared;
+};
+
+} // namespace
 
 juce::var QuorvelUpdate::downloadUpdateData()
 {
+    return downloadUpdateData(neverStop());
+}
+
+juce::var QuorvelUpdate::downloadUpdateData(const std::atomic<bool>& stop)
+{
+    const auto deadline = deadlineFromNow();
+
+    std::vector<std::unique_ptr<Downloader>> downloaders;
+    for (const auto& address : getServerURLs())
+    {
+        downloaders.push_back(std::make_unique<Downloader>(address));
+        downloaders.back()->start(maxIndexBytes, deadline);
+    }
+
+    const auto prefix = [](const Downloader& d)
+    {
+        return "Error: Updare URL: " + d.getURL().toString(false);
+    };
+
+    juce::var index;
+    while (index.isVoid() && !downloaders.empty() && !stop)
+    {
+        juce::Thread::sleep(1);
+
+        // Past the deadline every fetch still running has given up as well.
+        const bool late = static_cast<juce::int32>(juce::Time::getMillisecondCounter() - deadline) >= 0;
+
+        for (auto it = downloaders.begin(); it != downloaders.end(); ++it)
+        {
+            auto& downloader = **it;
+            if (!downloader.isDone() && !late)
+                continue;
+
+            if (!downloader.hasTask())
+                juce::Logger::writeToLog(prefix(downloader) + ":  failed with no task");
+            else if (!downloader.isDone() || downloader.failed())
+                juce::Logger::writeToLog(prefix(downloader) + ":  failed with error");
+            else
+            {
+                index = parseAndValidate(downloader.takeText());
+                if (index.isVoid())
+                    juce::Logger::writeToLog(prefix(downloader) + ":  parsing failed");
+                else
+                    juce::Logger::writeToLog("Updare URL: " + downloader.getURL().toString(false) +
+                                             " succeeded");
+            }
+            downloaders.erase(it);
+            break;
+        }
+    }
+    // The remaining downloaders are cancelled as they go.
+    return index;
+}
+
+juce::var QuorvelUpdate::parseAndValidate(const juce::String& text)
+{
+    if (text.isEmpty() || text.getNumBytesAsUTF8() > maxIndexBytes || !isSafeForParser(text))
+        return {};
+
+    juce::var parsed;
+    if (juce::JSON::parse(text, parsed).failed() || !parsed.isObject() || !parsed["products"].isArray())
+        return {};
+    return parsed;
+}
+
+juce::var QuorvelUpdate::findReleaseIn(const juce::var& index, const juce::String& product,
+                                       const juce::String& component)
+{
+    const auto* products = index["products"].getArray();
+    if (products == nullptr)
+        return {};
+
+    const auto productName = product.toLowerCase();
+    for (const auto& entry : *products)
+    {
+        // A product without a name matches nothing, not even an empty name.
+        if (!hasProperty(entry, "name") || entry["name"].toString().toLowerCase() != productName)
+            continue;
+
+        if (const auto* components = entry["components"].getArray())
+            for (const auto& candidate : *components)
+                if (candidate["name"].toString().toLowerCase() == component &&
+                    candidate["latest_release"].isObject())
+                    return candidate["latest_release"];
+    }
     return {};
 }
-juce::var QuorvelUpdate::parseAndValidate(const juce::String&)
+
+juce::var QuorvelUpdate::findLatestRelease(const juce::String& product, const juce::String& component)
 {
-    return {};
+    return findLatestRelease(product, component, neverStop());
 }
-juce::var QuorvelUpdate::findLatestRelease(const juce::String&, const juce::String&)
+
+juce::var QuorvelUpdate::findLatestRelease(const juce::String& product, const juce::String& component,
+                                           const std::atomic<bool>& stop)
 {
-    return {};
+    return findReleaseIn(downloadUpdateData(stop), product, component);
 }
-juce::String QuorvelUpdate::getLatestVersionString(const juce::String&, const juce::String&)
+
+juce::String QuorvelUpdate::getLatestVersionString(const juce::String& product, const juce::String& component)
 {
-    return {};
+    return versionOf(findLatestRelease(product, component));
 }
-std::int16_t QuorvelUpdate::getLatestDeviceReleaseNumber(const juce::String&, const juce::String&)
+
+std::int16_t QuorvelUpdate::getLatestDeviceReleaseNumber(const juce::String& product,
+                                                         const juce::String& component)
 {
-    return -1;
+    return deviceReleaseNumberOf(findLatestRelease(product, component));
 }
-juce::String QuorvelUpdate::downloadLatestVersion(const juce::String&, const juce::String&,
-                                                  const juce::String&)
+
+juce::String QuorvelUpdate::versionOf(const juce::var& release)
 {
-    return {};
+    if (!release.isObject())
+        return {};
+    return release["version"].toString();
 }
-juce::String QuorvelUpdate::versionOf(const juce::var&)
+
+std::int16_t QuorvelUpdate::deviceReleaseNumberOf(const juce::var& release)
 {
-    return {};
+    if (!release.isObject())
+        return -1;
+
+    // Kept to its low 16 bits; a fraction is cut off, and a number beyond any integer counts as 0.
+    const auto& number = release["device_release_number"];
+    juce::int64 value = 0;
+    if (number.isDouble())
+    {
+        const double d = number;
+        if (std::isfinite(d) && std::abs(d) < 9.0e18)
+            value = static_cast<juce::int64>(d);
+    }
+    else
+        value = static_cast<juce::int64>(number);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<juce::uint64>(value) & 0xffffu));
 }
-std::int16_t QuorvelUpdate::deviceReleaseNumberOf(const juce::var&)
+
+juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, const juce::String& component,
+                                                  const juce::String& folder)
 {
-    return -1;
+    return downloadLatestVersion(product, component, folder, neverStop());
+}
+
+juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, const juce::String& component,
+                                                  const juce::String& folder, const std::atomic<bool>& stop)
+{
+    auto folderPath = folder.isEmpty() ? getDefaultUpdateFolder() : folder;
+    // A folder, not a prefix: without the separator the image would land beside it.
+    if (!folderPath.endsWithChar('/'))
+        folderPath << '/';
+    if (!juce::File::isAbsolutePath(folderPath))
+        return {};
+    const juce::File destinationFolder(folderPath);
+
+    const auto release = findLatestRelease(product, component, stop);
+    if (release.isVoid() || stop)
+        return {};
+
+    const auto checksum = release["checksum"].toString();
+    juce::Logger::writeToLog(juce::JSON::toString(release, false));
+    const auto& binary = release["binary"];
+    juce::Logger::writeToLog(binary["url"].toString());
+
+    if (!release.isObject() || !binary["url"].isString())
+        return {};
+
+    // Sent exactly as written, with blanks escaped: parsing it would rewrite its query.
+    const auto address = binary["url"].toString().replace(" ", "%20");
+    const auto url = juce::URL::createWithoutParsing(address);
+    const auto name = fileNameFromURL(address);
+    if (!url.isWellFormed() || !HttpFetch::isAllowed(url) || name.isEmpty())
+        return {};
+
+    HttpFetch fetch(url, maxImageBytes, deadlineFromNow());
+    if (!fetch.waitUntilDone(stop) || fetch.getOutcome() != HttpFetch::Outcome::complete)
+        return {};
+    const auto image = fetch.takeBody();
+    if (!sameContent(image, checksum))
+        return {};
+
+    if (!destinationFolder.isDirectory() && !destinationFolder.createDirectory())
+        return {};
+    const auto destination = destinationFolder.getChildFile(name);
+    if (destination.getParentDirectory() != destinationFolder || !writeVerified(destination, image, checksum))
+        return {};
+    return destination.getFullPathName();
 }
 
 std::unique_ptr<QuorvelUpdate::PendingAnswer>
-QuorvelUpdate::findLatestReleaseAsync(const juce::String&, const juce::String&,
+QuorvelUpdate::findLatestReleaseAsync(const juce::String& product, const juce::String& component,
                                       std::function<void(juce::var)> onAnswer)
 {
-    juce::MessageManager::callAsync([onAnswer] { onAnswer({}); });
-    return std::make_unique<PendingAnswer>();
+    return std::make_unique<AsyncAnswer<juce::var>>([product, component](const std::atomic<bool>& stop)
+                                                    { return findLatestRelease(product, component, stop); },
+                                                    std::move(onAnswer));
 }
 
 std::unique_ptr<QuorvelUpdate::PendingAnswer>
-QuorvelUpdate::downloadLatestVersionAsync(const juce::String&, const juce::String&, const juce::String&,
+QuorvelUpdate::downloadLatestVersionAsync(const juce::String& product, const juce::String& component,
+                                          const juce::String& folder,
                                           std::function<void(juce::String)> onAnswer)
 {
-    juce::MessageManager::callAsync([onAnswer] { onAnswer({}); });
-    return std::make_unique<PendingAnswer>();
+    return std::make_unique<AsyncAnswer<juce::String>>(
+        [product, component, folder](const std::atomic<bool>& stop)
+        { return downloadLatestVersion(product, component, folder, stop); },
+        std::move(onAnswer));
 }
 
-void QuorvelUpdate::setServerURLs(const juce::StringArray&) {}
+void QuorvelUpdate::setServerURLs(const juce::StringArray& urls)
+{
+    auto& s = settings();
+    const std::lock_guard<std::mutex> l(s.lock);
+    s.urls = urls;
+}
+
 juce::StringArray QuorvelUpdate::getServerURLs()
 {
-    return {};
+    auto& s = settings();
+    const std::lock_guard<std::mutex> l(s.lock);
+    return s.urls.isEmpty() ? defaultServerURLs() : s.urls;
 }
-void QuorvelUpdate::setDeadlineMs(int) {}
+
+void QuorvelUpdate::setDeadlineMs(int milliseconds)
+{
+    auto& s = settings();
+    const std::lock_guard<std::mutex> l(s.lock);
+    s.deadlineMs = juce::jmax(1, milliseconds);
+}
+
 int QuorvelUpdate::getDeadlineMs()
 {
-    return 15000;
+    auto& s = settings();
+    const std::lock_guard<std::mutex> l(s.lock);
+    return s.deadlineMs;
 }
+
 juce::String QuorvelUpdate::getDefaultUpdateFolder()
 {
-    return {};
+    const char* fromEnvironment = std::getenv("XDG_CACHE_HOME");
+    const auto cacheHome =
+        fromEnvironment != nullptr && juce::File::isAbsolutePath(fromEnvironment)
+            ? juce::File(fromEnvironment)
+            : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".cache");
+    const auto vendor = cacheHome.getChildFile("Quorvel");
+    const auto line = vendor.getChildFile("Vyx");
+    const auto folder = line.getChildFile("Update");
+    for (const auto& step : {cacheHome, vendor, line, folder})
+        if (!makePrivateFolder(step))
+            break;
+    return folder.getFullPathName() + "/";
 }

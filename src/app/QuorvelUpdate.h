@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,11 @@ public:
     static juce::var parseAndValidate(const juce::String& text);
     /** The component's "latest_release" object for the product, or void. */
     static juce::var findLatestRelease(const juce::String& product, const juce::String& component);
+    /** The same search in an index already at hand: products by name in lower case, then the first
+        component whose name in lower case equals `component` as given and whose "latest_release"
+        is an object. Anything that is not such an index gives void. */
+    static juce::var findReleaseIn(const juce::var& index, const juce::String& product,
+                                   const juce::String& component);
     /** The release's "version" as text; empty without a release. */
     static juce::String getLatestVersionString(const juce::String& product, const juce::String& component);
     /** The release's "device_release_number" as a signed 16-bit value; -1 without a release. */
@@ -63,6 +70,21 @@ public:
     /** How long one fetch may take in all (15 s unless changed). */
     static void setDeadlineMs(int milliseconds);
     static int getDeadlineMs();
-    /** $XDG_CACHE_HOME/Quorvel/Vyx/Update/ (~/.cache when unset or relative), ending in a separator. */
+    /** $XDG_CACHE_HOME/Quorvel/Vyx/Update/ (~/.cache when unset or relative), ending in a separator;
+        the folders missing on the way are made, readable by the user alone. */
     static juce::String getDefaultUpdateFolder();
+
+    /** The largest index and firmware image accepted, and the deepest nesting of the index. */
+    static constexpr std::size_t maxIndexBytes = 1024 * 1024;
+    static constexpr std::size_t maxImageBytes = 64 * 1024 * 1024;
+    static constexpr int maxIndexNesting = 64;
+
+private:
+    // The blocking operations, ending early once `stop` is set (the asynchronous forms set it when
+    // their answer is no longer wanted).
+    static juce::var downloadUpdateData(const std::atomic<bool>& stop);
+    static juce::var findLatestRelease(const juce::String& product, const juce::String& component,
+                                       const std::atomic<bool>& stop);
+    static juce::String downloadLatestVersion(const juce::String& product, const juce::String& component,
+                                              const juce::String& folder, const std::atomic<bool>& stop);
 };

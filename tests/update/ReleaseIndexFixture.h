@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include "app/QuorvelUpdate.h"
+#include "support/AssertionFreeTest.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TemporaryFolder.h"
+
+namespace releaseindextest
+{
+
+/** Sets an environment variable while it lives (unset when the value is empty). */
+struct ScopedEnvironment
+{
+    ScopedEnvironment(const char* variableName, const juce::String& value) : name(variableName)
+    {
+        if (const char* old = std::getenv(name))
+            previous = juce::String(old);
+        set(value);
+    }
+    ~ScopedEnvironment() { set(previous.value_or(juce::String())); }
+
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void set(const juce::String& value)
+    {
+        if (value.isEmpty())
+            ::unsetenv(name);
+        else
+            ::setenv(name, value.toRawUTF8(), 1);
+    }
+
+    const char* name;
+    std::optional<juce::String> previous;
+};
+
+inline juce::String md5Of(const std::string& bytes)
+{
+    return juce::MD5(bytes.data(), bytes.size()).toHexString();
+}
+
+/** An index with one product holding the firmware component's release. */
+inline std::string indexWith(const juce::String& product, const juce::String& component,
+                             const juce::String& version, int releaseNumber, const juce::String& imageURL,
+                             const juce::String& checksum)
+{
+    return (R"({"products":[{"name":")" + product + R"(","components":[{"name":")" + component +
+            R"(","latest_release":{"version":")" + version + R"(","device_release_number":)" +
+            juce::String(releaseNumber) + R"(,"checksum":")" + checksum + R"(","binary":{"url":")" +
+            imageURL + R"("}}}]}]})")
+        .toStdString();
+}
+
+/** A scripted mirror, a deadline of 1 s and an update cache in a temporary folder; the mirrors
+    and the deadline are put back afterwards. */
+class ReleaseIndexTest : public zeltest::AssertionFreeTest
+{
+protected:
+    ReleaseIndexTest() : cacheHomeSetting("XDG_CACHE_HOME", cacheHome.folder.getFullPathName())
+    {
+        QuorvelUpdate::setDeadlineMs(1000);
+        QuorvelUpdate::setServerURLs({server.url("/products.json")});
+    }
+
+    ~ReleaseIndexTest() override
+    {
+        QuorvelUpdate::setServerURLs({});
+        QuorvelUpdate::setDeadlineMs(15000);
+    }
+
+    /** Serves the image at the path and an index whose release points at it with its MD5. */
+    void publishImage(const juce::String& imagePath, const std::string& image,
+                      const juce::String& urlInIndex = {})
+    {
+        server.setReply(imagePath, {200, image});
+        server.setReply(
+            "/products.json",
+            {200, indexWith("ZEL 16", "firmware-img", "2.1", 512,
+                            urlInIndex.isEmpty() ? server.url(imagePath) : urlInIndex, md5Of(image))});
+    }
+
+    zeltest::ScriptedHttpServer server;
+    zeltest::TemporaryFolder cacheHome{"zel-cache"};
+    ScopedEnvironment cacheHomeSetting;
+};
+
+} // namespace releaseindextest
