@@ -11,6 +11,7 @@
 #include "ui/dialogues/FirmwareUpdateInterface.h"
 #include "usb_device/UsbDevice.h"
 #include "usb_device/UsbDfu.h"
+#include "utility/ListenerArray.h"
 
 /** The window in which a firmware file is written to the interface over DFU, and the thread
     "Uac Firmware update monitor" that drives the device: back to its factory image when the
@@ -72,7 +73,7 @@ public:
     void initFirmwareUpdate();
 
     /** The device left the bus. The dialogue keeps only its IDs from now on; in state 0 it closes
-        as Cancel would. */
+        as Cancel would. Another device leaving changes nothing. */
     void deviceRemoved(UacLib::UsbDevice* device);
 
     State getState() const { return static_cast<State>(state.load()); }
@@ -94,19 +95,45 @@ public:
     void usbDfuStatusUpdate(UacLib::UsbDfu* dfu, UacLib::UsbDfu::Status status) override;
 
 private:
+    /** How a wait for a DFU job ended. */
+    enum class JobEnd
+    {
+        complete,
+        failed,
+        silent,
+        stopped
+    };
+
     void run() override;
+    void initUI();
+    void makeDfuJob(UacLib::UsbDevice* forDevice);
+    /** One wait of the monitor thread; false when the thread must stop. */
+    bool pause();
+    JobEnd waitUntilDfuIdleOrFailed();
+    /** Records state 4; the panel hears of failures the job did not report itself. */
+    void fail(const juce::String& message, bool reportToPanel);
+    /** Hands the end of the update to the message thread. */
+    void announceEnd(bool reportFailureToPanel);
+    juce::File getFirmwareFile() const;
 
     bool requiresFirmwareRevert;
     bool requiresIdentifiedUpdateImage;
     std::atomic<int> state{notStarted};
     std::atomic<double> progress{0.0};
-    juce::Array<Listener*> listeners;
+    utility::ListenerArray<Listener> listeners;
     FirmwareUpdateInterface* panel = nullptr;
     juce::String firmwareFile;
     std::unique_ptr<UacLib::UsbDfu> dfu;
     std::atomic<UacLib::UsbDevice*> device{nullptr};
     VyxTypes::GUI_STYLE guiStyle;
     Timing timing;
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    /** The thread runs once per dialogue. */
+    bool threadStarted = false;
+    /** Counts the DFU job's reports, so the monitor thread can tell a job that went silent. */
+    std::atomic<int> dfuReports{0};
+    juce::WeakReference<FirmwareUpdateDialogue> weakThis;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(FirmwareUpdateDialogue)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FirmwareUpdateDialogue)
