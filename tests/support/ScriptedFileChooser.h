@@ -1,6 +1,7 @@
 #pragma once
 
-// The settings file dialogue answered by a script, for tests of the preset screens.
+// The settings file dialogue answered by a script, for tests of the preset screens and the
+// firmware source chooser.
 
 #include <deque>
 #include <vector>
@@ -20,6 +21,9 @@ public:
         juce::String title;
         bool forSaving = false;
         bool warnAboutOverwriting = false;
+        /** Only for a dialogue that was given them. */
+        juce::File initialFolder;
+        juce::String patterns;
     };
 
     ScriptedFileChooser() { quorvel::SettingsFileChooser::setForTesting(this); }
@@ -28,6 +32,13 @@ public:
     juce::File browseForFileToOpen(const juce::String& title) override
     {
         requests.push_back({title, false, false});
+        return next();
+    }
+
+    juce::File browseForFileToOpen(const juce::String& title, const juce::File& initialFolder,
+                                   const juce::String& patterns) override
+    {
+        requests.push_back({title, false, false, initialFolder, patterns});
         return next();
     }
 

@@ -8,14 +8,23 @@ namespace quorvel
 namespace
 {
 
-/** JUCE's chooser: zenity or kdialog when installed, else its own dialogue. No start folder and no
-    pattern, so the dialogue opens where the system chooses and shows every file. */
+/** JUCE's chooser: zenity or kdialog when installed, else its own dialogue. Settings files get no
+    start folder and no pattern, so the dialogue opens where the system chooses and shows every
+    file. */
 class SystemFileChooser : public SettingsFileChooser
 {
 public:
     juce::File browseForFileToOpen(const juce::String& title) override
     {
         juce::FileChooser chooser(title, juce::File(), juce::String(), true);
+        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+    }
+
+    juce::File browseForFileToOpen(const juce::String& title, const juce::File& initialFolder,
+                                   const juce::String& patterns) override
+    {
+        // File packages stay files: an image is never looked for inside one.
+        juce::FileChooser chooser(title, initialFolder, patterns, true, false);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     }
 

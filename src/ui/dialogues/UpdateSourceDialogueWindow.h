@@ -38,6 +38,9 @@ private:
     UpdateSourceInterface* panelInterface = nullptr;
     std::unique_ptr<juce::Component> panel;
     juce::String filePath;
+    // A download that was still on its way when the run ended is not the user's choice any more.
+    bool runEnded = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE(UpdateSourceDialogueWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UpdateSourceDialogueWindow)
 };
