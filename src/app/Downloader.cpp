@@ -13,7 +13,11 @@ juce::String Downloader::takeText()
 {
     if (fetch == nullptr)
         return {};
-    const auto body = fetch->takeBody();
+    return textOf(fetch->takeBody());
+}
+
+juce::String Downloader::textOf(const juce::MemoryBlock& body)
+{
     const auto* text = static_cast<const char*>(body.getData());
     const auto size = static_cast<int>(body.getSize());
     // Not text at all: nothing to parse.

@@ -27,6 +27,9 @@ public:
 
     const juce::URL& getURL() const { return url; }
 
+    /** A fetched body as text: empty when it is not UTF-8. */
+    static juce::String textOf(const juce::MemoryBlock& body);
+
 private:
     std::unique_ptr<HttpFetch> fetch;
     juce::URL url;

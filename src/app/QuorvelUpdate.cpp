@@ -1,6 +1,8 @@
 #include "app/QuorvelUpdate.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -57,18 +59,25 @@ const std::atomic<bool>& neverStop()
 }
 
 /** Whether the framework's JSON parser may be given the text. It recurses once per nesting level
-    without a limit, overflows its integer reading past 18 digits, and asserts on an empty member
-    name or a minus sign without a number: all of these are refused here, outside strings (which
-    it also accepts in single quotes). */
+    without a limit, overflows its integer reading past 18 digits (an exponent's past 9), and
+    asserts on an empty member name or a minus sign without a number: all of these are refused here, outside
+   strings (which it also accepts in single quotes). */
 bool isSafeForParser(const juce::String& text)
 {
+    bool inObject[QuorvelUpdate::maxIndexNesting + 1] = {}; // per open level: object or array
     int depth = 0;
     int digitRun = 0;
     juce::juce_wchar quote = 0; // inside a string while set
     bool escaped = false;
-    bool emptyString = false; // the string just closed was ""
-    bool afterString = false; // only whitespace since that string
-    bool afterMinus = false;  // only whitespace since a minus sign
+    bool emptyName = false;      // the string being read is a member name, empty so far
+    bool nameExpected = false;   // only whitespace since an object's '{' or ','
+    bool afterMinus = false;     // only whitespace since a minus sign
+    bool exponentDigits = false; // the digits being read are an exponent's
+    juce::juce_wchar before = 0, beforeThat = 0;
+    const auto isExponentMark = [](juce::juce_wchar x)
+    {
+        return x == 'e' || x == 'E';
+    };
 
     for (auto p = text.getCharPointer(); !p.isEmpty();)
     {
@@ -76,24 +85,28 @@ bool isSafeForParser(const juce::String& text)
 
         if (quote != 0)
         {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == quote)
+            if (c == quote && !escaped)
             {
-                afterString = true;
+                // The parser makes an identifier of a member name before it looks further.
+                if (emptyName)
+                    return false;
                 quote = 0;
+                continue;
             }
-            else
-                emptyString = false;
+            escaped = !escaped && c == '\\';
+            emptyName = false;
             continue;
         }
 
         const bool digit = c >= '0' && c <= '9';
+        if (digit && digitRun == 0)
+            exponentDigits =
+                isExponentMark(before) || ((before == '-' || before == '+') && isExponentMark(beforeThat));
         digitRun = digit ? digitRun + 1 : 0;
-        if (digitRun > 18)
+        if (digitRun > (exponentDigits ? 9 : 18))
             return false;
+        beforeThat = before;
+        before = c;
 
         if (juce::CharacterFunctions::isWhitespace(c))
             continue;
@@ -102,22 +115,25 @@ bool isSafeForParser(const juce::String& text)
             return false;
         afterMinus = c == '-';
 
-        if (afterString && emptyString && c == ':')
-            return false;
-        afterString = false;
+        const bool name = nameExpected;
+        nameExpected = false;
 
         if (c == '"' || c == '\'')
         {
             quote = c;
-            emptyString = true;
+            emptyName = name && c == '"';
         }
         else if (c == '[' || c == '{')
         {
             if (++depth > QuorvelUpdate::maxIndexNesting)
                 return false;
+            inObject[depth] = c == '{';
+            nameExpected = c == '{';
         }
         else if ((c == ']' || c == '}') && depth > 0)
             --depth;
+        else if (c == ',')
+            nameExpected = depth > 0 && inObject[depth];
     }
     return !afterMinus;
 }
@@ -206,6 +222,16 @@ bool writeVerified(const juce::File& destination, const juce::MemoryBlock& data,
 
     destination.deleteFile();
     return false;
+}
+
+juce::File homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && juce::File::isAbsolutePath(home))
+        return juce::File(home);
+    if (const auto* entry = ::getpwuid(::getuid());
+        entry != nullptr && juce::File::isAbsolutePath(entry->pw_dir))
+        return juce::File(entry->pw_dir);
+    return juce::File("/tmp");
 }
 
 /** Makes the folder when missing, for the user alone. */
@@ -505,10 +531,9 @@ int QuorvelUpdate::getDeadlineMs()
 juce::String QuorvelUpdate::getDefaultUpdateFolder()
 {
     const char* fromEnvironment = std::getenv("XDG_CACHE_HOME");
-    const auto cacheHome =
-        fromEnvironment != nullptr && juce::File::isAbsolutePath(fromEnvironment)
-            ? juce::File(fromEnvironment)
-            : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".cache");
+    const auto cacheHome = fromEnvironment != nullptr && juce::File::isAbsolutePath(fromEnvironment)
+                               ? juce::File(fromEnvironment)
+                               : homeFolder().getChildFile(".cache");
     const auto vendor = cacheHome.getChildFile("Quorvel");
     const auto line = vendor.getChildFile("Vyx");
     const auto folder = line.getChildFile("Update");

@@ -176,11 +176,16 @@ TEST_F(ReleaseIndexTest, ParseAndValidateAcceptsOnlyAnObjectWithAProductsArray)
         {"{\"products\":[],\"a\":'\"',\"b\":" + nested(70) + "}", false},
         // What the framework's parser cannot read safely.
         {R"({"":1,"products":[]})", false},
+        {"{\"products\":[],\"\"\x01:1}", false}, // the name is read before what follows it
+        {R"({"products":[""],"a":""})", true},
         {R"({"products":[],"n":12345678901234567890123})", false},
         {R"({"products":[],"n":-x})", false},
         {R"({"products":[],"n":-})", false},
         {R"({"products":[],"n":- 5})", true},
         {R"({"products":[],"n":1e-5})", true},
+        {R"({"products":[],"n":-1.5E+123456789})", true},
+        {R"({"products":[],"n":1e-1234567890})", false},
+        {R"({"products":[],"n":1E9560124383})", false},
         {R"({"products":[]} trailing)", true},
     };
     for (const auto& c : cases)
