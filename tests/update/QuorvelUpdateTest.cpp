@@ -32,6 +32,11 @@ struct MirrorCase
     const char* secondLine; // the end of the second's; nullptr when it is not looked at
 };
 
+void PrintTo(const MirrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class QuorvelUpdateMirrorTest : public ReleaseIndexTest, public ::testing::WithParamInterface<MirrorCase>
 {
 };
