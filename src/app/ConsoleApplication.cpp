@@ -1,6 +1,7 @@
 #include "app/ConsoleApplication.h"
 
 #include "app/CommandLine.h"
+#include "app/UpdateManager.h"
 #include "app/WindowManager.h"
 #include "app/platform/ShellPlatform.h"
 #include "model/SaveRestore.h"
@@ -15,6 +16,7 @@ ConsoleApplication::ConsoleApplication() = default;
 ConsoleApplication::~ConsoleApplication()
 {
     windowManager.reset();
+    updateManager.reset();
 }
 
 ConsoleApplication* ConsoleApplication::getApp()
@@ -59,6 +61,13 @@ void ConsoleApplication::initialise(const juce::String&)
     createUpdateManager();
 }
 
+void ConsoleApplication::createUpdateManager()
+{
+    // A reserved placeholder host: the stand-in updater never contacts it.
+    updateManager = std::make_unique<UpdateManager>(
+        juce::URL("https://updates.quorvel.example/components/vyx-app-mac/appcast"));
+}
+
 void ConsoleApplication::shutdown()
 {
     windowManager.reset();
@@ -77,7 +86,10 @@ void ConsoleApplication::handleSecondLaunch(const juce::String& commandLine, She
     switch (CommandLine::handOverActionFor(commandLine))
     {
     case CommandLine::HandOver::quit:
-        host.requestQuit();
+        if (auto* windows = host.getWindowManager())
+            windows->requestQuit();
+        else
+            host.requestQuit();
         break;
     case CommandLine::HandOver::hide:
         if (auto* commands = host.getCommandManager())
@@ -104,7 +116,10 @@ void ConsoleApplication::systemRequestedQuit()
             windowManager->saveState(false);
         return;
     }
-    quit();
+    if (windowManager != nullptr)
+        windowManager->requestQuit();
+    else
+        requestQuit();
 }
 
 void ConsoleApplication::suspended()

@@ -6,13 +6,14 @@
 
 #include "app/ShellHost.h"
 
+class UpdateManager;
 class WindowManager;
 
 namespace quorvel
 {
 
 /** The application object: name, version, command line, the hand-over of a second launch, and
-    owner of the shell's long-lived objects (command manager, window manager). */
+    owner of the shell's long-lived objects (update manager, window manager, command manager). */
 class ConsoleApplication : public juce::JUCEApplication, public ShellHost
 {
 public:
@@ -29,7 +30,8 @@ public:
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted(const juce::String& commandLine) override;
-    /** Refused while a modal box is open; the state is saved either way. */
+    /** Refused while a modal box is open (the state is saved either way); otherwise the window
+        manager decides, as for every quit. */
     void systemRequestedQuit() override;
     void suspended() override;
     void resumed() override;
@@ -40,19 +42,21 @@ public:
     juce::ApplicationCommandTarget* getApplicationCommandTarget() override { return this; }
     void requestQuit() override { quit(); }
     bool isStillInitialising() override { return isInitialising(); }
+    UpdateManager* getUpdateManager() override { return updateManager.get(); }
 
-    /** What a second launch's command line asks for, carried out on the host: "-exitall" quits,
-        "-hide" closes the windows (asynchronously, through the "Close" command), anything else
-        shows the windows. */
+    /** What a second launch's command line asks for, carried out on the host: "-exitall" quits
+        (through the window manager when there is one), "-hide" closes the windows (asynchronously, through
+       the "Close" command), anything else shows the windows. */
     static void handleSecondLaunch(const juce::String& commandLine, ShellHost& host);
 
     /** Sets "gui-type" to the value in the saved state of every product that has a saved "gui". */
     static void setAllGuiTypes(const juce::String& guiType);
 
 private:
-    /** Where the application-update framework is set up once it exists; nothing yet. */
-    void createUpdateManager() {}
+    /** Sets up the application-update wrapper on its feed; no check is started. */
+    void createUpdateManager();
 
+    std::unique_ptr<UpdateManager> updateManager;
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
 };

@@ -4,6 +4,7 @@
 
 class WindowManager;
 class AccessibilityModelAnnouncer;
+class UpdateManager;
 
 namespace quorvel
 {
@@ -27,6 +28,8 @@ public:
     virtual void requestQuit() = 0;
     /** True while the application's start-up is still running. */
     virtual bool isStillInitialising() = 0;
+    /** The application-update wrapper, or null where there is none. */
+    virtual UpdateManager* getUpdateManager() { return nullptr; }
 
     /** The test's host while one is set, else the running application object, else null. */
     static ShellHost* getCurrent();

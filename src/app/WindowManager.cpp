@@ -20,6 +20,8 @@
 #include "products/factories/ProductFactory.h"
 #include "ui/console/PresetManagmentInterface.h"
 #include "ui/controls/MeterTimer.h"
+#include "ui/dialogues/GenericProgressDialogueWindow.h"
+#include "ui/dialogues/UpdateSourceDialogueWindow.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "usb_device/QuorvelUsbIds.h"
 #include "usb_device/UsbAudioDevice.h"
@@ -182,6 +184,11 @@ WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
 WindowManager::~WindowManager()
 {
     stopTimer();
+    // An index answer still on its way is dropped.
+    pendingRelease.reset();
+    if (listeningForAppUpdate)
+        if (auto* updates = host.getUpdateManager())
+            updates->removeListener(this);
     if (auto* commandManager = host.getCommandManager())
         if (commandManager->getFirstCommandTarget(0) == this)
             commandManager->setFirstCommandTarget(nullptr);
@@ -203,6 +210,11 @@ WindowManager::~WindowManager()
         connectedDevice->close();
     connectedDevice = nullptr;
     audioDevice.reset();
+    // The dialogue's destructor stops its monitor thread; its window is drawn with the
+    // look-and-feel, which goes later.
+    updateProgressBox.reset();
+    updateDialogue.reset();
+    sourceChooser.reset();
     systemTrayIcon.reset();
     guiElement.reset();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
@@ -270,15 +282,17 @@ void WindowManager::deviceAdded(UacLib::UsbDevice* device)
     const bool relevant =
         device == nullptr || reconnectPending || device->getNumConfigurationDescriptors() >= 2;
 
-    // A box of ours runs the message loop: an arrival now would connect the device underneath
-    // it. It waits until the box has closed, and the device is looked for again then.
-    if (modalDepth > 0)
+    // A box of ours runs the message loop, and the firmware check spans several: an arrival now
+    // would connect a device underneath them. It waits until they have ended, and the device is
+    // looked for again then.
+    if (modalDepth > 0 || firmwareCheckRunning)
     {
         arrivalDeferred = arrivalDeferred || relevant;
         return;
     }
 
-    if (!relevant || isDeviceConnected())
+    // The update dialogue connects the device itself once it closes.
+    if (!relevant || isDeviceConnected() || updateDialogue != nullptr)
         return;
     if (!findDeviceConnectIfPresent())
         return;
@@ -307,6 +321,21 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
     if (device == nullptr || device != connectedDevice)
         return;
 
+    ++connectionSerial;
+
+    // An index answer for this device is of no use any more.
+    if (awaitingRelease)
+    {
+        awaitingRelease = false;
+        pendingRelease.reset();
+        abandonFirmwareCheck();
+    }
+
+    // The dialogue must not keep the handle the device list is about to delete. Before the
+    // transfer it closes as Cancel would, and firmwareUpdateClosed deletes it.
+    if (updateDialogue != nullptr)
+        updateDialogue->deviceRemoved(device);
+
     systemTrayIcon->destroyModelAnnouncer();
     const bool hadWindows = closeGui();
     productFactory.reset();
@@ -315,6 +344,13 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
     connectedDevice = nullptr;
     menuItemsChanged();
     commands().commandStatusChanged();
+
+    // Without a transfer that brings the device back, nothing is left to reopen.
+    if (updateDialogue == nullptr && reopenAfterUpdate)
+    {
+        reopenAfterUpdate = false;
+        applyDockIconRule();
+    }
 
     if (hadWindows)
         showNoDeviceWindow();
@@ -364,6 +400,7 @@ bool WindowManager::findDeviceConnectIfPresent()
         }
 
         connectedDevice = device;
+        ++connectionSerial;
         audioDevice.reset();
         if (UacLib::UsbAudioDevice::isUsbAudioDevice(device))
         {
@@ -444,12 +481,321 @@ void WindowManager::displayFirmwareUpdateRequiredModal()
         false, false);
 }
 
+bool WindowManager::shouldAllowFirmwareUpdate(std::int16_t latestDeviceRelease) const
+{
+    if (connectedDevice == nullptr)
+        return false;
+    return latestDeviceRelease == -1 ||
+           static_cast<std::int16_t>(connectedDevice->getDeviceReleaseNumber()) < latestDeviceRelease;
+}
+
 void WindowManager::performCheckForFirmwareUpdate()
 {
-    if (firmwareCheckHandler)
-        firmwareCheckHandler();
-    else
-        juce::Logger::writeToLog("Firmware check requested; this version cannot update firmware");
+    if (firmwareCheckRunning || updateDialogue != nullptr)
+        return;
+    // A check asked for asynchronously may find the device gone.
+    if (connectedDevice == nullptr || product == nullptr)
+        return;
+
+    firmwareCheckRunning = true;
+    awaitingRelease = true;
+    checkedConnection = connectionSerial;
+
+    // The index is read on a worker; the check goes on when it answers.
+    juce::WeakReference<WindowManager> self(this);
+    pendingRelease =
+        QuorvelUpdate::findLatestReleaseAsync(product->getName(), product->getFirmwareUpdateComponentName(),
+                                              [self](juce::var release)
+                                              {
+                                                  if (auto* windowManager = self.get())
+                                                      windowManager->firmwareCheckAnswered(release);
+                                              });
+}
+
+bool WindowManager::checkedDeviceStillConnected() const
+{
+    return connectedDevice != nullptr && connectionSerial == checkedConnection;
+}
+
+void WindowManager::firmwareCheckAnswered(const juce::var& release)
+{
+    // The handle stays until the next check or the end: it is not deleted from inside its own
+    // answer.
+    if (!awaitingRelease)
+        return;
+    awaitingRelease = false;
+    if (!checkedDeviceStillConnected())
+    {
+        abandonFirmwareCheck();
+        return;
+    }
+
+    juce::WeakReference<WindowManager> self(this);
+
+    if (!shouldAllowFirmwareUpdate(QuorvelUpdate::deviceReleaseNumberOf(release)))
+    {
+        const auto answer =
+            showCountedBox("Firmware is up to date", TRANS("Your firmware is already up to date."), false);
+        if (self == nullptr)
+            return;
+        // OK with the command key held goes on all the same.
+        if (answer.button != 1 || !answer.modifiers.isCommandDown())
+        {
+            endFirmwareCheck();
+            return;
+        }
+        if (!checkedDeviceStillConnected())
+        {
+            abandonFirmwareCheck();
+            return;
+        }
+    }
+
+    reopenAfterUpdate = !openWindows.empty();
+
+    bool nextPressed = false;
+    sourceChooser = std::make_unique<UpdateSourceDialogueWindow>(
+        product->getName(), product->getFirmwareUpdateComponentName(), guiStyle);
+    sourceChooser->onUpdateClicked = [&nextPressed]
+    {
+        nextPressed = true;
+    };
+
+    closeGui();
+
+    setDialogueVisible(true);
+    ++modalDepth;
+    const auto path = sourceChooser->showModalDialogue({}, nullptr);
+    if (self == nullptr)
+        return;
+    --modalDepth;
+    sourceChooser.reset();
+    setDialogueVisible(false);
+
+    if (!checkedDeviceStillConnected())
+    {
+        abandonFirmwareCheck();
+        return;
+    }
+
+    updateDialogue = std::make_unique<FirmwareUpdateDialogue>(path, connectedDevice, guiStyle,
+                                                              product->requiresFirmwareRevert(),
+                                                              product->requiresIdentifiedUpdateImage());
+
+    if (path.isNotEmpty() && updateDialogue->isFirmwareFileSupported())
+    {
+        // Lowered when the update dialogue closes.
+        setDialogueVisible(true);
+        showModalBox("Warning", TRANS("Please Quit any applications currently using the interface."), true,
+                     false);
+        if (self == nullptr)
+            return;
+        if (!checkedDeviceStillConnected())
+        {
+            updateDialogue.reset();
+            setDialogueVisible(false);
+            abandonFirmwareCheck();
+            return;
+        }
+
+        if (quorvelInterface != nullptr)
+            quorvelInterface->getPollingTimer().stop();
+
+        updateDialogue->addListener(this);
+        updateDialogue->onFinished = [self]
+        {
+            if (auto* windowManager = self.get())
+                windowManager->firmwareUpdateFinished();
+        };
+        if (!updateDialogue->isOnDesktop())
+            updateDialogue->addToDesktop();
+        updateDialogue->setVisible(true);
+        endFirmwareCheck();
+        return;
+    }
+
+    updateDialogue.reset();
+    if (nextPressed)
+    {
+        showCountedBox(
+            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The specified file is not supported."),
+            false);
+        if (self == nullptr)
+            return;
+    }
+    if (reopenAfterUpdate)
+        invokeAsync(showMainWindow);
+    endFirmwareCheck();
+}
+
+void WindowManager::endFirmwareCheck()
+{
+    firmwareCheckRunning = false;
+    releaseDeferredArrivals();
+}
+
+void WindowManager::abandonFirmwareCheck()
+{
+    reopenAfterUpdate = false;
+    applyDockIconRule();
+    endFirmwareCheck();
+}
+
+void WindowManager::firmwareUpdating()
+{
+    systemTrayIcon->destroyModelAnnouncer();
+    if (connectedDevice != nullptr)
+        connectedDevice->close();
+    // The factory was built on the root object and holds it: both go. The audio device stays
+    // until the device leaves the bus.
+    productFactory.reset();
+    quorvelInterface.reset();
+    reconnectPending = true;
+    menuItemsChanged();
+    commands().commandStatusChanged();
+}
+
+void WindowManager::firmwareUpdateClosed()
+{
+    // The dialogue allows its listener to delete it from this call.
+    updateDialogue.reset();
+    setDialogueVisible(false);
+
+    // No transfer took place: the device is as it was.
+    if (quorvelInterface != nullptr)
+        quorvelInterface->getPollingTimer().start();
+
+    if (reconnectPending)
+    {
+        reconnectPending = false;
+        connectAfterUpdate();
+    }
+    else if (reopenAfterUpdate)
+    {
+        invokeAsync(showMainWindow);
+    }
+}
+
+void WindowManager::reconnectAfterFirmwareUpdate()
+{
+    connectAfterUpdate();
+}
+
+void WindowManager::connectAfterUpdate()
+{
+    if (!findDeviceConnectIfPresent())
+    {
+        // The device may still come back; its arrival then opens the recorded windows.
+        reopenAfterUpdate = false;
+        applyDockIconRule();
+        return;
+    }
+
+    if (firmwareNeedsUpdating(connectedDevice) || audioDevice == nullptr)
+    {
+        // Still in its update mode or still too old: no root object on it, the update offered
+        // again once the dialogue's callback has returned.
+        reopenAfterUpdate = false;
+        applyDockIconRule();
+        juce::MessageManager::callAsync(
+            [self = juce::WeakReference<WindowManager>(this)]
+            {
+                auto* windowManager = self.get();
+                if (windowManager == nullptr || !windowManager->isDeviceConnected())
+                    return;
+                windowManager->displayFirmwareUpdateRequiredModal();
+                if (self != nullptr)
+                    windowManager->performCheckForFirmwareUpdate();
+            });
+        return;
+    }
+
+    createQuorvelInterface();
+    if (reopenAfterUpdate)
+        launchGuiIfConnected();
+    closeNoDeviceWindow();
+    applyDockIconRule();
+}
+
+void WindowManager::firmwareUpdateFinished()
+{
+    if (!quitDeferred)
+        return;
+    quitDeferred = false;
+    saveState(false);
+    host.requestQuit();
+}
+
+void WindowManager::requestQuit()
+{
+    // Between the start of a transfer and its end the device may hold half an image.
+    const bool transferRunning = updateDialogue != nullptr && reconnectPending &&
+                                 updateDialogue->getState() != FirmwareUpdateDialogue::completed &&
+                                 updateDialogue->getState() != FirmwareUpdateDialogue::failed;
+    if (transferRunning)
+    {
+        juce::Logger::writeToLog("Quit deferred: firmware update in progress");
+        quitDeferred = true;
+        return;
+    }
+    host.requestQuit();
+}
+
+void WindowManager::performCheckForAppUpdate()
+{
+    auto* updates = host.getUpdateManager();
+    if (updates == nullptr)
+    {
+        // Nothing to ask: as if no application update exists.
+        performCheckForFirmwareUpdate();
+        return;
+    }
+
+    // A box already open is replaced; it counts once.
+    const bool replacing = updateProgressBox != nullptr;
+    updateProgressBox.reset();
+    updateProgressBox = std::make_unique<GenericProgressDialogueWindow>(
+        TRANS("Checking For Updates"), TRANS("Contacting the Quorvel web site for available updates."),
+        updateProgress, guiStyle);
+    if (!replacing)
+        setDialogueVisible(true);
+    updateProgressBox->showDialogue(nullptr);
+    updateProgressBox->setProgressBarPercentageDisplay(true);
+
+    updates->addListener(this);
+    listeningForAppUpdate = true;
+    updates->checkUpdateAvailability();
+}
+
+void WindowManager::updateAvailabilityComplete(UpdateManager::Status status)
+{
+    auto* updates = host.getUpdateManager();
+    if (updateProgressBox != nullptr)
+    {
+        updateProgressBox.reset();
+        setDialogueVisible(false);
+    }
+
+    switch (status)
+    {
+    case UpdateManager::updateFound:
+        if (updates != nullptr)
+            updates->promptInstallationOfAvailableUpdate();
+        break;
+    case UpdateManager::noResult:
+    case UpdateManager::noUpdate:
+        performCheckForFirmwareUpdate();
+        break;
+    }
+
+    if (updates != nullptr)
+        updates->removeListener(this);
+    listeningForAppUpdate = false;
+}
+
+void WindowManager::invokeAsync(juce::CommandID command)
+{
+    commands().invokeDirectly(command, true);
 }
 
 void WindowManager::createQuorvelInterface()
@@ -545,6 +891,9 @@ bool WindowManager::launchGuiIfConnected()
 {
     if (connectedDevice == nullptr || quorvelInterface == nullptr || quorvelInterface->isDeviceRebooting())
         return false;
+    // The check closed the windows on purpose; it reopens them itself.
+    if (firmwareCheckRunning || sourceChooser != nullptr || updateDialogue != nullptr)
+        return false;
 
     if (firmwareNeedsUpdating(connectedDevice))
     {
@@ -612,14 +961,31 @@ void WindowManager::setDialogueVisible(bool visible)
     applyDockIconRule();
 }
 
+bool WindowManager::isDockIconWanted() const
+{
+    return !openWindows.empty() || reopenAfterUpdate || openDialogueCount > 0;
+}
+
 void WindowManager::applyDockIconRule()
 {
     if (systemTrayIcon != nullptr)
-        systemTrayIcon->windowVisibilityChange(!openWindows.empty() || openDialogueCount > 0);
+        systemTrayIcon->windowVisibilityChange(isDockIconWanted());
 }
 
-int WindowManager::showModalBox(const juce::String& title, const juce::String& text, bool warning,
-                                bool withCancel)
+quorvel::ShellDialogues::Answer WindowManager::showCountedBox(const juce::String& title,
+                                                              const juce::String& text, bool warning)
+{
+    juce::WeakReference<WindowManager> self(this);
+    setDialogueVisible(true);
+    const auto answer = showModalBox(title, text, warning, false);
+    if (self != nullptr)
+        setDialogueVisible(false);
+    return answer;
+}
+
+quorvel::ShellDialogues::Answer WindowManager::showModalBox(const juce::String& title,
+                                                            const juce::String& text, bool warning,
+                                                            bool withCancel)
 {
     quorvel::ShellDialogues::Box box;
     box.title = TRANS(title);
@@ -628,22 +994,28 @@ int WindowManager::showModalBox(const juce::String& title, const juce::String& t
     box.kind = warning ? quorvel::ShellDialogues::Kind::warning : quorvel::ShellDialogues::Kind::plain;
     box.withCancel = withCancel;
 
+    juce::WeakReference<WindowManager> self(this);
     ++modalDepth;
     const auto answer = quorvel::ShellDialogues::get().showModal(box, nullptr);
+    if (self == nullptr)
+        return answer;
     --modalDepth;
 
-    if (modalDepth == 0 && arrivalDeferred)
-    {
-        arrivalDeferred = false;
-        juce::WeakReference<WindowManager> self(this);
-        juce::MessageManager::callAsync(
-            [self]
-            {
-                if (auto* windowManager = self.get())
-                    windowManager->deviceAdded(nullptr);
-            });
-    }
-    return answer.button;
+    releaseDeferredArrivals();
+    return answer;
+}
+
+void WindowManager::releaseDeferredArrivals()
+{
+    if (modalDepth > 0 || firmwareCheckRunning || !arrivalDeferred)
+        return;
+    arrivalDeferred = false;
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<WindowManager>(this)]
+        {
+            if (auto* windowManager = self.get())
+                windowManager->deviceAdded(nullptr);
+        });
 }
 
 void WindowManager::showNoDeviceWindow()
@@ -695,7 +1067,8 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
         if (showModalBox("Warning",
                          TRANS("The software mixer will load your previous settings which will override the "
                                "value of the monitor mix knob, do you wish to continue?"),
-                         true, true) != 1)
+                         true, true)
+                .button != 1)
             return false;
         // The interface may have gone while the box was open.
         if (quorvelInterface == nullptr)
@@ -720,6 +1093,7 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     window->addKeyListener(commands().getKeyMappings());
 
     openWindows[id] = std::move(window);
+    reopenAfterUpdate = false;
     updateMeterReads();
     if (id == VyxTypes::MAIN_WINDOW)
         closeNoDeviceWindow();
@@ -845,7 +1219,10 @@ void WindowManager::saveState(bool guiOnly)
         guiElement->removeAllAttributes();
         for (auto& entry : openWindows)
             updateWindowState(entry.first);
-        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+        // Windows that a firmware update closed are still the user's: they are to come back.
+        const bool closedForUpdate = reopenAfterUpdate && openWindows.empty();
+        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME);
+            windows != nullptr && !closedForUpdate)
             for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
             {
                 const auto id = WindowGeometry::readInt(*entry, idAttribute, -1);
@@ -1159,7 +1536,7 @@ bool WindowManager::perform(const juce::ApplicationCommandTarget::InvocationInfo
         closeGui();
         return true;
     case quitApplication:
-        host.requestQuit();
+        requestQuit();
         return true;
     case showMainWindow:
         toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false);

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/QuorvelUpdate.h"
+#include "app/ShellDialogues.h"
+#include "app/UpdateManager.h"
 #include "model/VyxTypes.h"
+#include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "usb_device/UsbDevices.h"
 
+class GenericProgressDialogueWindow;
 class NoDeviceWindow;
 class ProductDefinition;
 class ProductFactory;
 class QuorvelInterface;
 class StatefulDocumentWindow;
+class UpdateSourceDialogueWindow;
 class VyxSystemTrayIcon;
 
 namespace UacLib
@@ -29,10 +36,13 @@ class ShellHost;
 /** The shell's central object: it connects a supported interface when one is attached and builds
     its root object, opens, tracks and closes the product windows with their saved state, registers
     and performs the application's commands, builds the menus, and owns the notification-area icon
-    and the look-and-feel in force. Message thread only. */
+    and the look-and-feel in force; it runs the firmware check and the update dialogue, and holds a
+    quit back while a transfer runs. Message thread only. */
 class WindowManager : public juce::MenuBarModel,
                       public juce::ApplicationCommandTarget,
+                      public FirmwareUpdateDialogue::Listener,
                       public UacLib::UsbDevices::Listener,
+                      public UpdateManager::Listener,
                       private juce::Timer
 {
 public:
@@ -109,10 +119,43 @@ public:
     /** A shell dialogue opened (true) or closed (false). */
     void setDialogueVisible(bool visible);
 
-    /** The firmware check; a later part of the shell fills it in. */
+    // Firmware
+    /** Whether a device whose latest published release is this (-1: unknown) should be updated:
+        never without a device; always for an unknown release; else when the device's release is
+        below it (both signed 16-bit). */
+    bool shouldAllowFirmwareUpdate(std::int16_t latestDeviceRelease) const;
+    /** The firmware check: asks the release index without waiting, then, on its answer, the
+        "up to date" box or the source chooser, the warning and the update dialogue. Nothing
+        while a check runs or an update dialogue exists. */
     void performCheckForFirmwareUpdate();
-    /** Runs instead of the firmware check while set. */
-    void setFirmwareCheckHandler(std::function<void()> handler) { firmwareCheckHandler = std::move(handler); }
+    /** Runs the firmware check. */
+    void performCheckForUpdates() { performCheckForFirmwareUpdate(); }
+    /** Connects the device found again after a transfer, as closing the update dialogue does. */
+    void reconnectAfterFirmwareUpdate();
+    void firmwareUpdateClosed() override;
+    void firmwareUpdating() override;
+    /** A check from its start to the dialogue shown or the check given up. */
+    bool isFirmwareCheckRunning() const { return firmwareCheckRunning; }
+    UpdateSourceDialogueWindow* getSourceChooser() const { return sourceChooser.get(); }
+    FirmwareUpdateDialogue* getUpdateDialogue() const { return updateDialogue.get(); }
+    bool isReconnectPending() const { return reconnectPending; }
+    bool getReopenAfterUpdate() const { return reopenAfterUpdate; }
+    int getOpenDialogueCount() const { return openDialogueCount; }
+    /** What the dock-icon rule decides now. */
+    bool isDockIconWanted() const;
+
+    // Application updates
+    /** Shows the "Checking For Updates" box and asks the host's update manager; its answer ends
+        in the installation prompt or the firmware check. */
+    void performCheckForAppUpdate();
+    void updateAvailabilityComplete(UpdateManager::Status status) override;
+    GenericProgressDialogueWindow* getUpdateProgressBox() const { return updateProgressBox.get(); }
+
+    // Quitting
+    /** Every quit goes through here: held back while a firmware transfer runs (it quits once the
+        transfer has ended), else handed to the host at once. */
+    void requestQuit();
+    bool isQuitDeferred() const { return quitDeferred; }
 
     // Windows
     bool toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool closeIfOpen);
@@ -166,7 +209,25 @@ private:
     void updateMeterReads();
     static bool isSwitchedOffForBenchmark(const juce::String& part);
     /** A shell box that waits for its answer, with hot-plug arrivals held back until it closes. */
-    int showModalBox(const juce::String& title, const juce::String& text, bool warning, bool withCancel);
+    quorvel::ShellDialogues::Answer showModalBox(const juce::String& title, const juce::String& text,
+                                                 bool warning, bool withCancel);
+    /** The same box with the open-dialogue count raised while it shows. */
+    quorvel::ShellDialogues::Answer showCountedBox(const juce::String& title, const juce::String& text,
+                                                   bool warning);
+    /** Looks at arrivals held back by a box or the firmware check once neither holds them. */
+    void releaseDeferredArrivals();
+    void firmwareCheckAnswered(const juce::var& release);
+    /** Whether the device the check began with is still the connected one. */
+    bool checkedDeviceStillConnected() const;
+    /** Ends the check: arrivals held back are looked at again. */
+    void endFirmwareCheck();
+    /** The check stops because its device went: nothing more is shown and nothing reopens. */
+    void abandonFirmwareCheck();
+    void firmwareUpdateFinished();
+    /** After a transfer: the device found again gets its root object, or the update offered
+        again when it still needs one. */
+    void connectAfterUpdate();
+    void invokeAsync(juce::CommandID command);
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
@@ -182,7 +243,13 @@ private:
     quorvel::ShellHost& host;
     VyxTypes::GUI_STYLE guiStyle = VyxTypes::GUI_STYLE_MODERN;
     float clockCorrection = 0.0f;
+    bool reopenAfterUpdate = false;
     bool reconnectPending = false;
+    /** Bound to the application-update box, which shows an unknown value as a moving bar. */
+    double updateProgress = -1.0;
+    std::unique_ptr<UpdateSourceDialogueWindow> sourceChooser;
+    std::unique_ptr<FirmwareUpdateDialogue> updateDialogue;
+    std::unique_ptr<GenericProgressDialogueWindow> updateProgressBox;
     UacLib::UsbDevices* deviceList = nullptr;
     UacLib::UsbDevice* connectedDevice = nullptr;
     const ProductDefinition* product = nullptr;
@@ -197,10 +264,17 @@ private:
     int openDialogueCount = 0;
     juce::File presetFile;
     bool manualListed = false;
-    std::function<void()> firmwareCheckHandler;
     std::unique_ptr<NoDeviceWindow> noDeviceWindow;
     int modalDepth = 0;
     bool arrivalDeferred = false;
+    bool firmwareCheckRunning = false;
+    bool awaitingRelease = false;
+    /** Counts connections and removals, so a check knows whether its device is still the one. */
+    std::uint64_t connectionSerial = 0;
+    std::uint64_t checkedConnection = 0;
+    std::unique_ptr<QuorvelUpdate::PendingAnswer> pendingRelease;
+    bool listeningForAppUpdate = false;
+    bool quitDeferred = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WindowManager)
     JUCE_DECLARE_NON_COPYABLE(WindowManager)

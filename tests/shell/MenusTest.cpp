@@ -1,3 +1,4 @@
+#include "FirmwareTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include "model/InputChannelModel.h"
@@ -136,10 +137,11 @@ TEST_F(MenusTest, EachShellCommandDoesWhatItsItemSays)
     manual.replaceWithText("%PDF");
     WindowManager::setManualFileForTesting(manual);
 
-    int firmwareChecks = 0;
+    // The check waits for an index that never answers while the other commands run.
+    FirmwareWorld firmware;
+    firmware.stallIndex();
     bus->attach(SimulatedProduct::zel16);
     start();
-    windows().setFirmwareCheckHandler([&] { ++firmwareChecks; });
     EXPECT_EQ(menu("Help").front(), "Open Manual");
 
     auto* node = windows().getQuorvelInterface()->getMixer()->getInputChannel(0)->getMixerNode(0);
@@ -177,7 +179,7 @@ TEST_F(MenusTest, EachShellCommandDoesWhatItsItemSays)
         {WindowManager::checkForUpdates,
          [&]
          {
-             return firmwareChecks == 1;
+             return windows().isFirmwareCheckRunning();
          }},
         {WindowManager::restoreState,
          [&]

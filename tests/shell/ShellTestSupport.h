@@ -14,6 +14,7 @@
 #include "app/ShellDialogues.h"
 #include "app/ShellHost.h"
 #include "app/StatefulDocumentWindow.h"
+#include "app/UpdateManager.h"
 #include "app/VyxSystemTrayIcon.h"
 #include "app/WindowManager.h"
 #include "app/platform/RecordingShellPlatform.h"
@@ -53,7 +54,10 @@ public:
     juce::ApplicationCommandTarget* getApplicationCommandTarget() override { return nullptr; }
     void requestQuit() override { ++quitRequests; }
     bool isStillInitialising() override { return initialising; }
+    UpdateManager* getUpdateManager() override { return updateManager.get(); }
 
+    /** None unless a test makes one. */
+    std::unique_ptr<UpdateManager> updateManager;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<WindowManager> windowManager;
     int quitRequests = 0;

@@ -1,3 +1,4 @@
+#include "FirmwareTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include "app/NoDeviceWindow.h"
@@ -135,26 +136,28 @@ TEST_F(ConnectionTest, ThreeFailedOpensPauseAfterEachAndShowOneBoxNamingTheLogge
 
 TEST_F(ConnectionTest, TheOldFirmwareBoxWaitsForTheEndOfStartUpThenTheCheckRuns)
 {
-    int firmwareChecks = 0;
+    // The check then waits for an index that does not answer within the test.
+    FirmwareWorld firmware;
+    firmware.stallIndex();
     bus->attach(withRelease(SimulatedProduct::zel16, 0x0100));
     host.initialising = true;
     host.windowManager = std::make_unique<WindowManager>(host);
-    windows().setFirmwareCheckHandler([&] { ++firmwareChecks; });
     windows().initDevices();
 
     zeltest::runMessageLoopFor(250);
     EXPECT_TRUE(dialogues.boxes.empty());
-    EXPECT_EQ(firmwareChecks, 0);
+    EXPECT_FALSE(windows().isFirmwareCheckRunning());
     EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
 
     host.initialising = false;
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return firmwareChecks > 0; }));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return windows().isFirmwareCheckRunning(); }));
     ASSERT_EQ(dialogues.titles(), juce::StringArray({"Firmware Update Required"}));
     EXPECT_EQ(dialogues.boxes[0].text,
               "Your ZEL 16 requires a firmware update to operate correctly with this "
               "application. Click 'OK' to continue.");
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return firmware.indexRequests() == 1; }));
     zeltest::runMessageLoopFor(250);
-    EXPECT_EQ(firmwareChecks, 1);
+    EXPECT_EQ(firmware.indexRequests(), 1) << "one check, one question";
     EXPECT_EQ(dialogues.boxes.size(), 1u);
     EXPECT_EQ(windows().getNumOpenWindows(), 0);
 }

@@ -58,6 +58,11 @@ public:
             answer.button = answers.front();
             answers.pop_front();
         }
+        if (!modifiers.empty())
+        {
+            answer.modifiers = modifiers.front();
+            modifiers.pop_front();
+        }
         return answer;
     }
 
@@ -90,8 +95,20 @@ public:
         return result;
     }
 
+    /** Answers and remembers a box of its own: OK with these keys held, as a user clicks it. */
+    void answerWith(int button, juce::ModifierKeys held)
+    {
+        // The keys go with their answer: earlier answers get none.
+        while (modifiers.size() < answers.size())
+            modifiers.emplace_back();
+        answers.push_back(button);
+        modifiers.push_back(held);
+    }
+
     std::vector<Box> boxes;
     std::deque<int> answers;
+    /** The modifier keys held with each answer, in the same order; none once it runs out. */
+    std::deque<juce::ModifierKeys> modifiers;
     /** Runs once, inside the next modal box. */
     std::function<void()> whileOpen;
 };

@@ -1,0 +1,490 @@
+// The shell's firmware check and update, end to end on a simulated ZEL 16 that can be updated: the
+// release index and the image served on 127.0.0.1, the real source chooser driven from inside its
+// modal loop, the real update dialogue and its monitor thread, DFU on the simulated device.
+
+#include "shell/FirmwareTestSupport.h"
+#include "shell/ShellTestSupport.h"
+
+#include "app/ConsoleApplication.h"
+#include "dfu/FirmwareFiles.h"
+#include "model/QuorvelInterface.h"
+#include "support/ComponentSearch.h"
+#include "support/LogCapture.h"
+#include "support/MouseEvents.h"
+#include "support/Snapshot.h"
+#include "ui/dialogues/GenericDialogueWindow.h"
+#include "usb_device/QuorvelUsbIds.h"
+#include "usb_device/platform/SimulatedDfuDeviceImpl.h"
+#include "usb_device/platform/SimulatedDfuFunction.h"
+
+namespace shelltest
+{
+namespace
+{
+
+using Mode = UacLib::SimulatedDfuFunction::Mode;
+
+constexpr std::uint16_t shippedRelease = 0x0130; // what the simulated ZEL 16 reports
+constexpr std::uint16_t newRelease = 0x0140;
+
+/** A left click on the named button under root, through the window that holds it. */
+void clickNamed(juce::Component& root, const juce::String& name)
+{
+    auto* button = zeltest::findNamed<juce::Button>(root, name);
+    ASSERT_NE(button, nullptr) << name;
+    auto* window = button->getTopLevelComponent();
+    zeltest::clickThroughPeer(*window, window->getLocalPoint(button, button->getLocalBounds().getCentre()));
+}
+
+class FirmwareFlowTest : public ShellFixture
+{
+protected:
+    FirmwareFlowTest()
+    {
+        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
+        function->setReattachDelayMs(5);
+        function->setReleaseAfterReboot(newRelease);
+    }
+
+    ~FirmwareFlowTest() override
+    {
+        // Before the server and the device function it may still use.
+        host.windowManager.reset();
+    }
+
+    /** The ZEL 16 attached and connected (at start-up, or plugged in while the shell runs), its
+        mixer window open as on a first run or as recorded. */
+    void connect()
+    {
+        deviceImpl = function->attachDevice(Mode::runTime);
+        if (host.windowManager == nullptr)
+            start();
+        ASSERT_TRUE(
+            zeltest::runMessageLoopUntil([this] { return windows().getQuorvelInterface() != nullptr; }));
+        ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    }
+
+    void checkForUpdates()
+    {
+        windows().perform(juce::ApplicationCommandTarget::InvocationInfo(WindowManager::checkForUpdates));
+    }
+
+    /** The chooser is up, the index has answered it, and the web release is the choice. */
+    bool webReleaseOffered()
+    {
+        if (!sourceChooserIsUp(windows()))
+            return false;
+        auto* toggle =
+            zeltest::findNamed<juce::Button>(*windows().getSourceChooser()->getPanel(), "Web Update Toggle");
+        return sourceChooserIsReady(windows()) && toggle != nullptr && toggle->getToggleState();
+    }
+
+    /** Inside the chooser: the newest release from the web, once the index has named it. */
+    std::unique_ptr<WhenReady> chooseWebRelease()
+    {
+        return std::make_unique<WhenReady>(
+            [this] { return webReleaseOffered(); },
+            [this] { clickNamed(*windows().getSourceChooser()->getPanel(), "Next Button"); });
+    }
+
+    /** Inside the chooser: a local file, its path typed into the editor. */
+    std::unique_ptr<WhenReady> chooseFile(const juce::File& file)
+    {
+        return std::make_unique<WhenReady>([this] { return sourceChooserIsReady(windows()); },
+                                           [this, file]
+                                           {
+                                               auto& panel = *windows().getSourceChooser()->getPanel();
+                                               clickNamed(panel, "File Update Toggle");
+                                               auto* editor = zeltest::findNamed<juce::TextEditor>(
+                                                   panel, "new text editor");
+                                               ASSERT_NE(editor, nullptr);
+                                               editor->setText(file.getFullPathName(), true);
+                                               clickNamed(panel, "Next Button");
+                                           });
+    }
+
+    /** Inside the chooser, once it is up: the action, then Cancel. */
+    std::unique_ptr<WhenReady> cancelChooser(std::function<void()> first = {})
+    {
+        return std::make_unique<WhenReady>([this] { return sourceChooserIsUp(windows()); },
+                                           [this, first]
+                                           {
+                                               if (first)
+                                                   first();
+                                               clickNamed(*windows().getSourceChooser()->getPanel(),
+                                                          "Cancel Button");
+                                           });
+    }
+
+    bool checkEnded(int timeoutMs = 20000)
+    {
+        return zeltest::runMessageLoopUntil([this] { return !windows().isFirmwareCheckRunning(); },
+                                            timeoutMs);
+    }
+
+    /** Runs the check to the update dialogue with the web release and starts the transfer. */
+    void startTransfer()
+    {
+        auto choice = chooseWebRelease();
+        checkForUpdates();
+        ASSERT_TRUE(checkEnded());
+        ASSERT_NE(windows().getUpdateDialogue(), nullptr);
+        clickNamed(*windows().getUpdateDialogue(), "Update Button");
+        ASSERT_TRUE(windows().isReconnectPending());
+    }
+
+    bool dialogueReached(FirmwareUpdateDialogue::State state)
+    {
+        return zeltest::runMessageLoopUntil(
+            [this, state]
+            {
+                auto* dialogue = windows().getUpdateDialogue();
+                return dialogue != nullptr && dialogue->getState() == state;
+            },
+            20000);
+    }
+
+    /** The device back on the bus in run-time mode with the given release. */
+    bool deviceBackWith(std::uint16_t release)
+    {
+        return zeltest::runMessageLoopUntil(
+            [release]
+            {
+                const auto devices = UacLib::UsbDevices::getInstance()->getDevices(
+                    UacLib::quorvelVendorId, UacLib::SimulatedProducts::zel16ProductId);
+                return devices.size() == 1 && devices.getFirst()->getNumConfigurationDescriptors() == 2 &&
+                       devices.getFirst()->getDeviceReleaseNumber() == release;
+            },
+            20000);
+    }
+
+    /** Nothing of the check or the update is left, and only open windows hold the dock icon. */
+    void expectNothingLeft()
+    {
+        EXPECT_FALSE(windows().isFirmwareCheckRunning());
+        EXPECT_EQ(windows().getSourceChooser(), nullptr);
+        EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
+        EXPECT_EQ(windows().getOpenDialogueCount(), 0);
+        EXPECT_FALSE(windows().getReopenAfterUpdate());
+        EXPECT_EQ(windows().isDockIconWanted(), windows().getNumOpenWindows() > 0);
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+    }
+
+    const std::vector<uint8_t> payload = dfutest::pattern(300, 9);
+    const std::vector<uint8_t> image =
+        dfutest::firmwareFile({payload}, UacLib::quorvelVendorId, UacLib::SimulatedProducts::zel16ProductId);
+
+    std::shared_ptr<UacLib::SimulatedDfuFunction> function;
+    UacLib::SimulatedDfuDeviceImpl* deviceImpl = nullptr;
+    FirmwareWorld firmware;
+};
+
+quorvel::ShellDialogues::Box boxOf(const juce::String& title, const juce::String& text, bool warning = false)
+{
+    quorvel::ShellDialogues::Box box;
+    box.title = title;
+    box.text = text;
+    box.style = VyxTypes::GUI_STYLE_ZEL;
+    box.kind = warning ? quorvel::ShellDialogues::Kind::warning : quorvel::ShellDialogues::Kind::plain;
+    return box;
+}
+
+const quorvel::ShellDialogues::Box upToDateBox =
+    boxOf("Firmware is up to date", "Your firmware is already up to date.");
+const quorvel::ShellDialogues::Box warningBox =
+    boxOf("Warning", "Please Quit any applications currently using the interface.", true);
+
+TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
+{
+    firmware.publish("ZEL 16", shippedRelease, image);
+    connect();
+
+    struct Case
+    {
+        const char* name;
+        juce::ModifierKeys held;
+        bool chooserOpens;
+    };
+    const Case cases[] = {{"OK", {}, false},
+                          {"Ctrl+OK", juce::ModifierKeys(juce::ModifierKeys::commandModifier), true}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dialogues.boxes.clear();
+        dialogues.answerWith(1, c.held);
+        bool chooserSeen = false;
+        auto cancel = cancelChooser([&] { chooserSeen = true; });
+
+        checkForUpdates();
+        EXPECT_TRUE(windows().isFirmwareCheckRunning());
+        ASSERT_TRUE(checkEnded());
+
+        EXPECT_EQ(dialogues.boxes, std::vector<quorvel::ShellDialogues::Box>{upToDateBox});
+        EXPECT_EQ(chooserSeen, c.chooserOpens);
+        // The chooser closed the windows; cancelling it brings the mixer back.
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] { return windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr; }));
+        EXPECT_TRUE(windows().getQuorvelInterface()->getPollingTimer().isRunning());
+        expectNothingLeft();
+        EXPECT_EQ(function->getEnterCount(), 0);
+    }
+}
+
+TEST_F(FirmwareFlowTest, TheUpToDateBoxAsTheProgramShowsIt)
+{
+    firmware.publish("ZEL 16", shippedRelease, image);
+    connect();
+    checkForUpdates();
+    ASSERT_TRUE(checkEnded());
+    ASSERT_EQ(dialogues.boxes.size(), 1u);
+
+    // The box the shell asked for, built as the process builds it, in the zel look-and-feel the
+    // connected ZEL 16 put in force.
+    const auto& shown = dialogues.boxes[0];
+    GenericDialogueWindow box(shown.title, shown.text, shown.style, GenericDialogueWindow::plainStyle);
+    box.setCancelButtonVisibility(shown.withCancel);
+    box.showDialogue(nullptr);
+    ASSERT_NE(box.getOpenWindow(), nullptr);
+    auto* panel = box.getOpenWindow()->getContentComponent();
+    ASSERT_NE(panel, nullptr);
+    const auto picture = zeltest::writeSnapshot(*panel, "firmware-uptodate");
+    EXPECT_EQ(zeltest::findNamed<juce::Button>(*panel, "Cancel Button") != nullptr &&
+                  zeltest::findNamed<juce::Button>(*panel, "Cancel Button")->isVisible(),
+              false);
+    EXPECT_GT(picture.getWidth(), 0);
+    box.closeDialogue();
+}
+
+TEST_F(FirmwareFlowTest, AnUpdateFromTheWebOrAFileArrivesWholeAndTheMixerComesBack)
+{
+    const auto localFile = dfutest::writeTemporary(image, "zel16-local.img");
+    struct Case
+    {
+        const char* name;
+        bool web;
+    };
+    const Case cases[] = {{"web release", true}, {"typed local file", false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        firmware.publish("ZEL 16", newRelease, image);
+        function->setReleaseAfterReboot(newRelease);
+        connect();
+
+        auto choice = c.web ? chooseWebRelease() : chooseFile(localFile);
+        checkForUpdates();
+        ASSERT_TRUE(checkEnded());
+
+        // Ready: the warning, the polling stopped, the dialogue on screen with the count raised.
+        EXPECT_EQ(dialogues.boxes, std::vector<quorvel::ShellDialogues::Box>{warningBox});
+        auto* dialogue = windows().getUpdateDialogue();
+        ASSERT_NE(dialogue, nullptr);
+        EXPECT_TRUE(dialogue->isShowing());
+        EXPECT_EQ(dialogue->getState(), FirmwareUpdateDialogue::notStarted);
+        EXPECT_FALSE(windows().getQuorvelInterface()->getPollingTimer().isRunning());
+        EXPECT_EQ(windows().getNumOpenWindows(), 0);
+        EXPECT_EQ(windows().getOpenDialogueCount(), 1);
+        EXPECT_TRUE(windows().getReopenAfterUpdate());
+        EXPECT_TRUE(windows().isDockIconWanted());
+        EXPECT_FALSE(windows().launchGuiIfConnected()) << "nothing reopens under the dialogue";
+
+        // Transferring: the device closed and its model gone until the dialogue closes.
+        clickNamed(*dialogue, "Update Button");
+        EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+        EXPECT_EQ(windows().getProductFactory(), nullptr);
+        EXPECT_TRUE(windows().isReconnectPending());
+        ASSERT_TRUE(dialogueReached(FirmwareUpdateDialogue::completed));
+        ASSERT_TRUE(deviceBackWith(newRelease));
+        EXPECT_EQ(windows().getQuorvelInterface(), nullptr) << "the arrival waits for the dialogue";
+
+        clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+
+        // Closed: connected again, a new root object, the mixer reopened.
+        EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
+        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+        EXPECT_EQ(windows().getConnectedDevice()->getDeviceReleaseNumber(), newRelease);
+        EXPECT_TRUE(windows().getQuorvelInterface()->getPollingTimer().isRunning());
+        EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+        EXPECT_FALSE(windows().isReconnectPending());
+        EXPECT_EQ(function->getImage(0), payload);
+        EXPECT_TRUE(function->isImageComplete(0));
+        EXPECT_EQ(function->getRebootCount(), 1);
+        expectNothingLeft();
+        EXPECT_EQ(dialogues.boxes.size(), 1u);
+
+        host.windowManager.reset();
+        bus->detachAll();
+        dialogues.boxes.clear();
+        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
+        function->setReattachDelayMs(5);
+    }
+}
+
+TEST_F(FirmwareFlowTest, AnUnplugDuringTheChooserOrBeforeTheTransferEndsTheCheckQuietly)
+{
+    firmware.publish("ZEL 16", newRelease, image);
+
+    // Unplugged inside the chooser, then Next with the web release: no warning, no dialogue.
+    connect();
+    auto unplugged =
+        std::make_unique<WhenReady>([this] { return webReleaseOffered(); },
+                                    [this]
+                                    {
+                                        bus->detach(deviceImpl);
+                                        clickNamed(*windows().getSourceChooser()->getPanel(), "Next Button");
+                                    });
+    checkForUpdates();
+    ASSERT_TRUE(checkEnded());
+    EXPECT_TRUE(unplugged->hasRun());
+    EXPECT_FALSE(windows().isDeviceConnected());
+    EXPECT_TRUE(dialogues.boxes.empty());
+    zeltest::runMessageLoopFor(100);
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    expectNothingLeft();
+
+    // Unplugged with the dialogue shown and not started: it closes as Cancel would.
+    connect();
+    auto choice = chooseWebRelease();
+    checkForUpdates();
+    ASSERT_TRUE(checkEnded());
+    ASSERT_NE(windows().getUpdateDialogue(), nullptr);
+    dialogues.boxes.clear();
+    bus->detach(deviceImpl);
+    zeltest::runMessageLoopFor(100);
+    EXPECT_FALSE(windows().isDeviceConnected());
+    EXPECT_TRUE(dialogues.boxes.empty());
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    expectNothingLeft();
+    EXPECT_EQ(function->getEnterCount(), 0);
+}
+
+TEST_F(FirmwareFlowTest, AQuitDuringTheTransferWaitsForItsEnd)
+{
+    firmware.publish("ZEL 16", newRelease, image);
+    connect();
+    zeltest::LogCapture log;
+    startTransfer();
+
+    // Every path is held back while the image goes over.
+    windows().perform(juce::ApplicationCommandTarget::InvocationInfo(WindowManager::quitApplication));
+    quorvel::ConsoleApplication::handleSecondLaunch("-exitall", host);
+    EXPECT_EQ(host.quitRequests, 0);
+    EXPECT_TRUE(windows().isQuitDeferred());
+    EXPECT_EQ(log.count("Quit deferred: firmware update in progress"), 2);
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return host.quitRequests > 0; }, 20000));
+    EXPECT_EQ(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
+    zeltest::runMessageLoopFor(100);
+    EXPECT_EQ(host.quitRequests, 1);
+    EXPECT_FALSE(windows().isQuitDeferred());
+    EXPECT_EQ(function->getImage(0), payload);
+
+    // What the user had open is still on record for the next start.
+    auto gui = savedGui(SimulatedProduct::zel16);
+    ASSERT_NE(gui, nullptr);
+    auto* entry = gui->getChildByName("windows")->getChildByAttribute("id", "0");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->getBoolAttribute("window-open"));
+}
+
+TEST_F(FirmwareFlowTest, ADeviceThatComesBackWithoutAudioOffersTheUpdateAgain)
+{
+    struct Case
+    {
+        const char* name;
+        UacLib::SimulatedDfuFunction::Faults faults;
+        std::uint16_t releaseAfterReboot;
+        FirmwareUpdateDialogue::State end;
+    };
+    UacLib::SimulatedDfuFunction::Faults stuckInDfu;
+    stuckInDfu.rebootFails = true;
+    const Case cases[] = {{"stays in DFU mode", stuckInDfu, newRelease, FirmwareUpdateDialogue::completed},
+                          {"comes back too old", {}, 0x0100, FirmwareUpdateDialogue::completed}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        firmware.publish("ZEL 16", newRelease, image);
+        function->setFaults(c.faults);
+        function->setReleaseAfterReboot(c.releaseAfterReboot);
+        connect();
+        startTransfer();
+        ASSERT_TRUE(dialogueReached(c.end));
+        zeltest::runMessageLoopFor(100); // the device settles on the bus
+        dialogues.boxes.clear();
+
+        bool chooserSeen = false;
+        auto cancel = cancelChooser([&] { chooserSeen = true; });
+        clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+        EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
+        EXPECT_EQ(windows().getQuorvelInterface(), nullptr) << "no root object on it";
+
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }, 20000));
+        ASSERT_TRUE(checkEnded());
+        ASSERT_GE(dialogues.boxes.size(), 1u);
+        EXPECT_EQ(dialogues.boxes[0].title, "Firmware Update Required");
+        EXPECT_TRUE(windows().isDeviceConnected());
+        EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+        expectNothingLeft();
+
+        host.windowManager.reset();
+        bus->detachAll();
+        dialogues.boxes.clear();
+        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
+        function->setReattachDelayMs(5);
+    }
+}
+
+TEST_F(FirmwareFlowTest, ASecondCheckWhileTheIndexIsAskedDoesNothing)
+{
+    firmware.stallIndex();
+    connect();
+    checkForUpdates();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return firmware.indexRequests() == 1; }));
+
+    checkForUpdates();
+    windows().performCheckForUpdates();
+    zeltest::runMessageLoopFor(200);
+    EXPECT_EQ(firmware.indexRequests(), 1);
+    EXPECT_TRUE(windows().isFirmwareCheckRunning());
+    EXPECT_FALSE(windows().launchGuiIfConnected());
+    EXPECT_TRUE(dialogues.boxes.empty());
+
+    // An unplug while the index is asked drops the question and ends the check.
+    bus->detach(deviceImpl);
+    EXPECT_FALSE(windows().isFirmwareCheckRunning());
+    expectNothingLeft();
+}
+
+TEST_F(FirmwareFlowTest, AnArrivalDuringTheCheckIsHandledAfterIt)
+{
+    firmware.publish("ZEL 16", newRelease, image);
+    connect();
+
+    // The interface is unplugged and plugged in again while the chooser is open.
+    bool connectedInside = true;
+    auto replug = cancelChooser(
+        [&]
+        {
+            bus->detach(deviceImpl);
+            deviceImpl = function->attachDevice(Mode::runTime);
+            zeltest::runMessageLoopFor(50);
+            connectedInside = windows().isDeviceConnected();
+        });
+    checkForUpdates();
+    ASSERT_TRUE(checkEnded());
+    EXPECT_FALSE(connectedInside) << "the arrival waits for the check";
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return windows().getQuorvelInterface() != nullptr; }));
+    EXPECT_EQ(windows().getConnectedDevice(), deviceImpl->getDevice());
+    // The windows recorded when the check closed them open again.
+    ASSERT_TRUE(
+        zeltest::runMessageLoopUntil([&] { return windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr; }));
+    EXPECT_TRUE(dialogues.boxes.empty());
+    expectNothingLeft();
+}
+
+} // namespace
+} // namespace shelltest

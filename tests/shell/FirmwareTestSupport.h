@@ -1,0 +1,163 @@
+#pragma once
+
+// The world around a firmware check in a test: a release index and images served on 127.0.0.1,
+// downloads into a temporary cache, and the update dialogue's waits cut short.
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <juce_cryptography/juce_cryptography.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/QuorvelUpdate.h"
+#include "app/WindowManager.h"
+#include "support/ComponentSearch.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TemporaryFolder.h"
+#include "ui/dialogues/FirmwareUpdateDialogue.h"
+#include "ui/dialogues/UpdateSourceDialogueWindow.h"
+
+namespace shelltest
+{
+
+/** While it lives the release index is this server's "/products.json" (404 until published),
+    the fetches give up after a second, firmware downloads land in a temporary cache folder, and
+    every update dialogue made waits 5 ms where it would wait a second. */
+class FirmwareWorld
+{
+public:
+    FirmwareWorld() : cache("zel-cache")
+    {
+        if (const char* old = std::getenv("XDG_CACHE_HOME"))
+            previousCache = juce::String(old);
+        ::setenv("XDG_CACHE_HOME", cache.folder.getFullPathName().toRawUTF8(), 1);
+
+        previousDeadline = QuorvelUpdate::getDeadlineMs();
+        QuorvelUpdate::setServerURLs({server.url(indexPath)});
+        QuorvelUpdate::setDeadlineMs(1000);
+
+        timing.stepMs = 5;
+        timing.dfu.reattachWaitMs = 200;
+        timing.dfu.revertWaitMs = 1;
+        FirmwareUpdateDialogue::setDefaultTimingForTesting(&timing);
+    }
+
+    ~FirmwareWorld()
+    {
+        FirmwareUpdateDialogue::setDefaultTimingForTesting(nullptr);
+        QuorvelUpdate::setServerURLs({});
+        QuorvelUpdate::setDeadlineMs(previousDeadline);
+        if (previousCache)
+            ::setenv("XDG_CACHE_HOME", previousCache->toRawUTF8(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+
+    /** Publishes one release of the product's firmware with its image at "/fw/<file name>". */
+    void publish(const juce::String& productName, int deviceReleaseNumber, const std::vector<uint8_t>& image,
+                 const juce::String& fileName = "firmware.img")
+    {
+        const auto imagePath = "/fw/" + fileName;
+        server.setReply(imagePath, {200, std::string(image.begin(), image.end())});
+
+        auto* release = new juce::DynamicObject();
+        release->setProperty("version", "9.9." + juce::String(deviceReleaseNumber));
+        release->setProperty("device_release_number", deviceReleaseNumber);
+        release->setProperty("checksum", juce::MD5(image.data(), image.size()).toHexString());
+        auto* binary = new juce::DynamicObject();
+        binary->setProperty("url", server.url(imagePath));
+        release->setProperty("binary", juce::var(binary));
+
+        auto* component = new juce::DynamicObject();
+        component->setProperty("name", "firmware-img");
+        component->setProperty("latest_release", juce::var(release));
+        auto* product = new juce::DynamicObject();
+        product->setProperty("name", productName);
+        product->setProperty("components", juce::Array<juce::var>{juce::var(component)});
+        auto* index = new juce::DynamicObject();
+        index->setProperty("products", juce::Array<juce::var>{juce::var(product)});
+
+        server.setReply(indexPath, {200, juce::JSON::toString(juce::var(index)).toStdString()});
+    }
+
+    /** The index keeps the check waiting for the rest of the test (the server's end cuts it short). */
+    void stallIndex()
+    {
+        zeltest::ScriptedHttpServer::Reply reply;
+        reply.delayMs = 120000;
+        server.setReply(indexPath, reply);
+        QuorvelUpdate::setDeadlineMs(120000);
+    }
+
+    int indexRequests() const { return server.getRequestCount(indexPath); }
+
+    static constexpr const char* indexPath = "/products.json";
+
+    zeltest::TemporaryFolder cache;
+    zeltest::ScriptedHttpServer server;
+    FirmwareUpdateDialogue::Timing timing;
+
+private:
+    std::optional<juce::String> previousCache;
+    int previousDeadline = 15000;
+};
+
+/** Runs an action inside a modal loop that is yet to start: it looks every few milliseconds for
+    the condition and runs the action once it holds, or gives up after the time-out. Stops
+    looking when it goes. */
+class WhenReady : private juce::Timer
+{
+public:
+    WhenReady(std::function<bool()> condition_, std::function<void()> action_, int timeoutMs = 20000)
+        : condition(std::move(condition_)), action(std::move(action_)),
+          deadline(juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs))
+    {
+        startTimer(5);
+    }
+
+    ~WhenReady() override { stopTimer(); }
+
+    bool hasRun() const { return ran; }
+
+private:
+    void timerCallback() override
+    {
+        if (condition())
+        {
+            stopTimer();
+            ran = true;
+            action();
+        }
+        else if (juce::Time::getMillisecondCounter() > deadline)
+        {
+            stopTimer();
+        }
+    }
+
+    std::function<bool()> condition;
+    std::function<void()> action;
+    const juce::uint32 deadline;
+    bool ran = false;
+};
+
+/** Whether the window manager's source chooser is up and running its modal loop. */
+inline bool sourceChooserIsUp(WindowManager& windows)
+{
+    auto* chooser = windows.getSourceChooser();
+    return chooser != nullptr && chooser->getPanel() != nullptr && chooser->getPanel()->isShowing() &&
+           juce::Component::getCurrentlyModalComponent() != nullptr;
+}
+
+/** The chooser is up and has its answer from the index: its Next button takes clicks. */
+inline bool sourceChooserIsReady(WindowManager& windows)
+{
+    if (!sourceChooserIsUp(windows))
+        return false;
+    auto* next = zeltest::findNamed<juce::Button>(*windows.getSourceChooser()->getPanel(), "Next Button");
+    return next != nullptr && next->isEnabled();
+}
+
+} // namespace shelltest
