@@ -213,8 +213,19 @@ TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
         SCOPED_TRACE(c.name);
         dialogues.boxes.clear();
         dialogues.answerWith(1, c.held);
+        int countInBox = 0;
+        dialogues.whileOpen = [&]
+        {
+            countInBox = windows().getOpenDialogueCount();
+        };
         bool chooserSeen = false;
-        auto cancel = cancelChooser([&] { chooserSeen = true; });
+        int countInChooser = 0;
+        auto cancel = cancelChooser(
+            [&]
+            {
+                chooserSeen = true;
+                countInChooser = windows().getOpenDialogueCount();
+            });
 
         checkForUpdates();
         EXPECT_TRUE(windows().isFirmwareCheckRunning());
@@ -222,6 +233,8 @@ TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
 
         EXPECT_EQ(dialogues.boxes, std::vector<quorvel::ShellDialogues::Box>{upToDateBox});
         EXPECT_EQ(chooserSeen, c.chooserOpens);
+        EXPECT_EQ(countInBox, 1);
+        EXPECT_EQ(countInChooser, c.chooserOpens ? 1 : 0);
         // The chooser closed the windows; cancelling it brings the mixer back.
         ASSERT_TRUE(zeltest::runMessageLoopUntil(
             [&] { return windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr; }));
@@ -320,6 +333,46 @@ TEST_F(FirmwareFlowTest, AnUpdateFromTheWebOrAFileArrivesWholeAndTheMixerComesBa
         function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
         function->setReattachDelayMs(5);
     }
+}
+
+TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
+{
+    firmware.publish("ZEL 16", newRelease, image);
+    const auto otherProducts = dfutest::writeTemporary(
+        dfutest::firmwareFile({payload}, UacLib::quorvelVendorId, UacLib::SimulatedProducts::zel8ProductId),
+        "zel8.img");
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        const char* text;
+    };
+    const Case cases[] = {{"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
+                          {"another product's image", otherProducts, "The specified file is not supported."}};
+
+    connect();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dialogues.boxes.clear();
+        int countInBox = 0;
+        dialogues.whileOpen = [&]
+        {
+            countInBox = windows().getOpenDialogueCount();
+        };
+        auto choice = chooseFile(c.file);
+        checkForUpdates();
+        ASSERT_TRUE(checkEnded());
+
+        EXPECT_EQ(dialogues.boxes, std::vector<quorvel::ShellDialogues::Box>{boxOf("Error", c.text)});
+        EXPECT_EQ(countInBox, 1);
+        EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] { return windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr; }));
+        EXPECT_TRUE(windows().getQuorvelInterface()->getPollingTimer().isRunning());
+        expectNothingLeft();
+    }
+    EXPECT_EQ(function->getEnterCount(), 0);
 }
 
 TEST_F(FirmwareFlowTest, AnUnplugDuringTheChooserOrBeforeTheTransferEndsTheCheckQuietly)
