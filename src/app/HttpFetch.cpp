@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "app/WorkerThreads.h"
 
@@ -46,6 +47,42 @@ bool deadlinePassed(juce::uint32 deadline)
     // Wrap-safe comparison of two millisecond counters.
     return static_cast<juce::int32>(juce::Time::getMillisecondCounter() - deadline) >= 0;
 }
+
+/** The web streams' library sends every fetch through a proxy named in the environment, 127.0.0.1
+    included, and the framework gives no way to say otherwise per request. So 127.0.0.1 is added
+    to the proxy exceptions (which the library reads per fetch, the lower-case name first) once,
+    while the process loads and no thread can be reading the environment. With the loopback rule
+    nothing else is ever fetched, so then no proxy is used at all. */
+struct LoopbackBypassesProxies
+{
+    LoopbackBypassesProxies()
+    {
+        const char* lower = std::getenv("no_proxy");
+        const char* upper = std::getenv("NO_PROXY");
+        std::string exceptions = lower != nullptr ? lower : (upper != nullptr ? upper : "");
+
+        bool listed = false;
+        std::string::size_type start = 0;
+        while (start <= exceptions.size())
+        {
+            auto end = exceptions.find(',', start);
+            if (end == std::string::npos)
+                end = exceptions.size();
+            auto entry = exceptions.substr(start, end - start);
+            entry.erase(0, entry.find_first_not_of(" \t"));
+            entry.erase(entry.find_last_not_of(" \t") + 1);
+            listed = listed || entry == "127.0.0.1" || entry == "*";
+            start = end + 1;
+        }
+        if (!listed)
+            exceptions += exceptions.empty() ? "127.0.0.1" : ",127.0.0.1";
+
+        ::setenv("no_proxy", exceptions.c_str(), 1);
+        ::setenv("NO_PROXY", exceptions.c_str(), 1);
+    }
+};
+
+const LoopbackBypassesProxies loopbackBypassesProxies;
 
 bool loopbackOnly()
 {

@@ -11,7 +11,8 @@
     waited for by the owner (destroying the fetch cancels it and returns at once).
 
     Only https is fetched, and http only from host 127.0.0.1; with ZEL_NET_LOOPBACK_ONLY=1 no host
-    but 127.0.0.1. Redirects are not followed, and only a 2xx status counts as an answer. */
+    but 127.0.0.1. 127.0.0.1 is never fetched through a proxy. Redirects are not followed, and only
+    a 2xx status counts as an answer. */
 class HttpFetch
 {
 public:

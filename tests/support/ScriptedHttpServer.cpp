@@ -176,15 +176,18 @@ void ScriptedHttpServer::serve(std::unique_ptr<juce::StreamingSocket> socket)
         }
     }
     if (!known)
-        reply = Reply{404, "not found", 0, false, false};
+        reply = Reply{404, "not found"};
 
     if (reply.delayMs > 0 && !pause(reply.delayMs))
         return;
 
-    const std::string head =
+    std::string head =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonFor(reply.status) +
         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(reply.body.size()) +
-        "\r\nConnection: close\r\n\r\n";
+        "\r\nConnection: close\r\n";
+    for (const auto& line : reply.headers)
+        head += line + "\r\n";
+    head += "\r\n";
     if (!sendAll(*socket, head.data(), head.size()))
         return;
 

@@ -30,6 +30,8 @@ public:
         bool stall = false;
         /** Announces the full Content-Length, sends half the body and closes. */
         bool closeEarly = false;
+        /** Extra header lines, each "Name: value" without the line end. */
+        std::vector<std::string> headers;
     };
 
     ScriptedHttpServer();

@@ -86,6 +86,39 @@ TEST_F(HttpFetchTest, OnlyA2xxStatusWithTheWholeBodyIsAnAnswer)
     EXPECT_EQ(fetch("/nowhere", 100), HttpFetch::Outcome::failed);
 }
 
+// Whatever proxy the environment names, 127.0.0.1 is fetched directly: a proxy would take the
+// fetch off this machine, which the loopback rule forbids.
+TEST_F(HttpFetchTest, AProxyInTheEnvironmentNeverCarriesAFetchFrom127001)
+{
+    zeltest::ScriptedHttpServer proxy;
+    server.setReply("/x", {200, "direct"});
+
+    for (const char* variable : {"http_proxy", "all_proxy", "ALL_PROXY"})
+    {
+        ScopedEnvironment setting(variable, proxy.url({}));
+        juce::MemoryBlock body;
+        EXPECT_EQ(fetch("/x", 100, &body), HttpFetch::Outcome::complete) << variable;
+        EXPECT_EQ(body.toString(), "direct") << variable;
+    }
+    EXPECT_EQ(server.getRequestCount("/x"), 3);
+    EXPECT_TRUE(proxy.getRequestTargets().isEmpty()) << proxy.getRequestTargets().joinIntoString(" ");
+}
+
+TEST_F(HttpFetchTest, ARedirectIsAFailureAndItsTargetIsNeverAsked)
+{
+    server.setReply("/target", {200, "moved here"});
+    for (const auto& location : {server.url("/target"), juce::String("/target")})
+    {
+        for (const int status : {301, 302})
+        {
+            server.setReply("/moved", {status, "", 0, false, false, {"Location: " + location.toStdString()}});
+            EXPECT_EQ(fetch("/moved", 100), HttpFetch::Outcome::failed) << status << " to " << location;
+        }
+    }
+    EXPECT_EQ(server.getRequestCount("/moved"), 4);
+    EXPECT_EQ(server.getRequestCount("/target"), 0);
+}
+
 TEST_F(HttpFetchTest, TheSizeLimitHoldsWithAndWithoutAnnouncedLength)
 {
     server.setReply("/x", {200, std::string(100, 'x')});
