@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +48,9 @@ juce::StringArray defaultServerURLs()
     return {"https://releases.quorvel.example/products.json", "https://mirror.quorvel.example/products.json"};
 }
 
-juce::uint32 deadlineFromNow()
+juce::uint32 deadlineFromNow(int deadlineMs)
 {
-    return juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(QuorvelUpdate::getDeadlineMs());
+    return juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(deadlineMs);
 }
 
 const std::atomic<bool>& neverStop()
@@ -199,28 +200,49 @@ bool sameContent(const juce::MemoryBlock& data, const juce::String& checksum)
     return juce::MD5(data).toHexString() == checksum;
 }
 
-/** Writes the image and reads it back; on any failure what was written is deleted. */
+/** Writes the image beside the destination under a name of its own, reads it back, and only then
+    renames it over the destination: an older image there stays until the new one is whole. A
+    destination that is not a plain file (a folder, a symbolic link even when dangling) is refused.
+    On any failure what was written is deleted. */
 bool writeVerified(const juce::File& destination, const juce::MemoryBlock& data, const juce::String& checksum)
 {
-    if (destination.exists() && (destination.isDirectory() || !destination.deleteFile()))
+    const auto path = destination.getFullPathName();
+    struct stat info
+    {
+    };
+    if (::lstat(path.toRawUTF8(), &info) == 0 && !S_ISREG(info.st_mode))
         return false;
+
+    // Made new and for the user alone, so nothing else can be standing under this name.
+    auto pattern = destination.getSiblingFile("." + destination.getFileName() + ".XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    const juce::File temporary(juce::String::fromUTF8(name.data()));
 
     bool written = false;
     {
-        juce::FileOutputStream out(destination, 16384);
-        if (!out.openedOk())
-            return false;
-        written = out.write(data.getData(), data.getSize());
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        juce::FileOutputStream out(temporary, 16384);
+        if (out.openedOk())
+        {
+            written = out.write(data.getData(), data.getSize());
+            out.flush();
+            written = written && out.getStatus().wasOk();
+        }
     }
 
     juce::MemoryBlock readBack;
-    if (written && destination.loadFileAsData(readBack) && readBack.getSize() == data.getSize() &&
-        sameContent(readBack, checksum))
+    if (written && temporary.loadFileAsData(readBack) && readBack.getSize() == data.getSize() &&
+        sameContent(readBack, checksum) &&
+        ::rename(temporary.getFullPathName().toRawUTF8(), path.toRawUTF8()) == 0)
         return true;
 
-    destination.deleteFile();
+    temporary.deleteFile();
     return false;
 }
 
@@ -234,13 +256,30 @@ juce::File homeFolder()
     return juce::File("/tmp");
 }
 
-/** Makes the folder when missing, for the user alone. */
-bool makePrivateFolder(const juce::File& folder)
+/** Makes the folder and those of its parents that are missing, one by one from the top, each for
+    the user alone; folders that exist are left as they are. */
+bool makePrivateFolders(const juce::File& folder)
 {
-    if (folder.isDirectory())
-        return true;
-    const auto path = folder.getFullPathName();
-    return ::mkdir(path.toRawUTF8(), 0700) == 0 && ::chmod(path.toRawUTF8(), 0700) == 0;
+    std::vector<juce::File> missing;
+    for (auto step = folder; !step.isDirectory(); step = step.getParentDirectory())
+    {
+        if (step.exists() || step.isRoot())
+            return false;
+        missing.push_back(step);
+    }
+
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    {
+        const auto path = it->getFullPathName();
+        if (::mkdir(path.toRawUTF8(), 0700) == 0)
+        {
+            if (::chmod(path.toRawUTF8(), 0700) != 0)
+                return false;
+        }
+        else if (errno != EEXIST || !it->isDirectory())
+            return false;
+    }
+    return true;
 }
 
 template <typename Answer> class AsyncAnswer : public QuorvelUpdate::PendingAnswer
@@ -291,17 +330,22 @@ private:
 
 } // namespace
 
-juce::var QuorvelUpdate::downloadUpdateData()
+QuorvelUpdate::Request QuorvelUpdate::Request::current()
 {
-    return downloadUpdateData(neverStop());
+    return {getServerURLs(), getDeadlineMs()};
 }
 
-juce::var QuorvelUpdate::downloadUpdateData(const std::atomic<bool>& stop)
+juce::var QuorvelUpdate::downloadUpdateData()
 {
-    const auto deadline = deadlineFromNow();
+    return downloadUpdateData(Request::current(), neverStop());
+}
+
+juce::var QuorvelUpdate::downloadUpdateData(const Request& request, const std::atomic<bool>& stop)
+{
+    const auto deadline = deadlineFromNow(request.deadlineMs);
 
     std::vector<std::unique_ptr<Downloader>> downloaders;
-    for (const auto& address : getServerURLs())
+    for (const auto& address : request.urls)
     {
         downloaders.push_back(std::make_unique<Downloader>(address));
         downloaders.back()->start(maxIndexBytes, deadline);
@@ -383,13 +427,13 @@ juce::var QuorvelUpdate::findReleaseIn(const juce::var& index, const juce::Strin
 
 juce::var QuorvelUpdate::findLatestRelease(const juce::String& product, const juce::String& component)
 {
-    return findLatestRelease(product, component, neverStop());
+    return findLatestRelease(product, component, Request::current(), neverStop());
 }
 
 juce::var QuorvelUpdate::findLatestRelease(const juce::String& product, const juce::String& component,
-                                           const std::atomic<bool>& stop)
+                                           const Request& request, const std::atomic<bool>& stop)
 {
-    return findReleaseIn(downloadUpdateData(stop), product, component);
+    return findReleaseIn(downloadUpdateData(request, stop), product, component);
 }
 
 juce::String QuorvelUpdate::getLatestVersionString(const juce::String& product, const juce::String& component)
@@ -432,11 +476,12 @@ std::int16_t QuorvelUpdate::deviceReleaseNumberOf(const juce::var& release)
 juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, const juce::String& component,
                                                   const juce::String& folder)
 {
-    return downloadLatestVersion(product, component, folder, neverStop());
+    return downloadLatestVersion(product, component, folder, Request::current(), neverStop());
 }
 
 juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, const juce::String& component,
-                                                  const juce::String& folder, const std::atomic<bool>& stop)
+                                                  const juce::String& folder, const Request& request,
+                                                  const std::atomic<bool>& stop)
 {
     auto folderPath = folder.isEmpty() ? getDefaultUpdateFolder() : folder;
     // A folder, not a prefix: without the separator the image would land beside it.
@@ -446,7 +491,7 @@ juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, c
         return {};
     const juce::File destinationFolder(folderPath);
 
-    const auto release = findLatestRelease(product, component, stop);
+    const auto release = findLatestRelease(product, component, request, stop);
     if (release.isVoid() || stop)
         return {};
 
@@ -465,14 +510,14 @@ juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, c
     if (!url.isWellFormed() || !HttpFetch::isAllowed(url) || name.isEmpty())
         return {};
 
-    HttpFetch fetch(url, maxImageBytes, deadlineFromNow());
+    HttpFetch fetch(url, maxImageBytes, deadlineFromNow(request.deadlineMs));
     if (!fetch.waitUntilDone(stop) || fetch.getOutcome() != HttpFetch::Outcome::complete)
         return {};
     const auto image = fetch.takeBody();
     if (!sameContent(image, checksum))
         return {};
 
-    if (!destinationFolder.isDirectory() && !destinationFolder.createDirectory())
+    if (!makePrivateFolders(destinationFolder))
         return {};
     const auto destination = destinationFolder.getChildFile(name);
     if (destination.getParentDirectory() != destinationFolder || !writeVerified(destination, image, checksum))
@@ -484,9 +529,10 @@ std::unique_ptr<QuorvelUpdate::PendingAnswer>
 QuorvelUpdate::findLatestReleaseAsync(const juce::String& product, const juce::String& component,
                                       std::function<void(juce::var)> onAnswer)
 {
-    return std::make_unique<AsyncAnswer<juce::var>>([product, component](const std::atomic<bool>& stop)
-                                                    { return findLatestRelease(product, component, stop); },
-                                                    std::move(onAnswer));
+    return std::make_unique<AsyncAnswer<juce::var>>(
+        [product, component, request = Request::current()](const std::atomic<bool>& stop)
+        { return findLatestRelease(product, component, request, stop); },
+        std::move(onAnswer));
 }
 
 std::unique_ptr<QuorvelUpdate::PendingAnswer>
@@ -495,8 +541,8 @@ QuorvelUpdate::downloadLatestVersionAsync(const juce::String& product, const juc
                                           std::function<void(juce::String)> onAnswer)
 {
     return std::make_unique<AsyncAnswer<juce::String>>(
-        [product, component, folder](const std::atomic<bool>& stop)
-        { return downloadLatestVersion(product, component, folder, stop); },
+        [product, component, folder, request = Request::current()](const std::atomic<bool>& stop)
+        { return downloadLatestVersion(product, component, folder, request, stop); },
         std::move(onAnswer));
 }
 
@@ -534,11 +580,7 @@ juce::String QuorvelUpdate::getDefaultUpdateFolder()
     const auto cacheHome = fromEnvironment != nullptr && juce::File::isAbsolutePath(fromEnvironment)
                                ? juce::File(fromEnvironment)
                                : homeFolder().getChildFile(".cache");
-    const auto vendor = cacheHome.getChildFile("Quorvel");
-    const auto line = vendor.getChildFile("Vyx");
-    const auto folder = line.getChildFile("Update");
-    for (const auto& step : {cacheHome, vendor, line, folder})
-        if (!makePrivateFolder(step))
-            break;
+    const auto folder = cacheHome.getChildFile("Quorvel").getChildFile("Vyx").getChildFile("Update");
+    makePrivateFolders(folder);
     return folder.getFullPathName() + "/";
 }

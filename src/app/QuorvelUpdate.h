@@ -80,11 +80,22 @@ public:
     static constexpr int maxIndexNesting = 64;
 
 private:
+    /** The mirrors and the deadline, read where an operation is asked for: a worker never reads
+        the settings, which may be gone when it ends at exit. */
+    struct Request
+    {
+        juce::StringArray urls;
+        int deadlineMs = 0;
+
+        static Request current();
+    };
+
     // The blocking operations, ending early once `stop` is set (the asynchronous forms set it when
     // their answer is no longer wanted).
-    static juce::var downloadUpdateData(const std::atomic<bool>& stop);
+    static juce::var downloadUpdateData(const Request& request, const std::atomic<bool>& stop);
     static juce::var findLatestRelease(const juce::String& product, const juce::String& component,
-                                       const std::atomic<bool>& stop);
+                                       const Request& request, const std::atomic<bool>& stop);
     static juce::String downloadLatestVersion(const juce::String& product, const juce::String& component,
-                                              const juce::String& folder, const std::atomic<bool>& stop);
+                                              const juce::String& folder, const Request& request,
+                                              const std::atomic<bool>& stop);
 };

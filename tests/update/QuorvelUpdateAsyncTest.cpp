@@ -76,6 +76,9 @@ TEST_F(ReleaseIndexTest, ADestroyedHandleCancelsPromptlyAndNeverAnswers)
          }},
     };
 
+    // Far beyond the wait below: only the cancel can end the stalled fetch in time.
+    QuorvelUpdate::setDeadlineMs(60000);
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -93,7 +96,8 @@ TEST_F(ReleaseIndexTest, ADestroyedHandleCancelsPromptlyAndNeverAnswers)
         EXPECT_LT(juce::Time::getMillisecondCounter() - start, 200u);
 
         // Once the workers are gone, nothing of theirs is left to deliver.
-        EXPECT_TRUE(zeltest::runMessageLoopUntil([] { return WorkerThreads::get().getNumRunning() == 0; }));
+        EXPECT_TRUE(
+            zeltest::runMessageLoopUntil([] { return WorkerThreads::get().getNumRunning() == 0; }, 2000));
         EXPECT_TRUE(zeltest::deliverPostedMessages());
         EXPECT_FALSE(answered);
     }

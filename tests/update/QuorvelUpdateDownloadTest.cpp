@@ -3,6 +3,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ReleaseIndexFixture.h"
@@ -46,6 +50,15 @@ int modeOf(const juce::File& f)
     };
     ::stat(f.getFullPathName().toRawUTF8(), &info);
     return static_cast<int>(info.st_mode & 07777);
+}
+
+/** The names in the folder, links counted even when dangling. */
+std::vector<std::string> entriesIn(const juce::File& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.getFullPathName().toStdString()))
+        names.push_back(entry.path().filename().string());
+    return names;
 }
 
 class QuorvelUpdateDownloadTest : public ReleaseIndexTest
@@ -221,6 +234,61 @@ TEST_F(QuorvelUpdateDownloadTest, TheDefaultFolderIsInTheUsersCacheForTheUserAlo
     for (const auto& f :
          {cacheHome.folder.getChildFile("Quorvel"), cacheHome.folder.getChildFile("Quorvel/Vyx"), folder})
         EXPECT_EQ(modeOf(f), 0700) << f.getFullPathName();
+}
+
+// Every folder the download makes is the user's alone, also the parents missing above the cache
+// home or above a folder given by the caller.
+TEST_F(QuorvelUpdateDownloadTest, EveryFolderMadeOnTheWayIsForTheUserAlone)
+{
+    publishImage("/fw.img", image);
+    const auto deepCache = root.folder.getChildFile("home/missing/cache");
+    releaseindextest::ScopedEnvironment cacheSetting("XDG_CACHE_HOME", deepCache.getFullPathName());
+    const auto given = root.folder.getChildFile("given/deeper/downloads");
+    const int rootMode = modeOf(root.folder);
+
+    const auto defaultPath = QuorvelUpdate::downloadLatestVersion("ZEL 16", "firmware-img", {});
+    EXPECT_EQ(defaultPath, deepCache.getChildFile("Quorvel/Vyx/Update/fw.img").getFullPathName());
+    EXPECT_EQ(download(given), given.getChildFile("fw.img").getFullPathName());
+
+    for (const char* made : {"home", "home/missing", "home/missing/cache", "home/missing/cache/Quorvel",
+                             "home/missing/cache/Quorvel/Vyx", "home/missing/cache/Quorvel/Vyx/Update",
+                             "given", "given/deeper", "given/deeper/downloads"})
+        EXPECT_EQ(modeOf(root.folder.getChildFile(made)), 0700) << made;
+    // What was there before keeps its mode.
+    EXPECT_EQ(modeOf(root.folder), rootMode);
+}
+
+// A link in the image's place is not written through, wherever it points, and is left as it was.
+TEST_F(QuorvelUpdateDownloadTest, ALinkInTheImagesPlaceIsRefused)
+{
+    publishImage("/fw.img", image);
+    const auto folder = root.folder.getChildFile("downloads");
+    const auto elsewhere = root.folder.getChildFile("elsewhere");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(elsewhere.createDirectory());
+    const auto existing = elsewhere.getChildFile("existing.img");
+    ASSERT_TRUE(existing.replaceWithText("not to be touched"));
+
+    struct Case
+    {
+        const char* name;
+        juce::File target;
+    };
+    const Case cases[] = {{"to a file", existing}, {"dangling", elsewhere.getChildFile("not-yet.img")}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto link = folder.getChildFile("fw.img");
+        ASSERT_EQ(::symlink(c.target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+
+        EXPECT_EQ(download(folder), "");
+        EXPECT_EQ(link.getLinkedTarget(), c.target);
+        EXPECT_TRUE(link.isSymbolicLink());
+        EXPECT_EQ(entriesIn(folder), std::vector<std::string>{"fw.img"}); // nothing written beside it
+        ASSERT_TRUE(link.deleteFile());
+    }
+    EXPECT_EQ(existing.loadFileAsString(), "not to be touched");
+    EXPECT_FALSE(elsewhere.getChildFile("not-yet.img").exists());
 }
 
 } // namespace
