@@ -48,6 +48,5 @@ private:
     std::unique_ptr<AppUpdateFramework> framework;
     utility::ListenerArray<Listener> listeners;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE(AppUpdater)
     JUCE_DECLARE_NON_COPYABLE(AppUpdater)
 };

@@ -27,12 +27,17 @@ void editLevel(juce::XmlElement& level, const juce::String& executable, const ju
         juce::XmlElement* value = nullptr;
         juce::String text;
         const char* expected = nullptr;
+        // What the log names as missing when there is no value to edit.
+        juce::String missing;
 
         if (name == "ProgramArguments")
         {
             expected = "array";
             if (auto* array = valueAfter(*key, "array"))
+            {
                 value = array->getChildByName("string");
+                missing = "string in the array value after it";
+            }
             text = executable;
         }
         else if (name == "Label")
@@ -62,8 +67,10 @@ void editLevel(juce::XmlElement& level, const juce::String& executable, const ju
         // may be another key's value.
         if (value == nullptr)
         {
-            juce::Logger::writeToLog("Launch agent template: key " + name + " has no " + expected +
-                                     " value after it; left unchanged");
+            if (missing.isEmpty())
+                missing = juce::String(expected) + " value after it";
+            juce::Logger::writeToLog("Launch agent template: key " + name + " has no " + missing +
+                                     "; left unchanged");
             continue;
         }
         replaceText(*value, text);

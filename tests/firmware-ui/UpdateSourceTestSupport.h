@@ -17,6 +17,7 @@
 #include "dialogues/MessageBoxTestSupport.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
+#include "support/IdleWorkers.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TemporaryFolder.h"
@@ -30,11 +31,13 @@ inline const juce::String productName = "ZEL 16";
 inline const juce::String componentName = "firmware-img";
 inline const juce::String indexPath = "/products.json";
 
-/** Points downloads ($XDG_CACHE_HOME) at a fresh temporary folder while it lives. */
+/** Points downloads ($XDG_CACHE_HOME) at a fresh temporary folder while it lives; the variable
+    changes only while no worker runs. */
 struct TemporaryCacheHome : zeltest::TemporaryFolder
 {
     TemporaryCacheHome() : TemporaryFolder("zel-chooser-cache")
     {
+        zeltest::waitForIdleWorkers();
         if (const char* old = std::getenv("XDG_CACHE_HOME"))
             previous = juce::String(old);
         ::setenv("XDG_CACHE_HOME", folder.getFullPathName().toRawUTF8(), 1);
@@ -42,6 +45,7 @@ struct TemporaryCacheHome : zeltest::TemporaryFolder
 
     ~TemporaryCacheHome()
     {
+        zeltest::waitForIdleWorkers();
         if (previous)
             ::setenv("XDG_CACHE_HOME", previous->toRawUTF8(), 1);
         else

@@ -5,6 +5,7 @@
 
 #include "app/LaunchCtl.h"
 #include "support/AssertionFreeTest.h"
+#include "support/IdleWorkers.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryConfigHome.h"
 #include "support/TemporaryFolder.h"
@@ -95,12 +96,16 @@ TEST_F(LaunchCtlTest, AnArrayWithoutAStringOrAKeyAtTheEndIsLeftAsItIs)
     {
         const char* dict;
         const char* skippedKey;
+        const char* said; // what the log line names as missing
     };
     const Case cases[] = {
-        {"<key>ProgramArguments</key><array><integer>1</integer></array>", "ProgramArguments"},
-        {"<key>ProgramArguments</key><string>/not/an/array</string>", "ProgramArguments"},
-        {"<key>IOProviderClass</key><integer>3</integer>", "IOProviderClass"},
-        {"<key>Label</key><string>kept</string><key>idProduct</key>", "idProduct"},
+        {"<key>ProgramArguments</key><array><integer>1</integer></array>", "ProgramArguments",
+         "has no string in the array value after it"},
+        {"<key>ProgramArguments</key><string>/not/an/array</string>", "ProgramArguments",
+         "has no array value after it"},
+        {"<key>IOProviderClass</key><integer>3</integer>", "IOProviderClass", "has no string value after it"},
+        {"<key>Label</key><string>kept</string><key>idProduct</key>", "idProduct",
+         "has no integer value after it"},
     };
     for (const auto& c : cases)
     {
@@ -121,8 +126,9 @@ TEST_F(LaunchCtlTest, AnArrayWithoutAStringOrAKeyAtTheEndIsLeftAsItIs)
             label->addTextElement("com.quorvel.zel4.attach");
         }
         expectSameContent(paths.agentsFolder.getChildFile("com.quorvel.zel4.service.plist"), *wanted);
-        EXPECT_EQ(caseLog.countStartingWith(juce::String("Launch agent template: key ") + c.skippedKey + " "),
-                  1);
+        const auto line = juce::String("Launch agent template: key ") + c.skippedKey + " ";
+        EXPECT_EQ(caseLog.countStartingWith(line), 1);
+        EXPECT_TRUE(caseLog.contains(line + c.said + "; left unchanged"));
     }
 }
 
@@ -192,6 +198,8 @@ TEST_F(LaunchCtlTest, TheLoadCommandIsOnlyLoggedNeverRun)
     ASSERT_TRUE(stub.replaceWithText("#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n"));
     ASSERT_TRUE(stub.setExecutePermission(true));
 
+    // Workers of earlier tests may still read the environment.
+    zeltest::waitForIdleWorkers();
     const char* oldPath = std::getenv("PATH");
     const std::optional<std::string> savedPath =
         oldPath != nullptr ? std::optional<std::string>(oldPath) : std::nullopt;

@@ -8,13 +8,15 @@
 
 #include "app/QuorvelUpdate.h"
 #include "support/AssertionFreeTest.h"
+#include "support/IdleWorkers.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TemporaryFolder.h"
 
 namespace releaseindextest
 {
 
-/** Sets an environment variable while it lives (unset when the value is empty). */
+/** Sets an environment variable while it lives (unset when the value is empty), each time once
+    no worker runs. */
 struct ScopedEnvironment
 {
     ScopedEnvironment(const char* variableName, const juce::String& value) : name(variableName)
@@ -31,6 +33,7 @@ struct ScopedEnvironment
 private:
     void set(const juce::String& value)
     {
+        zeltest::waitForIdleWorkers();
         if (value.isEmpty())
             ::unsetenv(name);
         else
