@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ClassicStyleTestSupport.h"
 #include "FirmwareUpdateDialogueTestSupport.h"
 #include "support/AssertionFreeTest.h"
+#include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
 #include "support/Snapshot.h"
 
@@ -38,6 +40,32 @@ struct ButtonRecorder : FirmwareUpdateComponentListener
     std::vector<juce::String>& journal;
     juce::String name;
     std::unique_ptr<juce::Component>* panelToDelete = nullptr;
+};
+
+/** Counts the bar's paints and draws nothing. */
+struct PaintCounter : juce::LookAndFeel_V4
+{
+    void drawProgressBar(juce::Graphics&, juce::ProgressBar&, int, int, double, const juce::String&) override
+    {
+        ++paints;
+    }
+
+    /** Whether the bar is drawn again within a while, given the screen's time to repaint. */
+    bool paintedAgain()
+    {
+        const int before = paints;
+        return zeltest::runMessageLoopUntil([&] { return paints > before; }, 250);
+    }
+
+    /** Waits out the paints the window's first showing brings. */
+    void settle()
+    {
+        for (int i = 0; i < 10 && paintedAgain(); ++i)
+        {
+        }
+    }
+
+    int paints = 0;
 };
 
 void click(juce::Button& button)
@@ -221,7 +249,7 @@ TEST_F(FirmwarePanelTest, AListenerThatDeletesThePanelEndsTheCalls)
     }
 }
 
-TEST_F(FirmwarePanelTest, TheBarPollsOnlyWhileEveryParentIsVisible)
+TEST_F(FirmwarePanelTest, TheBarIsNeverPolledWhereverItShowsAndWhateverItShows)
 {
     for (const auto& kind : bothPanels())
     {
@@ -229,33 +257,76 @@ TEST_F(FirmwarePanelTest, TheBarPollsOnlyWhileEveryParentIsVisible)
         juce::Component window;
         auto panel = kind.make();
         auto* bar = barOf(*panel);
+        window.addAndMakeVisible(*panel);
+        window.setVisible(true);
+        EXPECT_TRUE(bar->isVisible());
         EXPECT_FALSE(isTicking(*bar));
 
-        window.addChildComponent(*panel);
-        panel->setVisible(true);
-        EXPECT_FALSE(isTicking(*bar)); // the window is still hidden
-
-        window.setVisible(true);
-        EXPECT_TRUE(isTicking(*bar));
-        window.setVisible(false);
-        EXPECT_FALSE(isTicking(*bar));
-        window.setVisible(true);
-        panel->setVisible(false);
+        auto& contract = contractOf(*panel);
+        contract.setUpdating();
+        contract.setProgress(0.5);
+        contract.setComplete();
         EXPECT_FALSE(isTicking(*bar));
         window.removeChildComponent(panel.get());
     }
 }
 
-TEST_F(FirmwarePanelTest, ClassicPanelSnapshot)
+// On the screen the bar repaints when its value or text changes and at no other time: once the
+// update has ended nothing is drawn again, however long the window stays open.
+TEST_F(FirmwarePanelTest, TheBarRepaintsOnlyWhenWhatItShowsChanges)
 {
+    zeltest::ScopedZelLookAndFeel zel; // the modern panel keeps the first colour it reads
+    for (const auto& kind : bothPanels())
+    {
+        SCOPED_TRACE(kind.name);
+        auto panel = kind.make();
+        auto* bar = barOf(*panel);
+        PaintCounter counter;
+        bar->setLookAndFeel(&counter);
+        panel->addToDesktop(0);
+        panel->setVisible(true);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return counter.paints > 0; }));
+        counter.settle();
+
+        auto& contract = contractOf(*panel);
+        const std::pair<std::function<void()>, bool> steps[] = {
+            {[&] { contract.setUpdating(); }, true},    {[&] { contract.setProgress(0.0); }, false},
+            {[&] { contract.setProgress(0.5); }, true}, {[&] { contract.setProgress(0.5); }, false},
+            {[&] { contract.setComplete(); }, true},    {[] {}, false},
+            {[&] { contract.setComplete(); }, false},
+        };
+        for (size_t step = 0; step < std::size(steps); ++step)
+        {
+            steps[step].first();
+            EXPECT_EQ(counter.paintedAgain(), steps[step].second) << "step " << step;
+        }
+        EXPECT_EQ(readBar(*panel).value, 1.0);
+        bar->setLookAndFeel(nullptr);
+    }
+}
+
+TEST_F(FirmwarePanelTest, ClassicPanelSnapshotUnderTheClassicStyle)
+{
+    classicstyletest::ScopedClassicLookAndFeel classic;
     FirmwareUpdateDialogueComponent panel;
     panel.setVisible(true);
+    const auto picture = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
     panel.setUpdating();
     panel.setProgress(0.5);
-    tick(*barOf(panel));
     const auto image = zeltest::writeSnapshot(panel, "firmware-progress-classic");
     ASSERT_EQ(image.getWidth(), 400);
     ASSERT_EQ(image.getHeight(), 300);
     // The firmware picture lies under the whole panel: no white shows through in its middle.
     EXPECT_NE(zeltest::pixelArgb(image, 200, 60), 0xffffffffu);
+
+    // Half the bar filled, from its left; the rest shows the picture, which the bar leaves bare.
+    const auto bar = barOf(panel)->getBounds();
+    const int y = bar.getCentreY();
+    for (const int x : {bar.getX() + 10, bar.getCentreX() - 10})
+        EXPECT_EQ(zeltest::pixelArgb(image, x, y), classicstyletest::classicBarFill) << x;
+    for (const int x : {bar.getCentreX() + 10, bar.getRight() - 10})
+    {
+        EXPECT_NE(zeltest::pixelArgb(image, x, y), classicstyletest::classicBarFill) << x;
+        EXPECT_EQ(zeltest::pixelArgb(image, x, y), zeltest::pixelArgb(picture, x, y)) << x;
+    }
 }

@@ -226,7 +226,7 @@ TEST_F(FirmwareUpdateDialogueTest, TheWindowIsBuiltUnshownAsAFixedTitledWindowWi
         EXPECT_EQ(dynamic_cast<FirmwareUpdateDialogueComponent*>(built.getContentComponent()) != nullptr,
                   style == VyxTypes::GUI_STYLE_CLASSIC);
         EXPECT_EQ(built.getPanel(), dynamic_cast<FirmwareUpdateInterface*>(built.getContentComponent()));
-        EXPECT_FALSE(isTicking(*barOf(*built.getContentComponent()))); // hidden: no polling
+        EXPECT_FALSE(isTicking(*barOf(*built.getContentComponent())));
         EXPECT_EQ(built.getState(), FirmwareUpdateDialogue::notStarted);
         EXPECT_EQ(built.getProgress(), 0.0);
 
@@ -236,7 +236,8 @@ TEST_F(FirmwareUpdateDialogueTest, TheWindowIsBuiltUnshownAsAFixedTitledWindowWi
         EXPECT_NE(flags & juce::ComponentPeer::windowHasTitleBar, 0);
         EXPECT_EQ(flags & juce::ComponentPeer::windowHasCloseButton, 0);
         EXPECT_EQ(flags & juce::ComponentPeer::windowIsResizable, 0);
-        EXPECT_TRUE(isTicking(*barOf(*built.getContentComponent())));
+        // Shown, the bar still waits to be told: nothing polls it.
+        EXPECT_FALSE(isTicking(*barOf(*built.getContentComponent())));
         bus->detachAll();
     }
 }

@@ -35,19 +35,14 @@ inline juce::ProgressBar* barOf(juce::Component& panel)
     return zeltest::findNamed<juce::ProgressBar>(panel, "Progress Bar");
 }
 
-/** One tick of the bar's poll, as its timer gives it. The timer is a private base of the bar; a
+/** Whether the framework's poll of the bar runs. Its timer is a private base of the bar; a
     C-style cast is the one way to reach it. */
-inline void tick(juce::ProgressBar& bar)
-{
-    ((juce::Timer*)&bar)->timerCallback();
-}
-
 inline bool isTicking(juce::ProgressBar& bar)
 {
     return ((juce::Timer*)&bar)->isTimerRunning();
 }
 
-/** The text and value the panel's bar shows now: one tick, then a paint through the probe. */
+/** The text and value the panel's bar shows now: a paint through the probe. */
 struct BarReading
 {
     juce::String text;
@@ -60,7 +55,6 @@ inline BarReading readBar(juce::Component& panel)
     if (bar == nullptr)
         return {"<no bar>", -2.0};
     BarProbe probe;
-    tick(*bar);
     bar->setLookAndFeel(&probe);
     juce::Image image(juce::Image::ARGB, juce::jmax(1, bar->getWidth()), juce::jmax(1, bar->getHeight()),
                       true);

@@ -78,7 +78,6 @@ TEST_F(ModernFirmwarePanelTest, HalfwaySnapshotFillsTheBarLeftOfItsCentreOnly)
     offDesktop.setUpdating();
     offDesktop.setProgress(0.5);
     auto* bar = barOf(offDesktop);
-    tick(*bar); // the bar's first poll takes the value at once
     const auto image = zeltest::writeSnapshot(offDesktop, "firmware-progress");
 
     const auto fill = zel.lookAndFeel.findColour(juce::ProgressBar::foregroundColourId).getARGB();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ClassicStyleTestSupport.h"
 #include "UpdateSourceTestSupport.h"
 #include "support/Snapshot.h"
 #include "ui/dialogues/UpdateSourceComponent.h"
@@ -44,7 +45,25 @@ TEST_F(UpdateSourceTest, TheClassicPanelPlacesItsControlsOnThePictureInTheClassi
     EXPECT_FLOAT_EQ(version->getFont().getHeight(), 15.0f);
 
     ASSERT_TRUE(waitForIndex(*chooser));
-    zeltest::writeSnapshot(*panel, "firmware-chooser-classic");
+}
+
+TEST_F(UpdateSourceTest, ClassicChooserSnapshotUnderTheClassicStyle)
+{
+    classicstyletest::ScopedClassicLookAndFeel classic(&style.lookAndFeel);
+    publish("2.1.0", {200, "image"});
+    auto chooser = makeChooser(VyxTypes::GUI_STYLE_CLASSIC);
+    ASSERT_TRUE(waitForIndex(*chooser));
+    auto* panel = chooser->getPanel();
+    const auto image = zeltest::writeSnapshot(*panel, "firmware-chooser-classic");
+
+    // The picture fills the panel; the newest version is written on it in white.
+    EXPECT_NE(zeltest::pixelArgb(image, 200, 20), 0xffffffffu);
+    const auto version = sourcetest::child(*chooser, "Web Version Number Label")->getBounds();
+    bool whiteText = false;
+    for (int x = version.getX(); x < version.getRight() && !whiteText; ++x)
+        for (int y = version.getY(); y < version.getBottom() && !whiteText; ++y)
+            whiteText = zeltest::pixelArgb(image, x, y) == 0xffffffffu;
+    EXPECT_TRUE(whiteText);
 }
 
 } // namespace

@@ -1,51 +1,31 @@
 #include "ui/dialogues/DialogueProgressBar.h"
 
-DialogueProgressBar::DialogueProgressBar(double& progress) : juce::ProgressBar(progress) {}
+// The framework's bar reads its value from here for accessibility clients.
+DialogueProgressBar::DialogueProgressBar() : juce::ProgressBar(value) {}
 
-DialogueProgressBar::~DialogueProgressBar()
+DialogueProgressBar::~DialogueProgressBar() = default;
+
+void DialogueProgressBar::setValue(double newValue)
 {
-    unwatchParents();
+    if (newValue == value)
+        return;
+    value = newValue;
+    repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
 }
 
-void DialogueProgressBar::parentHierarchyChanged()
+void DialogueProgressBar::setText(const juce::String& newText)
 {
-    watchParents();
-    showWhenParentsAre();
+    if (newText == text)
+        return;
+    text = newText;
+    repaint();
 }
 
-void DialogueProgressBar::componentVisibilityChanged(juce::Component&)
+void DialogueProgressBar::paint(juce::Graphics& g)
 {
-    showWhenParentsAre();
+    getLookAndFeel().drawProgressBar(g, *this, getWidth(), getHeight(), value, text);
 }
 
-void DialogueProgressBar::componentBeingDeleted(juce::Component& component)
-{
-    component.removeComponentListener(this);
-}
-
-// Only the component whose own flag changed hears of it, so every parent is watched.
-void DialogueProgressBar::watchParents()
-{
-    unwatchParents();
-    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-    {
-        parent->addComponentListener(this);
-        parents.emplace_back(parent);
-    }
-}
-
-void DialogueProgressBar::unwatchParents()
-{
-    for (auto& parent : parents)
-        if (parent != nullptr)
-            parent->removeComponentListener(this);
-    parents.clear();
-}
-
-void DialogueProgressBar::showWhenParentsAre()
-{
-    bool shown = !parents.empty();
-    for (auto& parent : parents)
-        shown = shown && parent != nullptr && parent->isVisible();
-    setVisible(shown);
-}
+void DialogueProgressBar::visibilityChanged() {}

@@ -1,33 +1,36 @@
 #pragma once
 
-#include <vector>
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The framework's progress bar for a dialogue panel that its window keeps while hidden.
+/** The value of a DialogueProgressBar, a base made before the framework's bar, which keeps a
+    reference to it. */
+struct DialogueProgressBarValue
+{
+    double value = 0.0;
+};
 
-    The framework's bar polls its value on a timer for as long as it is visible. This one makes
-    itself visible only while it and every one of its parents are, so a panel built before its
-    window shows, or left in a hidden window, costs nothing. Its owner adds it with
-    addChildComponent and leaves its visibility to it. */
-class DialogueProgressBar : public juce::ProgressBar, private juce::ComponentListener
+/** The framework's progress bar as its owner drives it: it shows the value and the text it is
+    given, drawn by the look-and-feel, and repaints (and tells accessibility clients) only when
+    either changes. The framework's own bar polls its value on a timer for as long as it is
+    visible, even when nothing changes; this one never starts that timer. */
+class DialogueProgressBar : private DialogueProgressBarValue, public juce::ProgressBar
 {
 public:
-    /** The caller keeps progress alive as long as the bar. */
-    explicit DialogueProgressBar(double& progress);
+    DialogueProgressBar();
     ~DialogueProgressBar() override;
 
-    void parentHierarchyChanged() override;
+    /** From 0 to 1. */
+    void setValue(double newValue);
+    /** Shown in the bar; empty shows none. */
+    void setText(const juce::String& newText);
+
+protected:
+    void paint(juce::Graphics&) override;
+    /** Left empty: the framework's bar starts its poll here. */
+    void visibilityChanged() override;
 
 private:
-    void componentVisibilityChanged(juce::Component&) override;
-    void componentBeingDeleted(juce::Component&) override;
-
-    void watchParents();
-    void unwatchParents();
-    void showWhenParentsAre();
-
-    std::vector<juce::Component::SafePointer<juce::Component>> parents;
+    juce::String text;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DialogueProgressBar)
 };

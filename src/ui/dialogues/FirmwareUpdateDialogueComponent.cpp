@@ -23,7 +23,7 @@ FirmwareUpdateDialogueComponent::FirmwareUpdateDialogueComponent()
     statusLabel.setAccessible(true);
     setStatus("Update Status: Not Started");
 
-    addChildComponent(progressBar);
+    addAndMakeVisible(progressBar);
     addAndMakeVisible(cancelButton);
     addAndMakeVisible(updateButton);
     addChildComponent(okButton);
@@ -58,13 +58,14 @@ void FirmwareUpdateDialogueComponent::setProgressBarEnabled(bool shouldBeEnabled
 void FirmwareUpdateDialogueComponent::setProgress(double newProgress)
 {
     progress = newProgress;
+    progressBar.setValue(newProgress);
     if (newProgress > 0.0)
-        progressBar.setTextToDisplay({});
+        progressBar.setText({});
 }
 
 void FirmwareUpdateDialogueComponent::setUpdating()
 {
-    progressBar.setTextToDisplay(TRANS("INITIALISING"));
+    progressBar.setText(TRANS("INITIALISING"));
     updateButton.setEnabled(false);
     cancelButton.setEnabled(false);
     setStatus("Update Status: Initialising");
@@ -72,16 +73,18 @@ void FirmwareUpdateDialogueComponent::setUpdating()
 
 void FirmwareUpdateDialogueComponent::setComplete()
 {
-    setProgress(1.0);
+    // Full without clearing the text on the way, which would draw the bar once more.
+    progress = 1.0;
+    progressBar.setValue(1.0);
     showOkInsteadOfUpdate();
-    progressBar.setTextToDisplay("COMPLETE");
+    progressBar.setText("COMPLETE");
     setStatus("Update Status: Completed");
 }
 
 void FirmwareUpdateDialogueComponent::setFailed()
 {
     showOkInsteadOfUpdate();
-    progressBar.setTextToDisplay("FAILED");
+    progressBar.setText("FAILED");
     setStatus("Update Status: Failed");
 }
 

@@ -49,7 +49,7 @@ private:
 
     double progress = 0.0;
     utility::ListenerArray<FirmwareUpdateComponentListener> listeners;
-    DialogueProgressBar progressBar{progress};
+    DialogueProgressBar progressBar;
     CancelButton cancelButton{"Cancel Button"};
     UpdateButton updateButton{"Update Button"};
     OkButton okButton{"Ok Button"};

@@ -30,7 +30,7 @@ ModernFirmwareUpdateComponent::ModernFirmwareUpdateComponent()
 
     // The focus manager numbers the children in this order.
     addAndMakeVisible(headingLabel);
-    addChildComponent(progressBar);
+    addAndMakeVisible(progressBar);
     addAndMakeVisible(cancelButton);
     addAndMakeVisible(updateButton);
     addChildComponent(okButton);
@@ -64,13 +64,14 @@ void ModernFirmwareUpdateComponent::setProgressBarEnabled(bool shouldBeEnabled)
 void ModernFirmwareUpdateComponent::setProgress(double newProgress)
 {
     progress = newProgress;
+    progressBar.setValue(newProgress);
     if (newProgress > 0.0)
-        progressBar.setTextToDisplay({});
+        progressBar.setText({});
 }
 
 void ModernFirmwareUpdateComponent::setProgressBarText(const juce::String& text)
 {
-    progressBar.setTextToDisplay(text);
+    progressBar.setText(text);
     if (completed || getAccessibilityHandler() == nullptr)
         return;
 
@@ -89,7 +90,9 @@ void ModernFirmwareUpdateComponent::setUpdating()
 
 void ModernFirmwareUpdateComponent::setComplete()
 {
-    setProgress(1.0);
+    // Full without clearing the text on the way, which would draw the bar once more.
+    progress = 1.0;
+    progressBar.setValue(1.0);
     showOkInsteadOfUpdate();
     setProgressBarText("COMPLETE");
     completed = true;

@@ -52,7 +52,7 @@ private:
     juce::Rectangle<int> divider;
     utility::ListenerArray<FirmwareUpdateComponentListener> listeners;
     ComponentFocusManager focusManager{this};
-    DialogueProgressBar progressBar{progress};
+    DialogueProgressBar progressBar;
     IlluminatedButton cancelButton{"Cancel Button", 0, true};
     IlluminatedButton updateButton{"Update Button", 0, true};
     IlluminatedButton okButton{"Ok Button", 0, true};
