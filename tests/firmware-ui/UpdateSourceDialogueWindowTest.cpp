@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UpdateSourceTestSupport.h"
+#include "app/WorkerThreads.h"
 
 using messageboxtest::UserAction;
 using sourcetest::UpdateSourceTest;
@@ -11,6 +12,16 @@ namespace
 {
 
 const std::vector<VyxTypes::GUI_STYLE> bothPanels{VyxTypes::GUI_STYLE_CLASSIC, VyxTypes::GUI_STYLE_ZEL};
+
+/** Blocks the message thread until the workers have ended, so that the answer of a download is
+    posted but not yet delivered. */
+void waitForAnswerPostedNotDelivered()
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+    while (WorkerThreads::get().getNumRunning() > 0 && juce::Time::getMillisecondCounter() < giveUp)
+        juce::Thread::yield();
+    EXPECT_EQ(WorkerThreads::get().getNumRunning(), 0);
+}
 
 std::string imageBytes()
 {
@@ -319,6 +330,38 @@ TEST_F(UpdateSourceTest, LeavingDuringTheDownloadGivesNothingAndItsLateAnswerIsI
         EXPECT_EQ(updates, 0);
         EXPECT_EQ(chooser->getPanel()->getParentComponent(), nullptr);
     }
+}
+
+// Escape and the close button end the window at once and its run a moment later. A download's
+// answer already waiting when the window is ended is delivered in between; it is not Next.
+TEST_F(UpdateSourceTest, ADownloadAnswerBetweenTheWindowsEndAndTheRunsIsIgnored)
+{
+    publish("2.1.0", {200, imageBytes()});
+
+    for (auto style : bothPanels)
+        for (auto action : {UserAction::escape, UserAction::closeButton})
+        {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", " << messageboxtest::describe(action));
+            auto chooser = makeChooser(style);
+            ASSERT_TRUE(waitForIndex(*chooser));
+            int updates = 0;
+            chooser->onUpdateClicked = [&updates]
+            {
+                ++updates;
+            };
+
+            const auto path = runChooser(*chooser,
+                                         [action](juce::DialogWindow& window)
+                                         {
+                                             messageboxtest::clickButton(window, "Next Button");
+                                             waitForAnswerPostedNotDelivered();
+                                             messageboxtest::perform(action, window, "Next Button");
+                                         });
+            EXPECT_EQ(path, "");
+            EXPECT_EQ(*windowResult, 0);
+            EXPECT_EQ(updates, 0);
+            EXPECT_EQ(chooser->getPanel()->getParentComponent(), nullptr);
+        }
 }
 
 TEST_F(UpdateSourceTest, TheRunIsAFixedNativeWindowTheSizeOfThePanelThatDoesNotOwnIt)

@@ -47,7 +47,10 @@ juce::String UpdateSourceDialogueWindow::showModalDialogue(const juce::String& t
 
 void UpdateSourceDialogueWindow::updateButtonClicked()
 {
-    if (runEnded)
+    // Escape and the close button end the window at once, but the run only once the framework
+    // has told its loop; a download's answer that lands in between is not the user's choice.
+    const auto* window = panel->findParentComponentOfClass<juce::DialogWindow>();
+    if (runEnded || (window != nullptr && !window->isCurrentlyModal(false)))
         return;
 
     filePath = panelInterface->getFilePath();
