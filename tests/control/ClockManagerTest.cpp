@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "ControlTestSupport.h"
+#include "support/ScopedEnvironment.h"
 #include "usb_device/ClockManager.h"
 #include "usb_device/UacStateSynchroniser.h"
 #include "usb_device/UsbDevices.h"
@@ -209,19 +208,16 @@ TEST(SimulatedHostClock, ClockSourcesAreTheInterfacesByName)
 
 TEST(ClockManagerBackEnd, SimulatedWhenTheSimulatedInterfaceIsInUse)
 {
-    const auto* variable = UsbDevices::simulatedDeviceVariable;
-    const auto* previous = std::getenv(variable);
-    const std::string saved = previous != nullptr ? previous : "";
-
-    setenv(variable, "zel16", 1);
-    EXPECT_NE(dynamic_cast<SimulatedClockManagerImpl*>(ClockManager::createDefaultImplementation().get()),
-              nullptr);
-    unsetenv(variable);
-    EXPECT_NE(dynamic_cast<AlsaClockManagerImpl*>(ClockManager::createDefaultImplementation().get()),
-              nullptr);
-
-    if (previous != nullptr)
-        setenv(variable, saved.c_str(), 1);
+    {
+        const zeltest::ScopedEnvironment simulated(UsbDevices::simulatedDeviceVariable, "zel16");
+        EXPECT_NE(dynamic_cast<SimulatedClockManagerImpl*>(ClockManager::createDefaultImplementation().get()),
+                  nullptr);
+    }
+    {
+        const zeltest::ScopedEnvironment none(UsbDevices::simulatedDeviceVariable, {});
+        EXPECT_NE(dynamic_cast<AlsaClockManagerImpl*>(ClockManager::createDefaultImplementation().get()),
+                  nullptr);
+    }
 
     // A null back end is refused, and the manager keeps the one it has.
     ClockManager manager(std::make_unique<SimulatedClockManagerImpl>());

@@ -70,11 +70,7 @@ TEST_F(UpdateSourceTest, CancelEndsTheRunWithNothingWhileTheIndexIsStillBeingAsk
     {
         SCOPED_TRACE(style);
         auto chooser = makeChooser(style);
-        int updates = 0;
-        chooser->onUpdateClicked = [&updates]
-        {
-            ++updates;
-        };
+        const auto updates = countUpdates(*chooser);
 
         const auto path =
             runChooser(*chooser,
@@ -86,7 +82,7 @@ TEST_F(UpdateSourceTest, CancelEndsTheRunWithNothingWhileTheIndexIsStillBeingAsk
                        });
         EXPECT_EQ(path, "");
         EXPECT_EQ(*windowResult, 0);
-        EXPECT_EQ(updates, 0) << "Next is dead until the index has answered";
+        EXPECT_EQ(*updates, 0) << "Next is dead until the index has answered";
     }
 }
 
@@ -105,11 +101,7 @@ TEST_F(UpdateSourceTest, OnlineNextDownloadsTheNewestReleaseAndEndsWithItsChecke
         EXPECT_TRUE(sourcetest::webChoice(*chooser)->getToggleState());
         EXPECT_FALSE(sourcetest::fileChoice(*chooser)->getToggleState());
 
-        int updates = 0;
-        chooser->onUpdateClicked = [&updates]
-        {
-            ++updates;
-        };
+        const auto updates = countUpdates(*chooser);
         const int requestsBefore = server.getRequestCount(imagePath);
         const auto path = runChooser(*chooser,
                                      [&](juce::DialogWindow& window)
@@ -130,7 +122,7 @@ TEST_F(UpdateSourceTest, OnlineNextDownloadsTheNewestReleaseAndEndsWithItsChecke
         ASSERT_TRUE(downloaded.loadFileAsData(data));
         EXPECT_EQ(juce::MD5(data).toHexString(), sourcetest::md5Of(image));
         EXPECT_EQ(*windowResult, 1);
-        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(*updates, 1);
         EXPECT_EQ(server.getRequestCount(imagePath), requestsBefore + 1);
     }
 }
@@ -140,17 +132,13 @@ TEST_F(UpdateSourceTest, ADownloadThatFailsItsChecksumEndsWithNothingButStillAsN
     publish("2.1.0", {200, imageBytes()}, juce::String::repeatedString("0", 32));
     auto chooser = makeChooser(VyxTypes::GUI_STYLE_ZEL);
     ASSERT_TRUE(waitForIndex(*chooser));
-    int updates = 0;
-    chooser->onUpdateClicked = [&updates]
-    {
-        ++updates;
-    };
+    const auto updates = countUpdates(*chooser);
 
     const auto path = runChooser(*chooser, [](juce::DialogWindow& window)
                                  { messageboxtest::clickButton(window, "Next Button"); });
     EXPECT_EQ(path, "");
     EXPECT_EQ(*windowResult, 1);
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(*updates, 1);
 }
 
 TEST_F(UpdateSourceTest, BrowseTakesTheFileChoiceFirstEvenWhenTheDialogueIsCancelled)
@@ -183,15 +171,11 @@ TEST_F(UpdateSourceTest, BrowseTakesTheFileChoiceFirstEvenWhenTheDialogueIsCance
         sourcetest::press(sourcetest::child<juce::Button>(*chooser, "Browse Button"));
         EXPECT_EQ(editor->getText(), picked.getFullPathName());
 
-        int updates = 0;
-        chooser->onUpdateClicked = [&updates]
-        {
-            ++updates;
-        };
+        const auto updates = countUpdates(*chooser);
         const auto path = runChooser(*chooser, [](juce::DialogWindow& window)
                                      { messageboxtest::clickButton(window, "Next Button"); });
         EXPECT_EQ(path, picked.getFullPathName());
-        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(*updates, 1);
         EXPECT_EQ(server.getRequestCount(imagePath), 0) << "the file choice downloads nothing";
     }
 }
@@ -282,17 +266,13 @@ TEST_F(UpdateSourceTest, LeavingWithoutNextGivesNothingAlsoAfterAFileWasChosen)
             ASSERT_TRUE(waitForIndex(*chooser));
             files.answers.push_back(picked);
             sourcetest::press(sourcetest::child<juce::Button>(*chooser, "Browse Button"));
-            int updates = 0;
-            chooser->onUpdateClicked = [&updates]
-            {
-                ++updates;
-            };
+            const auto updates = countUpdates(*chooser);
 
             const auto path = runChooser(*chooser, [action](juce::DialogWindow& window)
                                          { messageboxtest::perform(action, window, "Next Button"); });
             EXPECT_EQ(path, "");
             EXPECT_EQ(*windowResult, 0);
-            EXPECT_EQ(updates, 0);
+            EXPECT_EQ(*updates, 0);
         }
 }
 
@@ -307,11 +287,7 @@ TEST_F(UpdateSourceTest, LeavingDuringTheDownloadGivesNothingAndItsLateAnswerIsI
         SCOPED_TRACE(messageboxtest::describe(action));
         auto chooser = makeChooser(VyxTypes::GUI_STYLE_ZEL);
         ASSERT_TRUE(waitForIndex(*chooser));
-        int updates = 0;
-        chooser->onUpdateClicked = [&updates]
-        {
-            ++updates;
-        };
+        const auto updates = countUpdates(*chooser);
 
         const auto path = runChooser(*chooser,
                                      [action](juce::DialogWindow& window)
@@ -327,7 +303,7 @@ TEST_F(UpdateSourceTest, LeavingDuringTheDownloadGivesNothingAndItsLateAnswerIsI
             QuorvelUpdate::downloadLatestVersionAsync(sourcetest::productName, sourcetest::componentName, {},
                                                       [&answered](juce::String) { answered = true; });
         ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return answered; }));
-        EXPECT_EQ(updates, 0);
+        EXPECT_EQ(*updates, 0);
         EXPECT_EQ(chooser->getPanel()->getParentComponent(), nullptr);
     }
 }
@@ -344,11 +320,7 @@ TEST_F(UpdateSourceTest, ADownloadAnswerBetweenTheWindowsEndAndTheRunsIsIgnored)
             SCOPED_TRACE(testing::Message() << "style " << style << ", " << messageboxtest::describe(action));
             auto chooser = makeChooser(style);
             ASSERT_TRUE(waitForIndex(*chooser));
-            int updates = 0;
-            chooser->onUpdateClicked = [&updates]
-            {
-                ++updates;
-            };
+            const auto updates = countUpdates(*chooser);
 
             const auto path = runChooser(*chooser,
                                          [action](juce::DialogWindow& window)
@@ -359,7 +331,7 @@ TEST_F(UpdateSourceTest, ADownloadAnswerBetweenTheWindowsEndAndTheRunsIsIgnored)
                                          });
             EXPECT_EQ(path, "");
             EXPECT_EQ(*windowResult, 0);
-            EXPECT_EQ(updates, 0);
+            EXPECT_EQ(*updates, 0);
             EXPECT_EQ(chooser->getPanel()->getParentComponent(), nullptr);
         }
 }
@@ -428,11 +400,7 @@ TEST_F(UpdateSourceTest, DeletingTheChooserDuringItsDownloadEndsTheRunAndRunsNot
 
     auto chooser = makeChooser(VyxTypes::GUI_STYLE_ZEL);
     ASSERT_TRUE(waitForIndex(*chooser));
-    int updates = 0;
-    chooser->onUpdateClicked = [&updates]
-    {
-        ++updates;
-    };
+    const auto updates = countUpdates(*chooser);
 
     auto& running = *chooser;
     const auto path = runChooser(
@@ -457,7 +425,7 @@ TEST_F(UpdateSourceTest, DeletingTheChooserDuringItsDownloadEndsTheRunAndRunsNot
                                                   });
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return answered; }));
     EXPECT_TRUE(markerPath.isNotEmpty());
-    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(*updates, 0);
 }
 
 } // namespace

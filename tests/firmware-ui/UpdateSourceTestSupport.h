@@ -3,7 +3,6 @@
 // The firmware source chooser on a release index served from 127.0.0.1: publishing a release,
 // going offline, and running the chooser modally with the user's steps posted into its loop.
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/IdleWorkers.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TemporaryFolder.h"
@@ -35,25 +35,11 @@ inline const juce::String indexPath = "/products.json";
     changes only while no worker runs. */
 struct TemporaryCacheHome : zeltest::TemporaryFolder
 {
-    TemporaryCacheHome() : TemporaryFolder("zel-chooser-cache")
-    {
-        zeltest::waitForIdleWorkers();
-        if (const char* old = std::getenv("XDG_CACHE_HOME"))
-            previous = juce::String(old);
-        ::setenv("XDG_CACHE_HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryCacheHome()
-    {
-        zeltest::waitForIdleWorkers();
-        if (previous)
-            ::setenv("XDG_CACHE_HOME", previous->toRawUTF8(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
+    TemporaryCacheHome() : TemporaryFolder("zel-chooser-cache") {}
 
 private:
-    std::optional<juce::String> previous;
+    zeltest::ScopedEnvironment setting{"XDG_CACHE_HOME", folder.getFullPathName(),
+                                       zeltest::waitForIdleWorkers};
 };
 
 inline juce::String md5Of(const std::string& bytes)
@@ -144,6 +130,17 @@ protected:
     static std::unique_ptr<UpdateSourceDialogueWindow> makeChooser(VyxTypes::GUI_STYLE style)
     {
         return std::make_unique<UpdateSourceDialogueWindow>(productName, componentName, style);
+    }
+
+    /** How often the chooser reports Next from now on; shared, so it may outlive the chooser. */
+    static std::shared_ptr<int> countUpdates(UpdateSourceDialogueWindow& chooser)
+    {
+        auto count = std::make_shared<int>(0);
+        chooser.onUpdateClicked = [count]
+        {
+            ++*count;
+        };
+        return count;
     }
 
     static bool waitForIndex(UpdateSourceDialogueWindow& chooser)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdlib>
-#include <optional>
-
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 namespace zeltest
@@ -12,23 +10,11 @@ namespace zeltest
     lives, so that presets and state go nowhere near the user's own. */
 struct TemporaryConfigHome : TemporaryFolder
 {
-    TemporaryConfigHome() : TemporaryFolder("zel-config")
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            previous = juce::String(old);
-        ::setenv("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryConfigHome()
-    {
-        if (previous)
-            ::setenv("XDG_CONFIG_HOME", previous->toRawUTF8(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
+    TemporaryConfigHome() : TemporaryFolder("zel-config") {}
 
 private:
-    std::optional<juce::String> previous;
+    // After the folder, so the variable is put back before the folder goes.
+    ScopedEnvironment setting{"XDG_CONFIG_HOME", folder.getFullPathName()};
 };
 
 } // namespace zeltest

@@ -3,7 +3,7 @@
 #include "ReleaseIndexFixture.h"
 #include "app/HttpFetch.h"
 
-using releaseindextest::ScopedEnvironment;
+using zeltest::ScopedEnvironment;
 
 namespace
 {
@@ -53,7 +53,8 @@ TEST_F(HttpFetchTest, OnlyHttpsAndLoopbackHttpMayBeFetched)
     };
     for (const bool loopbackOnly : {false, true})
     {
-        ScopedEnvironment setting("ZEL_NET_LOOPBACK_ONLY", loopbackOnly ? "1" : "");
+        ScopedEnvironment setting("ZEL_NET_LOOPBACK_ONLY", loopbackOnly ? "1" : "",
+                                  zeltest::waitForIdleWorkers);
         for (const auto& c : cases)
             EXPECT_EQ(HttpFetch::isAllowed(juce::URL::createWithoutParsing(c.url)),
                       loopbackOnly ? c.allowedLoopbackOnly : c.allowed)
@@ -95,7 +96,7 @@ TEST_F(HttpFetchTest, AProxyInTheEnvironmentNeverCarriesAFetchFrom127001)
 
     for (const char* variable : {"http_proxy", "all_proxy", "ALL_PROXY"})
     {
-        ScopedEnvironment setting(variable, proxy.url({}));
+        ScopedEnvironment setting(variable, proxy.url({}), zeltest::waitForIdleWorkers);
         juce::MemoryBlock body;
         EXPECT_EQ(fetch("/x", 100, &body), HttpFetch::Outcome::complete) << variable;
         EXPECT_EQ(body.toString(), "direct") << variable;

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/IdleWorkers.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryConfigHome.h"
 #include "support/TemporaryFolder.h"
 
@@ -198,22 +198,15 @@ TEST_F(LaunchCtlTest, TheLoadCommandIsOnlyLoggedNeverRun)
     ASSERT_TRUE(stub.replaceWithText("#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n"));
     ASSERT_TRUE(stub.setExecutePermission(true));
 
-    // Workers of earlier tests may still read the environment.
-    zeltest::waitForIdleWorkers();
-    const char* oldPath = std::getenv("PATH");
-    const std::optional<std::string> savedPath =
-        oldPath != nullptr ? std::optional<std::string>(oldPath) : std::nullopt;
-    ::setenv("PATH",
-             (bin.getFullPathName() + ":" + juce::String(oldPath != nullptr ? oldPath : "")).toRawUTF8(), 1);
-
     auto paths = pathsFor("flat.plist");
     paths.agentsFolder = work.folder.getChildFile("agents with blanks");
-    LaunchCtl::configureLaunchAgentForDevice("UsbHostDevice", "ZEL 16", 16, paths);
-
-    if (savedPath)
-        ::setenv("PATH", savedPath->c_str(), 1);
-    else
-        ::unsetenv("PATH");
+    {
+        // Workers of earlier tests may still read the environment.
+        const zeltest::ScopedEnvironment path("PATH",
+                                              bin.getFullPathName() + ":" + juce::String(std::getenv("PATH")),
+                                              zeltest::waitForIdleWorkers);
+        LaunchCtl::configureLaunchAgentForDevice("UsbHostDevice", "ZEL 16", 16, paths);
+    }
 
     const auto agent = paths.agentsFolder.getChildFile("com.quorvel.zel16.service.plist");
     EXPECT_TRUE(agent.existsAsFile());

@@ -242,7 +242,8 @@ TEST_F(QuorvelUpdateDownloadTest, EveryFolderMadeOnTheWayIsForTheUserAlone)
 {
     publishImage("/fw.img", image);
     const auto deepCache = root.folder.getChildFile("home/missing/cache");
-    releaseindextest::ScopedEnvironment cacheSetting("XDG_CACHE_HOME", deepCache.getFullPathName());
+    zeltest::ScopedEnvironment cacheSetting("XDG_CACHE_HOME", deepCache.getFullPathName(),
+                                            zeltest::waitForIdleWorkers);
     const auto given = root.folder.getChildFile("given/deeper/downloads");
     const int rootMode = modeOf(root.folder);
 

@@ -134,12 +134,13 @@ TEST_F(ReleaseIndexTest, MirrorListFallsBackToTheEnvironmentThenTheBuiltInOnes)
 {
     QuorvelUpdate::setServerURLs({});
     {
-        releaseindextest::ScopedEnvironment urls("ZEL_RELEASE_INDEX_URLS",
-                                                 " https://one.example/p.json ,,https://two.example/p.json");
+        zeltest::ScopedEnvironment urls("ZEL_RELEASE_INDEX_URLS",
+                                        " https://one.example/p.json ,,https://two.example/p.json",
+                                        zeltest::waitForIdleWorkers);
         EXPECT_EQ(QuorvelUpdate::getServerURLs(),
                   juce::StringArray({"https://one.example/p.json", "https://two.example/p.json"}));
     }
-    releaseindextest::ScopedEnvironment none("ZEL_RELEASE_INDEX_URLS", "");
+    zeltest::ScopedEnvironment none("ZEL_RELEASE_INDEX_URLS", "", zeltest::waitForIdleWorkers);
     EXPECT_EQ(QuorvelUpdate::getServerURLs(),
               juce::StringArray({"https://releases.quorvel.example/products.json",
                                  "https://mirror.quorvel.example/products.json"}));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -9,40 +7,12 @@
 #include "app/QuorvelUpdate.h"
 #include "support/AssertionFreeTest.h"
 #include "support/IdleWorkers.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TemporaryFolder.h"
 
 namespace releaseindextest
 {
-
-/** Sets an environment variable while it lives (unset when the value is empty), each time once
-    no worker runs. */
-struct ScopedEnvironment
-{
-    ScopedEnvironment(const char* variableName, const juce::String& value) : name(variableName)
-    {
-        if (const char* old = std::getenv(name))
-            previous = juce::String(old);
-        set(value);
-    }
-    ~ScopedEnvironment() { set(previous.value_or(juce::String())); }
-
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void set(const juce::String& value)
-    {
-        zeltest::waitForIdleWorkers();
-        if (value.isEmpty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, value.toRawUTF8(), 1);
-    }
-
-    const char* name;
-    std::optional<juce::String> previous;
-};
 
 inline juce::String md5Of(const std::string& bytes)
 {
@@ -66,7 +36,8 @@ inline std::string indexWith(const juce::String& product, const juce::String& co
 class ReleaseIndexTest : public zeltest::AssertionFreeTest
 {
 protected:
-    ReleaseIndexTest() : cacheHomeSetting("XDG_CACHE_HOME", cacheHome.folder.getFullPathName())
+    ReleaseIndexTest()
+        : cacheHomeSetting("XDG_CACHE_HOME", cacheHome.folder.getFullPathName(), zeltest::waitForIdleWorkers)
     {
         QuorvelUpdate::setDeadlineMs(1000);
         QuorvelUpdate::setServerURLs({server.url("/products.json")});
@@ -91,7 +62,7 @@ protected:
 
     zeltest::ScriptedHttpServer server;
     zeltest::TemporaryFolder cacheHome{"zel-cache"};
-    ScopedEnvironment cacheHomeSetting;
+    zeltest::ScopedEnvironment cacheHomeSetting;
 };
 
 } // namespace releaseindextest
