@@ -1,20 +1,14 @@
 #include "ui/dialogues/PresetNameEntry.h"
 
 #include "app/ShellDialogues.h"
+#include "ui/dialogues/DialogueTextEditor.h"
 
 const juce::String PresetNameEntry::invalidNameTitle = "Invalid preset name";
 const juce::String PresetNameEntry::invalidNameText = "Please enter a valid preset name.";
 
 void PresetNameEntry::setUpEditor(juce::TextEditor& editor, juce::Colour outline)
 {
-    editor.setMultiLine(false);
-    editor.setReturnKeyStartsNewLine(false);
-    editor.setReadOnly(false);
-    editor.setScrollbarsShown(true);
-    editor.setCaretVisible(true);
-    editor.setPopupMenuEnabled(true);
-    editor.setColour(juce::TextEditor::textColourId, juce::Colours::white);
-    editor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
+    DialogueTextEditor::setUpOneLine(editor);
     editor.setColour(juce::TextEditor::highlightColourId, juce::Colours::grey);
     editor.setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::white);
     editor.setColour(juce::CaretComponent::caretColourId, juce::Colours::grey);

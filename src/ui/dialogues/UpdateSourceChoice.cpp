@@ -1,5 +1,6 @@
 #include "ui/dialogues/UpdateSourceChoice.h"
 
+#include "ui/dialogues/DialogueTextEditor.h"
 #include "ui/dialogues/SettingsFileChooser.h"
 
 juce::String UpdateSourceChoice::checkingText()
@@ -24,14 +25,7 @@ UpdateSourceChoice::~UpdateSourceChoice() = default;
 void UpdateSourceChoice::setUpPathEditor(juce::TextEditor& editor)
 {
     editor.setName("new text editor");
-    editor.setMultiLine(false);
-    editor.setReturnKeyStartsNewLine(false);
-    editor.setReadOnly(false);
-    editor.setScrollbarsShown(true);
-    editor.setCaretVisible(true);
-    editor.setPopupMenuEnabled(true);
-    editor.setColour(juce::TextEditor::textColourId, juce::Colours::white);
-    editor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
+    DialogueTextEditor::setUpOneLine(editor);
     editor.setText({});
 }
 
