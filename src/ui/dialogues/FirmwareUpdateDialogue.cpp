@@ -322,20 +322,8 @@ void FirmwareUpdateDialogue::run()
         log("Restoring to factory image");
         if (dfu->startRevertToFactoryImage() != 0)
             return fail("Could not restore to factory image", true);
-
-        switch (waitUntilDfuIdleOrFailed())
-        {
-        case JobEnd::stopped:
+        if (!awaitDfuJob("Revert to factory image did not complete"))
             return;
-        case JobEnd::silent:
-            // Its destructor cuts the job's own waits short.
-            dfu.reset();
-            return fail("Firmware update failed", true);
-        case JobEnd::failed:
-            return fail("Revert to factory image did not complete", false);
-        case JobEnd::complete:
-            break;
-        }
     }
 
     state = updating;
@@ -366,22 +354,33 @@ void FirmwareUpdateDialogue::run()
     if (dfu->startDownload() != 0)
         return fail("Could not start firmware update.", true);
 
+    if (!awaitDfuJob("Firmware update failed"))
+        return;
+    dfu.reset();
+    progress = 1.0;
+    state = completed;
+    announceEnd(false);
+}
+
+bool FirmwareUpdateDialogue::awaitDfuJob(const juce::String& failedMessage)
+{
     switch (waitUntilDfuIdleOrFailed())
     {
     case JobEnd::stopped:
-        return;
+        return false;
     case JobEnd::silent:
+        // Its destructor cuts the job's own waits short.
         dfu.reset();
-        return fail("Firmware update failed", true);
+        fail("Firmware update failed", true);
+        return false;
     case JobEnd::failed:
-        return fail("Firmware update failed", false);
+        // The job has told the panel itself.
+        fail(failedMessage, false);
+        return false;
     case JobEnd::complete:
-        dfu.reset();
-        progress = 1.0;
-        state = completed;
-        announceEnd(false);
-        return;
+        return true;
     }
+    return false;
 }
 
 void FirmwareUpdateDialogue::fail(const juce::String& message, bool reportToPanel)

@@ -110,6 +110,9 @@ private:
     /** One wait of the monitor thread; false when the thread must stop. */
     bool pause();
     JobEnd waitUntilDfuIdleOrFailed();
+    /** Waits for the DFU job; unless it completed, records why (failedMessage when the job itself
+        failed) and returns false. */
+    bool awaitDfuJob(const juce::String& failedMessage);
     /** Records state 4; the panel hears of failures the job did not report itself. */
     void fail(const juce::String& message, bool reportToPanel);
     /** Hands the end of the update to the message thread. */

@@ -7,9 +7,6 @@ FirmwareUpdateDialogueComponent::FirmwareUpdateDialogueComponent()
     : juce::Component("Firmware Update Dialogue Component"),
       background(ClassicArtwork::get("programFirmware_800x600_png"))
 {
-    progressBar.setName("Progress Bar");
-    progressBar.setPercentageDisplay(false);
-
     cancelButton.setButtonText(TRANS("Cancel"));
     cancelButton.addListener(static_cast<juce::Button::Listener*>(this));
     updateButton.setButtonText(TRANS("Update"));
@@ -17,11 +14,6 @@ FirmwareUpdateDialogueComponent::FirmwareUpdateDialogueComponent()
     // OK takes Update's place and caption.
     okButton.setButtonText(TRANS("Update"));
     okButton.addListener(static_cast<ModifierKeyButton::Listener*>(this));
-
-    // Read by screen readers only.
-    statusLabel.setAlpha(0.0f);
-    statusLabel.setAccessible(true);
-    setStatus("Update Status: Not Started");
 
     addAndMakeVisible(progressBar);
     addAndMakeVisible(cancelButton);
@@ -58,46 +50,23 @@ void FirmwareUpdateDialogueComponent::setProgressBarEnabled(bool shouldBeEnabled
 void FirmwareUpdateDialogueComponent::setProgress(double newProgress)
 {
     progress = newProgress;
-    progressBar.setValue(newProgress);
-    if (newProgress > 0.0)
-        progressBar.setText({});
+    course.setProgress(newProgress);
 }
 
 void FirmwareUpdateDialogueComponent::setUpdating()
 {
-    progressBar.setText(TRANS("INITIALISING"));
-    updateButton.setEnabled(false);
-    cancelButton.setEnabled(false);
-    setStatus("Update Status: Initialising");
+    course.setUpdating();
 }
 
 void FirmwareUpdateDialogueComponent::setComplete()
 {
-    // Full without clearing the text on the way, which would draw the bar once more.
     progress = 1.0;
-    progressBar.setValue(1.0);
-    showOkInsteadOfUpdate();
-    progressBar.setText("COMPLETE");
-    setStatus("Update Status: Completed");
+    course.setComplete();
 }
 
 void FirmwareUpdateDialogueComponent::setFailed()
 {
-    showOkInsteadOfUpdate();
-    progressBar.setText("FAILED");
-    setStatus("Update Status: Failed");
-}
-
-void FirmwareUpdateDialogueComponent::showOkInsteadOfUpdate()
-{
-    okButton.setVisible(true);
-    updateButton.setVisible(false);
-}
-
-void FirmwareUpdateDialogueComponent::setStatus(const juce::String& text)
-{
-    statusLabel.setText(text, juce::dontSendNotification);
-    statusLabel.setTitle(text);
+    course.setFailed();
 }
 
 void FirmwareUpdateDialogueComponent::addListener(FirmwareUpdateComponentListener* listener)

@@ -6,6 +6,7 @@
 #include "ui/controls/OkButton.h"
 #include "ui/controls/UpdateButton.h"
 #include "ui/dialogues/DialogueProgressBar.h"
+#include "ui/dialogues/FirmwarePanelProgress.h"
 #include "ui/dialogues/FirmwareUpdateComponentListener.h"
 #include "ui/dialogues/FirmwareUpdateInterface.h"
 #include "utility/ListenerArray.h"
@@ -43,8 +44,6 @@ public:
     void buttonClicked(juce::Button*, const juce::ModifierKeys&) override;
 
 private:
-    void setStatus(const juce::String& text);
-    void showOkInsteadOfUpdate();
     void tellListeners(void (FirmwareUpdateComponentListener::*callback)());
 
     double progress = 0.0;
@@ -55,6 +54,11 @@ private:
     OkButton okButton{"Ok Button"};
     juce::Image background;
     juce::Label statusLabel{"Status Label"};
+    FirmwarePanelProgress course{{progressBar, statusLabel, updateButton, cancelButton, okButton},
+                                 [this](const juce::String& text)
+                                 {
+                                     progressBar.setText(text);
+                                 }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FirmwareUpdateDialogueComponent)
 };

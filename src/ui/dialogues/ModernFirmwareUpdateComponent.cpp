@@ -13,20 +13,13 @@ ModernFirmwareUpdateComponent::ModernFirmwareUpdateComponent()
     headingLabel.setText("UPDATE FIRMWARE", juce::dontSendNotification);
     headingLabel.setJustificationType(juce::Justification::centred);
 
-    progressBar.setName("Progress Bar");
     progressBar.setAccessible(true);
-    progressBar.setPercentageDisplay(false);
 
     cancelButton.setButtonText("CANCEL");
     updateButton.setButtonText("UPDATE");
     okButton.setButtonText("OK");
     for (auto* button : {&cancelButton, &updateButton, &okButton})
         button->addListener(static_cast<ModifierKeyButton::Listener*>(this));
-
-    // Read by screen readers only.
-    statusLabel.setAlpha(0.0f);
-    statusLabel.setAccessible(true);
-    setStatus("Update Status: Not Started");
 
     // The focus manager numbers the children in this order.
     addAndMakeVisible(headingLabel);
@@ -64,9 +57,7 @@ void ModernFirmwareUpdateComponent::setProgressBarEnabled(bool shouldBeEnabled)
 void ModernFirmwareUpdateComponent::setProgress(double newProgress)
 {
     progress = newProgress;
-    progressBar.setValue(newProgress);
-    if (newProgress > 0.0)
-        progressBar.setText({});
+    course.setProgress(newProgress);
 }
 
 void ModernFirmwareUpdateComponent::setProgressBarText(const juce::String& text)
@@ -82,42 +73,22 @@ void ModernFirmwareUpdateComponent::setProgressBarText(const juce::String& text)
 
 void ModernFirmwareUpdateComponent::setUpdating()
 {
-    setProgressBarText(TRANS("INITIALISING"));
-    updateButton.setEnabled(false);
-    cancelButton.setEnabled(false);
-    setStatus("Update Status: Initialising");
+    course.setUpdating();
 }
 
 void ModernFirmwareUpdateComponent::setComplete()
 {
-    // Full without clearing the text on the way, which would draw the bar once more.
     progress = 1.0;
-    progressBar.setValue(1.0);
-    showOkInsteadOfUpdate();
-    setProgressBarText("COMPLETE");
+    // "COMPLETE" is the last text spoken.
+    course.setComplete();
     completed = true;
-    setStatus("Update Status: Completed");
     // Update, which may have held focus, has gone.
     focusManager.tryRegainFocus();
 }
 
 void ModernFirmwareUpdateComponent::setFailed()
 {
-    showOkInsteadOfUpdate();
-    setProgressBarText("FAILED");
-    setStatus("Update Status: Failed");
-}
-
-void ModernFirmwareUpdateComponent::showOkInsteadOfUpdate()
-{
-    okButton.setVisible(true);
-    updateButton.setVisible(false);
-}
-
-void ModernFirmwareUpdateComponent::setStatus(const juce::String& text)
-{
-    statusLabel.setText(text, juce::dontSendNotification);
-    statusLabel.setTitle(text);
+    course.setFailed();
 }
 
 void ModernFirmwareUpdateComponent::addListener(FirmwareUpdateComponentListener* listener)

@@ -5,6 +5,7 @@
 #include "ui/controls/ComponentFocusManager.h"
 #include "ui/controls/IlluminatedButton.h"
 #include "ui/dialogues/DialogueProgressBar.h"
+#include "ui/dialogues/FirmwarePanelProgress.h"
 #include "ui/dialogues/FirmwareUpdateComponentListener.h"
 #include "ui/dialogues/FirmwareUpdateInterface.h"
 #include "utility/ListenerArray.h"
@@ -43,9 +44,6 @@ public:
     void buttonClicked(juce::Button*, const juce::ModifierKeys&) override;
 
 private:
-    void setStatus(const juce::String& text);
-    void showOkInsteadOfUpdate();
-
     double progress = 0.0;
     bool completed = false;
     juce::Label headingLabel{"Heading Label"};
@@ -57,6 +55,11 @@ private:
     IlluminatedButton updateButton{"Update Button", 0, true};
     IlluminatedButton okButton{"Ok Button", 0, true};
     juce::Label statusLabel{"Status Label"};
+    FirmwarePanelProgress course{{progressBar, statusLabel, updateButton, cancelButton, okButton},
+                                 [this](const juce::String& text)
+                                 {
+                                     setProgressBarText(text);
+                                 }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernFirmwareUpdateComponent)
 };
