@@ -321,6 +321,8 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
     if (device == nullptr || device != connectedDevice)
         return;
 
+    // Windows the check closed count as open here, unless a transfer brings the device back.
+    const bool windowsClosedForUpdate = reopenAfterUpdate && !reconnectPending;
     ++connectionSerial;
 
     // An index answer for this device is of no use any more.
@@ -337,7 +339,7 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
         updateDialogue->deviceRemoved(device);
 
     systemTrayIcon->destroyModelAnnouncer();
-    const bool hadWindows = closeGui();
+    const bool closedWindows = closeGui();
     productFactory.reset();
     quorvelInterface.reset();
     audioDevice.reset();
@@ -352,7 +354,7 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
         applyDockIconRule();
     }
 
-    if (hadWindows)
+    if (closedWindows || windowsClosedForUpdate)
         showNoDeviceWindow();
 }
 
@@ -485,7 +487,8 @@ bool WindowManager::shouldAllowFirmwareUpdate(std::int16_t latestDeviceRelease) 
 {
     if (connectedDevice == nullptr)
         return false;
-    return latestDeviceRelease == -1 ||
+    // A device back in its update mode or below the minimum needs the update whatever it reports.
+    return firmwareNeedsUpdating(connectedDevice) || latestDeviceRelease == -1 ||
            static_cast<std::int16_t>(connectedDevice->getDeviceReleaseNumber()) < latestDeviceRelease;
 }
 
@@ -551,7 +554,8 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
         }
     }
 
-    reopenAfterUpdate = !openWindows.empty();
+    // An offer repeated after a transfer finds the windows already closed and the flag set.
+    reopenAfterUpdate = reopenAfterUpdate || !openWindows.empty();
 
     bool nextPressed = false;
     sourceChooser = std::make_unique<UpdateSourceDialogueWindow>(
@@ -624,7 +628,7 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
             return;
     }
     if (reopenAfterUpdate)
-        invokeAsync(showMainWindow);
+        reopenMainWindowLater();
     endFirmwareCheck();
 }
 
@@ -672,8 +676,12 @@ void WindowManager::firmwareUpdateClosed()
     }
     else if (reopenAfterUpdate)
     {
-        invokeAsync(showMainWindow);
+        reopenMainWindowLater();
     }
+
+    // The user's OK may come before the transfer's end has reached onFinished, which then never
+    // runs.
+    honourDeferredQuit();
 }
 
 void WindowManager::reconnectAfterFirmwareUpdate()
@@ -694,9 +702,8 @@ void WindowManager::connectAfterUpdate()
     if (firmwareNeedsUpdating(connectedDevice) || audioDevice == nullptr)
     {
         // Still in its update mode or still too old: no root object on it, the update offered
-        // again once the dialogue's callback has returned.
-        reopenAfterUpdate = false;
-        applyDockIconRule();
+        // again once the dialogue's callback has returned. The windows closed for the first
+        // update are still to come back after the repeat.
         juce::MessageManager::callAsync(
             [self = juce::WeakReference<WindowManager>(this)]
             {
@@ -718,6 +725,11 @@ void WindowManager::connectAfterUpdate()
 }
 
 void WindowManager::firmwareUpdateFinished()
+{
+    honourDeferredQuit();
+}
+
+void WindowManager::honourDeferredQuit()
 {
     if (!quitDeferred)
         return;
@@ -793,9 +805,21 @@ void WindowManager::updateAvailabilityComplete(UpdateManager::Status status)
     listeningForAppUpdate = false;
 }
 
-void WindowManager::invokeAsync(juce::CommandID command)
+void WindowManager::reopenMainWindowLater()
 {
-    commands().invokeDirectly(command, true);
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<WindowManager>(this)]
+        {
+            auto* windowManager = self.get();
+            if (windowManager == nullptr)
+                return;
+            windowManager->commands().invokeDirectly(showMainWindow, false);
+            // Whether or not the window could open, nothing more is waiting to come back.
+            if (self == nullptr)
+                return;
+            windowManager->reopenAfterUpdate = false;
+            windowManager->applyDockIconRule();
+        });
 }
 
 void WindowManager::createQuorvelInterface()
@@ -891,8 +915,9 @@ bool WindowManager::launchGuiIfConnected()
 {
     if (connectedDevice == nullptr || quorvelInterface == nullptr || quorvelInterface->isDeviceRebooting())
         return false;
-    // The check closed the windows on purpose; it reopens them itself.
-    if (firmwareCheckRunning || sourceChooser != nullptr || updateDialogue != nullptr)
+    // Once the check has closed the windows on purpose it reopens them itself; while it only
+    // waits for the index they are the user's as ever.
+    if ((firmwareCheckRunning && !awaitingRelease) || sourceChooser != nullptr || updateDialogue != nullptr)
         return false;
 
     if (firmwareNeedsUpdating(connectedDevice))

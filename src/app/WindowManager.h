@@ -227,7 +227,11 @@ private:
     /** After a transfer: the device found again gets its root object, or the update offered
         again when it still needs one. */
     void connectAfterUpdate();
-    void invokeAsync(juce::CommandID command);
+    /** Command 0x2000D on a later turn of the loop; the windows closed for an update are no
+        longer waited for afterwards, whether or not it opened one. */
+    void reopenMainWindowLater();
+    /** A quit held back by a transfer: the state saved and the host asked, once. */
+    void honourDeferredQuit();
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }

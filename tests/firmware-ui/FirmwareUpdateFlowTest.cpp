@@ -3,11 +3,13 @@
 // modal loop, the real update dialogue and its monitor thread, DFU on the simulated device.
 
 #include "shell/FirmwareTestSupport.h"
+#include "shell/ScopedStandaloneApplication.h"
 #include "shell/ShellTestSupport.h"
 
 #include "app/ConsoleApplication.h"
 #include "dfu/FirmwareFiles.h"
 #include "model/QuorvelInterface.h"
+#include "model/SaveRestore.h"
 #include "support/ComponentSearch.h"
 #include "support/LogCapture.h"
 #include "support/MouseEvents.h"
@@ -36,6 +38,14 @@ void clickNamed(juce::Component& root, const juce::String& name)
     zeltest::clickThroughPeer(*window, window->getLocalPoint(button, button->getLocalBounds().getCentre()));
 }
 
+/** The application object, its quits counted instead of ending the test's message loop. */
+class QuitCountingConsoleApplication : public quorvel::ConsoleApplication
+{
+public:
+    void requestQuit() override { ++quits; }
+    int quits = 0;
+};
+
 class FirmwareFlowTest : public ShellFixture
 {
 protected:
@@ -49,7 +59,43 @@ protected:
     ~FirmwareFlowTest() override
     {
         // Before the server and the device function it may still use.
+        if (application != nullptr)
+            application->shutdown();
+        application.reset();
         host.windowManager.reset();
+    }
+
+    /** The application object's window manager when a test made one, else the fixture's. */
+    WindowManager& windows()
+    {
+        return application != nullptr ? *application->getWindowManager() : *host.windowManager;
+    }
+
+    /** A new shell and a new interface for the next case of a table. */
+    void startAfresh()
+    {
+        host.windowManager.reset();
+        bus->detachAll();
+        dialogues.boxes.clear();
+        platform.clear();
+        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
+        function->setReattachDelayMs(5);
+        function->setReleaseAfterReboot(newRelease);
+    }
+
+    /** The ZEL 16 attached and connected by the application object's start-up, as the program
+        runs it. */
+    void startApplication()
+    {
+        deviceImpl = function->attachDevice(Mode::runTime);
+        // The application object is the host from here on.
+        quorvel::ShellHost::setForTesting(nullptr);
+        application = std::make_unique<QuitCountingConsoleApplication>();
+        application->initialise({});
+        ASSERT_NE(application->getWindowManager(), nullptr);
+        ASSERT_TRUE(
+            zeltest::runMessageLoopUntil([this] { return windows().getQuorvelInterface() != nullptr; }));
+        ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
     }
 
     /** The ZEL 16 attached and connected (at start-up, or plugged in while the shell runs), its
@@ -144,21 +190,43 @@ protected:
             20000);
     }
 
-    /** The device back on the bus in run-time mode with the given release. */
-    bool deviceBackWith(std::uint16_t release)
+    /** The device alone on the bus with this many configurations (2 in run-time mode, 1 in DFU
+        mode) and this release. */
+    bool deviceBack(int configurations, std::uint16_t release)
     {
         return zeltest::runMessageLoopUntil(
-            [release]
+            [configurations, release]
             {
                 const auto devices = UacLib::UsbDevices::getInstance()->getDevices(
                     UacLib::quorvelVendorId, UacLib::SimulatedProducts::zel16ProductId);
-                return devices.size() == 1 && devices.getFirst()->getNumConfigurationDescriptors() == 2 &&
+                return devices.size() == 1 &&
+                       devices.getFirst()->getNumConfigurationDescriptors() == configurations &&
                        devices.getFirst()->getDeviceReleaseNumber() == release;
             },
             20000);
     }
 
-    /** Nothing of the check or the update is left, and only open windows hold the dock icon. */
+    /** The device back on the bus in run-time mode with the given release. */
+    bool deviceBackWith(std::uint16_t release) { return deviceBack(2, release); }
+
+    /** The update dialogue's OK button is up: the transfer's end has reached its panel. */
+    bool okButtonShown()
+    {
+        auto* dialogue = windows().getUpdateDialogue();
+        if (dialogue == nullptr)
+            return false;
+        auto* ok = zeltest::findNamed<juce::Button>(*dialogue, "Ok Button");
+        return ok != nullptr && ok->isVisible();
+    }
+
+    /** The dock icon as the platform layer was last told; shown until first told otherwise. */
+    bool dockIconShown() const
+    {
+        const auto sent = platform.argumentsOf("setDockIconVisible");
+        return sent.isEmpty() || sent[sent.size() - 1] == "1";
+    }
+
+    /** Nothing of the check or the update is left, and the dock icon shows only for open windows. */
     void expectNothingLeft()
     {
         EXPECT_FALSE(windows().isFirmwareCheckRunning());
@@ -166,7 +234,7 @@ protected:
         EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
         EXPECT_EQ(windows().getOpenDialogueCount(), 0);
         EXPECT_FALSE(windows().getReopenAfterUpdate());
-        EXPECT_EQ(windows().isDockIconWanted(), windows().getNumOpenWindows() > 0);
+        EXPECT_EQ(dockIconShown(), windows().getNumOpenWindows() > 0);
         EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
     }
 
@@ -177,17 +245,31 @@ protected:
     std::shared_ptr<UacLib::SimulatedDfuFunction> function;
     UacLib::SimulatedDfuDeviceImpl* deviceImpl = nullptr;
     FirmwareWorld firmware;
+    MonitorGate monitorGate{firmware};
+    ScopedStandaloneApplication<QuitCountingConsoleApplication> standalone;
+    std::unique_ptr<QuitCountingConsoleApplication> application;
 };
 
-quorvel::ShellDialogues::Box boxOf(const juce::String& title, const juce::String& text, bool warning = false)
+quorvel::ShellDialogues::Box boxOf(const juce::String& title, const juce::String& text, bool warning = false,
+                                   VyxTypes::GUI_STYLE style = VyxTypes::GUI_STYLE_ZEL)
 {
     quorvel::ShellDialogues::Box box;
     box.title = title;
     box.text = text;
-    box.style = VyxTypes::GUI_STYLE_ZEL;
+    box.style = style;
     box.kind = warning ? quorvel::ShellDialogues::Kind::warning : quorvel::ShellDialogues::Kind::plain;
     return box;
 }
+
+quorvel::ShellDialogues::Box updateRequiredBox(VyxTypes::GUI_STYLE style = VyxTypes::GUI_STYLE_ZEL)
+{
+    return boxOf("Firmware Update Required",
+                 "Your ZEL 16 requires a firmware update to operate correctly with this application. Click "
+                 "'OK' to continue.",
+                 false, style);
+}
+
+using Boxes = std::vector<quorvel::ShellDialogues::Box>;
 
 const quorvel::ShellDialogues::Box upToDateBox =
     boxOf("Firmware is up to date", "Your firmware is already up to date.");
@@ -327,11 +409,7 @@ TEST_F(FirmwareFlowTest, AnUpdateFromTheWebOrAFileArrivesWholeAndTheMixerComesBa
         expectNothingLeft();
         EXPECT_EQ(dialogues.boxes.size(), 1u);
 
-        host.windowManager.reset();
-        bus->detachAll();
-        dialogues.boxes.clear();
-        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
-        function->setReattachDelayMs(5);
+        startAfresh();
     }
 }
 
@@ -393,68 +471,187 @@ TEST_F(FirmwareFlowTest, AnUnplugDuringTheChooserOrBeforeTheTransferEndsTheCheck
     EXPECT_TRUE(unplugged->hasRun());
     EXPECT_FALSE(windows().isDeviceConnected());
     EXPECT_TRUE(dialogues.boxes.empty());
-    zeltest::runMessageLoopFor(100);
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    // The check had closed the windows: the user is told the interface has gone.
+    EXPECT_NE(windows().getNoDeviceWindow(), nullptr);
     expectNothingLeft();
 
     // Unplugged with the dialogue shown and not started: it closes as Cancel would.
     connect();
+    EXPECT_EQ(windows().getNoDeviceWindow(), nullptr);
     auto choice = chooseWebRelease();
     checkForUpdates();
     ASSERT_TRUE(checkEnded());
     ASSERT_NE(windows().getUpdateDialogue(), nullptr);
     dialogues.boxes.clear();
     bus->detach(deviceImpl);
-    zeltest::runMessageLoopFor(100);
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_FALSE(windows().isDeviceConnected());
     EXPECT_TRUE(dialogues.boxes.empty());
     EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    EXPECT_NE(windows().getNoDeviceWindow(), nullptr);
     expectNothingLeft();
     EXPECT_EQ(function->getEnterCount(), 0);
 }
 
-TEST_F(FirmwareFlowTest, AQuitDuringTheTransferWaitsForItsEnd)
+TEST_F(FirmwareFlowTest, AnUnplugWhileTheUpToDateOrWarningBoxShowsEndsTheCheckQuietly)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t published;
+        quorvel::ShellDialogues::Box box;
+    };
+    const Case cases[] = {{"up-to-date box, answered Ctrl+OK", shippedRelease, upToDateBox},
+                          {"warning box", newRelease, warningBox}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        firmware.publish("ZEL 16", c.published, image);
+        connect();
+
+        // Ctrl+OK would go on to the chooser if the device were still there.
+        dialogues.answerWith(1, juce::ModifierKeys(juce::ModifierKeys::commandModifier));
+        dialogues.whileOpen = [this]
+        {
+            bus->detach(deviceImpl);
+        };
+        auto choice = c.published == newRelease ? chooseWebRelease() : nullptr;
+        checkForUpdates();
+        ASSERT_TRUE(checkEnded());
+
+        EXPECT_EQ(dialogues.boxes, Boxes{c.box});
+        EXPECT_FALSE(windows().isDeviceConnected());
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(windows().getNumOpenWindows(), 0);
+        EXPECT_NE(windows().getNoDeviceWindow(), nullptr);
+        expectNothingLeft();
+        EXPECT_EQ(function->getEnterCount(), 0);
+
+        startAfresh();
+    }
+}
+
+TEST_F(FirmwareFlowTest, AQuitDuringTheTransferWaitsForItsEndWhicheverReachesTheShellFirst)
+{
+    struct Case
+    {
+        const char* name;
+        bool okBeforeTheEndIsHeard;
+    };
+    const Case cases[] = {{"the transfer's end heard first", false}, {"the user's OK first", true}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        firmware.publish("ZEL 16", newRelease, image);
+        connect();
+        zeltest::LogCapture log;
+        startTransfer();
+
+        // Every path is held back while the image goes over.
+        windows().perform(juce::ApplicationCommandTarget::InvocationInfo(WindowManager::quitApplication));
+        quorvel::ConsoleApplication::handleSecondLaunch("-exitall", host);
+        EXPECT_EQ(host.quitRequests, 0);
+        EXPECT_TRUE(windows().isQuitDeferred());
+        EXPECT_EQ(log.count("Quit deferred: firmware update in progress"), 2);
+
+        // The state file loses its device settings: only a save made at the quit puts them back.
+        {
+            auto gui = savedGui(SimulatedProduct::zel16);
+            ASSERT_NE(gui, nullptr);
+            SaveRestore::saveToStateFile(nullptr, gui.release(), productFor(SimulatedProduct::zel16));
+            ASSERT_EQ(savedDevice(SimulatedProduct::zel16), nullptr);
+        }
+
+        if (c.okBeforeTheEndIsHeard)
+        {
+            // The monitor thread held while the job runs to its end and the device comes back; then
+            // it records the end and posts it, and the OK is handled before that message.
+            ASSERT_TRUE(
+                zeltest::runMessageLoopUntil([this] { return function->getEnterCount() > 0; }, 20000));
+            monitorGate.close();
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return okButtonShown(); }, 20000));
+            ASSERT_TRUE(deviceBackWith(newRelease));
+            EXPECT_NE(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
+            monitorGate.open();
+            ASSERT_TRUE(holdMessageThreadUntil(
+                [this]
+                { return windows().getUpdateDialogue()->getState() == FirmwareUpdateDialogue::completed; }));
+            clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+
+            EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
+            EXPECT_EQ(host.quitRequests, 1);
+            // Reconnected first, so the save had a device to take the settings from.
+            EXPECT_NE(windows().getQuorvelInterface(), nullptr);
+            EXPECT_NE(savedDevice(SimulatedProduct::zel16), nullptr);
+        }
+        else
+        {
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return host.quitRequests > 0; }, 20000));
+            EXPECT_EQ(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
+            // Without a root object nothing is written: the record stays as the check left it.
+            EXPECT_EQ(savedDevice(SimulatedProduct::zel16), nullptr);
+            ASSERT_TRUE(deviceBackWith(newRelease));
+            clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+        }
+
+        // One quit, whichever came first.
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(host.quitRequests, 1);
+        EXPECT_FALSE(windows().isQuitDeferred());
+        EXPECT_EQ(function->getImage(0), payload);
+
+        // What the user had open is still on record for the next start.
+        auto gui = savedGui(SimulatedProduct::zel16);
+        ASSERT_NE(gui, nullptr);
+        auto* entry = gui->getChildByName("windows")->getChildByAttribute("id", "0");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->getBoolAttribute("window-open"));
+
+        host.quitRequests = 0;
+        startAfresh();
+    }
+}
+
+TEST_F(FirmwareFlowTest, ASystemQuitDuringTheTransferWaitsForItsEnd)
 {
     firmware.publish("ZEL 16", newRelease, image);
-    connect();
+    startApplication();
     zeltest::LogCapture log;
     startTransfer();
 
-    // Every path is held back while the image goes over.
-    windows().perform(juce::ApplicationCommandTarget::InvocationInfo(WindowManager::quitApplication));
-    quorvel::ConsoleApplication::handleSecondLaunch("-exitall", host);
-    EXPECT_EQ(host.quitRequests, 0);
+    // SIGTERM and SIGHUP arrive as this call.
+    application->systemRequestedQuit();
+    EXPECT_EQ(application->quits, 0);
     EXPECT_TRUE(windows().isQuitDeferred());
-    EXPECT_EQ(log.count("Quit deferred: firmware update in progress"), 2);
+    EXPECT_EQ(log.count("Quit deferred: firmware update in progress"), 1);
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return host.quitRequests > 0; }, 20000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return application->quits > 0; }, 20000));
     EXPECT_EQ(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
-    zeltest::runMessageLoopFor(100);
-    EXPECT_EQ(host.quitRequests, 1);
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
+    EXPECT_EQ(application->quits, 1);
     EXPECT_FALSE(windows().isQuitDeferred());
     EXPECT_EQ(function->getImage(0), payload);
-
-    // What the user had open is still on record for the next start.
-    auto gui = savedGui(SimulatedProduct::zel16);
-    ASSERT_NE(gui, nullptr);
-    auto* entry = gui->getChildByName("windows")->getChildByAttribute("id", "0");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(entry->getBoolAttribute("window-open"));
+    EXPECT_TRUE(function->isImageComplete(0));
 }
 
-TEST_F(FirmwareFlowTest, ADeviceThatComesBackWithoutAudioOffersTheUpdateAgain)
+TEST_F(FirmwareFlowTest, ADeviceThatComesBackWithoutAudioIsOfferedTheUpdateAgainAndItsWindowsReturn)
 {
     struct Case
     {
         const char* name;
         UacLib::SimulatedDfuFunction::Faults faults;
         std::uint16_t releaseAfterReboot;
-        FirmwareUpdateDialogue::State end;
+        int configurationsBack;
+        std::uint16_t releaseBack;
     };
     UacLib::SimulatedDfuFunction::Faults stuckInDfu;
     stuckInDfu.rebootFails = true;
-    const Case cases[] = {{"stays in DFU mode", stuckInDfu, newRelease, FirmwareUpdateDialogue::completed},
-                          {"comes back too old", {}, 0x0100, FirmwareUpdateDialogue::completed}};
+    const Case cases[] = {{"stays in DFU mode", stuckInDfu, newRelease, 1, shippedRelease},
+                          {"comes back too old", {}, 0x0100, 2, 0x0100}};
 
     for (const auto& c : cases)
     {
@@ -464,30 +661,86 @@ TEST_F(FirmwareFlowTest, ADeviceThatComesBackWithoutAudioOffersTheUpdateAgain)
         function->setReleaseAfterReboot(c.releaseAfterReboot);
         connect();
         startTransfer();
-        ASSERT_TRUE(dialogueReached(c.end));
-        zeltest::runMessageLoopFor(100); // the device settles on the bus
+        ASSERT_TRUE(dialogueReached(FirmwareUpdateDialogue::completed));
+        ASSERT_TRUE(deviceBack(c.configurationsBack, c.releaseBack));
         dialogues.boxes.clear();
 
-        bool chooserSeen = false;
-        auto cancel = cancelChooser([&] { chooserSeen = true; });
+        // The second time the device restarts as it should.
+        function->setFaults({});
+        function->setReleaseAfterReboot(newRelease);
+        auto choice = chooseWebRelease();
         clickNamed(*windows().getUpdateDialogue(), "Ok Button");
         EXPECT_EQ(windows().getUpdateDialogue(), nullptr);
         EXPECT_EQ(windows().getQuorvelInterface(), nullptr) << "no root object on it";
+        EXPECT_TRUE(windows().getReopenAfterUpdate()) << "the mixer is still to come back";
 
-        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }, 20000));
-        ASSERT_TRUE(checkEnded());
-        ASSERT_GE(dialogues.boxes.size(), 1u);
-        EXPECT_EQ(dialogues.boxes[0].title, "Firmware Update Required");
-        EXPECT_TRUE(windows().isDeviceConnected());
-        EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+        // Offered again: the box, the chooser, the warning and a second dialogue.
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [this]
+            { return windows().getUpdateDialogue() != nullptr && !windows().isFirmwareCheckRunning(); },
+            20000));
+        EXPECT_EQ(dialogues.boxes, (Boxes{updateRequiredBox(), warningBox}));
+        EXPECT_TRUE(dockIconShown()) << "the windows closed for the update still count";
+        clickNamed(*windows().getUpdateDialogue(), "Update Button");
+        ASSERT_TRUE(dialogueReached(FirmwareUpdateDialogue::completed));
+        ASSERT_TRUE(deviceBackWith(newRelease));
+        clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+
+        // The mixer closed for the first update is back on the updated device.
+        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+        EXPECT_EQ(windows().getConnectedDevice()->getDeviceReleaseNumber(), newRelease);
+        EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+        auto bothTransfers = payload;
+        bothTransfers.insert(bothTransfers.end(), payload.begin(), payload.end());
+        EXPECT_EQ(function->getImage(0), bothTransfers);
         expectNothingLeft();
+        EXPECT_EQ(dialogues.boxes.size(), 2u);
 
-        host.windowManager.reset();
-        bus->detachAll();
-        dialogues.boxes.clear();
-        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
-        function->setReattachDelayMs(5);
+        startAfresh();
     }
+}
+
+TEST_F(FirmwareFlowTest, ARepeatOfferCancelledLeavesNothingWaitingToReopen)
+{
+    UacLib::SimulatedDfuFunction::Faults stuckInDfu;
+    stuckInDfu.rebootFails = true;
+    function->setFaults(stuckInDfu);
+    firmware.publish("ZEL 16", newRelease, image);
+    connect();
+    startTransfer();
+    ASSERT_TRUE(dialogueReached(FirmwareUpdateDialogue::completed));
+    ASSERT_TRUE(deviceBack(1, shippedRelease));
+
+    bool chooserSeen = false;
+    auto cancel = cancelChooser([&] { chooserSeen = true; });
+    clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }, 20000));
+    ASSERT_TRUE(checkEnded());
+    // Window 0 is asked for and cannot open without a root object.
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
+
+    EXPECT_TRUE(windows().isDeviceConnected());
+    EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    expectNothingLeft();
+}
+
+TEST_F(FirmwareFlowTest, AnInterfaceInItsUpdateModeIsNeverUpToDate)
+{
+    // The index names the very release the device reports from its update mode.
+    firmware.publish("ZEL 16", shippedRelease, image);
+    deviceImpl = function->attachDevice(Mode::dfu);
+    bool chooserSeen = false;
+    auto cancel = cancelChooser([&] { chooserSeen = true; });
+    start();
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }, 20000));
+    ASSERT_TRUE(checkEnded());
+    // No audio device was read, so the start-up style is still in force.
+    EXPECT_EQ(dialogues.boxes, Boxes{updateRequiredBox(VyxTypes::GUI_STYLE_MODERN)});
+    EXPECT_TRUE(windows().isDeviceConnected());
+    EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+    expectNothingLeft();
 }
 
 TEST_F(FirmwareFlowTest, ASecondCheckWhileTheIndexIsAskedDoesNothing)
@@ -502,13 +755,57 @@ TEST_F(FirmwareFlowTest, ASecondCheckWhileTheIndexIsAskedDoesNothing)
     zeltest::runMessageLoopFor(200);
     EXPECT_EQ(firmware.indexRequests(), 1);
     EXPECT_TRUE(windows().isFirmwareCheckRunning());
-    EXPECT_FALSE(windows().launchGuiIfConnected());
+    // Nothing is closed yet: the recorded windows are the user's, and already open.
+    EXPECT_TRUE(windows().launchGuiIfConnected());
+    EXPECT_EQ(windows().getNumOpenWindows(), 1);
     EXPECT_TRUE(dialogues.boxes.empty());
 
     // An unplug while the index is asked drops the question and ends the check.
     bus->detach(deviceImpl);
     EXPECT_FALSE(windows().isFirmwareCheckRunning());
     expectNothingLeft();
+}
+
+TEST_F(FirmwareFlowTest, WhileTheIndexIsAskedTheWindowsAreStillTheUsers)
+{
+    firmware.stallIndex();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a style change",
+         [this]
+         {
+             windows().setGuiStyle(VyxTypes::GUI_STYLE_MODERN);
+         }},
+        {"a second launch after Close",
+         [this]
+         {
+             // As "-hide" closes them: recorded open, then closed.
+             windows().closeGui();
+             ASSERT_EQ(windows().getNumOpenWindows(), 0);
+             quorvel::ConsoleApplication::handleSecondLaunch("", host);
+         }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        connect();
+        const int asked = firmware.indexRequests();
+        checkForUpdates();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return firmware.indexRequests() > asked; }));
+
+        c.act();
+
+        EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+        EXPECT_TRUE(windows().isFirmwareCheckRunning());
+        EXPECT_TRUE(dialogues.boxes.empty());
+
+        startAfresh();
+    }
 }
 
 TEST_F(FirmwareFlowTest, AnArrivalDuringTheCheckIsHandledAfterIt)

@@ -3,11 +3,14 @@
 // The world around a firmware check in a test: a release index and images served on 127.0.0.1,
 // downloads into a temporary cache, and the update dialogue's waits cut short.
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -106,7 +109,8 @@ private:
 };
 
 /** Runs an action inside a modal loop that is yet to start: it looks every few milliseconds for
-    the condition and runs the action once it holds, or gives up after the time-out. Stops
+    the condition and runs the action once it holds. Past the time-out it fails the test and ends
+    the modal loop running then, so the test goes on to its failure instead of hanging. Stops
     looking when it goes. */
 class WhenReady : private juce::Timer
 {
@@ -134,6 +138,9 @@ private:
         else if (juce::Time::getMillisecondCounter() > deadline)
         {
             stopTimer();
+            ADD_FAILURE() << "the awaited state inside the modal loop never came";
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState(0);
         }
     }
 
@@ -142,6 +149,54 @@ private:
     const juce::uint32 deadline;
     bool ran = false;
 };
+
+/** Holds the update dialogue's monitor thread at its next wait while closed, so a test can put a
+    message-thread step between two steps of the thread. Every dialogue made while the world's
+    timing is in force waits through it. */
+class MonitorGate
+{
+public:
+    explicit MonitorGate(FirmwareWorld& world)
+    {
+        auto& timing = world.timing;
+        timing.sleeper = [this](int milliseconds)
+        {
+            auto* thread = juce::Thread::getCurrentThread();
+            while (closed && !thread->threadShouldExit())
+                opened.wait(5);
+            thread->wait(milliseconds);
+        };
+        FirmwareUpdateDialogue::setDefaultTimingForTesting(&timing);
+    }
+
+    ~MonitorGate() { open(); }
+
+    void close() { closed = true; }
+    void open()
+    {
+        closed = false;
+        opened.signal();
+    }
+
+private:
+    std::atomic<bool> closed{false};
+    juce::WaitableEvent opened;
+};
+
+/** Waits on the message thread without delivering any message, until the condition holds or the
+    time-out passes; returns the condition. For a step that must come before a message already
+    posted. */
+inline bool holdMessageThreadUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::yield();
+    }
+    return true;
+}
 
 /** Whether the window manager's source chooser is up and running its modal loop. */
 inline bool sourceChooserIsUp(WindowManager& windows)
