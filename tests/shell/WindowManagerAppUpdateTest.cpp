@@ -56,7 +56,8 @@ TEST_F(AppUpdateTest, AFoundUpdateHandsOverToTheInstallerAndALaterAnswerIsNotHea
     EXPECT_FALSE(windows().isFirmwareCheckRunning());
 
     // Both checks' answers arrive; the window manager no longer listens.
-    zeltest::runMessageLoopUntil([&] { return host.updateManager->getStatus() == UpdateManager::noUpdate; });
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&] { return host.updateManager->getStatus() == UpdateManager::noUpdate; }));
     EXPECT_FALSE(windows().isFirmwareCheckRunning());
     EXPECT_EQ(windows().getOpenDialogueCount(), 0);
 }

@@ -95,7 +95,7 @@ public:
         return result;
     }
 
-    /** Answers and remembers a box of its own: OK with these keys held, as a user clicks it. */
+    /** Queues an answer given with these modifier keys held. */
     void answerWith(int button, juce::ModifierKeys held)
     {
         // The keys go with their answer: earlier answers get none.
