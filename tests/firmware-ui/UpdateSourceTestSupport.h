@@ -17,9 +17,9 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/IdleWorkers.h"
-#include "support/ScopedEnvironment.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TemporaryCacheHome.h"
 #include "support/TemporaryFolder.h"
 #include "ui/dialogues/UpdateSourceChoice.h"
 #include "ui/dialogues/UpdateSourceDialogueWindow.h"
@@ -30,17 +30,6 @@ namespace sourcetest
 inline const juce::String productName = "ZEL 16";
 inline const juce::String componentName = "firmware-img";
 inline const juce::String indexPath = "/products.json";
-
-/** Points downloads ($XDG_CACHE_HOME) at a fresh temporary folder while it lives; the variable
-    changes only while no worker runs. */
-struct TemporaryCacheHome : zeltest::TemporaryFolder
-{
-    TemporaryCacheHome() : TemporaryFolder("zel-chooser-cache") {}
-
-private:
-    zeltest::ScopedEnvironment setting{"XDG_CACHE_HOME", folder.getFullPathName(),
-                                       zeltest::waitForIdleWorkers};
-};
 
 inline juce::String md5Of(const std::string& bytes)
 {
@@ -185,7 +174,7 @@ protected:
     static constexpr const char* imagePath = "/fw/zel16-2.1.0.img";
 
     zeltest::ScopedZelLookAndFeel style;
-    TemporaryCacheHome cache;
+    zeltest::TemporaryCacheHome cache{"zel-chooser-cache"};
     zeltest::ScriptedHttpServer server;
     zeltest::ScriptedFileChooser files;
     std::shared_ptr<int> windowResult = std::make_shared<int>(999);

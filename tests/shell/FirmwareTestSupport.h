@@ -4,9 +4,7 @@
 // downloads into a temporary cache, and the update dialogue's waits cut short.
 
 #include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +17,7 @@
 #include "app/WindowManager.h"
 #include "support/ComponentSearch.h"
 #include "support/ScriptedHttpServer.h"
-#include "support/TemporaryFolder.h"
+#include "support/TemporaryCacheHome.h"
 #include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "ui/dialogues/UpdateSourceDialogueWindow.h"
 
@@ -32,12 +30,8 @@ namespace shelltest
 class FirmwareWorld
 {
 public:
-    FirmwareWorld() : cache("zel-cache")
+    FirmwareWorld()
     {
-        if (const char* old = std::getenv("XDG_CACHE_HOME"))
-            previousCache = juce::String(old);
-        ::setenv("XDG_CACHE_HOME", cache.folder.getFullPathName().toRawUTF8(), 1);
-
         previousDeadline = QuorvelUpdate::getDeadlineMs();
         QuorvelUpdate::setServerURLs({server.url(indexPath)});
         QuorvelUpdate::setDeadlineMs(1000);
@@ -53,10 +47,6 @@ public:
         FirmwareUpdateDialogue::setDefaultTimingForTesting(nullptr);
         QuorvelUpdate::setServerURLs({});
         QuorvelUpdate::setDeadlineMs(previousDeadline);
-        if (previousCache)
-            ::setenv("XDG_CACHE_HOME", previousCache->toRawUTF8(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
     }
 
     /** Publishes one release of the product's firmware with its image at "/fw/<file name>". */
@@ -99,12 +89,11 @@ public:
 
     static constexpr const char* indexPath = "/products.json";
 
-    zeltest::TemporaryFolder cache;
+    zeltest::TemporaryCacheHome cache;
     zeltest::ScriptedHttpServer server;
     FirmwareUpdateDialogue::Timing timing;
 
 private:
-    std::optional<juce::String> previousCache;
     int previousDeadline = 15000;
 };
 
