@@ -49,7 +49,6 @@ void FirmwareUpdateDialogueComponent::setProgressBarEnabled(bool shouldBeEnabled
 
 void FirmwareUpdateDialogueComponent::setProgress(double newProgress)
 {
-    progress = newProgress;
     course.setProgress(newProgress);
 }
 
@@ -60,7 +59,6 @@ void FirmwareUpdateDialogueComponent::setUpdating()
 
 void FirmwareUpdateDialogueComponent::setComplete()
 {
-    progress = 1.0;
     course.setComplete();
 }
 

@@ -46,7 +46,6 @@ public:
 private:
     void tellListeners(void (FirmwareUpdateComponentListener::*callback)());
 
-    double progress = 0.0;
     utility::ListenerArray<FirmwareUpdateComponentListener> listeners;
     DialogueProgressBar progressBar;
     CancelButton cancelButton{"Cancel Button"};

@@ -56,7 +56,6 @@ void ModernFirmwareUpdateComponent::setProgressBarEnabled(bool shouldBeEnabled)
 
 void ModernFirmwareUpdateComponent::setProgress(double newProgress)
 {
-    progress = newProgress;
     course.setProgress(newProgress);
 }
 
@@ -78,7 +77,6 @@ void ModernFirmwareUpdateComponent::setUpdating()
 
 void ModernFirmwareUpdateComponent::setComplete()
 {
-    progress = 1.0;
     // "COMPLETE" is the last text spoken.
     course.setComplete();
     completed = true;

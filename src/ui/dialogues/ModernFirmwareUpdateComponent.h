@@ -44,7 +44,6 @@ public:
     void buttonClicked(juce::Button*, const juce::ModifierKeys&) override;
 
 private:
-    double progress = 0.0;
     bool completed = false;
     juce::Label headingLabel{"Heading Label"};
     juce::Rectangle<int> divider;

@@ -58,8 +58,6 @@ ModernUpdateSourceComponent::ModernUpdateSourceComponent(const juce::String& pro
     webButton.setName("Web Update Toggle");
     fileButton.setName("File Update Toggle");
     UpdateSourceChoice::setUpChoices(webButton, fileButton);
-    webButton.addListener(static_cast<juce::Button::Listener*>(this));
-    fileButton.addListener(static_cast<juce::Button::Listener*>(this));
     webButton.setTitle(webText);
     fileButton.setTitle(fileText);
     fileButton.setDescription(fileText);
@@ -87,12 +85,7 @@ ModernUpdateSourceComponent::ModernUpdateSourceComponent(const juce::String& pro
     setSize(panelWidth, panelHeight);
 }
 
-ModernUpdateSourceComponent::~ModernUpdateSourceComponent()
-{
-    setLookAndFeel(nullptr);
-    cancelButton.removeListener(static_cast<ModifierKeyButton::Listener*>(this));
-    nextButton.removeListener(static_cast<ModifierKeyButton::Listener*>(this));
-}
+ModernUpdateSourceComponent::~ModernUpdateSourceComponent() = default;
 
 juce::String ModernUpdateSourceComponent::getFilePath()
 {
@@ -152,7 +145,6 @@ void ModernUpdateSourceComponent::resized()
 
 void ModernUpdateSourceComponent::buttonClicked(juce::Button* button)
 {
-    // The toggles need nothing beyond their own radio group.
     if (button == &browseButton)
         choice.browse();
 }

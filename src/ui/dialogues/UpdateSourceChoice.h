@@ -54,10 +54,6 @@ public:
     void removeListener(UpdateSourceListener* listener);
 
     juce::String getFilePath() const { return filePath; }
-    /** The newest release's version once the index answered; empty before and when there is none. */
-    juce::String getNewestVersion() const { return newestVersion; }
-    bool isCheckingIndex() const { return checking; }
-    bool isDownloading() const { return downloading; }
 
     void browse();
     /** With the web choice the newest release is downloaded first; the listeners hear of Next once

@@ -29,11 +29,8 @@ UpdateSourceComponent::UpdateSourceComponent(const juce::String& productName,
     webButton.setName("Web Update Toggle");
     fileButton.setName("File Update Toggle");
     UpdateSourceChoice::setUpChoices(webButton, fileButton);
-    for (auto* button : {&webButton, &fileButton})
-    {
-        addAndMakeVisible(*button);
-        button->addListener(this);
-    }
+    addAndMakeVisible(webButton);
+    addAndMakeVisible(fileButton);
 
     addAndMakeVisible(versionLabel);
     ClassicDialoguePanel::setUpLabel(versionLabel, {}, 15.0f, juce::Justification::centredLeft);
@@ -77,7 +74,6 @@ void UpdateSourceComponent::resized()
 
 void UpdateSourceComponent::buttonClicked(juce::Button* button)
 {
-    // The radio buttons need nothing beyond their own toggling.
     if (button == &browseButton)
         choice.browse();
     else if (button == &nextButton)
