@@ -609,7 +609,7 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
         updateDialogue->onFinished = [self]
         {
             if (auto* windowManager = self.get())
-                windowManager->firmwareUpdateFinished();
+                windowManager->honourDeferredQuit();
         };
         if (!updateDialogue->isOnDesktop())
             updateDialogue->addToDesktop();
@@ -672,7 +672,7 @@ void WindowManager::firmwareUpdateClosed()
     if (reconnectPending)
     {
         reconnectPending = false;
-        connectAfterUpdate();
+        reconnectAfterFirmwareUpdate();
     }
     else if (reopenAfterUpdate)
     {
@@ -685,11 +685,6 @@ void WindowManager::firmwareUpdateClosed()
 }
 
 void WindowManager::reconnectAfterFirmwareUpdate()
-{
-    connectAfterUpdate();
-}
-
-void WindowManager::connectAfterUpdate()
 {
     if (!findDeviceConnectIfPresent())
     {
@@ -722,11 +717,6 @@ void WindowManager::connectAfterUpdate()
         launchGuiIfConnected();
     closeNoDeviceWindow();
     applyDockIconRule();
-}
-
-void WindowManager::firmwareUpdateFinished()
-{
-    honourDeferredQuit();
 }
 
 void WindowManager::honourDeferredQuit()

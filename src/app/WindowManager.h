@@ -130,7 +130,8 @@ public:
     void performCheckForFirmwareUpdate();
     /** Runs the firmware check. */
     void performCheckForUpdates() { performCheckForFirmwareUpdate(); }
-    /** Connects the device found again after a transfer, as closing the update dialogue does. */
+    /** After a transfer (closing the update dialogue calls it): the device found again gets its
+        root object, or the update offered again when it still needs one. */
     void reconnectAfterFirmwareUpdate();
     void firmwareUpdateClosed() override;
     void firmwareUpdating() override;
@@ -223,10 +224,6 @@ private:
     void endFirmwareCheck();
     /** The check stops because its device went: nothing more is shown and nothing reopens. */
     void abandonFirmwareCheck();
-    void firmwareUpdateFinished();
-    /** After a transfer: the device found again gets its root object, or the update offered
-        again when it still needs one. */
-    void connectAfterUpdate();
     /** Command 0x2000D on a later turn of the loop; the windows closed for an update are no
         longer waited for afterwards, whether or not it opened one. */
     void reopenMainWindowLater();

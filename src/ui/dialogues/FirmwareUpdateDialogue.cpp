@@ -47,8 +47,6 @@ FirmwareUpdateDialogue::FirmwareUpdateDialogue(const juce::String& firmwarePath,
 
     initUI();
     makeDfuJob(updateDevice);
-    progress = 0.0;
-    state = notStarted;
 }
 
 FirmwareUpdateDialogue::~FirmwareUpdateDialogue()
@@ -86,7 +84,6 @@ void FirmwareUpdateDialogue::initUI()
         content = std::move(modern);
     }
 
-    panel->setProgress(progress);
     setContentOwned(content.release(), false);
 }
 
@@ -347,7 +344,6 @@ void FirmwareUpdateDialogue::run()
     device = found;
     makeDfuJob(found);
     progress = 0.0;
-    state = updating;
 
     if (dfu->loadFirmwareImageFromFile(getFirmwareFile(), requiresIdentifiedUpdateImage) != 0)
         return fail("Could not load firmware file.", true);
