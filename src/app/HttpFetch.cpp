@@ -42,12 +42,6 @@ struct HttpFetch::State
 namespace
 {
 
-bool deadlinePassed(juce::uint32 deadline)
-{
-    // Wrap-safe comparison of two millisecond counters.
-    return static_cast<juce::int32>(juce::Time::getMillisecondCounter() - deadline) >= 0;
-}
-
 /** The web streams' library sends every fetch through a proxy named in the environment, 127.0.0.1
     included, and the framework gives no way to say otherwise per request. So 127.0.0.1 is added
     to the proxy exceptions (which the library reads per fetch, the lower-case name first) once,
@@ -91,6 +85,12 @@ bool loopbackOnly()
 }
 
 } // namespace
+
+bool HttpFetch::deadlinePassed(juce::uint32 deadline)
+{
+    // Wrap-safe comparison of two millisecond counters.
+    return static_cast<juce::int32>(juce::Time::getMillisecondCounter() - deadline) >= 0;
+}
 
 bool HttpFetch::isAllowed(const juce::URL& url)
 {

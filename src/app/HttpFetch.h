@@ -51,6 +51,9 @@ public:
     /** Whether the URL may be fetched at all. */
     static bool isAllowed(const juce::URL& url);
 
+    /** Whether a juce::Time::getMillisecondCounter() deadline has come, counter wrap included. */
+    static bool deadlinePassed(juce::uint32 deadline);
+
 private:
     struct State;
     static void run(const std::shared_ptr<State>& state);

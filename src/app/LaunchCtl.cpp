@@ -1,5 +1,8 @@
 #include "app/LaunchCtl.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/SaveRestore.h"
 
 namespace
@@ -21,59 +24,44 @@ void replaceText(juce::XmlElement& element, const juce::String& text)
 void editLevel(juce::XmlElement& level, const juce::String& executable, const juce::String& label,
                const juce::String& productId, const juce::String& providerClass)
 {
+    struct Edit
+    {
+        const char* key;
+        const char* kind;
+        const juce::String& text;
+    };
+    const Edit edits[] = {{"ProgramArguments", "array", executable},
+                          {"Label", "string", label},
+                          {"idProduct", "integer", productId},
+                          {"IOProviderClass", "string", providerClass}};
+
     for (auto* key : level.getChildWithTagNameIterator("key"))
     {
         const auto name = key->getAllSubText();
-        juce::XmlElement* value = nullptr;
-        juce::String text;
-        const char* expected = nullptr;
-        // What the log names as missing when there is no value to edit.
-        juce::String missing;
-
-        if (name == "ProgramArguments")
-        {
-            expected = "array";
-            if (auto* array = valueAfter(*key, "array"))
-            {
-                value = array->getChildByName("string");
-                missing = "string in the array value after it";
-            }
-            text = executable;
-        }
-        else if (name == "Label")
-        {
-            expected = "string";
-            value = valueAfter(*key, expected);
-            text = label;
-        }
-        else if (name == "idProduct")
-        {
-            expected = "integer";
-            value = valueAfter(*key, expected);
-            text = productId;
-        }
-        else if (name == "IOProviderClass")
-        {
-            expected = "string";
-            value = valueAfter(*key, expected);
-            text = providerClass;
-        }
-        else
-        {
+        const auto* edit = std::find_if(std::begin(edits), std::end(edits),
+                                        [&name](const Edit& e) { return name == e.key; });
+        if (edit == std::end(edits))
             continue;
+
+        auto* value = valueAfter(*key, edit->kind);
+        // What the log names as missing when there is no value to edit.
+        auto missing = juce::String(edit->kind) + " value after it";
+        // The executable is the array's first string.
+        if (value != nullptr && value->hasTagName("array"))
+        {
+            value = value->getChildByName("string");
+            missing = "string in the array value after it";
         }
 
         // A template without the value where it belongs is not guessed at: whatever follows the key
         // may be another key's value.
         if (value == nullptr)
         {
-            if (missing.isEmpty())
-                missing = juce::String(expected) + " value after it";
             juce::Logger::writeToLog("Launch agent template: key " + name + " has no " + missing +
                                      "; left unchanged");
             continue;
         }
-        replaceText(*value, text);
+        replaceText(*value, edit->text);
     }
 }
 

@@ -61,8 +61,8 @@ const std::atomic<bool>& neverStop()
 
 /** Whether the framework's JSON parser may be given the text. It recurses once per nesting level
     without a limit, overflows its integer reading past 18 digits (an exponent's past 9), and
-    asserts on an empty member name or a minus sign without a number: all of these are refused here, outside
-   strings (which it also accepts in single quotes). */
+    asserts on an empty member name or a minus sign without a number: all of these are refused
+    here, outside strings (which it also accepts in single quotes). */
 bool isSafeForParser(const juce::String& text)
 {
     bool inObject[QuorvelUpdate::maxIndexNesting + 1] = {}; // per open level: object or array
@@ -362,7 +362,7 @@ juce::var QuorvelUpdate::downloadUpdateData(const Request& request, const std::a
         juce::Thread::sleep(1);
 
         // Past the deadline every fetch still running has given up as well.
-        const bool late = static_cast<juce::int32>(juce::Time::getMillisecondCounter() - deadline) >= 0;
+        const bool late = HttpFetch::deadlinePassed(deadline);
 
         for (auto it = downloaders.begin(); it != downloaders.end(); ++it)
         {
@@ -500,7 +500,7 @@ juce::String QuorvelUpdate::downloadLatestVersion(const juce::String& product, c
     const auto& binary = release["binary"];
     juce::Logger::writeToLog(binary["url"].toString());
 
-    if (!release.isObject() || !binary["url"].isString())
+    if (!binary["url"].isString())
         return {};
 
     // Sent exactly as written, with blanks escaped: parsing it would rewrite its query.

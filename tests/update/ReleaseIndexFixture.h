@@ -9,7 +9,7 @@
 #include "support/IdleWorkers.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
-#include "support/TemporaryFolder.h"
+#include "support/TemporaryCacheHome.h"
 
 namespace releaseindextest
 {
@@ -37,7 +37,6 @@ class ReleaseIndexTest : public zeltest::AssertionFreeTest
 {
 protected:
     ReleaseIndexTest()
-        : cacheHomeSetting("XDG_CACHE_HOME", cacheHome.folder.getFullPathName(), zeltest::waitForIdleWorkers)
     {
         QuorvelUpdate::setDeadlineMs(1000);
         QuorvelUpdate::setServerURLs({server.url("/products.json")});
@@ -61,8 +60,7 @@ protected:
     }
 
     zeltest::ScriptedHttpServer server;
-    zeltest::TemporaryFolder cacheHome{"zel-cache"};
-    zeltest::ScopedEnvironment cacheHomeSetting;
+    zeltest::TemporaryCacheHome cacheHome;
 };
 
 } // namespace releaseindextest
