@@ -16,8 +16,9 @@
 #include "app/QuorvelUpdate.h"
 #include "app/WindowManager.h"
 #include "support/ComponentSearch.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
-#include "support/TemporaryCacheHome.h"
+#include "support/TemporaryFolder.h"
 #include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "ui/dialogues/UpdateSourceDialogueWindow.h"
 
@@ -89,7 +90,10 @@ public:
 
     static constexpr const char* indexPath = "/products.json";
 
-    zeltest::TemporaryCacheHome cache;
+    zeltest::TemporaryFolder cache{"zel-cache"};
+    // Swapped without waiting for the update workers: waiting runs the message loop, which here
+    // would deliver a pending index answer to the window manager and resume its check.
+    zeltest::ScopedEnvironment cacheHome{"XDG_CACHE_HOME", cache.folder.getFullPathName()};
     zeltest::ScriptedHttpServer server;
     FirmwareUpdateDialogue::Timing timing;
 
