@@ -350,8 +350,7 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
     // Without a transfer that brings the device back, nothing is left to reopen.
     if (updateDialogue == nullptr && reopenAfterUpdate)
     {
-        reopenAfterUpdate = false;
-        applyDockIconRule();
+        forgetWindowsToReopen();
     }
 
     if (closedWindows || windowsClosedForUpdate)
@@ -638,10 +637,15 @@ void WindowManager::endFirmwareCheck()
     releaseDeferredArrivals();
 }
 
-void WindowManager::abandonFirmwareCheck()
+void WindowManager::forgetWindowsToReopen()
 {
     reopenAfterUpdate = false;
     applyDockIconRule();
+}
+
+void WindowManager::abandonFirmwareCheck()
+{
+    forgetWindowsToReopen();
     endFirmwareCheck();
 }
 
@@ -689,8 +693,7 @@ void WindowManager::reconnectAfterFirmwareUpdate()
     if (!findDeviceConnectIfPresent())
     {
         // The device may still come back; its arrival then opens the recorded windows.
-        reopenAfterUpdate = false;
-        applyDockIconRule();
+        forgetWindowsToReopen();
         return;
     }
 
@@ -807,8 +810,7 @@ void WindowManager::reopenMainWindowLater()
             // Whether or not the window could open, nothing more is waiting to come back.
             if (self == nullptr)
                 return;
-            windowManager->reopenAfterUpdate = false;
-            windowManager->applyDockIconRule();
+            windowManager->forgetWindowsToReopen();
         });
 }
 

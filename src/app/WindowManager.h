@@ -224,6 +224,8 @@ private:
     void endFirmwareCheck();
     /** The check stops because its device went: nothing more is shown and nothing reopens. */
     void abandonFirmwareCheck();
+    /** Nothing the firmware check closed is waiting to come back any more. */
+    void forgetWindowsToReopen();
     /** Command 0x2000D on a later turn of the loop; the windows closed for an update are no
         longer waited for afterwards, whether or not it opened one. */
     void reopenMainWindowLater();
