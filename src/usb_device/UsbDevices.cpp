@@ -75,7 +75,11 @@ std::unique_ptr<UsbDeviceScannerBase> UsbDevices::createDefaultScanner()
     const auto simulated = juce::SystemStats::getEnvironmentVariable(simulatedDeviceVariable, {}).trim();
 
     if (simulated.isNotEmpty())
-        return SimulatedUsbBus::createFromDescription(simulated);
+    {
+        auto bus = SimulatedUsbBus::createFromDescription(simulated);
+        bus->catchPresenceSignal();
+        return bus;
+    }
 
     return createSystemUsbDeviceScanner();
 }

@@ -15,7 +15,8 @@ namespace UacLib
     handles and tells its listeners when a device arrives or leaves.
 
     The environment variable ZEL_SIMULATED_DEVICE (for example "zel16" or
-    "zel4,zel8") puts the simulated interface on the bus instead of the real one. */
+    "zel4,zel8") puts the simulated interface on the bus instead of the real one; SIGUSR1 then
+    unplugs it, and the next SIGUSR1 plugs it in again. */
 class UsbDevices : private juce::DeletedAtShutdown
 {
 public:

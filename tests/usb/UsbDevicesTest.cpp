@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -254,6 +255,46 @@ TEST(UsbDevicesInstance, EnvironmentSelectsTheSimulatedBus)
 
     UsbDevices::deleteInstance();
     EXPECT_EQ(dynamic_cast<SimulatedUsbBus*>(&UsbDevices::getInstance()->getScanner()), nullptr);
+    UsbDevices::deleteInstance();
+}
+
+// A long run without hardware unplugs its interface from outside; a real bus leaves the signal alone.
+TEST(UsbDevicesInstance, OnTheSimulatedBusSigusr1UnplugsTheInterfaceAndPlugsItInAgain)
+{
+    const auto handlerOfSigusr1 = []
+    {
+        struct sigaction current
+        {
+        };
+        ::sigaction(SIGUSR1, nullptr, &current);
+        return current.sa_handler;
+    };
+
+    UsbDevices::deleteInstance();
+    ::setenv(UsbDevices::simulatedDeviceVariable, "zel16,zel8", 1);
+    auto* devices = UsbDevices::getInstance();
+    ::unsetenv(UsbDevices::simulatedDeviceVariable);
+    RecordingListener listener;
+    devices->addListener(&listener);
+    // Raised while its default action still stands, the signal would end the test run.
+    ASSERT_NE(handlerOfSigusr1(), SIG_DFL);
+
+    std::raise(SIGUSR1);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return devices->getDeviceCount() == 0; }));
+    EXPECT_EQ(listener.removed.size(), 2u);
+    EXPECT_TRUE(listener.added.empty());
+
+    std::raise(SIGUSR1);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return devices->getDeviceCount() == 2; }));
+    EXPECT_EQ(devices->getDeviceNames(), juce::StringArray({"ZEL 16", "ZEL 8"}));
+    EXPECT_EQ(listener.added.size(), 2u);
+    EXPECT_EQ(listener.removed.size(), 2u);
+
+    devices->removeListener(&listener);
+    UsbDevices::deleteInstance();
+    EXPECT_EQ(handlerOfSigusr1(), SIG_DFL);
+    UsbDevices::getInstance();
+    EXPECT_EQ(handlerOfSigusr1(), SIG_DFL);
     UsbDevices::deleteInstance();
 }
 

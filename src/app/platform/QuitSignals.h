@@ -1,36 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "utility/SignalPipe.h"
 
 namespace quorvel
 {
 
-/** SIGTERM and SIGHUP as quit requests: the handler only writes the signal's number to a pipe,
-    and the message loop reads it and calls the receiver there. Catching starts at construction,
-    so a signal that comes while the application starts up waits in the pipe. One at a time. */
-class QuitSignals
+/** SIGTERM and SIGHUP as quit requests, through the message loop. Catching starts at
+    construction, so a signal that comes while the application starts up waits in the pipe.
+    SIGHUP stays ignored when the process was started ignoring it, as under nohup. */
+class QuitSignals : public utility::SignalPipe
 {
 public:
-    using Receiver = std::function<void(int signalNumber)>;
-
     QuitSignals();
-    /** Puts the signals' previous handling back. */
-    ~QuitSignals();
-
-    QuitSignals(const QuitSignals&) = delete;
-    QuitSignals& operator=(const QuitSignals&) = delete;
-
-    /** Whether this signal now comes through the pipe (SIGHUP stays ignored when the process
-        was started ignoring it, as under nohup). */
-    bool isCatching(int signalNumber) const;
-
-    /** Hands each caught signal to the receiver through the message loop from now on. */
-    void start(Receiver receiver);
-
-private:
-    struct Impl;
-    std::shared_ptr<Impl> impl;
 };
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "usb_device/platform/SimulatedUsbBus.h"
 
+#include <csignal>
+
 #include "usb_device/UsbDevices.h"
 #include "usb_device/platform/SimulatedDfuFunction.h"
 
@@ -10,6 +12,7 @@ SimulatedUsbBus::SimulatedUsbBus() = default;
 
 SimulatedUsbBus::~SimulatedUsbBus()
 {
+    presenceSignal.reset();
     // The list is going away: drop every device without listener calls.
     for (auto& device : devices)
         withdrawDevice(device->getDevice());
@@ -25,14 +28,41 @@ std::unique_ptr<SimulatedUsbBus> SimulatedUsbBus::createFromDescription(const ju
         if (name.trim().isEmpty())
             continue;
 
-        // Each can be updated, so a firmware update can be tried without hardware.
         if (const auto product = SimulatedProducts::fromName(name))
-            SimulatedDfuFunction::create(*bus, *product)->attachDevice();
+            bus->described.push_back(*product);
         else
             juce::Logger::writeToLog("Unknown simulated device: " + name.trim());
     }
 
+    bus->attachDescribed();
     return bus;
+}
+
+void SimulatedUsbBus::attachDescribed()
+{
+    // Each can be updated, so a firmware update can be tried without hardware.
+    for (const auto product : described)
+        SimulatedDfuFunction::create(*this, product)->attachDevice();
+}
+
+void SimulatedUsbBus::togglePresence()
+{
+    if (devices.empty())
+        attachDescribed();
+    else
+        detachAll();
+}
+
+void SimulatedUsbBus::catchPresenceSignal()
+{
+    presenceSignal = std::make_unique<utility::SignalPipe>(std::initializer_list<int>{SIGUSR1});
+    juce::WeakReference<SimulatedUsbBus> self(this);
+    presenceSignal->start(
+        [self](int)
+        {
+            if (self != nullptr)
+                self->togglePresence();
+        });
 }
 
 void SimulatedUsbBus::start(UsbDevices& list)

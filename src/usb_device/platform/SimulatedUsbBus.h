@@ -7,6 +7,7 @@
 
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
 #include "usb_device/platform/UsbDeviceScannerBase.h"
+#include "utility/SignalPipe.h"
 
 namespace UacLib
 {
@@ -38,6 +39,13 @@ public:
     bool detach(SimulatedUsbDeviceImpl* device);
     void detachAll();
 
+    /** Unplugs every device; with none attached, plugs in again the products the bus was
+        described with (each a new device, as after a power cycle). */
+    void togglePresence();
+    /** From now on SIGUSR1 toggles the presence, on the message thread; the signal's handling
+        goes back to what it was when the bus goes. Lets a long run unplug the interface. */
+    void catchPresenceSignal();
+
     int getNumAttached() const { return static_cast<int>(devices.size()); }
     SimulatedUsbDeviceImpl* getAttached(int index) const;
     SimulatedUsbDeviceImpl* findAttached(const UsbDevice* handle) const;
@@ -45,11 +53,14 @@ public:
 private:
     void attachNow(std::unique_ptr<SimulatedUsbDeviceImpl> device);
     void detachLater(const juce::String& uid);
+    void attachDescribed();
 
     UsbDevices* owner = nullptr;
     std::vector<std::unique_ptr<SimulatedUsbDeviceImpl>> devices;
     std::vector<SimulatedUsbDeviceImpl*> detaching;
     uint32_t nextLocation = 1;
+    std::vector<SimulatedProduct> described;
+    std::unique_ptr<utility::SignalPipe> presenceSignal;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SimulatedUsbBus)
     JUCE_DECLARE_NON_COPYABLE(SimulatedUsbBus)
