@@ -7,9 +7,32 @@
 #include "model/SaveRestore.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductDictionary.h"
+#include "usb_device/UsbDevices.h"
 
 namespace quorvel
 {
+
+namespace
+{
+
+/** A run on the simulated interface takes "Classic" or "Modern" from a later launch's
+    "--gui-type=", so that a long run can switch styles from outside: no menu offers the switch
+    while a product accepts only its own style. 0 for any other line, and in a real run. */
+juce::CommandID simulatedStyleCommandFor(const juce::String& commandLine)
+{
+    if (juce::SystemStats::getEnvironmentVariable(UacLib::UsbDevices::simulatedDeviceVariable, {})
+            .trim()
+            .isEmpty())
+        return 0;
+    const auto guiType = CommandLine::parse(juce::StringArray(commandLine)).guiType;
+    if (guiType == "classic")
+        return WindowManager::classicStyle;
+    if (guiType == "modern")
+        return WindowManager::modernStyle;
+    return 0;
+}
+
+} // namespace
 
 ConsoleApplication::ConsoleApplication() = default;
 
@@ -82,6 +105,13 @@ void ConsoleApplication::anotherInstanceStarted(const juce::String& commandLine)
 void ConsoleApplication::handleSecondLaunch(const juce::String& commandLine, ShellHost& host)
 {
     juce::Logger::writeToLog("Second launch: \"" + commandLine + "\"");
+
+    if (const auto style = simulatedStyleCommandFor(commandLine))
+    {
+        if (auto* commands = host.getCommandManager())
+            commands->invokeDirectly(style, false);
+        return;
+    }
 
     switch (CommandLine::handOverActionFor(commandLine))
     {

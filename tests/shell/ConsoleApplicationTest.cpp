@@ -4,6 +4,7 @@
 #include "app/ConsoleApplication.h"
 #include "app/NoDeviceWindow.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 
 namespace shelltest
 {
@@ -77,6 +78,38 @@ TEST_F(HandOverTest, AnEmptySecondLaunchWithoutADeviceShowsTheNoDeviceWindow)
     ConsoleApplication::handleSecondLaunch("", host);
     ASSERT_NE(windows().getNoDeviceWindow(), nullptr);
     EXPECT_TRUE(windows().getNoDeviceWindow()->isShowing());
+}
+
+// No menu offers a style switch while the product accepts only its own style: a long run on the
+// simulated interface switches through a later launch, and only there.
+TEST_F(HandOverTest, OnTheSimulatedInterfaceALaterLaunchSwitchesTheStyle)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    ASSERT_EQ(windows().getGuiStyle(), VyxTypes::GUI_STYLE_ZEL);
+
+    struct Case
+    {
+        const char* line;
+        const char* simulated;
+        VyxTypes::GUI_STYLE style;
+    };
+    const Case cases[] = {
+        {"--gui-type=classic", "", VyxTypes::GUI_STYLE_ZEL},
+        {"--gui-type=classic", "zel16", VyxTypes::GUI_STYLE_CLASSIC},
+        {"--gui-type=modern", "zel16", VyxTypes::GUI_STYLE_MODERN},
+        {"--gui-type=classic -hide", "zel16", VyxTypes::GUI_STYLE_MODERN},
+        {"--gui-type=zel", "zel16", VyxTypes::GUI_STYLE_MODERN},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.line) + " with ZEL_SIMULATED_DEVICE=" + c.simulated);
+        const zeltest::ScopedEnvironment simulated(UacLib::UsbDevices::simulatedDeviceVariable, c.simulated);
+        ConsoleApplication::handleSecondLaunch(c.line, host);
+        EXPECT_EQ(windows().getGuiStyle(), c.style);
+        // The windows that were open come back in the style.
+        EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    }
 }
 
 /** An application object on the simulated bus, without the test host in its way. A framework
