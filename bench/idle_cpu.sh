@@ -9,39 +9,25 @@
 # (both in common.sh's package list). ZEL_BENCH_SETTLE_S and ZEL_BENCH_SAMPLE_S change the
 # settling (5 s) and sampling (30 s) times.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
+source "$ZEL_ROOT/bench/app_process.sh"
 
 settle_s="${ZEL_BENCH_SETTLE_S:-5}"
 sample_s="${ZEL_BENCH_SAMPLE_S:-30}"
-binary="$ZEL_ROOT/build/app/zel_app_artefacts/Release/ZEL"
+binary="$zel_release_binary"
 window_title="ZEL Mixer"
 ticks_per_s="$(getconf CLK_TCK)"
-
-now_ms() {
-    echo $(($(date +%s%N) / 1000000))
-}
 
 # One line per thread of the process: tid, CPU ticks (user + system), voluntary and involuntary
 # context switches, name. A thread that has gone between two reads is simply missing.
 thread_snapshot() {
-    local pid="$1" task stat name voluntary involuntary
+    local pid="$1" task ticks name voluntary involuntary
     for task in /proc/"$pid"/task/*; do
-        stat="$(cat "$task/stat" 2>/dev/null)" || continue
+        ticks="$(process_ticks "$pid/task/${task##*/}" 2>/dev/null)" || continue
         name="$(cat "$task/comm" 2>/dev/null)" || continue
         voluntary="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status" 2>/dev/null)"
         involuntary="$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$task/status" 2>/dev/null)"
-        # Fields after the name in parentheses: utime and stime are the 12th and 13th.
-        echo "${task##*/} $(echo "${stat##*) }" | awk '{print $12 + $13}') ${voluntary:-0} ${involuntary:-0} ${name// /_}"
+        echo "${task##*/} $ticks ${voluntary:-0} ${involuntary:-0} ${name// /_}"
     done
-}
-
-process_ticks() {
-    local stat
-    stat="$(cat /proc/"$1"/stat)"
-    echo "${stat##*) }" | awk '{print $12 + $13}'
-}
-
-vm_hwm_kb() {
-    awk '/^VmHWM/ {print $2}' /proc/"$1"/status
 }
 
 # The X server of this display, whose CPU is the drawing the program asks for.
@@ -69,10 +55,7 @@ measure_run() {
     pid=$!
 
     while :; do
-        id="$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$window_title\":" 'index($0, t) {print $1; exit}')"
-        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
-            break
-        fi
+        [ -z "$(viewable_window "\"$window_title\":")" ] || break
         if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 30000 ]; then
             echo "error no mapped \"$window_title\" window; the program's log:" >&2
             cat "$home/log" >&2
@@ -98,18 +81,12 @@ measure_run() {
 
     echo "cpu_ticks $((after_total - before_total))"
     echo "x_ticks $((after_x - before_x))"
-    echo "hwm_kb $(vm_hwm_kb "$pid")"
+    echo "hwm_kb $(vm_kb "$pid" VmHWM)"
     # Per thread: CPU ticks and wake-ups (voluntary switches) over the sample.
     awk 'NR == FNR {ticks[$1] = $2; vol[$1] = $3; next}
          {printf "thread %s %d %d\n", $5, $2 - ticks[$1], $3 - vol[$1]}' "$home/before" "$home/after"
 
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    stop_program "$pid"
     rm -rf "$home"
 }
 
@@ -198,15 +175,6 @@ fi
 
 zel_install_packages
 
-# Built exactly as run-app.sh builds it; -exitall ends the program it then starts at once.
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-echo "Building the Release program through scripts/run-app.sh..."
-if ! XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" ZEL_NET_LOOPBACK_ONLY=1 \
-    ZEL_SIMULATED_DEVICE=zel16 xvfb-run -a bash "$ZEL_ROOT/scripts/run-app.sh" -exitall >"$scratch/build.log" 2>&1; then
-    cat "$scratch/build.log"
-    exit 1
-fi
+zel_build_release_program
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash "${BASH_SOURCE[0]}" --measure

@@ -47,3 +47,9 @@ add_test(NAME shell.single-instance
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/single-instance.sh $<TARGET_FILE:zel_app>)
 set_tests_properties(shell.desktop-entry shell.single-instance PROPERTIES LABELS shell TIMEOUT 300)
 set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+
+# One minute of bench/soak.sh on this build's program: OSC traffic from a loopback controller,
+# hand-overs and a style switch, with leaks checked at the program's exit. The longer soaks are
+# benchmarks; this one reuses the program built above and costs about a minute and a half.
+add_test(NAME soak.smoke COMMAND bash ${CMAKE_SOURCE_DIR}/bench/soak.sh --app $<TARGET_FILE:zel_app> 1)
+set_tests_properties(soak.smoke PROPERTIES LABELS soak TIMEOUT 600 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")

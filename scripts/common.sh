@@ -9,6 +9,7 @@ ZEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils desktop-file-utils
+    python3 xdotool
     fonts-manrope fonts-roboto-unhinted fonts-open-sans fonts-dejavu-core
 )
 
@@ -23,6 +24,13 @@ zel_install_packages() {
         $sudo apt-get update
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
     fi
+}
+
+# The sanitizer build the test command runs, with the fuzz targets.
+zel_test_build="$ZEL_ROOT/build/test"
+zel_configure_test_build() {
+    CC=clang CXX=clang++ cmake -S "$ZEL_ROOT" -B "$zel_test_build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=address,undefined -DZEL_FUZZ=ON
 }
 
 zel_jobs() {

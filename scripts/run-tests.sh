@@ -4,9 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 zel_install_packages
 
-build="$ZEL_ROOT/build/test"
-CC=clang CXX=clang++ cmake -S "$ZEL_ROOT" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=address,undefined -DZEL_FUZZ=ON
+build="$zel_test_build"
+zel_configure_test_build
 cmake --build "$build" -j "$(zel_jobs)"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"

@@ -9,6 +9,7 @@
 set -uo pipefail
 
 app="${1:?usage: single-instance.sh <application binary>}"
+source "$(dirname "${BASH_SOURCE[0]}")/../../bench/app_process.sh"
 if [ -z "${DISPLAY:-}" ]; then
     echo "SKIP: no X display"
     exit 77
@@ -42,15 +43,6 @@ check() { # name, then the command that must succeed
         echo "FAIL: $name"
         failed=$((failed + 1))
     fi
-}
-
-wait_until() { # seconds, then the condition
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
 }
 
 # Top-level windows of A that are mapped and viewable (no window manager: they are the root's children).

@@ -1,0 +1,71 @@
+# Shared by the scripts that run the real program (the bench scripts, the shell's single-instance
+# check): building it as the run command does, waiting for it, and reading its process and windows
+# from /proc and the X server. Sourced.
+
+ZEL_ROOT="${ZEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+zel_release_binary="$ZEL_ROOT/build/app/zel_app_artefacts/Release/ZEL"
+
+wait_until() { # seconds, then the condition
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# Builds the Release program exactly as run-app.sh builds it; -exitall ends the program it then
+# starts at once. Prints the build's log when it fails.
+zel_build_release_program() {
+    local scratch status=0
+    scratch="$(mktemp -d)"
+    mkdir -m 700 "$scratch/run"
+    echo "Building the Release program through scripts/run-app.sh..."
+    XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run" \
+        ZEL_NET_LOOPBACK_ONLY=1 ZEL_SIMULATED_DEVICE=zel16 \
+        xvfb-run -a bash "$ZEL_ROOT/scripts/run-app.sh" -exitall >"$scratch/build.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || cat "$scratch/build.log"
+    rm -rf "$scratch"
+    return "$status"
+}
+
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# CPU ticks (user + system) of a process or thread, from its stat file.
+process_ticks() { # pid, or pid/task/tid
+    local stat
+    stat="$(cat /proc/"$1"/stat)" || return 1
+    # Fields after the name in parentheses: utime and stime are the 12th and 13th.
+    echo "${stat##*) }" | awk '{print $12 + $13}'
+}
+
+vm_kb() { # pid, field of /proc/<pid>/status (VmRSS, VmHWM)
+    awk -v field="$2:" '$1 == field {print $2}' /proc/"$1"/status
+}
+
+# The id of a mapped, viewable top-level window whose title contains the text; nothing, and
+# status 1, when there is none. With a process id, only that process's windows count.
+viewable_window() { # title, [pid]
+    local title="$1" pid="${2:-}" id
+    for id in $(xwininfo -root -tree 2>/dev/null | awk -v t="$title" 'index($0, t) {print $1}'); do
+        if [ -n "$pid" ] && ! xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $pid"; then
+            continue
+        fi
+        xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && { echo "$id"; return; }
+    done
+    return 1
+}
+
+# Ends the program with SIGTERM, then SIGKILL after 5 s.
+stop_program() {
+    local pid="$1"
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
