@@ -264,6 +264,10 @@ run_soak() {
             "$((rss - rss_first)) kB"
     fi
 
+    if grep -qa __asan_init "$app"; then
+        echo "(AddressSanitizer build: resident memory includes its quarantine of freed blocks, which comes and goes)"
+    fi
+
     kill -TERM "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
     echo "Preset pages opened again after keys that came too early: $preset_retries"
