@@ -399,7 +399,16 @@ int ModernWindowContent::getNaturalWidth() const
 
 void ModernWindowContent::recomputeUserChosenWidth()
 {
-    userChosenWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
+    const int natural = getNaturalWidth();
+    // A width the window passes or lands on while it animates was asked for here, never by the
+    // user; only reaching the natural width tells something: that no width of the user's stands.
+    if (window != nullptr && window->isAnimatingResize())
+    {
+        if (getWidth() == natural)
+            userChosenWidth = 0;
+        return;
+    }
+    userChosenWidth = getWidth() != natural ? getWidth() : 0;
 }
 
 void ModernWindowContent::updateWindowConstraintsAndSize()
