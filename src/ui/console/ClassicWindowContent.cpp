@@ -316,6 +316,14 @@ void ClassicWindowContent::recomputeUserChosenWidth()
     int fitted = getNaturalWidth();
     if (getVisibility(SYSTEM_PANEL))
         fitted = juce::jmax(fitted, masterWidth + systemPanelWidth);
+    // A width the window passes or lands on while it animates was asked for here, never by the
+    // user; only reaching the fitted width tells something: that no width of the user's stands.
+    if (window != nullptr && window->isAnimatingResize())
+    {
+        if (getWidth() == fitted)
+            userChosenWidth = 0;
+        return;
+    }
     userChosenWidth = getWidth() != fitted ? getWidth() : 0;
 }
 
