@@ -232,6 +232,24 @@ TEST_F(ClassicWindowContentTest, WithThePanelOpenTheWindowStillFitsTheStrips)
     }
 }
 
+TEST_F(ClassicWindowContentTest, GroupsShownBackToBackWhileTheWindowResizesEndAtTheNaturalWidth)
+{
+    auto& content = openWindow();
+    window->restoreSerialisedSettings(*state({{"analogue-inputs-visible", 0}, {"daw-inputs-visible", 0}}));
+    ASSERT_TRUE(settle(content));
+    ASSERT_EQ(content.getUserChosenWidth(), 0);
+    // Room on the display for every strip.
+    window->setTopLeftPosition(10, window->getY());
+
+    content.setVisibility(WindowContent::ANALOGUE_INPUTS, true);
+    ASSERT_TRUE(window->isAnimatingResize());
+    content.setVisibility(WindowContent::DAW_RETURNS, true);
+    ASSERT_TRUE(settle(content));
+
+    EXPECT_EQ(content.getWidth(), masterWidth + 1000);
+    EXPECT_EQ(content.getUserChosenWidth(), 0);
+}
+
 TEST_F(ClassicWindowContentTest, RestoringSystemVisibleSlidesThePanelOpenAndASavedHeightIsNotRead)
 {
     auto& content = openWindow();

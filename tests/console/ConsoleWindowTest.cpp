@@ -148,6 +148,81 @@ TEST_F(ConsoleWindowTest, OpeningAndClosingTwentyTimesLeavesNoWindowAndNoListene
     }
 }
 
+TEST_F(ConsoleWindowTest, AWidthTheWindowAnimatesToOrThroughIsNeverTheUsersAndRowsStillRefitIt)
+{
+    using P = WindowContent::GuiProperty;
+    struct Step
+    {
+        P property;
+        bool visible;
+        int thenWaitMs;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> setUp;
+        std::vector<Step> steps;
+        int windowX; // where the window stands before the steps; negative: where it was centred
+    };
+    const Case cases[] = {
+        {"a hide and a show within the animation",
+         {},
+         {{P::ANALOGUE_INPUTS, false, 300}, {P::ANALOGUE_INPUTS, true, 0}},
+         -1},
+        {"a show and a hide within the animation",
+         {{P::DAW_RETURNS, false, 0}},
+         {{P::DAW_RETURNS, true, 300}, {P::DAW_RETURNS, false, 0}},
+         -1},
+        {"two shows back to back",
+         {{P::ANALOGUE_INPUTS, false, 0}, {P::DAW_RETURNS, false, 0}},
+         {{P::ANALOGUE_INPUTS, true, 0}, {P::DAW_RETURNS, true, 0}},
+         -1},
+        // The display leaves less room than the strips want: the fit stops at its edge.
+        {"a show the display cuts short",
+         {{P::ANALOGUE_INPUTS, false, 0}},
+         {{P::ANALOGUE_INPUTS, true, 0}},
+         1000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Console console(SimulatedProduct::zel8);
+        auto& window = console.openWindow();
+        ASSERT_TRUE(console.settle());
+        auto& content = console.content();
+        const auto resizeEnds = [&]
+        {
+            return zeltest::runMessageLoopUntil([&] { return !window.isAnimatingResize(); });
+        };
+        for (const auto& step : c.setUp)
+        {
+            content.setVisibility(step.property, step.visible);
+            ASSERT_TRUE(resizeEnds());
+        }
+        ASSERT_EQ(content.getUserChosenWidth(), 0);
+        if (c.windowX >= 0)
+            window.setTopLeftPosition(c.windowX, window.getY());
+
+        for (const auto& step : c.steps)
+        {
+            content.setVisibility(step.property, step.visible);
+            ASSERT_TRUE(window.isAnimatingResize());
+            zeltest::runMessageLoopFor(step.thenWaitMs);
+        }
+        ASSERT_TRUE(resizeEnds());
+
+        const int natural =
+            content.getMasterSection()->getWidth() + ConsoleRow::widthOf(content.getContainers());
+        const int room = ConsoleRow::availableSpace(content, {}).x;
+        ASSERT_EQ(natural < room, c.windowX < 0);
+        EXPECT_EQ(content.getWidth(), juce::jmin(natural, room));
+        EXPECT_EQ(content.getUserChosenWidth(), 0);
+        if (natural < room)
+            EXPECT_LE(content.getStripHolder().getWidth(), content.getStripViewport().getWidth())
+                << "a scroll bar";
+    }
+}
+
 TEST_F(ConsoleWindowTest, TheTitleFollowsThePresetName)
 {
     Console console(SimulatedProduct::zel8);

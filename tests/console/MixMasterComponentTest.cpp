@@ -201,6 +201,23 @@ TEST_F(MixMasterComponentTest, OnlyACollapsedPanelAsksToBeShownAndOnlyOnce)
     EXPECT_EQ(requests, 1);
 }
 
+TEST_F(MixMasterComponentTest, APressOnAnyPartOfTheCollapsedBarSelectsTheMix)
+{
+    MixMasterRig rig(Product::zel16, VyxTypes::CUE_MIX_OUTPUT);
+    // The name label covers most of the bar; the type label is hidden there and shows when expanded.
+    mmtest::expectPressesSelectOnlyTheCollapsedMix(rig.window, *rig.panel, *rig.left, *rig.right,
+                                                   "MIX MASTER",
+                                                   {{"name", {60, 25}, "MIX MASTER"},
+                                                    {"type label's place", {60, 50}, "MIX MASTER"},
+                                                    {"loop-back icon", {155, 50}, "LB Indicator component"},
+                                                    {"level line", {100, 99}, "Modern Meter Component"},
+                                                    {"margin", {4, 50}, "panel"}},
+                                                   {{"name", {60, 25}, "MIX MASTER"},
+                                                    {"type label", {60, 50}, "Mix Type Label"},
+                                                    {"meter", {180, 120}, "Modern Meter Component"},
+                                                    {"margin", {4, 150}, "panel"}});
+}
+
 TEST_F(MixMasterComponentTest, TheNameTakesSixteenAllowedCharactersAndRenamesBothOutputs)
 {
     MixMasterRig rig(Product::zel16, VyxTypes::CUE_MIX_OUTPUT);

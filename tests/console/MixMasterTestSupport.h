@@ -16,7 +16,9 @@
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedInterface.h"
+#include "ui/console/MixMasterBaseComponent.h"
 #include "usb_device/platform/SimulatedRequestRecord.h"
+#include "widgets/WidgetTestSupport.h"
 
 namespace mmtest
 {
@@ -122,6 +124,78 @@ void expectLoopBackSourceNarrowsLabelsAndIsAnnouncedOnce(zeltest::ConsoleFixture
     EXPECT_EQ(name->getWidth(), 163);
     EXPECT_EQ(type->getWidth(), 163);
     EXPECT_EQ(console.sink.texts().size(), 1) << console.sink.texts().joinIntoString("|");
+}
+
+/** A press at a point of the panel and the component it lands on ("panel" for the panel itself). */
+struct Press
+{
+    const char* where;
+    juce::Point<int> point;
+    juce::String lands;
+};
+
+/** Presses anywhere on the collapsed panel but its buttons ask once each for its mix and open no
+    name editor, though a double click on the name still does; the same presses on the expanded
+    panel ask for nothing, and a click on its name opens the editor, whose text renames both
+    outputs. */
+template <typename Panel>
+void expectPressesSelectOnlyTheCollapsedMix(widgettest::TestWindow& window, Panel& panel,
+                                            MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                            const juce::String& nameLabelName,
+                                            const std::vector<Press>& collapsed,
+                                            const std::vector<Press>& expanded)
+{
+    int requests = 0;
+    panel.setMixNodeViewReqHandler([&] { ++requests; });
+    auto* name = childNamed<juce::Label>(panel, nameLabelName);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(settle(panel));
+    ASSERT_EQ(panel.getViewState(), MixMasterView::collapsed);
+
+    const auto pressAt = [&](const Press& press)
+    {
+        auto* hit = panel.getComponentAt(press.point);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit == &panel ? juce::String("panel") : hit->getName(), press.lands);
+        window.click(window.getLocalPoint(&panel, press.point));
+    };
+
+    for (const auto& press : collapsed)
+    {
+        SCOPED_TRACE(juce::String("collapsed, on the ") + press.where);
+        requests = 0;
+        pressAt(press);
+        EXPECT_EQ(requests, 1);
+        EXPECT_FALSE(name->isBeingEdited());
+    }
+    const auto onName = window.getLocalPoint(&panel, collapsed.front().point);
+    window.click(onName);
+    window.click(onName);
+    EXPECT_TRUE(name->isBeingEdited()) << "a double click on the name";
+    name->hideEditor(true);
+
+    panel.setViewState(MixMasterView::expanded);
+    panel.setSize(panel.getWidth(), panel.getRequestedHeight());
+    ASSERT_TRUE(settle(panel));
+    requests = 0;
+    for (const auto& press : expanded)
+    {
+        SCOPED_TRACE(juce::String("expanded, on the ") + press.where);
+        pressAt(press);
+        EXPECT_EQ(requests, 0);
+        EXPECT_EQ(name->isBeingEdited(), press.lands == nameLabelName);
+        name->hideEditor(true);
+    }
+
+    window.click(window.getLocalPoint(&panel, expanded.front().point));
+    auto* editor = name->getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insertTextAtCaret("Drums");
+    name->hideEditor(false);
+    EXPECT_EQ(left.getName(), "Drums");
+    EXPECT_EQ(right.getName(), "Drums");
+    EXPECT_EQ(requests, 0);
 }
 
 } // namespace mmtest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/MasterSectionTestSupport.h"
+#include "console/MixMasterTestSupport.h"
 #include "console/ModernWindowContentTestSupport.h"
 #include "lnf/LnfTestSupport.h"
 #include "model/InputChannelModel.h"
@@ -209,10 +210,23 @@ TEST_F(MixerAcceptanceTest, Zel16ColumnHasFivePanelsAndACueBClickSwitchesEverySt
                 << bounds.toString();
     }
 
+    // A click on Cue A's name, as a user makes it in the window, shows mix 1; the name is not
+    // opened for editing by it.
+    auto* cueAName = mmtest::childNamed<juce::Label>(*panels[1], "MIX MASTER");
+    ASSERT_NE(cueAName, nullptr);
+    ASSERT_EQ(cueAName->getText(), "CUE A");
+    zeltest::clickThroughPeer(*console.window,
+                              console.window->getLocalPoint(cueAName, juce::Point<int>(30, 12)));
+    EXPECT_EQ(section.getActiveMixMaster(), 1);
+    EXPECT_FALSE(cueAName->isBeingEdited());
+    ASSERT_TRUE(mastertest::settleFlex(section));
+    for (const auto& entry : content.getContainers())
+        EXPECT_EQ(entry.second->getMixView(), 1);
+
     // At the column's own height nothing has to give.
     content.setSize(content.getWidth(), MasterSectionComponent::sectionHeight);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(panels[i]->getHeight(), i == 2 ? 253 : 100) << i;
+        EXPECT_EQ(panels[i]->getHeight(), i == 1 ? 253 : 100) << i;
 }
 
 TEST_F(MixerAcceptanceTest, Zel8ColumnHoldsItsPanelsAboveTheMonitorSection)

@@ -350,6 +350,40 @@ TEST_F(ModernChannelStripContainerTest, SingleInputSwitchingToAndFromTalkbackRep
     EXPECT_EQ(sizeReports, 3);
 }
 
+TEST_F(ModernChannelStripContainerTest, ALoneLinkableChannelReportedAsLinkedKeepsItsStripInView)
+{
+    struct Step
+    {
+        InputChannelModel::Mode mode;
+        StripKind shown;
+    };
+    // The last linkable channel of a shortened layout has no partner to link with.
+    const Step steps[] = {
+        {InputChannelModel::STEREO_LEFT, StripKind::mono},
+        {InputChannelModel::STEREO_RIGHT, StripKind::mono},
+        {InputChannelModel::TALKBACK, StripKind::talkback},
+        {InputChannelModel::STEREO_LEFT, StripKind::mono},
+        {InputChannelModel::MONO, StripKind::mono},
+    };
+    ASSERT_TRUE(channel(0)->getStereoLinkable());
+    auto container = makeContainer(channel(0), nullptr, [] {});
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << step.mode);
+        channel(0)->setMode(step.mode);
+        finishSlides(*container);
+
+        EXPECT_EQ(container->getStereoStrip(), nullptr);
+        auto* strip = container->getFirstStrip();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(asTestStrip(strip)->built.kind, step.shown);
+        EXPECT_TRUE(strip->isVisible());
+        EXPECT_TRUE(strip->isEnabled());
+        EXPECT_EQ(strip->getBounds(), juce::Rectangle<int>(0, 0, 100, containerHeight));
+        EXPECT_EQ(container->getWidth(), 100);
+    }
+}
+
 TEST_F(ModernChannelStripContainerTest, NobodyListeningToSizeChangesIsFine)
 {
     auto container = makeContainer(channel(0), nullptr, {});

@@ -152,6 +152,23 @@ TEST_F(ZelMixMasterTest, AnInactiveArtistMixIgnoresClicksAndShowsItsSmallKnob)
     EXPECT_EQ(name->getFont().getHeight(), 24.0f);
 }
 
+TEST_F(ZelMixMasterTest, APressOnAnyPartOfTheCollapsedBarSelectsTheMix)
+{
+    toggleArtistMix();
+    auto& artist = build(VyxTypes::ARTIST_MIX_OUTPUT);
+    auto* left = leftOf(VyxTypes::ARTIST_MIX_OUTPUT);
+    mmtest::expectPressesSelectOnlyTheCollapsedMix(
+        window, artist, *left, *mmtest::rightOutputOf(console.mixer(), left), "MASTER MIX",
+        {{"name", {60, 20}, "MASTER MIX"},
+         {"type label's place", {60, 50}, "MASTER MIX"},
+         {"level line", {100, 79}, "Modern Meter Component"},
+         {"margin", {4, 40}, "panel"}},
+        {{"name", {60, 25}, "MASTER MIX"},
+         {"type label", {60, 50}, "Mix Type Label"},
+         {"meter", {180, 120}, "Modern Meter Component"},
+         {"margin", {4, 150}, "panel"}});
+}
+
 TEST_F(ZelMixMasterTest, TheKnobWritesThroughTheOutputControlAndFollowsItsReports)
 {
     constexpr int written = -2688; // -10.5 dB in 1/256 dB

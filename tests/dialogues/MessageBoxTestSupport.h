@@ -123,7 +123,16 @@ inline void perform(UserAction action, juce::DialogWindow& window, const juce::S
     hanging the test. */
 inline int runModally(const std::function<int()>& show, std::function<void(juce::DialogWindow&)> action)
 {
-    auto finished = std::make_shared<bool>(false);
+    // A timer of the run's own, not a posted delay: it goes with the run, and leaves nothing behind.
+    struct Watchdog : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            if (auto* window = frontDialogue())
+                window->exitModalState(-99);
+        }
+    } watchdog;
     juce::MessageManager::callAsync(
         [action = std::move(action)]
         {
@@ -135,15 +144,8 @@ inline int runModally(const std::function<int()>& show, std::function<void(juce:
             }
             action(*window);
         });
-    juce::Timer::callAfterDelay(5000,
-                                [finished]
-                                {
-                                    if (auto* window = frontDialogue(); window != nullptr && !*finished)
-                                        window->exitModalState(-99);
-                                });
-    const int result = show();
-    *finished = true;
-    return result;
+    watchdog.startTimer(5000);
+    return show();
 }
 
 /** Every box test runs under the zel look-and-feel, the one a user sees with a device connected,

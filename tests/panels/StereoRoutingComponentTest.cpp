@@ -139,6 +139,40 @@ TEST_F(StereoRoutingComponentTest, TheWarningRoutesDawThruOnlyOnOk)
         }
 }
 
+TEST_F(StereoRoutingComponentTest, MonoOnARowAlreadyOnDawThruNeverAsks)
+{
+    struct Case
+    {
+        int destination;
+        VyxTypes::RoutingSource source;
+        RouterWrites written;
+    };
+    // A digital row starts on the playback of its own channel; a line row may be put on any.
+    const Case cases[] = {
+        {12, {VyxTypes::ROUTING_DIRECT, 0}, {{12, 8}, {13, 9}}},
+        {14, {VyxTypes::ROUTING_DIRECT, 2}, {{14, 10}, {15, 11}}},
+        {linePair, {VyxTypes::ROUTING_DIRECT, 0}, {{2, 2}, {3, 3}}},
+        {linePair, {VyxTypes::ROUTING_DIRECT, 2}, {{2, 2}, {3, 3}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "row " << c.destination << " on playback " << c.source.index);
+        auto& model = pairAt(c.destination);
+        model.setSource(c.source);
+        auto row = makeRow(c.destination, "", "");
+        ASSERT_EQ(lit(*row, 0), std::vector<Source>{dawThru});
+        console.clearTrace();
+        dialogues.boxes.clear();
+
+        clickNow(*row->getModeButton());
+        EXPECT_TRUE(dialogues.boxes.empty());
+        EXPECT_EQ(model.getMode(), RoutingModel::DUAL_MONO);
+        EXPECT_EQ(writes(), c.written);
+        EXPECT_EQ(lit(*row, 0), std::vector<Source>{dawThru});
+        EXPECT_EQ(lit(*row, 1), std::vector<Source>{dawThru});
+    }
+}
+
 TEST_F(StereoRoutingComponentTest, AnUnplugDuringTheWarningTakesThePageAndWritesNothing)
 {
     for (const bool modeButton : {false, true})

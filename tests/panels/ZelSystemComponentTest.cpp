@@ -784,13 +784,76 @@ TEST_F(ZelSystemComponentTest, AVolumeEchoIsShownExactlyInTheOutputModeOnly)
 
     click(panel->getMixAndPanButton());
     const auto blend = knob.getParameterValue();
-    console.engine().changeOnHardware(outputUnit, OutputControlModel::VOLUME, 1,
+    console.engine().changeOnHardware(outputUnit, OutputControlModel::VOLUME, 0,
                                       le32(static_cast<std::uint32_t>(-512)));
     console.poll();
     EXPECT_EQ(knob.getParameterValue(), blend);
 
     click(panel->getOutputVolumeButton());
     EXPECT_EQ(knob.getParameterValue(), -2.0);
+}
+
+TEST_F(ZelSystemComponentTest, TheOutputKnobAndMuteShowOnlyTheChannelTheyWrite)
+{
+    struct Case
+    {
+        OutputControlModel::OutputControlParameter parameter;
+        int channel;
+        bool shown;
+    };
+    const Case cases[] = {
+        {OutputControlModel::VOLUME, 0, true},
+        {OutputControlModel::VOLUME, 1, false},
+        {OutputControlModel::MUTE, 0, true},
+        {OutputControlModel::MUTE, 1, false},
+    };
+    auto& knob = panel->getBigKnob();
+    auto& mute = panel->getOutputMuteButton();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "parameter " << c.parameter << ", channel " << c.channel);
+        const double knobBefore = knob.getParameterValue();
+        const bool muteBefore = mute.getToggleState();
+        const bool isVolume = c.parameter == OutputControlModel::VOLUME;
+        const auto raw = isVolume ? static_cast<std::uint32_t>(static_cast<int>(knobBefore * 256) - 1280)
+                                  : static_cast<std::uint32_t>(muteBefore ? 0 : 1);
+        console.engine().changeOnHardware(outputUnit, static_cast<std::uint8_t>(c.parameter),
+                                          static_cast<std::uint16_t>(c.channel), le32(raw));
+        console.poll();
+        EXPECT_EQ(knob.getParameterValue() != knobBefore, c.shown && isVolume);
+        EXPECT_EQ(mute.getToggleState() != muteBefore, c.shown && !isVolume);
+    }
+
+    // What the buttons and the knob write goes to that same channel.
+    console.clearTrace();
+    click(mute);
+    knob.getSlider().setValue(-20.0, juce::sendNotificationSync);
+    EXPECT_EQ(valuesWritten(console.trace(), outputUnit, OutputControlModel::MUTE, 0).size(), 1u);
+    EXPECT_EQ(valuesWritten(console.trace(), outputUnit, OutputControlModel::VOLUME, 0),
+              std::vector<int>{-20 * 256});
+    EXPECT_TRUE(valuesWritten(console.trace(), outputUnit, OutputControlModel::MUTE, 1).empty());
+    EXPECT_TRUE(valuesWritten(console.trace(), outputUnit, OutputControlModel::VOLUME, 1).empty());
+}
+
+TEST_F(ZelSystemComponentTest, AReopenedPanelShowsTheVolumeItWroteAndTurnsOnFromThere)
+{
+    panel->getBigKnob().getSlider().setValue(-20.0, juce::sendNotificationSync);
+    console.poll();
+    auto& outputs = *console.interface().getOutputControlModel();
+    ASSERT_EQ(outputs.getParameter(OutputControlModel::VOLUME, 0), -20 * 256);
+    ASSERT_EQ(outputs.getParameter(OutputControlModel::VOLUME, 1), 0);
+
+    window.removeAllChildren();
+    panel = std::make_unique<ZelSystemComponent>(&console.interface());
+    window.addAndMakeVisible(*panel);
+    auto& knob = panel->getBigKnob();
+    EXPECT_EQ(knob.getParameterValue(), -20.0);
+
+    // A small turn stays near where the knob stood: no jump in loudness.
+    console.clearTrace();
+    knob.getSlider().setValue(knob.getParameterValue() + 0.5, juce::sendNotificationSync);
+    EXPECT_EQ(valuesWritten(console.trace(), outputUnit, OutputControlModel::VOLUME, 0),
+              std::vector<int>{-39 * 128});
 }
 
 TEST_F(ZelSystemComponentTest, BlendIconsFadeInWithTheMixDisplayAndOutWhenItTimesOut)

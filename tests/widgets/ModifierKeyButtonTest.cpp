@@ -161,6 +161,10 @@ TEST_F(WidgetTest, MouseHookHearsNestedChildren)
         {
             events.add("click " + e.eventComponent->getName());
         }
+        void componentMouseDown(const juce::MouseEvent& e) override
+        {
+            events.add("press " + e.eventComponent->getName());
+        }
         void componentMouseEnter(const juce::MouseEvent& e) override
         {
             events.add("enter " + e.eventComponent->getName());
@@ -197,7 +201,7 @@ TEST_F(WidgetTest, MouseHookHearsNestedChildren)
     window.release({280, 190}); // released outside: still a click of what was pressed
     window.moveTo({10, 10});
 
-    EXPECT_EQ(recorder.events.joinIntoString(", "), "enter label, click label, exit label");
+    EXPECT_EQ(recorder.events.joinIntoString(", "), "enter label, press label, click label, exit label");
     EXPECT_TRUE(other.events.isEmpty());
     strip.removeMouseListener(&hook);
 }

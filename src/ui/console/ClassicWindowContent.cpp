@@ -7,7 +7,6 @@
 #include "products/ProductDefinition.h"
 #include "products/factories/ProductFactory.h"
 #include "ui/console/ChannelStripContainer.h"
-#include "ui/console/WindowContentListener.h"
 #include "ui/dialogues/ManagePresetsDialogueWindow.h"
 #include "ui/dialogues/SavePresetDialogue.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
@@ -25,24 +24,14 @@ juce::FlexItem itemFor(juce::Component* component)
 
 ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
                                            ConsoleWindow* window_)
-    : juce::Component("Classic Window Content"), window(window_), factory(factory_),
-      quorvelInterface(quorvelInterface_), clockBoxes(quorvelInterface_, VyxTypes::GUI_STYLE_CLASSIC)
+    : ConsoleContentBase("Classic Window Content", quorvelInterface_, factory_, window_,
+                         VyxTypes::GUI_STYLE_CLASSIC,
+                         {ANALOGUE_INPUTS, DIGITAL_INPUTS, DAW_RETURNS, SYSTEM_PANEL})
 {
     ConsoleRow::setUpFlexBox(flexBox.flexBox);
 
     previousLookAndFeel = &juce::LookAndFeel::getDefaultLookAndFeel();
     CustomLookAndFeel::installAsDefault(&lookAndFeel);
-
-    if (quorvelInterface != nullptr)
-    {
-        mixer = quorvelInterface->getMixer();
-        systemModel = quorvelInterface->getSystem();
-    }
-    if (mixer != nullptr)
-        monitorController = mixer->getMonitorController();
-
-    for (auto property : {ANALOGUE_INPUTS, DIGITAL_INPUTS, DAW_RETURNS, SYSTEM_PANEL})
-        viewFlags[property] = false;
 
     if (factory != nullptr)
     {
@@ -73,10 +62,7 @@ ClassicWindowContent::ClassicWindowContent(QuorvelInterface* quorvelInterface_, 
     flexBox.setLastLayoutBounds({0, 0, masterWidth, getFixedHeight()});
 
     // Both report their current state at once.
-    if (systemModel != nullptr)
-        systemModel->addListener(this);
-    if (monitorController != nullptr)
-        monitorController->addListener(this);
+    listenToModels();
 
     setBounds(0, 0, masterWidth, getFixedHeight());
     addAndMakeVisible(stripViewport);
@@ -95,12 +81,7 @@ ClassicWindowContent::~ClassicWindowContent()
         runningLoadDialogue->abandon();
     if (runningSaveDialogue != nullptr)
         runningSaveDialogue->abandon();
-    observers.clear();
-    if (systemModel != nullptr)
-        systemModel->removeListener(this);
-    if (monitorController != nullptr)
-        monitorController->removeListener(this);
-    clockBoxes.closeAll();
+    detachFromModels();
 
     utility::FlexItemAnimator::getInstance()->cancelAnimations(&flexBox, false);
 
@@ -118,7 +99,7 @@ ClassicWindowContent::~ClassicWindowContent()
 //==============================================================================
 void ClassicWindowContent::initialise()
 {
-    setChannelTypeVisibility(VyxTypes::TALKBACK_INPUT, true);
+    setChannelTypeVisibility(VyxTypes::TALKBACK_INPUT, true, false);
     setVisibility(ANALOGUE_INPUTS, false);
     setVisibility(DAW_RETURNS, false);
     setVisibility(DIGITAL_INPUTS, false);
@@ -126,42 +107,10 @@ void ClassicWindowContent::initialise()
     initialised = true;
 }
 
-bool ClassicWindowContent::setVisibility(GuiProperty property, bool visible)
+void ClassicWindowContent::setElementVisibility(GuiProperty, bool visible)
 {
-    const auto flag = viewFlags.find(property);
-    if (flag == viewFlags.end())
-        return false;
-
-    switch (property)
-    {
-    case ANALOGUE_INPUTS:
-    case DIGITAL_INPUTS:
-    case DAW_RETURNS:
-        if (flag->second != visible)
-        {
-            setChannelTypeVisibility(static_cast<VyxTypes::ChannelType>(property), visible);
-            flag->second = visible;
-        }
-        updateWindowConstraintsAndSize();
-        recomputeUserChosenWidth();
-        notifyObservers();
-        return true;
-
-    case SYSTEM_PANEL:
-        setSystemVisibility(visible);
-        return true;
-
-    case CHANNEL_INFO:
-    case MIC_PRE_CONTROLS:
-        break;
-    }
-    return false;
-}
-
-bool ClassicWindowContent::getVisibility(GuiProperty property)
-{
-    const auto flag = viewFlags.find(property);
-    return flag != viewFlags.end() && flag->second;
+    // The system panel is its only one.
+    setSystemVisibility(visible);
 }
 
 void ClassicWindowContent::setSystemVisibility(bool visible)
@@ -178,13 +127,6 @@ void ClassicWindowContent::setSystemVisibility(bool visible)
             static_cast<float>(fixedHeight), systemSlideDurationMs, 0.0, 0.0);
     }
     notifyObservers();
-}
-
-void ClassicWindowContent::notifyObservers()
-{
-    if (beingDestroyed)
-        return;
-    observers.call([](WindowContentListener& l) { l.WindowContentVisibilityChanged(); });
 }
 
 //==============================================================================
@@ -237,11 +179,7 @@ void ClassicWindowContent::restoreSerialisedSettings(const juce::XmlElement& ele
 //==============================================================================
 void ClassicWindowContent::paint(juce::Graphics&)
 {
-    if (firstPaintPending)
-    {
-        firstPaintPending = false;
-        ConsoleRow::fitWindowAfterPaint(*this);
-    }
+    fitWindowOnFirstPaint();
 }
 
 void ClassicWindowContent::resized()
@@ -255,7 +193,7 @@ void ClassicWindowContent::resized()
 }
 
 //==============================================================================
-void ClassicWindowContent::setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible)
+void ClassicWindowContent::setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool)
 {
     {
         // Each container's own size report is answered once, by the caller's fit after the walk.
@@ -309,14 +247,12 @@ int ClassicWindowContent::getNaturalWidth() const
     return masterWidth + ConsoleRow::widthOf(containers);
 }
 
-void ClassicWindowContent::recomputeUserChosenWidth()
+int ClassicWindowContent::getFittedWidth() const
 {
     // The open panel's room is the program's doing, not the user's: a window widened to hold it
     // beside few strips still has its natural width.
-    int fitted = getNaturalWidth();
-    if (getVisibility(SYSTEM_PANEL))
-        fitted = juce::jmax(fitted, masterWidth + systemPanelWidth);
-    userChosenWidth = getWidth() != fitted ? getWidth() : 0;
+    const int natural = getNaturalWidth();
+    return isFlagSet(SYSTEM_PANEL) ? juce::jmax(natural, masterWidth + systemPanelWidth) : natural;
 }
 
 void ClassicWindowContent::updateWindowConstraintsAndSize()
@@ -338,42 +274,12 @@ void ClassicWindowContent::updateWindowConstraintsAndSize()
     }
     maximumWidth = juce::jmax(maximumWidth, minimumWidth);
 
-    const bool windowResized =
-        window != nullptr && window->setWindowMaxMinWidth(minimumWidth, maximumWidth, initialised);
-    if (windowResized || userChosenWidth != 0 || window == nullptr)
+    if (!passWidthLimitsToWindow() || window == nullptr)
         return;
 
-    const auto available = ConsoleRow::availableSpace(*this, {offScreenWidth, offScreenHeight});
+    const auto available = availableSpace();
     window->resizeWindowForContentOfSize(juce::jmin(available.x, maximumWidth),
                                          getFixedHeight() + window->getMenuBarHeight(), initialised);
-}
-
-//==============================================================================
-void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter)
-{
-    if (parameter == SystemModel::SAMPLE_RATE)
-        rebuildDigitalStrips();
-    else
-        clockBoxes.systemParameterChanged(parameter);
-}
-
-void ClassicWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
-{
-    if (parameter == SystemModel::OPTICAL_INPUT_MODE)
-        rebuildDigitalStrips();
-}
-
-void ClassicWindowContent::parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var&)
-{
-    if (parameter == MonitorControllerModel::TALKBACK_INPUT)
-        updateInputsViewport();
-}
-
-void ClassicWindowContent::rebuildDigitalStrips()
-{
-    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, false);
-    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, getVisibility(DIGITAL_INPUTS));
-    updateWindowConstraintsAndSize();
 }
 
 juce::ApplicationCommandTarget* ClassicWindowContent::getNextCommandTarget()

@@ -236,9 +236,14 @@ void MixMasterPanel::updateLoopbackIndicatorTargets()
     resized();
 }
 
+bool MixMasterPanel::canRequestView() const
+{
+    return !staysBar() && viewState != MixMasterView::expanded && mixViewRequest != nullptr;
+}
+
 void MixMasterPanel::requestView()
 {
-    if (staysBar() || viewState == MixMasterView::expanded || !mixViewRequest)
+    if (!canRequestView())
         return;
     // The owner may rebuild its panels from here: nothing of this object is touched afterwards.
     auto request = mixViewRequest;
@@ -392,7 +397,26 @@ void MixMasterPanel::setHovered(bool isHovered)
 
 void MixMasterPanel::mouseDown(const juce::MouseEvent&)
 {
-    requestView();
+    pressed();
+}
+
+void MixMasterPanel::componentMouseDown(const juce::MouseEvent& event)
+{
+    // The panel's own presses come through mouseDown; a button among the children acts on its own.
+    if (event.eventComponent == this || dynamic_cast<juce::Button*>(event.eventComponent) != nullptr)
+        return;
+    pressed();
+}
+
+void MixMasterPanel::pressed()
+{
+    // Decided at the press, before the label hears the release: a click that selects the mix is
+    // not also a rename, while one on the shown mix's name edits it.
+    const bool selects = canRequestView();
+    if (nameLabel.isEditableOnSingleClick() == selects)
+        nameLabel.setEditable(!selects, true, false);
+    if (selects)
+        requestView();
 }
 
 void MixMasterPanel::paint(juce::Graphics& g)

@@ -73,7 +73,10 @@ public:
 
     void paint(juce::Graphics&) override;
     void resized() override;
+    /** A press on the collapsed panel or on any of its children but its buttons (they act on their
+        own) selects this mix; the press then opens no name editor. */
     void mouseDown(const juce::MouseEvent&) override;
+    void componentMouseDown(const juce::MouseEvent&) override;
     void lookAndFeelChanged() override;
     void parentHierarchyChanged() override;
     /** Hovering the panel or any of its children lightens it. */
@@ -142,6 +145,8 @@ private:
     juce::Font nameFont(bool expanded) const;
     void refreshAccessibilityTexts();
     void loopBackChanged(bool matches);
+    bool canRequestView() const;
+    void pressed();
     void requestView();
     void setHovered(bool hovered);
     void refreshColours();

@@ -387,7 +387,8 @@ void ModernChannelStripContainer::parameterChanged(InputChannelModel* channel,
         switch (mode)
         {
         case InputChannelModel::STEREO_LEFT:
-            setViewFormat(ViewFormat::stereo);
+            // A lone channel has no stereo strip: it stays as when mono.
+            setViewFormat(secondChannel != nullptr ? ViewFormat::stereo : ViewFormat::monoOnly);
             break;
         case InputChannelModel::STEREO_RIGHT:
             break;

@@ -9,7 +9,6 @@
 #include "products/ProductDefinition.h"
 #include "products/factories/ProductFactory.h"
 #include "ui/console/ModernChannelStripContainer.h"
-#include "ui/console/WindowContentListener.h"
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 #include "ui/controls/ComponentFocusManager.h"
 #include "ui/controls/ViewPortFadeOverlay.h"
@@ -75,8 +74,9 @@ const juce::String& announcementFor(VyxTypes::ChannelType type, bool visible)
 ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, ProductFactory* factory_,
                                          ConsoleWindow* window_,
                                          std::function<void(const juce::String&)> presetNameChanged)
-    : juce::Component("Modern Window Content"), window(window_), factory(factory_),
-      quorvelInterface(quorvelInterface_), clockBoxes(quorvelInterface_, VyxTypes::GUI_STYLE_MODERN)
+    : ConsoleContentBase("Modern Window Content", quorvelInterface_, factory_, window_,
+                         VyxTypes::GUI_STYLE_MODERN,
+                         {ANALOGUE_INPUTS, DIGITAL_INPUTS, DAW_RETURNS, CHANNEL_INFO, MIC_PRE_CONTROLS})
 {
     ConsoleRow::setUpFlexBox(flexBox.flexBox);
 
@@ -88,16 +88,6 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     focusManager = std::make_unique<ComponentFocusManager>(this);
     innerComponent.setComponentID("Console Window Content");
 
-    if (quorvelInterface != nullptr)
-    {
-        mixer = quorvelInterface->getMixer();
-        systemModel = quorvelInterface->getSystem();
-    }
-    if (mixer != nullptr)
-        monitorController = mixer->getMonitorController();
-
-    for (auto property : {ANALOGUE_INPUTS, DIGITAL_INPUTS, DAW_RETURNS, CHANNEL_INFO, MIC_PRE_CONTROLS})
-        viewFlags[property] = false;
     windowFlags = {{VyxTypes::MAIN_WINDOW, true},
                    {VyxTypes::SYSTEM_PANEL_WINDOW, false},
                    {VyxTypes::LOOPBACK_MIXER_WINDOW, false},
@@ -132,10 +122,7 @@ ModernWindowContent::ModernWindowContent(QuorvelInterface* quorvelInterface_, Pr
     flexBox.setLastLayoutBounds({0, 0, masterWidth, getHeight()});
 
     // Both report their current state at once, which may already rebuild the digital row.
-    if (systemModel != nullptr)
-        systemModel->addListener(this);
-    if (monitorController != nullptr)
-        monitorController->addListener(this);
+    listenToModels();
 
     setBounds(0, 0, masterWidth, getHeight());
     innerComponent.setBounds(0, 0, masterWidth, getHeight());
@@ -157,16 +144,7 @@ ModernWindowContent::~ModernWindowContent()
     beingDestroyed = true;
     // First: its overlay gives back the meters' pause and lets go of the inner component.
     presetScreens.reset();
-    // JUCE tells the sections about their parents while they go; nobody may register with a
-    // content that is being destroyed.
-    observers.clear();
-    if (systemModel != nullptr)
-        systemModel->removeListener(this);
-    if (monitorController != nullptr)
-        monitorController->removeListener(this);
-
-    // An open box ends with its content.
-    clockBoxes.closeAll();
+    detachFromModels();
 
     // The sections and containers go while everything they may reach of this content still exists.
     edgeShade.reset();
@@ -186,50 +164,16 @@ void ModernWindowContent::initialise()
     initialised = true;
 }
 
-bool ModernWindowContent::setVisibility(GuiProperty property, bool visible)
+void ModernWindowContent::setElementVisibility(GuiProperty property, bool visible)
 {
-    const auto flag = viewFlags.find(property);
-    if (flag == viewFlags.end())
-        return false;
-
-    switch (property)
-    {
-    case ANALOGUE_INPUTS:
-    case DIGITAL_INPUTS:
-    case DAW_RETURNS:
-        if (flag->second != visible)
-        {
-            setChannelTypeVisibility(static_cast<VyxTypes::ChannelType>(property), visible, true);
-            flag->second = visible;
-        }
-        updateWindowConstraintsAndSize();
-        recomputeUserChosenWidth();
-        notifyObservers();
-        return true;
-
-    case CHANNEL_INFO:
-        flag->second = visible;
+    viewFlags[property] = visible;
+    if (property == CHANNEL_INFO)
         for (auto& entry : containers)
             entry.second->showChannelInfo(visible);
-        return true;
-
-    case MIC_PRE_CONTROLS:
-        flag->second = visible;
-        if (quorvelInterface != nullptr && quorvelInterface->getInputControlModel() != nullptr)
-            for (auto& entry : containers)
-                entry.second->setInputControlVisibility(visible);
-        return true;
-
-    case SYSTEM_PANEL:
-        break;
-    }
-    return false;
-}
-
-bool ModernWindowContent::getVisibility(GuiProperty property)
-{
-    const auto flag = viewFlags.find(property);
-    return flag != viewFlags.end() && flag->second;
+    else if (property == MIC_PRE_CONTROLS && quorvelInterface != nullptr &&
+             quorvelInterface->getInputControlModel() != nullptr)
+        for (auto& entry : containers)
+            entry.second->setInputControlVisibility(visible);
 }
 
 bool ModernWindowContent::setWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool visible)
@@ -246,13 +190,6 @@ bool ModernWindowContent::getWindowVisibility(VyxTypes::GUI_WINDOW_ID id)
 {
     const auto flag = windowFlags.find(id);
     return flag != windowFlags.end() && flag->second;
-}
-
-void ModernWindowContent::notifyObservers()
-{
-    if (beingDestroyed)
-        return;
-    observers.call([](WindowContentListener& l) { l.WindowContentVisibilityChanged(); });
 }
 
 //==============================================================================
@@ -297,12 +234,7 @@ void ModernWindowContent::restoreSerialisedSettings(const juce::XmlElement& elem
 void ModernWindowContent::paint(juce::Graphics& g)
 {
     g.fillAll(contentBackground);
-
-    if (firstPaintPending)
-    {
-        firstPaintPending = false;
-        ConsoleRow::fitWindowAfterPaint(*this);
-    }
+    fitWindowOnFirstPaint();
 }
 
 void ModernWindowContent::resized()
@@ -392,14 +324,9 @@ void ModernWindowContent::updateInputsViewport()
     ConsoleRow::layOut(containers, stripHolder, juce::jmax(0, getHeight() - scrollBarThickness));
 }
 
-int ModernWindowContent::getNaturalWidth() const
+int ModernWindowContent::getFittedWidth() const
 {
     return masterWidth + monitorWidth + ConsoleRow::widthOf(containers);
-}
-
-void ModernWindowContent::recomputeUserChosenWidth()
-{
-    userChosenWidth = getWidth() != getNaturalWidth() ? getWidth() : 0;
 }
 
 void ModernWindowContent::updateWindowConstraintsAndSize()
@@ -410,17 +337,15 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
     const int desktopWidth = ConsoleRow::desktopWidth();
 
     const int fixed = masterWidth + monitorWidth;
-    const int natural = getNaturalWidth();
+    const int natural = getFittedWidth();
     maximumWidth = juce::jmax(fixed, juce::jmin(natural, desktopWidth));
     if (minimumWidth < fixed)
         minimumWidth = fixed;
 
-    const bool windowResized =
-        window != nullptr && window->setWindowMaxMinWidth(minimumWidth, maximumWidth, initialised);
-    if (userChosenWidth != 0 || windowResized)
+    if (!passWidthLimitsToWindow())
         return;
 
-    const auto available = ConsoleRow::availableSpace(*this, {offScreenWidth, offScreenHeight});
+    const auto available = availableSpace();
     const int availableWidth = available.x;
     const int availableHeight = available.y;
 
@@ -437,34 +362,6 @@ void ModernWindowContent::updateWindowConstraintsAndSize()
     if (contentHeight > 0)
         height = juce::jmin(contentHeight + window->getMenuBarHeight(), availableHeight);
     window->resizeWindowForContentOfSize(width, height, initialised);
-}
-
-//==============================================================================
-void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter)
-{
-    if (parameter == SystemModel::SAMPLE_RATE)
-        rebuildDigitalStrips();
-    else
-        clockBoxes.systemParameterChanged(parameter);
-}
-
-void ModernWindowContent::parameterChanged(SystemModel::Parameter parameter, int)
-{
-    if (parameter == SystemModel::OPTICAL_INPUT_MODE)
-        rebuildDigitalStrips();
-}
-
-void ModernWindowContent::parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var&)
-{
-    if (parameter == MonitorControllerModel::TALKBACK_INPUT)
-        updateInputsViewport();
-}
-
-void ModernWindowContent::rebuildDigitalStrips()
-{
-    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, false, false);
-    setChannelTypeVisibility(VyxTypes::DIGITAL_INPUT, getVisibility(DIGITAL_INPUTS), false);
-    updateWindowConstraintsAndSize();
 }
 
 //==============================================================================

@@ -6,35 +6,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "model/MonitorControllerModel.h"
-#include "model/SystemModel.h"
-#include "ui/console/ClockWarningBoxes.h"
+#include "ui/console/ConsoleContentBase.h"
 #include "ui/console/ConsoleRow.h"
-#include "ui/console/WindowContent.h"
 #include "utility/FlexBoxAnimated.h"
-#include "utility/ListenerArray.h"
 
 class ComponentFocusManager;
-class ConsoleWindow;
 class FileManagementComponent;
 class InputChannelModel;
-class MixerModel;
 class ModernChannelStripContainer;
-class ProductFactory;
-class QuorvelInterface;
 class ViewPortFadeOverlay;
-class WindowContentListener;
 
 /** The console of the modern and zel styles: a horizontally scrolling row of strip containers
     (analogue, digital, DAW, then talkback), the product's master column and, where there is one,
     its monitor section. It keeps the window's width limits in step with the strips, remembers its
     view flags in the window's state, rebuilds the digital row when the clocking changes, warns about
     an unusable digital clock, and answers "Show Mic Pre Controls". */
-class ModernWindowContent : public WindowContent,
-                            public juce::Component,
-                            public SystemModel::Listener,
-                            public MonitorControllerModel::Listener,
-                            public juce::ApplicationCommandTarget
+class ModernWindowContent : public ConsoleContentBase
 {
 public:
     /** A container's place in the row: by channel type, then by the index of its first channel
@@ -47,11 +34,7 @@ public:
     static constexpr int defaultHeight = 640;
     static constexpr int stripWidth = 100;
     static constexpr int initialMasterWidth = 220;
-    static constexpr int initialMaximumWidth = 1800;
     static constexpr int minimumContentHeight = 560;
-    /** The size a window fits to while it is not on screen. */
-    static constexpr int offScreenWidth = 1918;
-    static constexpr int offScreenHeight = 1080;
     /** A restored state without a size gets 14 mono strips' width. */
     static constexpr int restoredWidth = 14 * stripWidth;
     static constexpr int restoredHeight = 653;
@@ -73,15 +56,9 @@ public:
 
     // WindowContent
     void initialise() override;
-    int getMinimumWidth() const override { return minimumWidth; }
-    int getMaximumWidth() const override { return maximumWidth; }
     int getFixedHeight() const override { return getHeight(); }
-    bool setVisibility(GuiProperty property, bool visible) override;
-    bool getVisibility(GuiProperty property) override;
     bool setWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool visible) override;
     bool getWindowVisibility(VyxTypes::GUI_WINDOW_ID id) override;
-    void addListener(WindowContentListener* listener) override { observers.add(listener); }
-    void removeListener(WindowContentListener* listener) override { observers.remove(listener); }
 
     // PresetManagmentInterface
     void showLoadPresetUI() override;
@@ -94,13 +71,6 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-    // SystemModel::Listener
-    void parameterChanged(SystemModel::Parameter parameter) override;
-    void parameterChanged(SystemModel::Parameter parameter, int index) override;
-    // MonitorControllerModel::Listener
-    void parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var& value) override;
-    using MonitorControllerModel::Listener::parameterChanged;
-
     // juce::ApplicationCommandTarget
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands(juce::Array<juce::CommandID>& commands) override;
@@ -111,11 +81,8 @@ public:
     void setMixMasterView(int view);
     int getMixMasterView() const { return mixView; }
 
-    /** Lays the containers out side by side in key order. */
-    void updateInputsViewport();
-    /** Brings the width limits in step with the strips and, unless the user chose a width, fits the
-        window to them. */
-    void updateWindowConstraintsAndSize();
+    void updateInputsViewport() override;
+    void updateWindowConstraintsAndSize() override;
 
     /** Moves keyboard focus to the next (or previous) visible focus container, wrapping around;
         false when nothing of the row had focus. */
@@ -135,58 +102,32 @@ public:
     /** The load and save pages laid over the console; null without an interface. */
     FileManagementComponent* getPresetScreens() const { return presetScreens.get(); }
     ViewPortFadeOverlay& getEdgeShade() { return *edgeShade; }
-    int getUserChosenWidth() const { return userChosenWidth; }
-    bool isInitialised() const { return initialised; }
-    bool isFirstPaintPending() const { return firstPaintPending; }
-    /** Whether one of the clock message boxes is open now. */
-    bool isClockSourceInvalidBoxOpen() const { return clockBoxes.isClockSourceInvalidBoxOpen(); }
-    bool isMismatchedSampleRatesBoxOpen() const { return clockBoxes.isMismatchedSampleRatesBoxOpen(); }
 
 private:
-    void setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool announce);
+    void setChannelTypeVisibility(VyxTypes::ChannelType type, bool visible, bool announce) override;
+    void setElementVisibility(GuiProperty property, bool visible) override;
     std::unique_ptr<ModernChannelStripContainer> buildInputChannelsContainer(InputChannelModel* first,
                                                                              InputChannelModel* second);
     void addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
                              std::unique_ptr<ModernChannelStripContainer> container);
-    void rebuildDigitalStrips();
-    void recomputeUserChosenWidth();
-    int getNaturalWidth() const;
-    void notifyObservers();
+    int getFittedWidth() const override;
 
-    std::map<GuiProperty, bool> viewFlags;
     ContainerMap containers;
     std::map<VyxTypes::GUI_WINDOW_ID, bool> windowFlags;
     int masterWidth = initialMasterWidth;
     int monitorWidth = 0;
-    ConsoleWindow* const window;
     std::unique_ptr<juce::Component> masterSection;
     std::unique_ptr<juce::Component> monitorSection;
     juce::Array<juce::Component*> focusContainers;
     std::unique_ptr<ComponentFocusManager> focusManager;
-    ProductFactory* const factory;
-    QuorvelInterface* const quorvelInterface;
-    MixerModel* mixer = nullptr;
-    SystemModel* systemModel = nullptr;
-    MonitorControllerModel* monitorController = nullptr;
     juce::Component stripHolder;
     juce::Viewport stripViewport{"Input Channels Viewport"};
     utility::FlexBoxAnimated flexBox;
-    ClockWarningBoxes clockBoxes;
-    utility::ListenerArray<WindowContentListener> observers;
-    int minimumWidth = initialMasterWidth;
-    int maximumWidth = initialMaximumWidth;
-    /** 0 while the window has its natural width, else the width the user dragged it to. */
-    int userChosenWidth = 0;
-    bool initialised = false;
     int mixView = 0;
-    bool firstPaintPending = true;
     juce::Component innerComponent;
     std::unique_ptr<FileManagementComponent> presetScreens;
     std::unique_ptr<ViewPortFadeOverlay> edgeShade;
     int scrollBarThickness = 0;
-    /** Set while a strip group is walked: the fit after the walk answers the containers' sizes. */
-    bool buildingRow = false;
-    bool beingDestroyed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModernWindowContent)
 };

@@ -94,12 +94,15 @@ void MonoRoutingComponent::setRoute(VyxTypes::RoutingSource source)
 {
     for (size_t i = 0; i < definitions.size() && i < static_cast<size_t>(toggles.size()); ++i)
     {
-        const auto& own = definitions[i].source;
-        // The direct playback of any channel lights the one direct toggle.
-        const bool on = own == source ||
-                        (source.type == VyxTypes::ROUTING_DIRECT && own.type == VyxTypes::ROUTING_DIRECT);
+        const bool on = standsFor(definitions[i].source, source);
         toggles.getUnchecked(static_cast<int>(i))->setToggleState(on, juce::dontSendNotification);
     }
+}
+
+bool MonoRoutingComponent::standsFor(const VyxTypes::RoutingSource& own,
+                                     const VyxTypes::RoutingSource& source)
+{
+    return own == source || (source.type == VyxTypes::ROUTING_DIRECT && own.type == VyxTypes::ROUTING_DIRECT);
 }
 
 void MonoRoutingComponent::setMode(RoutingModel::Mode newMode)

@@ -34,6 +34,9 @@ public:
 
     /** Lights the toggle of that source and darkens the others, without change messages. */
     void setRoute(VyxTypes::RoutingSource source);
+    /** Whether the toggle of a definition's source stands for that routed source: the one direct
+        toggle stands for the direct playback of any channel. */
+    static bool standsFor(const VyxTypes::RoutingSource& own, const VyxTypes::RoutingSource& source);
     /** Shows the toggles of the sources offered in that mode. */
     void setMode(RoutingModel::Mode newMode);
     RoutingModel::Mode getMode() const noexcept { return mode; }

@@ -169,7 +169,7 @@ void StereoRoutingComponent::modeButtonClicked()
     }
 
     const auto left = model->getLeftRoutingSource();
-    if (model->getRoutingDefinition(left).availableInDualMono)
+    if (isAllowedInDualMono(left))
     {
         model->setSource(left, left);
         return;
@@ -183,6 +183,19 @@ void StereoRoutingComponent::modeButtonClicked()
 
     const VyxTypes::RoutingSource direct{VyxTypes::ROUTING_DIRECT, 0};
     model->setSource(direct, direct);
+}
+
+bool StereoRoutingComponent::isAllowedInDualMono(const VyxTypes::RoutingSource& source) const
+{
+    const auto& exact = model->getRoutingDefinition(source);
+    if (exact.source == source)
+        return exact.availableInDualMono;
+    // The rule of the lit toggle: a row on any channel's direct playback shows DAW THRU, so it
+    // goes to dual mono as DAW THRU does.
+    for (const auto& definition : model->getRoutingDefinitions())
+        if (MonoRoutingComponent::standsFor(definition.source, source))
+            return definition.availableInDualMono;
+    return false;
 }
 
 void StereoRoutingComponent::resized()

@@ -64,6 +64,7 @@ public:
 
 private:
     void modeButtonClicked();
+    bool isAllowedInDualMono(const VyxTypes::RoutingSource& source) const;
 
     HeightCallback heightCallback;
     RoutingModel* const model;

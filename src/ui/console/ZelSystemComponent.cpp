@@ -21,6 +21,9 @@ constexpr juce::uint32 brightGreenArgb = 0xff00ff00;
 constexpr juce::uint32 redArgb = 0xffff0000;
 constexpr int modeRadioGroup = 1;
 constexpr double gainUnitsPerDB = 256.0;
+// The big knob and the output mute write the first output only, and show only what they write: the
+// device keeps every output's level and mute apart.
+constexpr std::uint8_t shownOutputChannel = 0;
 
 /** The outline of one of our SVG icons, fitted into the given box of the unit square. */
 juce::Path svgShape(const char* data, int size, float x, float y, float w, float h)
@@ -210,7 +213,7 @@ void ZelSystemComponent::createOutputControls()
     outputMuteButton.onClick = [this]
     {
         if (outputControl != nullptr)
-            outputControl->setParameter(OutputControlModel::MUTE, 0,
+            outputControl->setParameter(OutputControlModel::MUTE, shownOutputChannel,
                                         outputMuteButton.getToggleState() ? 0 : 1);
     };
     background.addAndMakeVisible(outputMuteButton);
@@ -460,7 +463,7 @@ void ZelSystemComponent::bigKnobValueChanged()
     {
     case outputVolumeMode:
         if (outputControl != nullptr)
-            outputControl->setParameter(OutputControlModel::VOLUME, 0,
+            outputControl->setParameter(OutputControlModel::VOLUME, shownOutputChannel,
                                         juce::roundToInt(value * gainUnitsPerDB));
         break;
     case inputMixMode:
@@ -550,7 +553,7 @@ void ZelSystemComponent::parameterChanged(OutputControlModel*,
                                           OutputControlModel::OutputControlParameter parameter, int channel,
                                           const juce::var& value)
 {
-    if (channel < 0 || channel / 2 >= outputPairCount)
+    if (channel != shownOutputChannel || outputPairCount == 0)
         return;
 
     switch (parameter)

@@ -10,6 +10,11 @@ void ComponentMouseEvent::removeListener(Listener* listener)
     listeners.remove(listener);
 }
 
+void ComponentMouseEvent::mouseDown(const juce::MouseEvent& event)
+{
+    listeners.call([&event](Listener& l) { l.componentMouseDown(event); });
+}
+
 void ComponentMouseEvent::mouseUp(const juce::MouseEvent& event)
 {
     listeners.call([&event](Listener& l) { l.componentClicked(event); });

@@ -5,7 +5,7 @@
 #include "utility/ListenerArray.h"
 
 /** A mouse hook a view attaches to any component (addMouseListener(hook, true), so nested
-    children count too) to hear of clicks, entering and leaving without subclassing it.
+    children count too) to hear of presses, clicks, entering and leaving without subclassing it.
 
     A release counts as a click wherever the pointer is; the event names the component that was
     pressed, which is how one hook serves several components. */
@@ -17,6 +17,7 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void componentClicked(const juce::MouseEvent&) {}
+        virtual void componentMouseDown(const juce::MouseEvent&) {}
         virtual void componentMouseEnter(const juce::MouseEvent&) {}
         virtual void componentMouseExit(const juce::MouseEvent&) {}
     };
@@ -27,6 +28,7 @@ public:
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
 
+    void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
