@@ -1,6 +1,5 @@
 #include "ui/dialogues/PresetModel.h"
 
-#include "app/ShellDialogues.h"
 #include "ui/dialogues/PresetNameEntry.h"
 #include "ui/dialogues/presetUiInterface.h"
 
@@ -203,18 +202,18 @@ void PresetModel::labelTextChanged(juce::Label*)
         nameLabel.setText(presetName, juce::dontSendNotification);
         resized();
     }
-    // The list is updated by the rename whatever its outcome, which may delete this row.
-    else if (!target->renamePreset(this, newName))
+    else
     {
-        refuseName("Preset already exists", "Please enter a unique preset name.", self.getComponent());
+        // The list is updated by the rename whatever its outcome, which may delete this row.
+        const auto result = target->renamePreset(this, newName);
+        if (result == presetUiInterface::RenameResult::nameTaken)
+            PresetNameEntry::showWarning(PresetNameEntry::nameTakenTitle, PresetNameEntry::nameTakenText,
+                                         self.getComponent());
+        else if (result == presetUiInterface::RenameResult::notWritten)
+            PresetNameEntry::showWarning(PresetNameEntry::renameFailedTitle,
+                                         PresetNameEntry::folderNotWrittenText, self.getComponent());
     }
 
     if (self != nullptr && selected)
         showDeleteButton(true);
-}
-
-void PresetModel::refuseName(const juce::String& title, const juce::String& text, juce::Component* parent)
-{
-    quorvel::ShellDialogues::get().showModal(
-        {title, text, VyxTypes::GUI_STYLE_MODERN, quorvel::ShellDialogues::Kind::warning, false}, parent);
 }
