@@ -136,8 +136,18 @@ void PresetModel::mouseDown(const juce::MouseEvent& event)
 
 bool PresetModel::keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent)
 {
-    if (originatingComponent != &nameLabel || nameLabel.isBeingEdited())
+    if (originatingComponent != &nameLabel)
         return false;
+
+    if (nameLabel.isBeingEdited())
+    {
+        // A shortcut the editor leaves alone may replace or close the page (save, open, close),
+        // and the editor would commit only on losing the focus, after it has gone: the typed name
+        // is committed first, and the key goes on to the shortcut.
+        if (key.getModifiers().isCommandDown())
+            nameLabel.hideEditor(false); // may delete this row
+        return false;
+    }
 
     if (key == juce::KeyPress::spaceKey)
     {
