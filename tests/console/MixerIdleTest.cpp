@@ -1,14 +1,17 @@
-// A mixer window at rest with silent meters runs no clock of its own: every fade, glide and
-// glow that opening the window started comes to an end, and device polls that change nothing
-// start none again.
+// A mixer window or the ZEL 4's control panel at rest with silent meters runs no clock of its own:
+// every fade, glide and glow that opening the window started comes to an end, and device polls that
+// change nothing start none again.
 
 #include <gtest/gtest.h>
 
+#include "app/FixedSizeWindow.h"
 #include "console/MasterSectionTestSupport.h"
 #include "console/ModernWindowContentTestSupport.h"
 #include "support/AssertionFreeTest.h"
 #include "support/MessageLoop.h"
 #include "ui/console/MasterSectionComponent.h"
+#include "ui/console/ZelSystemComponent.h"
+#include "ui/controls/MeterTimer.h"
 #include "utility/FlexItemAnimator.h"
 
 namespace
@@ -55,6 +58,47 @@ bool anythingMoving(juce::Component& root)
     return false;
 }
 
+/** Reads that fill the views once and then bring nothing new: nothing may keep a clock going. The
+    meter clock counts too: silent meters and rings leave it resting. */
+void expectComesToRestAndStays(zeltest::ConsoleFixture& fixture, juce::Component& root,
+                               const std::function<bool()>& moving)
+{
+    // The meter clock runs as in the program, not held still as the fixture holds it for stepping.
+    auto& clock = *MeterTimer::getInstance();
+    clock.setMetersActive(true);
+    ASSERT_TRUE(clock.areMetersActive());
+
+    const auto ticking = [&]
+    {
+        auto names = tickingUnder(root);
+        if (clock.isRunning())
+            names.add("the meter clock");
+        return names;
+    };
+    const auto atRest = [&]
+    {
+        return ticking().isEmpty() && !moving();
+    };
+    const auto pollAndTick = [&]
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            fixture.poll();
+            fixture.stepMeters();
+        }
+    };
+
+    // The first reads fill the readouts once; then everything comes to rest.
+    pollAndTick();
+    EXPECT_TRUE(zeltest::runMessageLoopUntil(atRest, 5000)) << ticking().joinIntoString(", ");
+
+    // Reads that bring nothing new start nothing.
+    pollAndTick();
+    EXPECT_TRUE(ticking().isEmpty()) << ticking().joinIntoString(", ");
+    zeltest::runMessageLoopFor(120);
+    EXPECT_TRUE(atRest()) << ticking().joinIntoString(", ");
+}
+
 class MixerIdleTest : public zeltest::AssertionFreeTest,
                       public ::testing::WithParamInterface<SimulatedProduct>
 {
@@ -63,37 +107,34 @@ class MixerIdleTest : public zeltest::AssertionFreeTest,
 TEST_P(MixerIdleTest, AWindowAtRestWithSilentMetersRunsNoClock)
 {
     Console console(GetParam());
-    console.openWindow(&console.fixture.productFactory());
+    auto window = console.fixture.productFactory().buildWindow(VyxTypes::MAIN_WINDOW, console.definition(),
+                                                               nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    // The ZEL 4's control panel: its knobs show their values when it opens, then their rings.
+    if (auto* panel = dynamic_cast<FixedSizeWindow*>(window.get()))
+    {
+        ASSERT_NE(dynamic_cast<ZelSystemComponent*>(panel->getWindowContentComponent()), nullptr);
+        expectComesToRestAndStays(console.fixture, *panel->getWindowContentComponent(),
+                                  [] { return juce::Desktop::getInstance().getAnimator().isAnimating(); });
+        return;
+    }
+
+    console.window.reset(dynamic_cast<ConsoleWindow*>(window.release()));
+    ASSERT_NE(console.window, nullptr);
     ASSERT_TRUE(console.settle());
     auto& content = console.content();
-
-    const auto atRest = [&]
-    {
-        return tickingUnder(content).isEmpty() && !anythingMoving(content);
-    };
-    const auto pollAndTick = [&]
-    {
-        for (int i = 0; i < 10; ++i)
-        {
-            console.fixture.poll();
-            console.fixture.stepMeters();
-        }
-    };
-
-    // The first reads fill the readouts once; then everything comes to rest.
-    pollAndTick();
-    EXPECT_TRUE(zeltest::runMessageLoopUntil(atRest, 5000)) << tickingUnder(content).joinIntoString(", ");
-
-    // Reads that bring nothing new start nothing.
-    pollAndTick();
-    EXPECT_TRUE(tickingUnder(content).isEmpty()) << tickingUnder(content).joinIntoString(", ");
-    zeltest::runMessageLoopFor(120);
-    EXPECT_TRUE(atRest()) << tickingUnder(content).joinIntoString(", ");
+    expectComesToRestAndStays(console.fixture, content, [&] { return anythingMoving(content); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, MixerIdleTest,
-                         ::testing::Values(SimulatedProduct::zel16, SimulatedProduct::zel8),
+                         ::testing::Values(SimulatedProduct::zel16, SimulatedProduct::zel8,
+                                           SimulatedProduct::zel4),
                          [](const auto& info)
-                         { return info.param == SimulatedProduct::zel16 ? "zel16" : "zel8"; });
+                         {
+                             return info.param == SimulatedProduct::zel16  ? "zel16"
+                                    : info.param == SimulatedProduct::zel8 ? "zel8"
+                                                                           : "zel4";
+                         });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ClassicStyleTestSupport.h"
 #include "FirmwareUpdateDialogueTestSupport.h"
+#include "app/platform/RecordingShellPlatform.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
@@ -17,6 +18,10 @@ namespace
 
 class FirmwarePanelTest : public zeltest::AssertionFreeTest
 {
+protected:
+    // The program in front, as for a user at the panel: its focus is placed once, when it shows,
+    // not whenever the shared display happens to give a window of this process the focus.
+    quorvel::RecordingShellPlatform platform;
 };
 
 /** Hears the buttons; may delete the panel from inside a call. */

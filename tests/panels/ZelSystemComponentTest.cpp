@@ -675,7 +675,7 @@ TEST_F(ZelSystemComponentTest, TheRingFollowsTheLouderBlendInput)
     auto& knob = panel->getBigKnob();
     // The value display ends; the ring takes over.
     knob.timerCallback();
-    ASSERT_TRUE(knob.isRingRunning());
+    ASSERT_TRUE(knob.isShowingRing());
 
     struct Case
     {

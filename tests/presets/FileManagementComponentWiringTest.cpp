@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "console/ModernWindowContentTestSupport.h"
+#include "presets/LoadPresetTestSupport.h"
 #include "presets/PresetTestSupport.h"
 #include "shell/ShellTestSupport.h"
 #include "support/Snapshot.h"
 #include "ui/controls/MeterTimer.h"
 #include "ui/dialogues/FileManagementComponent.h"
 #include "ui/dialogues/PresetListComponent.h"
+#include "ui/dialogues/PresetModel.h"
 
 namespace
 {
@@ -221,5 +223,101 @@ TEST_F(PresetCommandsTest, OpenAndSaveShowThePagesInTheZel4PresetWindowWhichClos
         [&] { return windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW) == nullptr; }));
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
 }
+
+//==============================================================================
+/** A preset's name being typed in its row when a shortcut replaces or closes the page. */
+class ShortcutWhileRenamingTest : public PresetCommandsTest,
+                                  public ::testing::WithParamInterface<std::tuple<SimulatedProduct, char>>
+{
+protected:
+    SimulatedProduct product() const { return std::get<0>(GetParam()); }
+    char key() const { return std::get<1>(GetParam()); }
+
+    /** The ZEL 4's preset window, or the console's screens. */
+    FileManagementComponent* screens()
+    {
+        if (product() == SimulatedProduct::zel4)
+        {
+            auto* window = windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW);
+            return window != nullptr ? dynamic_cast<FileManagementComponent*>(window->getContentComponent())
+                                     : nullptr;
+        }
+        auto* window = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+        auto* content =
+            window != nullptr ? dynamic_cast<ModernWindowContent*>(window->getWindowContent()) : nullptr;
+        return content != nullptr ? content->getPresetScreens() : nullptr;
+    }
+
+    juce::StringArray stored()
+    {
+        juce::Array<juce::String> names;
+        SaveRestore::listPresets(zeltest::productFor(product()), names);
+        return juce::StringArray(names);
+    }
+};
+
+TEST_P(ShortcutWhileRenamingTest, TheTypedNameIsRenamedBeforeThePageChanges)
+{
+    loadpagetest::writePresetFiles(zeltest::productFor(product()), {"charlie", "alpha", "bravo"});
+    bus->attach(product());
+    start();
+    ASSERT_TRUE(press('o'));
+    ASSERT_TRUE(showing(screens(), FileManagementComponent::LOAD_PRESET_SHOWN));
+    const juce::Component::SafePointer<LoadPresetComponent> page(screens()->getLoadPage());
+
+    // The selected first row's name opened for editing, as its rename delay ends, and typed over.
+    auto* row = page->getPresetList().getComponentForRowNumber(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getPresetName(), "alpha");
+    auto& label = row->getNameLabel();
+    auto* peer = page->getPeer();
+    ASSERT_NE(peer, nullptr);
+    // Another test process may hold the display's focus: the editor must have it when the key
+    // comes, and no message is handled in between that could take it away.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&]
+        {
+            if (!label.isBeingEdited())
+                row->timerCallback();
+            if (auto* editor = label.getCurrentTextEditor())
+                editor->grabKeyboardFocus();
+            return label.getCurrentTextEditor() != nullptr &&
+                   label.getCurrentTextEditor()->hasKeyboardFocus(false);
+        }));
+    label.getCurrentTextEditor()->setText("zulu", true);
+
+    peer->handleKeyPress(juce::KeyPress(key(), juce::ModifierKeys::commandModifier, 0));
+
+    const auto pageChanged = [&]
+    {
+        switch (key())
+        {
+        case 's':
+            return showing(screens(), FileManagementComponent::SAVE_PRESET_SHOWN);
+        case 'o':
+            return zeltest::runMessageLoopUntil([&] { return page == nullptr; }) &&
+                   showing(screens(), FileManagementComponent::LOAD_PRESET_SHOWN);
+        default:
+            return zeltest::runMessageLoopUntil(
+                [&] { return windows().getWindow(VyxTypes::MAIN_WINDOW) == nullptr; });
+        }
+    };
+    EXPECT_TRUE(pageChanged());
+    EXPECT_EQ(stored(), juce::StringArray({"bravo", "charlie", "zulu"}));
+    EXPECT_TRUE(dialogues.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ShortcutWhileRenamingTest,
+                         ::testing::Combine(::testing::Values(SimulatedProduct::zel8, SimulatedProduct::zel4),
+                                            ::testing::Values('s', 'o', 'w')),
+                         [](const auto& info)
+                         {
+                             const auto product =
+                                 std::get<0>(info.param) == SimulatedProduct::zel8 ? "zel8" : "zel4";
+                             const auto key = std::get<1>(info.param);
+                             return std::string(product) + (key == 's'   ? "_save"
+                                                            : key == 'o' ? "_open"
+                                                                         : "_close");
+                         });
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,10 +8,12 @@
 
 #include "model/SaveRestore.h"
 #include "presets/LoadPresetTestSupport.h"
+#include "presets/PresetTestSupport.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
+#include "support/PermissionsEnforced.h"
 #include "support/ScriptedDialogues.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/Snapshot.h"
@@ -334,6 +338,63 @@ TEST_F(LoadPage, ARefusedNameSurvivesThePageClosingUnderItsMessageBox)
         EXPECT_EQ(dialogues.boxes.size(), 1u);
         dialogues.boxes.clear();
         juce::File(SaveRestore::getPresetPath(product())).deleteRecursively();
+    }
+}
+
+TEST_F(LoadPage, AFolderThatCannotBeWrittenIsReportedAndNothingIsLost)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(LoadPage&)> act;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"renaming", [](LoadPage& t) { t.rename(0, "zulu"); }, "Could not rename preset"},
+        {"deleting by the X",
+         [](LoadPage& t)
+         {
+             auto& selected = t.row(0);
+             selected.buttonClicked(&selected.getDeleteButton(), {});
+         },
+         "Could not delete preset"},
+        {"deleting by the delete key",
+         [](LoadPage& t)
+         {
+             auto& other = t.row(2);
+             other.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), &other.getNameLabel());
+         },
+         "Could not delete preset"},
+    };
+    const juce::StringArray sorted{"alpha", "bravo", "charlie"};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        page.reset();
+        const auto folder = presettest::presetFolder(product());
+        folder.deleteRecursively();
+        dialogues.boxes.clear();
+        open(threeNames);
+        putOnScreen();
+
+        // Read-only for this thread, even as root.
+        ASSERT_EQ(::chmod(folder.getFullPathName().toRawUTF8(), 0555), 0);
+        {
+            zeltest::PermissionsEnforced enforced;
+            c.act(*this);
+        }
+        ::chmod(folder.getFullPathName().toRawUTF8(), 0755);
+
+        ASSERT_EQ(dialogues.boxes.size(), 1u);
+        EXPECT_EQ(dialogues.boxes.front(),
+                  (quorvel::ShellDialogues::Box{c.title, "The preset folder could not be written.",
+                                                VyxTypes::GUI_STYLE_MODERN,
+                                                quorvel::ShellDialogues::Kind::warning, false}));
+        EXPECT_EQ(stored(), sorted);
+        EXPECT_EQ(rowNames(), sorted);
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 3)
+            << "nothing left behind";
     }
 }
 

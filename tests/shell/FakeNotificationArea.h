@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include "XClientWindow.h"
 
 namespace zeltest
 {
@@ -20,8 +20,8 @@ public:
     bool ownsSelection() const;
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> connection;
+    XClientWindow client{0, 0, 1, 1, false};
+    unsigned long selection = 0;
 };
 
 } // namespace zeltest

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "FakeNotificationArea.h"
+#include "ForeignFocusWindow.h"
 #include "app/platform/LinuxShellPlatform.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
@@ -165,7 +166,6 @@ TEST(LinuxShellPlatform, PermissionIsReportedAndTheOtherDesktopCallsChangeNothin
     platform.checkAccessPermissions();
     EXPECT_EQ(systemLog.get(), juce::StringArray{"Audio input authorized"});
 
-    EXPECT_TRUE(platform.isForeground());
     platform.makeForeground();
     platform.hideApplication();
     platform.setDockIconVisible(false);
@@ -173,8 +173,54 @@ TEST(LinuxShellPlatform, PermissionIsReportedAndTheOtherDesktopCallsChangeNothin
     platform.registerHotKeys(nullptr);
     platform.unRegisterHotKeys();
     platform.registerLaunchEventHandler();
-    EXPECT_TRUE(platform.isForeground()) << "hiding does not take the application out of the foreground";
     EXPECT_EQ(systemLog.get().size(), 1);
+}
+
+TEST(LinuxShellPlatform, IsInFrontExactlyWhileOneOfItsWindowsHasTheKeyboardFocus)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    struct Window : juce::Component
+    {
+        Window(int x)
+        {
+            setBounds(x, 0, 60, 60);
+            setWantsKeyboardFocus(true);
+            addToDesktop(0);
+            setVisible(true);
+        }
+    };
+    // Other test processes share the display and may take its focus at any moment: ask again
+    // until the window has it.
+    LinuxShellPlatform platform;
+    const auto focusOn = [&platform](juce::Component& window)
+    {
+        return zeltest::runMessageLoopUntil(
+            [&]
+            {
+                window.getPeer()->grabFocus();
+                return window.getPeer()->isFocused() && platform.isForeground();
+            });
+    };
+
+    zeltest::ForeignFocusWindow otherProgram;
+    ASSERT_TRUE(otherProgram.takeFocus());
+    auto first = std::make_unique<Window>(0);
+    Window second(100);
+    EXPECT_FALSE(platform.isForeground()) << "shown behind another program";
+
+    EXPECT_TRUE(focusOn(*first));
+    EXPECT_TRUE(focusOn(second)) << "from one of ours to another";
+
+    ASSERT_TRUE(otherProgram.takeFocus());
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !platform.isForeground(); }));
+
+    // The window with the focus goes; the one left does not have it.
+    ASSERT_TRUE(focusOn(*first));
+    first.reset();
+    zeltest::runMessageLoopFor(50);
+    EXPECT_FALSE(platform.isForeground());
 }
 
 TEST(LinuxShellPlatform, TheTrayIsThereExactlyWhileSomeoneOwnsTheNotificationArea)

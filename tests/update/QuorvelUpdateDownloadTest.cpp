@@ -1,7 +1,4 @@
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +8,7 @@
 
 #include "ReleaseIndexFixture.h"
 #include "app/QuorvelUpdate.h"
+#include "support/PermissionsEnforced.h"
 
 using releaseindextest::md5Of;
 using releaseindextest::ReleaseIndexTest;
@@ -19,29 +17,6 @@ namespace
 {
 
 const std::string image = "ZEL firmware image\x01\x02\x03 with some bytes";
-
-/** Makes permissions count for this thread even as root (the download writes on the calling
-    thread): the capabilities that override them leave its effective set while this lives. */
-class PermissionsEnforced
-{
-public:
-    PermissionsEnforced()
-    {
-        header.version = _LINUX_CAPABILITY_VERSION_3;
-        ::syscall(SYS_capget, &header, saved);
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ::syscall(SYS_capset, &header, reduced);
-    }
-    ~PermissionsEnforced() { ::syscall(SYS_capset, &header, saved); }
-
-    PermissionsEnforced(const PermissionsEnforced&) = delete;
-    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
-
-private:
-    __user_cap_header_struct header{};
-    __user_cap_data_struct saved[2]{};
-};
 
 int modeOf(const juce::File& f)
 {
@@ -209,7 +184,7 @@ TEST_F(QuorvelUpdateDownloadTest, AnUnwritableFolderGivesNoPathAndNoFile)
     ASSERT_TRUE(folder.createDirectory());
     ASSERT_EQ(::chmod(folder.getFullPathName().toRawUTF8(), 0500), 0);
     {
-        PermissionsEnforced enforced;
+        zeltest::PermissionsEnforced enforced;
         EXPECT_EQ(download(folder), "");
     }
     EXPECT_FALSE(folder.getChildFile("fw.img").exists());

@@ -82,18 +82,59 @@ TEST(ListenerArray, RemovalsDuringTheWalk)
              };
          },
          {"d", "c", "b", "a"}},
-        // The walk promises bounds, not exactly-once, when others go: the caller
-        // slides into the freed index and is met again.
-        {"removing an earlier one skips it and stays in bounds",
+        {"removing an earlier one skips it and calls the caller once",
          [](Subject& t)
          {
              t.d.onCall = [&t]
              {
-                 t.d.onCall = nullptr;
                  t.list.remove(&t.b);
              };
          },
-         {"d", "d", "c", "a"}},
+         {"d", "c", "a"}},
+        {"removing the next one skips only it",
+         [](Subject& t)
+         {
+             t.c.onCall = [&t]
+             {
+                 t.list.remove(&t.b);
+             };
+         },
+         {"d", "c", "a"}},
+        {"removing itself and an earlier one",
+         [](Subject& t)
+         {
+             t.c.onCall = [&t]
+             {
+                 t.list.remove(&t.c);
+                 t.list.remove(&t.a);
+             };
+         },
+         {"d", "c", "b"}},
+        {"one removed and added back waits for the next walk",
+         [](Subject& t)
+         {
+             t.d.onCall = [&t]
+             {
+                 t.list.remove(&t.b);
+                 t.list.add(&t.b);
+             };
+         },
+         {"d", "c", "a"}},
+        {"a nested walk that removes an earlier one leaves the outer walk's place right",
+         [](Subject& t)
+         {
+             t.c.onCall = [&t]
+             {
+                 t.c.onCall = nullptr;
+                 t.a.onCall = [&t]
+                 {
+                     t.a.onCall = nullptr;
+                     t.list.remove(&t.a);
+                 };
+                 t.walk();
+             };
+         },
+         {"d", "c", "d", "c", "b", "a", "b"}},
         {"removing a later one calls nobody twice",
          [](Subject& t)
          {

@@ -33,6 +33,12 @@ juce::MouseEvent mouseAt(juce::Component& component, float y0, float y)
 
 using FaderTest = lnftest::ZelTest;
 
+struct ChangeCounter : juce::Slider::Listener
+{
+    void sliderValueChanged(juce::Slider*) override { ++changes; }
+    int changes = 0;
+};
+
 } // namespace
 
 TEST(FaderScales, AreBuiltFromTheirDecimalSteps)
@@ -175,21 +181,47 @@ TEST_F(FaderTest, OtherKeysAreTheSlidersOwnOrNotTaken)
         EXPECT_EQ(fader.keyPressed(c.key), c.taken);
         EXPECT_EQ(fader.getValue(), -20.0);
     }
+}
 
-    EXPECT_TRUE(fader.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
-    EXPECT_GT(fader.getValue(), -20.0);
-    EXPECT_TRUE(fader.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
-    EXPECT_TRUE(fader.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
-    EXPECT_LT(fader.getValue(), -20.0);
+TEST_F(FaderTest, ArrowKeysMoveOneTableEntryAndStopAtTheEnds)
+{
+    struct Case
+    {
+        double from;
+        int key;
+        double to;
+    };
+    const Case cases[] = {
+        {-128.0, juce::KeyPress::upKey, -122.0},   {-128.0, juce::KeyPress::rightKey, -122.0},
+        {-128.0, juce::KeyPress::downKey, -128.0}, {-128.0, juce::KeyPress::leftKey, -128.0},
+        {-20.0, juce::KeyPress::upKey, -19.75},    {-20.0, juce::KeyPress::downKey, -20.5},
+        {-50.0, juce::KeyPress::upKey, -49.0},     {-49.0, juce::KeyPress::downKey, -50.0},
+        {0.0, juce::KeyPress::upKey, 0.2},         {-5.0, juce::KeyPress::upKey, -4.8},
+        {6.0, juce::KeyPress::upKey, 6.0},         {6.0, juce::KeyPress::rightKey, 6.0},
+        {6.0, juce::KeyPress::downKey, 5.8},       {-19.8, juce::KeyPress::upKey, -19.5}, // shown at -19.75
+    };
+
+    ChangeCounter counter;
+
+    lnftest::ChannelFader fader;
+    fader.addListener(&counter);
+    for (const auto& c : cases)
+    {
+        const juce::KeyPress key(c.key);
+        SCOPED_TRACE(juce::String(c.from) + " " + key.getTextDescription());
+        fader.setValue(c.from, juce::dontSendNotification);
+        counter.changes = 0;
+        EXPECT_TRUE(fader.keyPressed(key));
+        EXPECT_EQ(fader.getValue(), c.to);
+        EXPECT_GE(indexOf(fader.getValue()), 0);
+        EXPECT_EQ(counter.changes, c.to != c.from ? 1 : 0) << "told at once";
+    }
+    fader.removeListener(&counter);
 }
 
 TEST_F(FaderTest, ACtrlDigitTellsTheListenersLater)
 {
-    struct Counter : juce::Slider::Listener
-    {
-        void sliderValueChanged(juce::Slider*) override { ++changes; }
-        int changes = 0;
-    } counter;
+    ChangeCounter counter;
 
     lnftest::ChannelFader fader;
     fader.addListener(&counter);

@@ -94,16 +94,16 @@ TEST_F(MeterTest, KnobShowsTheParameterWhileHoveredAndTheRingOnceTheMouseHasLeft
     PanelKnob panel(lnf, ModernSlider::levelStyle, true);
     auto& knob = panel.knob;
     EXPECT_FALSE(knob.isShowingParameter());
-    EXPECT_FALSE(knob.isRingRunning());
+    EXPECT_FALSE(knob.isShowingRing());
 
     panel.showRing(0.3);
     EXPECT_EQ(panel.displayChanges, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(knob.isRingRunning());
+    EXPECT_TRUE(knob.isShowingRing());
     EXPECT_EQ(panel.slider().getStyle(), ModernSlider::dotMeterStyle);
 
     panel.slider().mouseEnter(mouseEventOn(panel.slider()));
     EXPECT_TRUE(knob.isShowingParameter());
-    EXPECT_FALSE(knob.isRingRunning());
+    EXPECT_FALSE(knob.isShowingRing());
     EXPECT_EQ(panel.slider().getStyle(), ModernSlider::levelStyle);
     EXPECT_EQ(panel.slider().getValue(), 0.3);
 
@@ -119,7 +119,7 @@ TEST_F(MeterTest, KnobShowsTheParameterWhileHoveredAndTheRingOnceTheMouseHasLeft
     knob.timerCallback();
     EXPECT_FALSE(knob.isShowingParameter());
     EXPECT_FALSE(knob.isTimerRunning());
-    EXPECT_TRUE(knob.isRingRunning());
+    EXPECT_TRUE(knob.isShowingRing());
     EXPECT_EQ(panel.displayChanges, (std::vector<bool>{true, false, true, false}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(MeterTest, KnobPressShowsTheParameterAndATurnReportsUnlessItsStyleIsTheAu
         EXPECT_EQ(panel.valueChanges, reacts ? 1 : 0);
         EXPECT_EQ(panel.knob.getParameterValue(), reacts ? 0.8 : 0.5);
         EXPECT_EQ(panel.displayChanges.empty(), !reacts);
-        EXPECT_NE(panel.knob.isRingRunning(), reacts);
+        EXPECT_NE(panel.knob.isShowingRing(), reacts);
     }
 }
 
@@ -247,6 +247,45 @@ TEST_F(MeterTest, KnobRingFallsByItsDecayInWholeHalfDecibels)
     EXPECT_EQ(steady.console.probe.requests, 0);
 }
 
+TEST_F(MeterTest, AKnobRingAtSilenceLetsTheMeterClockRestUntilALevelRises)
+{
+    auto& clock = *MeterTimer::getInstance();
+    PanelKnob panel(lnf, ModernSlider::levelStyle, false);
+    panel.showRing();
+    EXPECT_TRUE(panel.knob.isShowingRing());
+    EXPECT_FALSE(panel.knob.isRingRunning()) << "silent from the start: nothing to move";
+    EXPECT_FALSE(clock.isRunning());
+
+    panel.knob.setMeterValue(-128.0f);
+    EXPECT_FALSE(clock.isRunning()) << "silence wakes nothing";
+    panel.knob.setMeterValue(-20.0f);
+    EXPECT_TRUE(panel.knob.isRingRunning());
+    EXPECT_TRUE(clock.isRunning());
+    tick();
+    EXPECT_EQ(panel.knob.getDisplayedMeterLevel(), -20.0f);
+
+    // The level goes: the ring falls 2 dB a tick and, once at the floor, leaves the clock.
+    panel.knob.setMeterValue(-128.0f);
+    int ticks = 0;
+    while (clock.isRunning() && ticks < 200)
+    {
+        tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 54) << "from -20 to -128";
+    EXPECT_EQ(panel.knob.getDisplayedMeterLevel(), -128.0f);
+    EXPECT_FALSE(panel.knob.isRingRunning());
+    EXPECT_TRUE(panel.knob.isShowingRing());
+
+    // While the parameter shows, a level only waits for the ring.
+    panel.knob.setParameterValue(0.3);
+    panel.knob.setMeterValue(-6.0f);
+    EXPECT_FALSE(clock.isRunning());
+    panel.knob.timerCallback();
+    EXPECT_TRUE(panel.knob.isRingRunning());
+    EXPECT_EQ(panel.knob.getDisplayedMeterLevel(), -6.0f) << "the first step is taken at once";
+}
+
 TEST_F(MeterTest, KnobColoursFadeOverAboutTenTicksWhenDisabledAndBack)
 {
     Console console(lnf);
@@ -309,6 +348,7 @@ TEST_F(MeterTest, MetersAndKnobsOutlivingTheClockAtShutdownNeitherTouchNorRevive
 {
     auto meter = std::make_unique<ModernMeterComponent>();
     auto panel = std::make_unique<PanelKnob>(lnf, ModernSlider::levelStyle, false);
+    panel->knob.setMeterValue(-10.0f);
     panel->showRing();
     ASSERT_TRUE(panel->knob.isRingRunning());
 

@@ -1,3 +1,6 @@
+#include <map>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "support/AssertionFreeTest.h"
@@ -89,6 +92,95 @@ TEST_F(MeterTimerTest, TickCallsListenersNewestFirstThenCallbacksNewestFirstAndS
     clock.removeListener(&first);
     removeOlder();
     EXPECT_FALSE(clock.isRunning());
+}
+
+namespace
+{
+
+/** Named callbacks on the clock that log their calls; each is removed at most once. */
+struct Callbacks
+{
+    explicit Callbacks(MeterTimer& c) : clock(c) {}
+    ~Callbacks()
+    {
+        while (!removers.empty())
+            remove(removers.begin()->first);
+    }
+
+    void add(const juce::String& name, std::function<void()> onCall = {})
+    {
+        removers[name] = clock.addCallback(
+            [this, name, onCall]
+            {
+                calls.add(name);
+                if (onCall)
+                    onCall();
+            });
+    }
+    void remove(const juce::String& name)
+    {
+        auto remover = std::move(removers.at(name));
+        removers.erase(name);
+        remover();
+    }
+    juce::String tick()
+    {
+        calls.clear();
+        clock.tick();
+        return calls.joinIntoString(",");
+    }
+
+    MeterTimer& clock;
+    std::map<juce::String, MeterTimer::Remover> removers;
+    juce::StringArray calls;
+};
+
+} // namespace
+
+// Under the address sanitizer a walk that steps onto a removed callback fails here.
+TEST_F(MeterTimerTest, CallbacksMayRemoveOrAddCallbacksDuringATick)
+{
+    struct Case
+    {
+        const char* what;
+        const char* acting; // the callback that acts, on its first call; they run c, b, a
+        std::function<void(Callbacks&)> act;
+        const char* firstTick;
+        const char* secondTick;
+    };
+    const Case cases[] = {
+        {"removing the next", "c", [](Callbacks& all) { all.remove("b"); }, "c,a", "c,a"},
+        {"removing the one after next", "c", [](Callbacks& all) { all.remove("a"); }, "c,b", "c,b"},
+        {"removing itself and the next", "b",
+         [](Callbacks& all)
+         {
+             all.remove("b");
+             all.remove("a");
+         },
+         "c,b", "c"},
+        {"removing one already called", "b", [](Callbacks& all) { all.remove("c"); }, "c,b,a", "b,a"},
+        {"adding one", "b", [](Callbacks& all) { all.add("d"); }, "c,b,a", "d,c,b,a"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            Callbacks all(clock);
+            bool acted = false;
+            for (const juce::String name : {"a", "b", "c"})
+                all.add(name,
+                        [&, name]
+                        {
+                            if (name == c.acting && !std::exchange(acted, true))
+                                c.act(all);
+                        });
+
+            EXPECT_EQ(all.tick(), c.firstTick);
+            EXPECT_EQ(all.tick(), c.secondTick);
+        }
+        EXPECT_FALSE(clock.isRunning());
+    }
 }
 
 TEST_F(MeterTimerTest, RestsWhileEveryMeterIsAtTheFloorAndWakesForALevelAboveIt)

@@ -62,6 +62,40 @@ TEST_F(WidgetTest, LinkButtonTitlesFollowTheMode)
     EXPECT_FALSE(button.isLit()) << "its toggle state never lights it";
 }
 
+TEST_F(WidgetTest, LinkBracketButtonShowsTheChainOfItsArtFile)
+{
+    AnimatedLinkButton link("MIC 1", juce::Colours::black);
+    link.setSize(400, 300);
+    auto& button = link.getLinkButton();
+    ASSERT_EQ(button.getWidth(), 210);
+    const auto image = paint(button);
+    const auto chain = button.findColour(juce::TextButton::textColourOffId).getARGB();
+
+    // ChainLink.svg (82.4 x 107.8): a link at the top left and one at the bottom right, each a ring
+    // 10 wide around a hole, fitted into the middle half of the button.
+    const auto toButton = juce::RectanglePlacement(juce::RectanglePlacement::centred)
+                              .getTransformToFit({0.0f, 0.0f, 82.4f, 107.8f}, {52.5f, 52.5f, 105.0f, 105.0f});
+    struct Probe
+    {
+        const char* what;
+        juce::Point<float> inArt;
+        bool filled;
+    };
+    const Probe probes[] = {
+        {"top link, left side of its ring", {5.0f, 33.0f}, true},
+        {"top link, its hole", {26.0f, 33.0f}, false},
+        {"bottom link, right side of its ring", {77.4f, 74.8f}, true},
+        {"bottom link, its hole", {56.4f, 74.8f}, false},
+        {"beside both links", {75.0f, 20.0f}, false},
+    };
+    for (const auto& probe : probes)
+    {
+        const auto at = probe.inArt.transformedBy(toButton).toInt();
+        EXPECT_EQ(pixelArgb(image, at.x, at.y) == chain, probe.filled) << probe.what;
+    }
+    zeltest::writeSnapshot(link, "controls-link-bracket-chain");
+}
+
 TEST_F(WidgetTest, LinkBracketFillsFromTheMiddleAndFadesOnUnlinking)
 {
     const auto grey = juce::Colour(AnimatedLinkButton::bracketGreyArgb).getARGB();

@@ -7,12 +7,20 @@
 namespace quorvel
 {
 
-// The desktop has no foreground process to switch to, no dock icon, no zoom button to hide,
-// no global hot keys of ours and no launch events (udev starts nothing): these do nothing.
 bool LinuxShellPlatform::isForeground()
 {
-    return true;
+    // The framework's flag follows the focus events of our windows, cheaply enough for a focus
+    // poll; but it stays set when the window that had the focus closes, so the windows confirm it.
+    if (!juce::Process::isForegroundProcess())
+        return false;
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (auto* peer = juce::ComponentPeer::getPeer(i); peer != nullptr && peer->isFocused())
+            return true;
+    return false;
 }
+
+// The desktop has no foreground process to switch to, no dock icon, no zoom button to hide,
+// no global hot keys of ours and no launch events (udev starts nothing): these do nothing.
 void LinuxShellPlatform::makeForeground() {}
 void LinuxShellPlatform::hideApplication() {}
 void LinuxShellPlatform::setDockIconVisible(bool) {}

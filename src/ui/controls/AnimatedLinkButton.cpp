@@ -1,5 +1,9 @@
 #include "ui/controls/AnimatedLinkButton.h"
 
+#include <ZelBinaryData.h>
+
+#include "ui/lookandfeel/SharedWidgetDrawing.h"
+
 AnimatedLinkButton::AnimatedLinkButton(const juce::String& name, juce::Colour buttonColour)
     : button(name + " button", buttonColour, 0, true)
 {
@@ -22,14 +26,12 @@ AnimatedLinkButton::~AnimatedLinkButton()
 
 juce::Path AnimatedLinkButton::createChainLinkShape()
 {
-    // Two upright links overlapping in the middle, drawn in an 82.4 x 107.8 box.
     juce::Path links;
-    links.addRoundedRectangle(21.2f, 5.0f, 40.0f, 58.0f, 20.0f);
-    links.addRoundedRectangle(21.2f, 44.8f, 40.0f, 58.0f, 20.0f);
-    juce::Path outline;
-    juce::PathStrokeType(10.0f).createStrokedPath(outline, links);
-    outline.applyTransform(outline.getTransformToScaleToFit(0.25f, 0.25f, 0.5f, 0.5f, true));
-    return outline;
+    if (auto art = SharedWidgetDrawing::createEmbeddedDrawable(ZelBinaryData::ChainLink_svg,
+                                                               ZelBinaryData::ChainLink_svgSize))
+        links = art->getOutlineAsPath();
+    links.applyTransform(links.getTransformToScaleToFit(0.25f, 0.25f, 0.5f, 0.5f, true));
+    return links;
 }
 
 void AnimatedLinkButton::setState(bool shouldBeLinked, juce::NotificationType notification)

@@ -36,7 +36,7 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
 
-    /** The chain-link icon fitted into the unit square's middle half. */
+    /** The chain link of ChainLink.svg fitted into the unit square's middle half. */
     static juce::Path createChainLinkShape();
 
 private:

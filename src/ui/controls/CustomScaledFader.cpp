@@ -65,7 +65,7 @@ bool CustomScaledFader::keyPressed(const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     if (!mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown() && !mods.isCommandDown())
-        return juce::Slider::keyPressed(key);
+        return stepByArrowKey(key) || juce::Slider::keyPressed(key);
     if (!mods.isCtrlDown())
         return false;
 
@@ -83,6 +83,23 @@ bool CustomScaledFader::keyPressed(const juce::KeyPress& key)
         value = std::trunc(proportionOfLengthToValue(position));
     }
     setValue(value, juce::sendNotificationAsync);
+    return true;
+}
+
+bool CustomScaledFader::stepByArrowKey(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const int direction = code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey    ? 1
+                          : code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey ? -1
+                                                                                               : 0;
+    // The slider's own step is a hundredth of the range, which lands between table values.
+    if (direction == 0 || scale.size() < 2)
+        return false;
+
+    const int last = static_cast<int>(scale.size()) - 1;
+    const int index = juce::roundToInt(valueToProportionOfLength(getValue()) * last);
+    setValue(scale[static_cast<size_t>(juce::jlimit(0, last, index + direction))],
+             juce::sendNotificationSync);
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     double valueToProportionOfLength(double value) override;
 
     /** Ctrl+1 to Ctrl+8 jump to 0 %, 10 %, ... 70 % of the travel, Ctrl+0 to the top and Ctrl+9
-        to the double-click value; unmodified keys are the slider's own. */
+        to the double-click value; a plain arrow key moves one table entry (up and right raise);
+        other unmodified keys are the slider's own. */
     bool keyPressed(const juce::KeyPress&) override;
 
     void paint(juce::Graphics&) override;
@@ -52,6 +53,7 @@ public:
     const juce::Image& getBackgroundImage() const { return background; }
 
 private:
+    bool stepByArrowKey(const juce::KeyPress& key);
     void cacheLookAndFeel();
 
     CustomLookAndFeel* lookAndFeel = nullptr;

@@ -25,17 +25,26 @@ void MeterTimer::removeListener(Listener* listener)
 
 MeterTimer::Remover MeterTimer::addCallback(std::function<void()>&& callback)
 {
-    callbacks.push_front(std::move(callback));
-    auto position = callbacks.begin();
+    callbacks.push_back(std::move(callback));
+    auto position = std::prev(callbacks.end());
+    callbackOrder.add(&*position);
     resting = false;
     updateRunning();
     return [clock = juce::WeakReference<MeterTimer>(this), position]
     {
-        if (clock == nullptr)
-            return;
-        clock->callbacks.erase(position);
-        clock->updateRunning();
+        if (clock != nullptr)
+            clock->removeCallback(position);
     };
+}
+
+void MeterTimer::removeCallback(Callbacks::iterator position)
+{
+    callbackOrder.remove(&*position);
+    if (ticking)
+        retired.splice(retired.end(), callbacks, position);
+    else
+        callbacks.erase(position);
+    updateRunning();
 }
 
 void MeterTimer::setMetersActive(bool active)
@@ -48,7 +57,7 @@ void MeterTimer::setMetersActive(bool active)
 
 void MeterTimer::updateRunning()
 {
-    const bool shouldRun = pauseCount == 0 && !resting && (!listeners.isEmpty() || !callbacks.empty());
+    const bool shouldRun = pauseCount == 0 && !resting && (!listeners.isEmpty() || !callbackOrder.isEmpty());
     if (shouldRun == isTimerRunning())
         return;
     // Starting anew also restarts the period, so a resumed clock ticks a full period later.
@@ -60,17 +69,16 @@ void MeterTimer::updateRunning()
 
 void MeterTimer::tick()
 {
-    listeners.call([](Listener& listener) { listener.timerCallback(); });
-
-    // A callback may remove itself (its remover erases only its own node), so step past it first.
-    for (auto it = callbacks.begin(); it != callbacks.end();)
     {
-        auto current = it++;
-        (*current)();
+        const juce::ScopedValueSetter<bool> duringTick(ticking, true);
+        listeners.call([](Listener& listener) { listener.timerCallback(); });
+        callbackOrder.call([](std::function<void()>& callback) { callback(); });
     }
+    if (!ticking)
+        retired.clear();
 
     // A callback cannot tell whether it rests, so the clock rests only without any.
-    bool allAtRest = callbacks.empty();
+    bool allAtRest = callbackOrder.isEmpty();
     listeners.call([&allAtRest](Listener& listener) { allAtRest = allAtRest && listener.isAtRest(); });
     if (allAtRest && !listeners.isEmpty())
     {

@@ -12,8 +12,8 @@
     Levels arrive from the model and are only stored; meters move on this clock's ticks.
     Pages laid over a console pause it: pauses are counted, so two overlays, or one destroyed
     while up, never leave the meters frozen for good. With nothing to move it does not run: not
-    without listeners, and not while every listener is at rest (a silent console) until one is
-    woken by a level. */
+    without listeners and callbacks, and not while every listener is at rest (a silent console)
+    and no callback is left (a knob's ring registers only while it moves) until a level wakes one. */
 class MeterTimer : private juce::Timer, public juce::DeletedAtShutdown
 {
 public:
@@ -40,7 +40,9 @@ public:
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
 
-    /** Runs the callback on every tick, after the listeners; the newest callback runs first. */
+    /** Runs the callback on every tick, after the listeners; the newest callback runs first. A
+        callback may add or remove callbacks, itself included: one added during a tick waits for
+        the next. */
     Remover addCallback(std::function<void()>&& callback);
 
     /** false pauses the meters, true ends one pause; the clock runs again when no pause is left.
@@ -59,13 +61,21 @@ public:
     bool isResting() const { return resting; }
 
 private:
+    using Callbacks = std::list<std::function<void()>>;
+
     void timerCallback() override { tick(); }
     void updateRunning();
+    void removeCallback(Callbacks::iterator position);
 
     int pauseCount = 0;
     bool resting = false;
+    bool ticking = false;
     utility::ListenerArray<Listener> listeners;
-    std::list<std::function<void()>> callbacks;
+    /** Owns the callbacks; the order of calls is that of callbackOrder. */
+    Callbacks callbacks;
+    utility::ListenerArray<std::function<void()>> callbackOrder;
+    /** Callbacks removed during a tick: one may be running, so they go when the tick is over. */
+    Callbacks retired;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MeterTimer)
     JUCE_DECLARE_NON_COPYABLE(MeterTimer)

@@ -65,6 +65,7 @@ ModernSliderWithMeter::~ModernSliderWithMeter()
 void ModernSliderWithMeter::setParameterValue(double value)
 {
     stopRing();
+    showingRing = false;
 
     if (!showingParameter)
     {
@@ -89,15 +90,21 @@ void ModernSliderWithMeter::timerCallback()
         return;
 
     showingParameter = false;
+    showingRing = true;
     stopTimer();
     slider.setStyle(meterStyle);
     if (onParameterDisplayChange)
         onParameterDisplayChange(false);
     ringStep();
     slider.repaint();
+    startRing();
+}
 
-    if (!meterRemover)
-        meterRemover = MeterTimer::getInstance()->addCallback([this] { ringStep(); });
+void ModernSliderWithMeter::setMeterValue(float levelDb)
+{
+    meterValue = levelDb;
+    if (levelDb > silenceDb)
+        startRing();
 }
 
 void ModernSliderWithMeter::ringStep()
@@ -105,11 +112,25 @@ void ModernSliderWithMeter::ringStep()
     float level = juce::jlimit(silenceDb, 0.0f, juce::jmax(meterValue, displayedMeterLevel - meterDecay));
     // Whole half decibels, cut toward zero.
     level = std::trunc(level * 2.0f) / 2.0f;
-    if (level == displayedMeterLevel)
-        return;
+    if (level != displayedMeterLevel)
+    {
+        displayedMeterLevel = level;
+        slider.repaint();
+    }
+    // Silent and at the floor: further steps would change nothing until a level comes.
+    if (ringAtRest())
+        stopRing();
+}
 
-    displayedMeterLevel = level;
-    slider.repaint();
+bool ModernSliderWithMeter::ringAtRest() const
+{
+    return meterValue <= silenceDb && displayedMeterLevel <= silenceDb;
+}
+
+void ModernSliderWithMeter::startRing()
+{
+    if (showingRing && !meterRemover && !ringAtRest())
+        meterRemover = MeterTimer::getInstance()->addCallback([this] { ringStep(); });
 }
 
 void ModernSliderWithMeter::stopRing()

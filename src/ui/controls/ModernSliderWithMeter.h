@@ -10,7 +10,8 @@
 
     Setting the value, pressing the knob or (if wanted) hovering it shows the parameter; once the
     display has timed out with the mouse away, the ring returns and follows the level on the meter
-    clock, falling by the decay per tick. */
+    clock, falling by the decay per tick. A ring resting at silence leaves the clock until a level
+    rises again. */
 class ModernSliderWithMeter : public CustomLookAndFeelComponent, public juce::Timer
 {
 public:
@@ -42,8 +43,8 @@ public:
     /** Shows the parameter at this value and (re)starts the display's timeout. */
     void setParameterValue(double value);
     double getParameterValue() const { return parameterValue; }
-    /** The level in dB the ring follows. */
-    void setMeterValue(float levelDb) { meterValue = levelDb; }
+    /** The level in dB the ring follows; one above silence sets a resting ring going again. */
+    void setMeterValue(float levelDb);
     void setParameterDisplayTimeout(int ms) { displayTimeoutMs = ms; }
     /** Applied at once while the parameter shows. */
     void setParameterStyle(ModernSlider::ModernSliderstyle style);
@@ -59,7 +60,9 @@ public:
     ModernSlider& getSlider() { return slider; }
 
     bool isShowingParameter() const { return showingParameter; }
-    /** Whether the ring follows the level on the meter clock. */
+    /** Whether the ring shows: from the end of a parameter display to the next one. */
+    bool isShowingRing() const { return showingRing; }
+    /** Whether the ring follows the level on the meter clock: while it shows and is not at rest. */
     bool isRingRunning() const { return static_cast<bool>(meterRemover); }
     float getDisplayedMeterLevel() const { return displayedMeterLevel; }
     juce::Rectangle<int> getKnobArea() const { return knobArea; }
@@ -75,6 +78,8 @@ public:
 
 private:
     void ringStep();
+    bool ringAtRest() const;
+    void startRing();
     void stopRing();
     void paintKnob(juce::Graphics&);
     void updateKnobArea();
@@ -88,6 +93,7 @@ private:
     float displayedMeterLevel = silenceDb;
     float meterDecay = 2.0f;
     bool showingParameter = false;
+    bool showingRing = false;
     bool mouseOver = false;
     bool mouseDown = false;
     bool showOnHover;

@@ -4,6 +4,7 @@
 #include "ui/dialogues/LoadPresetComponent.h"
 #include "ui/dialogues/PresetListComponent.h"
 #include "ui/dialogues/PresetModel.h"
+#include "ui/dialogues/PresetNameEntry.h"
 
 namespace
 {
@@ -100,9 +101,14 @@ void ModernPresetListModel::deletePreset(const juce::String& name)
 {
     SaveRestore::deletePreset(name, product);
     list->updateContent();
+    // Still listed: the folder refused the change (one already gone needs no word).
+    if (names.contains(name))
+        PresetNameEntry::showWarning(PresetNameEntry::deleteFailedTitle,
+                                     PresetNameEntry::folderNotWrittenText, list);
 }
 
-bool ModernPresetListModel::renamePreset(PresetModel* row, const juce::String& newName)
+presetUiInterface::RenameResult ModernPresetListModel::renamePreset(PresetModel* row,
+                                                                    const juce::String& newName)
 {
     bool renamed = false;
 
@@ -116,5 +122,10 @@ bool ModernPresetListModel::renamePreset(PresetModel* row, const juce::String& n
     }
 
     list->updateContent();
-    return renamed;
+    if (renamed)
+        return RenameResult::renamed;
+    // The store cuts a long name before it looks for it.
+    return names.contains(newName.substring(0, SaveRestore::maximumPresetFileNameLength))
+               ? RenameResult::nameTaken
+               : RenameResult::notWritten;
 }

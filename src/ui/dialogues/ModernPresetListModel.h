@@ -44,8 +44,9 @@ public:
 
     void selectPreset(PresetModel* row) override;
     void loadPreset(const juce::String& name) override;
+    /** Tells the user when the preset is still there afterwards. */
     void deletePreset(const juce::String& name) override;
-    bool renamePreset(PresetModel* row, const juce::String& newName) override;
+    RenameResult renamePreset(PresetModel* row, const juce::String& newName) override;
 
     /** Replaces how the preset folder is read, for every model made afterwards and those alive;
         null restores SaveRestore::listPresets. */

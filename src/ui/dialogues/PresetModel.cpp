@@ -1,6 +1,5 @@
 #include "ui/dialogues/PresetModel.h"
 
-#include "app/ShellDialogues.h"
 #include "ui/dialogues/PresetNameEntry.h"
 #include "ui/dialogues/presetUiInterface.h"
 
@@ -137,8 +136,18 @@ void PresetModel::mouseDown(const juce::MouseEvent& event)
 
 bool PresetModel::keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent)
 {
-    if (originatingComponent != &nameLabel || nameLabel.isBeingEdited())
+    if (originatingComponent != &nameLabel)
         return false;
+
+    if (nameLabel.isBeingEdited())
+    {
+        // A shortcut the editor leaves alone may replace or close the page (save, open, close),
+        // and the editor would commit only on losing the focus, after it has gone: the typed name
+        // is committed first, and the key goes on to the shortcut.
+        if (key.getModifiers().isCommandDown())
+            nameLabel.hideEditor(false); // may delete this row
+        return false;
+    }
 
     if (key == juce::KeyPress::spaceKey)
     {
@@ -203,18 +212,18 @@ void PresetModel::labelTextChanged(juce::Label*)
         nameLabel.setText(presetName, juce::dontSendNotification);
         resized();
     }
-    // The list is updated by the rename whatever its outcome, which may delete this row.
-    else if (!target->renamePreset(this, newName))
+    else
     {
-        refuseName("Preset already exists", "Please enter a unique preset name.", self.getComponent());
+        // The list is updated by the rename whatever its outcome, which may delete this row.
+        const auto result = target->renamePreset(this, newName);
+        if (result == presetUiInterface::RenameResult::nameTaken)
+            PresetNameEntry::showWarning(PresetNameEntry::nameTakenTitle, PresetNameEntry::nameTakenText,
+                                         self.getComponent());
+        else if (result == presetUiInterface::RenameResult::notWritten)
+            PresetNameEntry::showWarning(PresetNameEntry::renameFailedTitle,
+                                         PresetNameEntry::folderNotWrittenText, self.getComponent());
     }
 
     if (self != nullptr && selected)
         showDeleteButton(true);
-}
-
-void PresetModel::refuseName(const juce::String& title, const juce::String& text, juce::Component* parent)
-{
-    quorvel::ShellDialogues::get().showModal(
-        {title, text, VyxTypes::GUI_STYLE_MODERN, quorvel::ShellDialogues::Kind::warning, false}, parent);
 }

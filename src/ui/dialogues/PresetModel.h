@@ -45,8 +45,6 @@ public:
 
 private:
     void showDeleteButton(bool shouldShow);
-    /** Static: the row may be gone by then (the box then has no parent). */
-    static void refuseName(const juce::String& title, const juce::String& text, juce::Component* parent);
 
     juce::Label nameLabel;
     IlluminatedButton deleteButton;

@@ -5,6 +5,11 @@
 
 const juce::String PresetNameEntry::invalidNameTitle = "Invalid preset name";
 const juce::String PresetNameEntry::invalidNameText = "Please enter a valid preset name.";
+const juce::String PresetNameEntry::nameTakenTitle = "Preset already exists";
+const juce::String PresetNameEntry::nameTakenText = "Please enter a unique preset name.";
+const juce::String PresetNameEntry::renameFailedTitle = "Could not rename preset";
+const juce::String PresetNameEntry::deleteFailedTitle = "Could not delete preset";
+const juce::String PresetNameEntry::folderNotWrittenText = "The preset folder could not be written.";
 
 void PresetNameEntry::setUpEditor(juce::TextEditor& editor, juce::Colour outline)
 {
@@ -24,7 +29,12 @@ bool PresetNameEntry::isBlank(const juce::String& name)
 
 void PresetNameEntry::showInvalidNameWarning(juce::Component* parent)
 {
-    quorvel::ShellDialogues::get().showModal({invalidNameTitle, invalidNameText, VyxTypes::GUI_STYLE_MODERN,
-                                              quorvel::ShellDialogues::Kind::warning, false},
-                                             parent);
+    showWarning(invalidNameTitle, invalidNameText, parent);
+}
+
+void PresetNameEntry::showWarning(const juce::String& title, const juce::String& text,
+                                  juce::Component* parent)
+{
+    quorvel::ShellDialogues::get().showModal(
+        {title, text, VyxTypes::GUI_STYLE_MODERN, quorvel::ShellDialogues::Kind::warning, false}, parent);
 }

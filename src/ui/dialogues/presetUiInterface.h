@@ -8,6 +8,15 @@ class PresetModel;
 class presetUiInterface
 {
 public:
+    /** What became of a new name: taken, or refused because the preset folder could not be
+        written. */
+    enum class RenameResult
+    {
+        renamed,
+        nameTaken,
+        notWritten
+    };
+
     virtual ~presetUiInterface() = default;
 
     virtual void selectPreset(PresetModel* row) = 0;
@@ -15,6 +24,6 @@ public:
     virtual void loadPreset(const juce::String& name) = 0;
     /** May delete the row that asks. */
     virtual void deletePreset(const juce::String& name) = 0;
-    /** False when the store refused the new name. May delete the row that asks. */
-    virtual bool renamePreset(PresetModel* row, const juce::String& newName) = 0;
+    /** May delete the row that asks. */
+    virtual RenameResult renamePreset(PresetModel* row, const juce::String& newName) = 0;
 };
