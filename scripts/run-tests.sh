@@ -9,7 +9,7 @@ CC=clang CXX=clang++ cmake -S "$ZEL_ROOT" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_SANITIZE=address,undefined -DZEL_FUZZ=ON
 cmake --build "$build" -j "$(zel_jobs)"
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ZEL_NET_LOOPBACK_ONLY=1
 cd "$build"
