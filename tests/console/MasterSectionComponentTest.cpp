@@ -285,4 +285,11 @@ TEST_F(MasterSectionComponentTest, DestroyedWithinTheDelayTheRebuildNeverRuns)
     EXPECT_EQ(column.factory.alivePanels, 0);
 }
 
+TEST_F(MasterSectionComponentTest, ASectionGoneWithItsRebuildDueLeavesNothingQueued)
+{
+    // The test ends at once: a delayed call still queued for the section shows as a leak.
+    Column column(SimulatedProduct::zel16);
+    panelOf(column.build(), 0).askForRebuild();
+}
+
 } // namespace

@@ -255,6 +255,23 @@ TEST_F(UsbDfuTest, DeviceAlreadyIdleInDfuModeIsWrittenWithoutSwitching)
     EXPECT_EQ(function->getImage(0), image);
 }
 
+TEST_F(UsbDfuTest, ADeviceDueBackAfterItsRebootGoesWithItsBusAndHoldsNothing)
+{
+    function->setReattachDelayMs(60000);
+    auto dfu = makeDfu(attach(SimulatedDfuFunction::Mode::dfu), firmwareFile({pattern(70, 3)}, vid(), pid()));
+    ASSERT_EQ(dfu->startDownload(), 0);
+    ASSERT_TRUE(runToEnd(*dfu));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return bus->getNumAttached() == 0; }));
+    dfu.reset();
+
+    // The bus goes while the rebooted device is still on its way back: nothing may keep the
+    // device's firmware side alive, or stay queued to plug it in.
+    std::weak_ptr<SimulatedDfuFunction> firmwareSide = function;
+    function.reset();
+    UsbDevices::deleteInstance();
+    EXPECT_TRUE(firmwareSide.expired());
+}
+
 TEST_F(UsbDfuTest, RevertSwitchesRevertsAndReboots)
 {
     function->setFactoryReleaseNumber(0x0100);

@@ -4,13 +4,13 @@
 // buttons, run a modal box from inside its own loop.
 
 #include <functional>
-#include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "support/AssertionFreeTest.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
+#include "support/ModalWatchdog.h"
 #include "support/MouseEvents.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
 
@@ -119,20 +119,11 @@ inline void perform(UserAction action, juce::DialogWindow& window, const juce::S
 }
 
 /** Runs show (a modal run) with action posted into its loop, acting on the box's window. Should
-    the action leave the box open, the box is ended with -99 after a few seconds instead of
+    the action leave the box open, the box is ended with -99 after giveUpAfterMs instead of
     hanging the test. */
-inline int runModally(const std::function<int()>& show, std::function<void(juce::DialogWindow&)> action)
+inline int runModally(const std::function<int()>& show, std::function<void(juce::DialogWindow&)> action,
+                      int giveUpAfterMs = 5000)
 {
-    // A timer of the run's own, not a posted delay: it goes with the run, and leaves nothing behind.
-    struct Watchdog : juce::Timer
-    {
-        void timerCallback() override
-        {
-            stopTimer();
-            if (auto* window = frontDialogue())
-                window->exitModalState(-99);
-        }
-    } watchdog;
     juce::MessageManager::callAsync(
         [action = std::move(action)]
         {
@@ -144,7 +135,7 @@ inline int runModally(const std::function<int()>& show, std::function<void(juce:
             }
             action(*window);
         });
-    watchdog.startTimer(5000);
+    zeltest::ModalWatchdog watchdog(giveUpAfterMs, -99);
     return show();
 }
 

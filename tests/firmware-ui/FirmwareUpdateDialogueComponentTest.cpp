@@ -9,6 +9,7 @@
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
+#include "support/RepaintCounter.h"
 #include "support/Snapshot.h"
 
 using namespace firmwaredialoguetest;
@@ -47,31 +48,12 @@ struct ButtonRecorder : FirmwareUpdateComponentListener
     std::unique_ptr<juce::Component>* panelToDelete = nullptr;
 };
 
-/** Counts the bar's paints and draws nothing. */
-struct PaintCounter : juce::LookAndFeel_V4
+/** Whether the bar has asked to be drawn since the count was `since`, given the framework's poll
+    a while to run. */
+bool repaintedSince(zeltest::RepaintCounter& counter, int since)
 {
-    void drawProgressBar(juce::Graphics&, juce::ProgressBar&, int, int, double, const juce::String&) override
-    {
-        ++paints;
-    }
-
-    /** Whether the bar is drawn again within a while, given the screen's time to repaint. */
-    bool paintedAgain()
-    {
-        const int before = paints;
-        return zeltest::runMessageLoopUntil([&] { return paints > before; }, 250);
-    }
-
-    /** Waits out the paints the window's first showing brings. */
-    void settle()
-    {
-        for (int i = 0; i < 10 && paintedAgain(); ++i)
-        {
-        }
-    }
-
-    int paints = 0;
-};
+    return zeltest::runMessageLoopUntil([&] { return counter.count > since; }, 250);
+}
 
 void click(juce::Button& button)
 {
@@ -276,8 +258,9 @@ TEST_F(FirmwarePanelTest, TheBarIsNeverPolledWhereverItShowsAndWhateverItShows)
     }
 }
 
-// On the screen the bar repaints when its value or text changes and at no other time: once the
-// update has ended nothing is drawn again, however long the window stays open.
+// On the screen the bar asks to be repainted when its value or text changes and at no other time:
+// once the update has ended nothing is drawn again, however long the window stays open. (The
+// display's own exposes of the window repaint it too; those are not counted.)
 TEST_F(FirmwarePanelTest, TheBarRepaintsOnlyWhenWhatItShowsChanges)
 {
     zeltest::ScopedZelLookAndFeel zel; // the modern panel keeps the first colour it reads
@@ -285,13 +268,13 @@ TEST_F(FirmwarePanelTest, TheBarRepaintsOnlyWhenWhatItShowsChanges)
     {
         SCOPED_TRACE(kind.name);
         auto panel = kind.make();
-        auto* bar = barOf(*panel);
-        PaintCounter counter;
-        bar->setLookAndFeel(&counter);
+        auto& counter = zeltest::RepaintCounter::install(*barOf(*panel));
         panel->addToDesktop(0);
         panel->setVisible(true);
-        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return counter.paints > 0; }));
-        counter.settle();
+        // The requests the window's first showing brings die down.
+        for (int i = 0; i < 10 && repaintedSince(counter, counter.count); ++i)
+        {
+        }
 
         auto& contract = contractOf(*panel);
         const std::pair<std::function<void()>, bool> steps[] = {
@@ -302,11 +285,11 @@ TEST_F(FirmwarePanelTest, TheBarRepaintsOnlyWhenWhatItShowsChanges)
         };
         for (size_t step = 0; step < std::size(steps); ++step)
         {
+            const int before = counter.count;
             steps[step].first();
-            EXPECT_EQ(counter.paintedAgain(), steps[step].second) << "step " << step;
+            EXPECT_EQ(repaintedSince(counter, before), steps[step].second) << "step " << step;
         }
         EXPECT_EQ(readBar(*panel).value, 1.0);
-        bar->setLookAndFeel(nullptr);
     }
 }
 

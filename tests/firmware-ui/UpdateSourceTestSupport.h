@@ -145,29 +145,20 @@ protected:
                             std::function<void(juce::DialogWindow&)> steps)
     {
         windowResult = std::make_shared<int>(999);
-        auto finished = std::make_shared<bool>(false);
-        juce::MessageManager::callAsync(
-            [steps = std::move(steps), result = windowResult]
+        juce::String path;
+        messageboxtest::runModally(
+            [&]
             {
-                auto* window = messageboxtest::frontDialogue();
-                if (window == nullptr)
-                {
-                    ADD_FAILURE() << "no modal dialogue window";
-                    return;
-                }
+                path = chooser.showModalDialogue({}, nullptr);
+                return 0;
+            },
+            [steps = std::move(steps), result = windowResult](juce::DialogWindow& window)
+            {
                 juce::ModalComponentManager::getInstance()->attachCallback(
-                    window, juce::ModalCallbackFunction::create([result](int r) { *result = r; }));
-                steps(*window);
-            });
-        juce::Timer::callAfterDelay(8000,
-                                    [finished]
-                                    {
-                                        if (auto* window = messageboxtest::frontDialogue();
-                                            window != nullptr && !*finished)
-                                            window->exitModalState(-99);
-                                    });
-        const auto path = chooser.showModalDialogue({}, nullptr);
-        *finished = true;
+                    &window, juce::ModalCallbackFunction::create([result](int r) { *result = r; }));
+                steps(window);
+            },
+            8000);
         return path;
     }
 

@@ -5,10 +5,11 @@
 #include "ClassicTestSupport.h"
 #include "support/AssertionFreeTest.h"
 #include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui/controls/CombinedMeterComponent.h"
 #include "ui/lookandfeel/ClassicArtwork.h"
 
-using classictest::RepaintCounter;
+using zeltest::RepaintCounter;
 
 namespace
 {
@@ -100,8 +101,7 @@ TEST_F(ClassicMeterTest, RepaintsOnlyWhenTheLitHeightChanges)
 {
     MeterComponent meter;
     meter.setVisible(true);
-    auto* counter = new RepaintCounter;
-    meter.setCachedComponentImage(counter);
+    auto* counter = &RepaintCounter::install(meter);
     counter->count = 0;
 
     meter.setValue(-6.5); // 135 px

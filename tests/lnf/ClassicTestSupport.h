@@ -137,22 +137,4 @@ private:
     juce::Point<int> pointerBefore = juce::Desktop::getMousePosition();
 };
 
-/** Counts the repaints a component asks for, without a window: stands in for its cached image. */
-struct RepaintCounter : juce::CachedComponentImage
-{
-    int count = 0;
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return false;
-    }
-    bool invalidate(const juce::Rectangle<int>&) override
-    {
-        ++count;
-        return false;
-    }
-    void releaseResources() override {}
-};
-
 } // namespace classictest

@@ -24,6 +24,8 @@ namespace
 {
 
 using Page = SystemComponent::DigitalOutputPage;
+/** The tabs as they were: a rebuild deletes them, and the new ones may take their address. */
+using Tabs = juce::Component::SafePointer<juce::TabbedComponent>;
 using zeltest::hostWriteCount;
 using zeltest::UnitWrite;
 using zeltest::unitWrites;
@@ -249,15 +251,15 @@ TEST_F(SystemComponentTest, OnlyARateClassChangeRebuildsTheTabsAndTheSelectedTab
     SystemComponent panel(&fixture.interface());
     ASSERT_EQ(panel.getTabbedComponent()->getNumTabs(), 4);
     panel.getTabbedComponent()->setCurrentTabIndex(1);
-    auto* before = panel.getTabbedComponent();
+    Tabs before(panel.getTabbedComponent());
 
     setHostRate(44100);
-    EXPECT_EQ(panel.getTabbedComponent(), before);
+    EXPECT_EQ(panel.getTabbedComponent(), before.getComponent());
     setHostRate(48000);
-    EXPECT_EQ(panel.getTabbedComponent(), before);
+    EXPECT_EQ(panel.getTabbedComponent(), before.getComponent());
 
     setHostRate(88200);
-    EXPECT_NE(panel.getTabbedComponent(), before);
+    EXPECT_EQ(before.getComponent(), nullptr) << "the tabs were not rebuilt";
     EXPECT_EQ(panel.getTabbedComponent()->getNumTabs(), 3);
     EXPECT_EQ(panel.getTabbedComponent()->getCurrentTabIndex(), 1);
 
@@ -273,14 +275,14 @@ TEST_F(SystemComponentTest, AnOutputModeReportedUnchangedKeepsThePages)
 {
     setOutputModes(adat, spdif);
     SystemComponent panel(&fixture.interface());
-    auto* before = panel.getTabbedComponent();
+    Tabs before(panel.getTabbedComponent());
 
     system().setOpticalOutputMode(1, spdif);
     click(*panel.getOutputToggles()[0]);
-    EXPECT_EQ(panel.getTabbedComponent(), before);
+    EXPECT_EQ(panel.getTabbedComponent(), before.getComponent());
 
     system().setOpticalOutputMode(1, adat);
-    EXPECT_NE(panel.getTabbedComponent(), before);
+    EXPECT_EQ(before.getComponent(), nullptr) << "the tabs were not rebuilt";
     EXPECT_EQ(panel.getTabbedComponent()->getNumTabs(), 4);
 }
 

@@ -188,12 +188,15 @@ TEST_F(WindowsTest, AStyleSwitchReopensExactlyTheRecordedWindowsAndNeverDeletesT
     EXPECT_EQ(windows().getGuiStyle(), VyxTypes::GUI_STYLE_ZEL);
     windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
     ASSERT_EQ(windows().getNumOpenWindows(), 2);
-    auto* before = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    // Held safely: the replacement may well take the old window's address.
+    juce::Component::SafePointer<juce::Component> before(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(before.getComponent(), nullptr);
 
     host.commandManager.invokeDirectly(WindowManager::classicStyle, false);
     EXPECT_EQ(windows().getGuiStyle(), VyxTypes::GUI_STYLE_CLASSIC);
     EXPECT_EQ(windows().getNumOpenWindows(), 2);
-    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), before);
+    EXPECT_EQ(before.getComponent(), nullptr) << "the main window was not replaced";
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
     // The classic console draws with its own look-and-feel while it is open.
     EXPECT_NE(dynamic_cast<VyxLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_EQ(savedGui(SimulatedProduct::zel16)->getStringAttribute("gui-type"), "classic");

@@ -131,13 +131,15 @@ void MasterSectionComponent::requestRebuild()
     for (auto* panel : mixMasters)
         fadeAnimator.fadeOut(panel, animationMs);
 
-    juce::Component::SafePointer<MasterSectionComponent> safeThis(this);
-    juce::Timer::callAfterDelay(rebuildDelayMs,
-                                [safeThis]
-                                {
-                                    if (auto* section = safeThis.getComponent())
-                                        section->rebuild();
-                                });
+    // The section's own timer, which goes with it: a delayed call of the framework's would stay
+    // queued past a section deleted meanwhile, and leak at quit.
+    startTimer(rebuildDelayMs);
+}
+
+void MasterSectionComponent::timerCallback()
+{
+    stopTimer();
+    rebuild();
 }
 
 void MasterSectionComponent::rebuild()

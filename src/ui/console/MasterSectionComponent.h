@@ -22,7 +22,7 @@ class FlexItemAnimator;
     mix outputs, stacked, exactly one of them expanded. The expanded panel's mix is the mix the
     whole console shows. Optionally a stripe in that mix's colour sits on top, and one extra
     component (the ZEL 8's monitor section) fills the bottom. */
-class MasterSectionComponent : public juce::Component
+class MasterSectionComponent : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int sectionWidth = 220;
@@ -65,6 +65,7 @@ public:
 private:
     void requestRebuild();
     void rebuild();
+    void timerCallback() override;
 
     MixerModel* const mixer;
     ProductFactory& factory;

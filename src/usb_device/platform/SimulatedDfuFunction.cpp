@@ -263,13 +263,9 @@ void SimulatedDfuFunction::leaveBus(SimulatedDfuDeviceImpl& device, bool comeBac
                     break;
                 }
 
-            if (comeBack)
-                juce::Timer::callAfterDelay(delay,
-                                            [self, target, returnMode]
-                                            {
-                                                if (auto* later = target.get())
-                                                    later->attach(self->makeDevice(returnMode));
-                                            });
+            // A listener of the unplug may have taken the bus away.
+            if (auto* still = target.get(); still != nullptr && comeBack)
+                still->attachAfter(delay, [self, returnMode] { return self->makeDevice(returnMode); });
         });
 }
 

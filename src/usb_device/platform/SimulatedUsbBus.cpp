@@ -1,5 +1,6 @@
 #include "usb_device/platform/SimulatedUsbBus.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "usb_device/UsbDevices.h"
@@ -8,11 +9,42 @@
 namespace UacLib
 {
 
+/** A device on its way back, held by the bus so that it goes with the bus: a timer of the
+    framework's own (Timer::callAfterDelay) would outlive both, and leak, at quit. */
+class SimulatedUsbBus::DueDevice : private juce::Timer
+{
+public:
+    DueDevice(SimulatedUsbBus& bus_, int delayMs,
+              std::function<std::unique_ptr<SimulatedUsbDeviceImpl>()> makeDevice_)
+        : bus(bus_), makeDevice(std::move(makeDevice_))
+    {
+        startTimer(std::max(1, delayMs));
+    }
+
+    ~DueDevice() override { stopTimer(); }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        auto make = std::move(makeDevice);
+        auto& target = bus;
+        auto& due = target.dueDevices;
+        // This object goes here: only locals are used after the erase.
+        due.erase(std::find_if(due.begin(), due.end(), [this](auto& d) { return d.get() == this; }));
+        target.attach(make());
+    }
+
+    SimulatedUsbBus& bus;
+    std::function<std::unique_ptr<SimulatedUsbDeviceImpl>()> makeDevice;
+};
+
 SimulatedUsbBus::SimulatedUsbBus() = default;
 
 SimulatedUsbBus::~SimulatedUsbBus()
 {
     presenceSignal.reset();
+    dueDevices.clear();
     // The list is going away: drop every device without listener calls.
     for (auto& device : devices)
         withdrawDevice(device->getDevice());
@@ -116,6 +148,12 @@ void SimulatedUsbBus::attachNow(std::unique_ptr<SimulatedUsbDeviceImpl> device)
     publishDevice(raw->getDevice());
     if (owner != nullptr)
         owner->deviceAdded(raw->getDevice());
+}
+
+void SimulatedUsbBus::attachAfter(int delayMs,
+                                  std::function<std::unique_ptr<SimulatedUsbDeviceImpl>()> makeDevice)
+{
+    dueDevices.push_back(std::make_unique<DueDevice>(*this, delayMs, std::move(makeDevice)));
 }
 
 bool SimulatedUsbBus::detach(SimulatedUsbDeviceImpl* device)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     SimulatedUsbDeviceImpl* attach(std::unique_ptr<SimulatedUsbDeviceImpl> device);
     SimulatedUsbDeviceImpl* attach(SimulatedProduct product);
 
+    /** Plugs in, once the delay has passed, the device made then; one still due when the bus goes
+        never arrives, and nothing of it is left behind. Message thread only. */
+    void attachAfter(int delayMs, std::function<std::unique_ptr<SimulatedUsbDeviceImpl>()> makeDevice);
+
     /** Unplugs a device: listeners hear deviceRemoved, then it is destroyed. */
     bool detach(SimulatedUsbDeviceImpl* device);
     void detachAll();
@@ -55,9 +60,12 @@ private:
     void detachLater(const juce::String& uid);
     void attachDescribed();
 
+    class DueDevice;
+
     UsbDevices* owner = nullptr;
     std::vector<std::unique_ptr<SimulatedUsbDeviceImpl>> devices;
     std::vector<SimulatedUsbDeviceImpl*> detaching;
+    std::vector<std::unique_ptr<DueDevice>> dueDevices;
     uint32_t nextLocation = 1;
     std::vector<SimulatedProduct> described;
     std::unique_ptr<utility::SignalPipe> presenceSignal;
