@@ -71,3 +71,10 @@ gtest_discover_tests(zel_tests_desktop
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS desktop TIMEOUT 600
     ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_APP=$<TARGET_FILE:zel_app>")
+
+add_test(NAME desktop.window-geometry
+    COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh
+            $<TARGET_FILE:zel_app>)
+set_tests_properties(desktop.window-geometry PROPERTIES
+    LABELS desktop TIMEOUT 900
+    ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")

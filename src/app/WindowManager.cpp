@@ -1109,6 +1109,7 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
         window->restoreSerialisedSettings(*entry->getFirstChildElement());
 
     window->addKeyListener(commands().getKeyMappings());
+    window->showInPlace();
 
     openWindows[id] = std::move(window);
     reopenAfterUpdate = false;

@@ -30,14 +30,7 @@ die() {
     exit 1
 }
 
-wait_until() { # seconds, then the condition
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
+source "$(dirname "$self")/../support/program-checks.sh"
 
 tray_owned() { "$probe" tray-owner >/dev/null 2>&1; }
 tray_free() {

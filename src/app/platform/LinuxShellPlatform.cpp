@@ -1,6 +1,7 @@
 #include "app/platform/LinuxShellPlatform.h"
 
 #include "app/platform/LinuxSystemTrayDock.h"
+#include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/SystemTrayOwner.h"
 #include "app/platform/XdgOpen.h"
 #include "usb_device/platform/UsbSystemLog.h"
@@ -47,6 +48,16 @@ bool LinuxShellPlatform::openDocument(const juce::File& document)
         return false;
     }
     return XdgOpen::launch(document.getFullPathName());
+}
+
+void LinuxShellPlatform::placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition)
+{
+    NativeWindowPlacement::placeInsideFrame(nativeWindowHandle, contentPosition.x, contentPosition.y);
+}
+
+bool LinuxShellPlatform::isWindowOnScreen(void* nativeWindowHandle)
+{
+    return NativeWindowPlacement::isOnScreen(nativeWindowHandle);
 }
 
 bool LinuxShellPlatform::isSystemTrayAvailable()

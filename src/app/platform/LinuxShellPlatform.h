@@ -14,6 +14,8 @@ public:
     void hideApplication() override;
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
+    void placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition) override;
+    bool isWindowOnScreen(void* nativeWindowHandle) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;

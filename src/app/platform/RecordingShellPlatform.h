@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/platform/RecordingSystemTrayDock.h"
 #include "app/platform/ShellPlatformImplBase.h"
@@ -23,6 +23,7 @@ public:
     void hideApplication() override;
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
+    void placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;

@@ -28,6 +28,13 @@ public:
 
     // Windows and keys
     virtual void hideFullscreenButton(void* nativeWindowHandle) = 0;
+    /** For a window about to be shown for the first time: where the desktop frames windows itself,
+        places the window so that inside that frame its content lands at the position (screen
+        pixels), not the frame's corner. */
+    virtual void placeInsideFrame(void* /*nativeWindowHandle*/, juce::Point<int> /*contentPosition*/) {}
+    /** Whether the window is on the screen now: a window manager framing a newly shown window moves
+        it through places the user never chose before it shows it. */
+    virtual bool isWindowOnScreen(void* /*nativeWindowHandle*/) { return true; }
     virtual void registerHotKeys(void* nativeHandle) = 0;
     virtual void unRegisterHotKeys() = 0;
 
