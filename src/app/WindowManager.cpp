@@ -1039,6 +1039,7 @@ void WindowManager::releaseDeferredArrivals()
 void WindowManager::showNoDeviceWindow()
 {
     if (noDeviceWindow == nullptr)
+    {
         noDeviceWindow =
             std::make_unique<NoDeviceWindow>(this,
                                              [this]
@@ -1052,6 +1053,13 @@ void WindowManager::showNoDeviceWindow()
                                                              windowManager->closeNoDeviceWindow();
                                                      });
                                              });
+        answerShortcuts(*noDeviceWindow);
+    }
+}
+
+void WindowManager::answerShortcuts(MenuBarWindow& window)
+{
+    window.addKeyListener(commands().getKeyMappings());
 }
 
 void WindowManager::closeNoDeviceWindow()
@@ -1108,7 +1116,7 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     if (auto* entry = findSavedWindowEntry(id))
         window->restoreSerialisedSettings(*entry->getFirstChildElement());
 
-    window->addKeyListener(commands().getKeyMappings());
+    answerShortcuts(*window);
     window->showInPlace();
 
     openWindows[id] = std::move(window);
