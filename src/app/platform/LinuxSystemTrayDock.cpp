@@ -18,7 +18,7 @@ juce::String traySelectionName(::Display* display)
 }
 
 /** The area sizes its slot from the window's minimum size; without one it gives a single pixel.
-    On the framework's own connection, under its lock, so it lands after the framework's own writes. */
+    Written on the framework's own connection (its lock held) to land after its own writes. */
 void writeSlotSize(::Display* display, ::Window window, int width, int height)
 {
     auto* x = juce::X11Symbols::getInstance();
@@ -30,6 +30,19 @@ void writeSlotSize(::Display* display, ::Window window, int width, int height)
         x->xSetWMNormalHints(display, window, hints);
         x->xFree(hints);
     }
+}
+
+/** Whether the window's WM_NORMAL_HINTS ask for at least this minimum size. */
+bool asksForSlot(::Display* display, ::Window window, int width, int height)
+{
+    // flags, then x, y, width, height, min_width, min_height, ...
+    constexpr long minWidthField = 5, minHeightField = 6, fieldsRead = 7;
+    juce::XWindowSystemUtilities::GetXProperty hints(display, window, XA_WM_NORMAL_HINTS, 0, fieldsRead,
+                                                     false, XA_WM_SIZE_HINTS);
+    if (!hints.success || hints.actualFormat != 32 || hints.numItems < static_cast<unsigned long>(fieldsRead))
+        return false;
+    const auto* fields = reinterpret_cast<const long*>(hints.data);
+    return (fields[0] & PMinSize) != 0 && fields[minWidthField] >= width && fields[minHeightField] >= height;
 }
 } // namespace
 
@@ -44,22 +57,6 @@ struct LinuxSystemTrayDock::Connection
     int slotHeight = 0;
     bool embedded = false;
 };
-
-namespace
-{
-/** Whether the window's WM_NORMAL_HINTS ask for at least this minimum size. */
-bool asksForSlot(::Display* display, ::Window window, int width, int height)
-{
-    // flags, then x, y, width, height, min_width, min_height, ...
-    constexpr long minWidthField = 5, minHeightField = 6, fieldsRead = 7;
-    juce::XWindowSystemUtilities::GetXProperty hints(display, window, XA_WM_NORMAL_HINTS, 0, fieldsRead,
-                                                     false, XA_WM_SIZE_HINTS);
-    if (!hints.success || hints.actualFormat != 32 || hints.numItems < static_cast<unsigned long>(fieldsRead))
-        return false;
-    const auto* fields = reinterpret_cast<const long*>(hints.data);
-    return (fields[0] & PMinSize) != 0 && fields[minWidthField] >= width && fields[minHeightField] >= height;
-}
-} // namespace
 
 LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     : listener(listener_), connection(std::make_unique<Connection>())
@@ -167,10 +164,12 @@ void LinuxSystemTrayDock::handleEvents()
                  event.xproperty.atom == XA_WM_NORMAL_HINTS && event.xproperty.state == PropertyNewValue &&
                  !asksForSlot(c.display, c.icon, c.slotWidth, c.slotHeight))
         {
-            auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-            juce::XWindowSystemUtilities::ScopedXLock xLock;
-            writeSlotSize(display, c.icon, c.slotWidth, c.slotHeight);
-            x->xFlush(display);
+            if (auto* display = juce::XWindowSystem::getInstance()->getDisplay())
+            {
+                juce::XWindowSystemUtilities::ScopedXLock xLock;
+                writeSlotSize(display, c.icon, c.slotWidth, c.slotHeight);
+                x->xFlush(display);
+            }
         }
         else if (event.type == DestroyNotify && event.xdestroywindow.window == c.icon)
         {
