@@ -17,6 +17,9 @@
 # script tests as their first argument and to the runner zel_tests_desktop as ZEL_APP.
 # ZEL_DESKTOP_PROBE names the zel_desktop_probe built beside the tests (CTest sets it; by default
 # build/test/zel_desktop_probe), which tells whether the tray selection is owned.
+# Script tests source tests/support/program-checks.sh (checks, waits with deadlines, a sandbox for
+# the program's files); runner tests build on tests/desktop/DesktopFixture.h (a window manager on
+# the simulated bus, the desktop seen and given real mouse and keyboard input through XTest).
 set -uo pipefail
 
 self="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
