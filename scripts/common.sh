@@ -9,7 +9,11 @@ ZEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils desktop-file-utils
+<<<<<<< HEAD
     python3 xdotool
+=======
+    openbox trayer xdotool libxtst-dev
+>>>>>>> desk-a
     fonts-manrope fonts-roboto-unhinted fonts-open-sans fonts-dejavu-core
 )
 

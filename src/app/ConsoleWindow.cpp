@@ -1,7 +1,6 @@
 #include "app/ConsoleWindow.h"
 
 #include "app/WindowGeometry.h"
-#include "app/platform/ShellPlatform.h"
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
 #include "ui/console/ClassicWindowContent.h"
@@ -68,10 +67,7 @@ ConsoleWindow::ConsoleWindow(QuorvelInterface* quorvelInterface, ProductFactory*
     contentMaximumWidth = content->getMaximumWidth();
     applyWidthLimits();
 
-    if (auto* peer = getPeer())
-        quorvel::ShellPlatform::get().hideFullscreenButton(peer->getNativeHandle());
     animator.addChangeListener(this);
-    setVisible(true);
 }
 
 ConsoleWindow::~ConsoleWindow()

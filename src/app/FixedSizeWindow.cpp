@@ -25,11 +25,8 @@ FixedSizeWindow::FixedSizeWindow(ProductFactory* factory_, juce::MenuBarModel* m
         centreWithSize(content->getWidth(), content->getHeight() + getMenuBarHeight());
     }
 
-    setVisible(true);
     if (content != nullptr)
         content->init(this);
-    if (auto* peer = getPeer())
-        quorvel::ShellPlatform::get().hideFullscreenButton(peer->getNativeHandle());
 }
 
 FixedSizeWindow::~FixedSizeWindow()
@@ -41,6 +38,11 @@ FixedSizeWindow::~FixedSizeWindow()
 void FixedSizeWindow::moved()
 {
     StatefulDocumentWindow::moved();
+
+    // The window manager framing a window passes it through places before it shows it there.
+    if (auto* peer = getPeer();
+        peer == nullptr || !quorvel::ShellPlatform::get().isWindowOnScreen(peer->getNativeHandle()))
+        return;
 
     // Keep the title bar reachable below the top panel, unless the window is being taken to
     // another display.
@@ -79,10 +81,18 @@ void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
     if (isResizable())
     {
         const auto* limits = getConstrainer() != nullptr ? getConstrainer() : &constrainer;
+        // The limits count the native frame once the window knows it; the saved size is without it.
+        juce::BorderSize<int> frame;
+        if (const auto* peer = getPeer())
+            if (const auto known = peer->getFrameSizeIfPresent())
+                frame = *known;
+        const juce::Point<int> around(frame.getLeftAndRight(), frame.getTopAndBottom());
         size = WindowGeometry::clampSize(
             WindowGeometry::readSize(state, size),
-            {juce::jmax(1, limits->getMinimumWidth()), juce::jmax(1, limits->getMinimumHeight())},
-            {limits->getMaximumWidth(), limits->getMaximumHeight()}, WindowGeometry::userAreaAt(position));
+            {juce::jmax(1, limits->getMinimumWidth() - around.x),
+             juce::jmax(1, limits->getMinimumHeight() - around.y)},
+            {limits->getMaximumWidth() - around.x, limits->getMaximumHeight() - around.y},
+            WindowGeometry::userAreaAt(position));
     }
 
     WindowGeometry::place(*this, position, size);

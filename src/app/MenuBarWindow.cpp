@@ -1,7 +1,8 @@
 #include "app/MenuBarWindow.h"
 
-MenuBarWindow::MenuBarWindow(const juce::String& title, juce::Colour background, int requiredButtons)
-    : juce::DocumentWindow(title, background, requiredButtons)
+MenuBarWindow::MenuBarWindow(const juce::String& title, juce::Colour background, int requiredButtons,
+                             bool addToDesktop)
+    : juce::DocumentWindow(title, background, requiredButtons, addToDesktop)
 {
 }
 

@@ -7,7 +7,9 @@
 class MenuBarWindow : public juce::DocumentWindow
 {
 public:
-    MenuBarWindow(const juce::String& title, juce::Colour background, int requiredButtons);
+    /** Without addToDesktop the window gets its native window only when it is put on the desktop. */
+    MenuBarWindow(const juce::String& title, juce::Colour background, int requiredButtons,
+                  bool addToDesktop = true);
     ~MenuBarWindow() override;
 
     /** Shows the model's menus in a bar along the window's top edge; null removes the bar. */

@@ -7,7 +7,8 @@
 #include "app/MenuBarWindow.h"
 #include "model/VyxTypes.h"
 
-/** A product window that writes its view state into a "state" element and reads it back. */
+/** A product window that writes its view state into a "state" element and reads it back. It is
+    built off the desktop: once its saved state has put it in place, showInPlace shows it there. */
 class StatefulDocumentWindow : public MenuBarWindow
 {
 public:
@@ -15,7 +16,7 @@ public:
 
     StatefulDocumentWindow(const juce::String& title, juce::Colour background, int requiredButtons,
                            VyxTypes::GUI_WINDOW_ID id)
-        : MenuBarWindow(title, background, requiredButtons), windowId(id)
+        : MenuBarWindow(title, background, requiredButtons, false), windowId(id)
     {
     }
     ~StatefulDocumentWindow() override = default;
@@ -27,6 +28,13 @@ public:
     virtual void windowManagerVisibilityChanged(VyxTypes::GUI_WINDOW_ID, bool) {}
 
     VyxTypes::GUI_WINDOW_ID getWindowId() const { return windowId; }
+
+    /** Puts the window on the desktop and shows it with its content where its bounds say. A window
+        shown first and moved after is placed by the window manager by a frame the framework has
+        not measured yet: it lands a frame's width away, and creeps further at each reopening. The
+        framework shows a window of its own accord whenever it rebuilds it (a change of title bar
+        or of resizability), so until now the window stays off the desktop. */
+    void showInPlace();
 
 private:
     const VyxTypes::GUI_WINDOW_ID windowId;

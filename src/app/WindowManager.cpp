@@ -171,12 +171,13 @@ WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
     systemTrayIcon->setSingleClickHandler(
         [this]
         {
-            // Briefly on top brings every window in front of other applications.
+            // Every window in front of other applications, in id order. Not by switching
+            // always-on-top on and off: the framework cannot change that flag on a window the
+            // desktop shows, and builds a new one each time.
             for (auto& entry : openWindows)
             {
-                entry.second->setAlwaysOnTop(true);
                 entry.second->setWantsKeyboardFocus(true);
-                entry.second->setAlwaysOnTop(false);
+                entry.second->toFront(false);
             }
         });
 }
@@ -1038,6 +1039,7 @@ void WindowManager::releaseDeferredArrivals()
 void WindowManager::showNoDeviceWindow()
 {
     if (noDeviceWindow == nullptr)
+    {
         noDeviceWindow =
             std::make_unique<NoDeviceWindow>(this,
                                              [this]
@@ -1051,6 +1053,13 @@ void WindowManager::showNoDeviceWindow()
                                                              windowManager->closeNoDeviceWindow();
                                                      });
                                              });
+        answerShortcuts(*noDeviceWindow);
+    }
+}
+
+void WindowManager::answerShortcuts(MenuBarWindow& window)
+{
+    window.addKeyListener(commands().getKeyMappings());
 }
 
 void WindowManager::closeNoDeviceWindow()
@@ -1107,7 +1116,8 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     if (auto* entry = findSavedWindowEntry(id))
         window->restoreSerialisedSettings(*entry->getFirstChildElement());
 
-    window->addKeyListener(commands().getKeyMappings());
+    answerShortcuts(*window);
+    window->showInPlace();
 
     openWindows[id] = std::move(window);
     reopenAfterUpdate = false;

@@ -15,6 +15,7 @@
 #include "usb_device/UsbDevices.h"
 
 class GenericProgressDialogueWindow;
+class MenuBarWindow;
 class NoDeviceWindow;
 class ProductDefinition;
 class ProductFactory;
@@ -233,6 +234,8 @@ private:
     void honourDeferredQuit();
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
+    /** The shortcuts the window's menu bar shows work while the window has the keyboard. */
+    void answerShortcuts(MenuBarWindow& window);
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
     /** The saved state's first entry for the window that holds a state element, or null. */
     juce::XmlElement* findSavedWindowEntry(VyxTypes::GUI_WINDOW_ID id) const;

@@ -53,6 +53,8 @@ protected:
         window = std::make_unique<ConsoleWindow>(&console.interface(), factory != nullptr ? factory : &parts,
                                                  nullptr, VyxTypes::GUI_STYLE_CLASSIC, VyxTypes::MAIN_WINDOW,
                                                  definition(), nullptr);
+        // As the window manager shows it.
+        window->showInPlace();
         return *dynamic_cast<ClassicWindowContent*>(window->getWindowContent());
     }
 

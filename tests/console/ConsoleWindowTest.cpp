@@ -58,7 +58,10 @@ TEST_F(ConsoleWindowTest, EveryStyleButTheClassicOneGetsTheModernContent)
         const bool modern = dynamic_cast<ModernWindowContent*>(window.getWindowContent()) != nullptr;
         EXPECT_EQ(modern, style != VyxTypes::GUI_STYLE_CLASSIC) << style;
         EXPECT_EQ(dynamic_cast<ClassicWindowContent*>(window.getWindowContent()) != nullptr, !modern);
-        EXPECT_TRUE(window.isVisible());
+        // Off the desktop until whoever places it shows it.
+        EXPECT_FALSE(window.isOnDesktop());
+        window.showInPlace();
+        EXPECT_TRUE(window.isShowing());
     }
 }
 
@@ -132,6 +135,7 @@ TEST_F(ConsoleWindowTest, OpeningAndClosingTwentyTimesLeavesNoWindowAndNoListene
             auto window = console.fixture.productFactory().buildWindow(
                 VyxTypes::MAIN_WINDOW, console.definition(), nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
             ASSERT_NE(dynamic_cast<ConsoleWindow*>(window.get()), nullptr);
+            window->showInPlace();
             // Some windows go after their first paint has been answered, some before it has been
             // (a snapshot paints them, the fit that follows is still queued), some unpainted.
             if (cycle % 4 == 0)

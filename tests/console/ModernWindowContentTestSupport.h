@@ -144,6 +144,8 @@ struct Console
         window = std::make_unique<ConsoleWindow>(&fixture.interface(), factory != nullptr ? factory : &strips,
                                                  nullptr, VyxTypes::GUI_STYLE_ZEL, VyxTypes::MAIN_WINDOW,
                                                  definition(), nullptr);
+        // As the window manager shows it.
+        window->showInPlace();
         return *window;
     }
 

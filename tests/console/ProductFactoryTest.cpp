@@ -55,7 +55,10 @@ TEST_P(FactoryWindowTest, EachProductBuildsOnlyItsOwnWindows)
         break;
     }
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
+    // Off the desktop until the window manager has placed it and shows it.
+    EXPECT_FALSE(window->isOnDesktop());
+    window->showInPlace();
+    EXPECT_TRUE(window->isShowing());
     EXPECT_EQ(window->getName(), c.title);
 
     // The close button runs the caller's callback and nothing else.

@@ -927,6 +927,7 @@ TEST_F(ZelSystemComponentWindowTest, TheFactorysWindowZeroKeepsThePanelSquareWit
                                                    VyxTypes::GUI_STYLE_ZEL, [] {});
     auto* window = dynamic_cast<FixedSizeWindow*>(built.get());
     ASSERT_NE(window, nullptr);
+    window->showInPlace();
     auto* panel = dynamic_cast<ZelSystemComponent*>(window->getWindowContentComponent());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getWidth(), ZelSystemComponent::defaultSize);

@@ -408,6 +408,7 @@ TEST_F(PresetManagerTest, TheManagerOrItsWindowGoingWhileABoxIsUpLeavesEverythin
                                         nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
                 auto* fixed = dynamic_cast<FixedSizeWindow*>(window.get());
                 ASSERT_NE(fixed, nullptr);
+                fixed->showInPlace();
                 manager = dynamic_cast<FileManagementComponent*>(fixed->getWindowContentComponent());
                 ASSERT_NE(manager, nullptr);
             }
@@ -642,6 +643,7 @@ TEST_F(PresetManagerTest, ThePresetWindowClosesWithItsPageAndAnEmbeddedManagerLe
                                      });
         auto* fixed = dynamic_cast<FixedSizeWindow*>(window.get());
         ASSERT_NE(fixed, nullptr);
+        fixed->showInPlace();
         auto* manager = dynamic_cast<FileManagementComponent*>(fixed->getWindowContentComponent());
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->getBounds().getWidth(), 800);
@@ -684,6 +686,7 @@ TEST_F(PresetManagerTest, ThePresetWindowClosesWithItsPageAndAnEmbeddedManagerLe
     auto panelWindow =
         factory.buildWindow(VyxTypes::MAIN_WINDOW, definitions.getWindowDefinition(VyxTypes::MAIN_WINDOW),
                             nullptr, VyxTypes::GUI_STYLE_ZEL, [&] { ++closes; });
+    panelWindow->showInPlace();
     auto* panel = dynamic_cast<PanelWithPresets*>(
         dynamic_cast<FixedSizeWindow&>(*panelWindow).getWindowContentComponent());
     ASSERT_NE(panel, nullptr);

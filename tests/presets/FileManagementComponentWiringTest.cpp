@@ -25,6 +25,7 @@ protected:
     {
         auto window = console.fixture.productFactory().buildWindow(
             VyxTypes::MAIN_WINDOW, console.definition(), nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
+        window->showInPlace();
         console.window.reset(dynamic_cast<ConsoleWindow*>(window.release()));
         return console.content();
     }

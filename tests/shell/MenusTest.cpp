@@ -1,6 +1,7 @@
 #include "FirmwareTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include "app/NoDeviceWindow.h"
 #include "model/InputChannelModel.h"
 #include "model/MixerModel.h"
 #include "model/MixerNode.h"
@@ -230,6 +231,64 @@ TEST_F(MenusTest, OpenAndSaveUseThePresetManagerWindowWhereTheProductHasOne)
     auto* entry = gui->getChildByName("windows")->getChildByAttribute("id", "3");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->getStringAttribute("window-open"), "0");
+}
+
+/** Writes down each command the command manager carries out. */
+struct InvokedCommands : juce::ApplicationCommandManagerListener
+{
+    explicit InvokedCommands(juce::ApplicationCommandManager& manager_) : manager(manager_)
+    {
+        manager.addListener(this);
+    }
+    ~InvokedCommands() override { manager.removeListener(this); }
+
+    void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override
+    {
+        ids.push_back(info.commandID);
+    }
+    void applicationCommandListChanged() override {}
+
+    juce::ApplicationCommandManager& manager;
+    std::vector<juce::CommandID> ids;
+};
+
+TEST_F(MenusTest, EveryShortcutTheNoDeviceWindowsMenusShowWorksInIt)
+{
+    start();
+    auto* window = windows().getNoDeviceWindow();
+    ASSERT_NE(window, nullptr);
+    auto* peer = window->getPeer();
+    ASSERT_NE(peer, nullptr);
+    auto& commandManager = host.commandManager;
+
+    // Every active item with a key, in every menu of the bar the window shows.
+    std::vector<std::pair<juce::CommandID, juce::KeyPress>> shown;
+    const auto names = windows().getMenuBarNames();
+    for (int index = 0; index < names.size(); ++index)
+    {
+        const auto menu = windows().getMenuForIndex(index, names[index]);
+        for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.commandManager == nullptr || !item.isEnabled)
+                continue;
+            for (const auto& key :
+                 commandManager.getKeyMappings()->getKeyPressesAssignedToCommand(item.itemID))
+                shown.emplace_back(item.itemID, key);
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+
+    for (const auto& [command, key] : shown)
+    {
+        SCOPED_TRACE(key.getTextDescription());
+        InvokedCommands invoked(commandManager);
+        peer->handleKeyPress(key);
+        EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !invoked.ids.empty(); }));
+        EXPECT_EQ(invoked.ids, std::vector<juce::CommandID>{command});
+    }
+    // Ctrl+Q among them.
+    EXPECT_EQ(host.quitRequests, 1);
 }
 
 } // namespace

@@ -66,6 +66,56 @@ TEST_F(WindowsTest, ASavedCornerIsKeptOnlyWellInsideTheUserArea)
     }
 }
 
+TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
+{
+    struct Case
+    {
+        SimulatedProduct product;
+        VyxTypes::GUI_WINDOW_ID id;
+    };
+    const Case cases[] = {{SimulatedProduct::zel16, VyxTypes::MAIN_WINDOW},
+                          {SimulatedProduct::zel16, VyxTypes::SYSTEM_PANEL_WINDOW},
+                          {SimulatedProduct::zel4, VyxTypes::MAIN_WINDOW},
+                          {SimulatedProduct::zel4, VyxTypes::LOOPBACK_MIXER_WINDOW},
+                          {SimulatedProduct::zel4, VyxTypes::PRESET_MANAGER_WINDOW}};
+    const auto area = userArea();
+    const juce::Point<int> saved(area.getX() + 137, area.getY() + 91);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(productFor(c.product).getName()) + " window " + juce::String(c.id));
+        auto* device = bus->attach(c.product);
+        start();
+        windows().closeGui();
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        ASSERT_TRUE(windows().closeWindow(c.id));
+
+        // Where the user left it.
+        auto* windowsElement =
+            windows().getGuiElement()->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME);
+        ASSERT_NE(windowsElement, nullptr);
+        auto* entry = windowsElement->getChildByAttribute("id", juce::String(c.id));
+        ASSERT_NE(entry, nullptr);
+        auto* state = entry->getFirstChildElement();
+        ASSERT_NE(state, nullptr);
+        state->setAttribute("window-pos-x", saved.x);
+        state->setAttribute("window-pos-y", saved.y);
+
+        platform.clear();
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        auto* window = windows().getWindow(c.id);
+        ASSERT_NE(window, nullptr);
+        // Placed inside the desktop's frame before it shows, its content on the saved corner.
+        EXPECT_EQ(platform.argumentsOf("placeInsideFrame").joinIntoString("|").toStdString(),
+                  (juce::String(saved.x) + " " + juce::String(saved.y) + " hidden").toStdString());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->getPosition(), saved);
+
+        host.windowManager.reset();
+        bus->detach(device);
+    }
+}
+
 TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
 {
     bus->attach(SimulatedProduct::zel16);

@@ -9,41 +9,14 @@
 set -uo pipefail
 
 app="${1:?usage: single-instance.sh <application binary>}"
-source "$(dirname "${BASH_SOURCE[0]}")/../../bench/app_process.sh"
 if [ -z "${DISPLAY:-}" ]; then
     echo "SKIP: no X display"
     exit 77
 fi
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/zel-single-instance.XXXXXX")"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-export ZEL_SIMULATED_DEVICE=zel16 ZEL_NET_LOOPBACK_ONLY=1
-# The test build is the sanitizer build: leaks at exit are not what is checked here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-state="$XDG_CONFIG_HOME/Quorvel/ZEL/state.xml"
-socket="$XDG_RUNTIME_DIR/zel/instance.sock"
-
-pid=""
-passed=0
-failed=0
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() { # name, then the command that must succeed
-    local name="$1"
-    shift
-    if "$@"; then
-        echo "ok: $name"
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $name"
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
+program_sandbox single-instance
+export ZEL_SIMULATED_DEVICE=zel16
 
 # Top-level windows of A that are mapped and viewable (no window manager: they are the root's children).
 viewable_windows() {
@@ -104,9 +77,4 @@ kill -TERM "$pid"
 check "SIGTERM ends A with exit status 0" status_of_a
 check "SIGTERM leaves the state file written" test -s "$state"
 
-if [ "$failed" -gt 0 ]; then
-    echo "--- A's output (last run):"
-    cat "$work/a.log"
-fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish "A's output (last run)" "$work/a.log"

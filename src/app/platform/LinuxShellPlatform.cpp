@@ -1,5 +1,7 @@
 #include "app/platform/LinuxShellPlatform.h"
 
+#include "app/platform/LinuxSystemTrayDock.h"
+#include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/SystemTrayOwner.h"
 #include "app/platform/XdgOpen.h"
 #include "usb_device/platform/UsbSystemLog.h"
@@ -56,9 +58,25 @@ bool LinuxShellPlatform::openDocument(const juce::File& document)
     return XdgOpen::launch(document.getFullPathName());
 }
 
+void LinuxShellPlatform::placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition)
+{
+    NativeWindowPlacement::placeInsideFrame(nativeWindowHandle, contentPosition.x, contentPosition.y);
+}
+
+bool LinuxShellPlatform::isWindowOnScreen(void* nativeWindowHandle)
+{
+    return NativeWindowPlacement::isOnScreen(nativeWindowHandle);
+}
+
 bool LinuxShellPlatform::isSystemTrayAvailable()
 {
     return SystemTrayOwner::isPresent();
+}
+
+std::unique_ptr<SystemTrayDockImplBase>
+LinuxShellPlatform::createSystemTrayDock(SystemTrayDockImplBase::Listener& listener)
+{
+    return std::make_unique<LinuxSystemTrayDock>(listener);
 }
 
 void LinuxShellPlatform::sleepMilliseconds(int milliseconds)

@@ -14,6 +14,8 @@ public:
     void hideApplication() override;
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
+    void placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition) override;
+    bool isWindowOnScreen(void* nativeWindowHandle) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;
@@ -22,6 +24,8 @@ public:
     bool openUrl(const juce::String& url) override;
     bool openDocument(const juce::File& document) override;
     bool isSystemTrayAvailable() override;
+    std::unique_ptr<SystemTrayDockImplBase>
+    createSystemTrayDock(SystemTrayDockImplBase::Listener& listener) override;
     void sleepMilliseconds(int milliseconds) override;
 };
 

@@ -41,6 +41,17 @@ void RecordingShellPlatform::hideFullscreenButton(void*)
     record("hideFullscreenButton");
 }
 
+void RecordingShellPlatform::placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition)
+{
+    // "<x> <y> hidden" or "... shown", the window's visibility as it is asked.
+    juce::String argument;
+    argument << contentPosition.x << " " << contentPosition.y;
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer(i); peer->getNativeHandle() == nativeWindowHandle)
+            argument << (peer->getComponent().isVisible() ? " shown" : " hidden");
+    record("placeInsideFrame", argument);
+}
+
 void RecordingShellPlatform::registerHotKeys(void*)
 {
     record("registerHotKeys");
@@ -82,6 +93,16 @@ bool RecordingShellPlatform::isSystemTrayAvailable()
 {
     record("isSystemTrayAvailable");
     return systemTrayAvailable;
+}
+
+std::unique_ptr<SystemTrayDockImplBase>
+RecordingShellPlatform::createSystemTrayDock(SystemTrayDockImplBase::Listener& listener)
+{
+    record("createSystemTrayDock");
+    auto dock = std::make_unique<RecordingSystemTrayDock>(listener);
+    dock->areaPresent = systemTrayAvailable;
+    systemTrayDock = dock.get();
+    return dock;
 }
 
 void RecordingShellPlatform::sleepMilliseconds(int milliseconds)

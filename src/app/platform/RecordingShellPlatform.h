@@ -1,7 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/platform/RecordingSystemTrayDock.h"
 #include "app/platform/ShellPlatformImplBase.h"
 
 namespace quorvel
@@ -22,6 +23,7 @@ public:
     void hideApplication() override;
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
+    void placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;
@@ -30,12 +32,18 @@ public:
     bool openUrl(const juce::String& url) override;
     bool openDocument(const juce::File& document) override;
     bool isSystemTrayAvailable() override;
+    std::unique_ptr<SystemTrayDockImplBase>
+    createSystemTrayDock(SystemTrayDockImplBase::Listener& listener) override;
     void sleepMilliseconds(int milliseconds) override;
 
     // Scripted answers
     bool foreground = true;
     bool systemTrayAvailable = false;
     bool openSucceeds = true;
+
+    /** The notification area the last dock made follows, while that dock lives; its area is
+        present when systemTrayAvailable was set as the dock was made. */
+    RecordingSystemTrayDock* getSystemTrayDock() const { return systemTrayDock.get(); }
 
     /** Every call in order, as "name" or "name argument" (for example "openUrl https://..."). */
     const juce::StringArray& getCalls() const { return calls; }
@@ -49,6 +57,7 @@ private:
     void record(const juce::String& name, const juce::String& argument = {});
 
     juce::StringArray calls;
+    juce::WeakReference<RecordingSystemTrayDock> systemTrayDock;
 
     JUCE_DECLARE_NON_COPYABLE(RecordingShellPlatform)
 };

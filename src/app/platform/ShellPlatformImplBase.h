@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/platform/SystemTrayDockImplBase.h"
 
 namespace quorvel
 {
@@ -24,6 +28,13 @@ public:
 
     // Windows and keys
     virtual void hideFullscreenButton(void* nativeWindowHandle) = 0;
+    /** For a window about to be shown for the first time: where the desktop frames windows itself,
+        places the window so that inside that frame its content lands at the position (screen
+        pixels), not the frame's corner. */
+    virtual void placeInsideFrame(void* /*nativeWindowHandle*/, juce::Point<int> /*contentPosition*/) {}
+    /** Whether the window is on the screen now: a window manager framing a newly shown window moves
+        it through places the user never chose before it shows it. */
+    virtual bool isWindowOnScreen(void* /*nativeWindowHandle*/) { return true; }
     virtual void registerHotKeys(void* nativeHandle) = 0;
     virtual void unRegisterHotKeys() = 0;
 
@@ -43,6 +54,11 @@ public:
     virtual bool openDocument(const juce::File& document) = 0;
     /** Whether a notification area will take the icon now. */
     virtual bool isSystemTrayAvailable() = 0;
+    /** Follows the notification area for the icon's window; null where there is none to follow. */
+    virtual std::unique_ptr<SystemTrayDockImplBase> createSystemTrayDock(SystemTrayDockImplBase::Listener&)
+    {
+        return nullptr;
+    }
 
     /** Blocks the calling thread; the connection retries wait through this. */
     virtual void sleepMilliseconds(int milliseconds) = 0;

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The real program on a desktop with a window manager: each product window reopens exactly where
+# the user left it, and at the size it had. For the ZEL 4's "ZEL Control" and its preset manager,
+# and the ZEL 16's mixer and system panel: moved by the window manager, then reopened three times
+# through "-hide" and a launch without arguments, and three times through a restart ("-exitall"
+# and a new start). Each check is reported on its own line; the program must log no framework
+# assertion meanwhile.
+# Usage: window-geometry.sh <application binary>, under tests/desktop/desktop-session.sh.
+set -uo pipefail
+
+app="${1:?usage: window-geometry.sh <application binary>}"
+[ -n "${ZEL_DESKTOP_SESSION:-}" ] || { echo "run under tests/desktop/desktop-session.sh"; exit 1; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
+program_sandbox geometry
+log="$work/app.log"
+# Generous: a loaded two-core machine under the sanitizers is slow to start and to draw.
+deadline=90
+
+# The shown window of the running program whose title matches (an extended regular expression).
+window_of() {
+    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1
+}
+
+# The window's inside on the screen as WIDTHxHEIGHT+X+Y.
+geometry_of() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^  Width/ { w = $NF } /^  Height/ { h = $NF }
+        END { if (w != "") print w "x" h "+" x "+" y }'
+}
+
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
+# Waits until a window with that title is shown, framed and has stood still for a second; prints
+# its id and geometry.
+settled_window() {
+    local title="$1" end=$((SECONDS + deadline)) id="" last="" now="" still=0
+    while [ "$SECONDS" -lt "$end" ]; do
+        id="$(window_of "$title")"
+        if [ -n "$id" ] && framed "$id"; then
+            now="$(geometry_of "$id")"
+            if [ -n "$now" ] && [ "$now" = "$last" ]; then
+                still=$((still + 1))
+                [ "$still" -ge 10 ] && { echo "$id $now"; return 0; }
+            else
+                still=0
+                last="$now"
+            fi
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+no_window() { [ -z "$(window_of "$1")" ]; }
+is_listening() { [ -S "$socket" ]; }
+has_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+start_app() {
+    ZEL_SIMULATED_DEVICE="$product" "$app" >>"$log" 2>&1 &
+    pid=$!
+    wait_until "$deadline" is_listening || { echo "the program never listened at $socket"; cat "$log"; exit 1; }
+}
+
+stop_app() {
+    timeout 30 "$app" -exitall >/dev/null 2>&1
+    if ! wait_until "$deadline" has_ended; then
+        kill -KILL "$pid" 2>/dev/null
+        rm -f "$socket"
+    fi
+    wait "$pid" 2>/dev/null
+    pid=""
+}
+
+# Opens the window a shortcut shows, from the keyboard of the given window.
+press_in() { # window id, keys
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    xdotool key --clearmodifiers "$2"
+}
+
+# Where each window was left, by title.
+declare -A expected
+record() { # title
+    local found
+    found="$(settled_window "$1")" || { echo "FAIL: \"$1\" never settled"; return 1; }
+    expected["$1"]="${found#* }"
+    echo "  \"$1\" at ${expected[$1]}"
+}
+
+same_place() { # title
+    local found
+    found="$(settled_window "$1")" || return 1
+    [ "${found#* }" = "${expected[$1]}" ] || { echo "  \"$1\" at ${found#* }, left at ${expected[$1]}"; return 1; }
+}
+
+# The main window opens at start; the other opens from its shortcut in the main window. Each goes
+# where the window manager is asked to put it.
+open_second() {
+    local main
+    main="$(settled_window "$main_title")" || return 1
+    press_in "${main%% *}" "$second_keys"
+}
+
+run_product() { # product, main title, second title, keys for the second, "second reopens by itself"
+    product="$1" main_title="$2" second_title="$3" second_keys="$4" second_recorded="$5"
+    echo "--- $product"
+    start_app
+    local main second
+    main="$(settled_window "$main_title")" || { echo "FAIL: \"$main_title\" never showed"; failed=$((failed + 1)); return; }
+    open_second
+    second="$(settled_window "$second_title")" || { echo "FAIL: \"$second_title\" never showed"; failed=$((failed + 1)); return; }
+    # Where a user drags them: apart, away from the centre.
+    timeout 30 xdotool windowmove --sync "${main%% *}" 401 380
+    timeout 30 xdotool windowmove --sync "${second%% *}" 1187 143
+    record "$main_title" && record "$second_title" || { failed=$((failed + 1)); return; }
+
+    local round
+    for round in 1 2 3; do
+        check "$product: -hide closes the windows ($round)" \
+            bash -c "timeout 30 '$app' -hide >/dev/null 2>&1"
+        check "$product: ... and they are gone ($round)" wait_until "$deadline" no_window "$main_title"
+        check "$product: a launch without arguments exits 0 ($round)" \
+            bash -c "timeout 30 '$app' >/dev/null 2>&1"
+        [ "$second_recorded" = 1 ] || open_second
+        check "$product: \"$main_title\" reopens where it was ($round)" same_place "$main_title"
+        check "$product: \"$second_title\" reopens where it was ($round)" same_place "$second_title"
+    done
+    for round in 1 2 3; do
+        stop_app
+        start_app
+        [ "$second_recorded" = 1 ] || open_second
+        check "$product: \"$main_title\" is where it was after a restart ($round)" same_place "$main_title"
+        check "$product: \"$second_title\" is where it was after a restart ($round)" same_place "$second_title"
+    done
+    stop_app
+}
+
+run_product zel4 '^ZEL Control$' '^ZEL Presets$' ctrl+o 0
+run_product zel16 '^(ZEL Mixer|ZEL|.* - ZEL)$' '^SYSTEM PANEL$' ctrl+4 1
+
+check "the program logged no framework assertion" bash -c "! grep -q 'JUCE Assertion failure' '$log'"
+
+finish "the program's output" "$log"
