@@ -15,7 +15,7 @@ namespace quorvel
 namespace
 {
 
-constexpr int caughtSignals[] = {SIGTERM, SIGHUP};
+constexpr int caughtSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 std::atomic<int> pipeInput{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
@@ -33,6 +33,17 @@ void writeSignalToPipe(int signalNumber)
     errno = savedErrno;
 }
 
+struct sigaction pipeAction()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = writeSignalToPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return action;
+}
+
 } // namespace
 
 struct QuitSignals::Impl
@@ -43,12 +54,7 @@ struct QuitSignals::Impl
             return;
         pipeInput = descriptors[1];
 
-        struct sigaction action
-        {
-        };
-        action.sa_handler = writeSignalToPipe;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
+        const auto action = pipeAction();
         for (size_t i = 0; i < std::size(caughtSignals); ++i)
         {
             // Started under nohup: the hang-up stays ignored, as the user asked.
@@ -71,6 +77,22 @@ struct QuitSignals::Impl
             juce::LinuxEventLoop::unregisterFdCallback(descriptors[0]);
         ::close(descriptors[0]);
         ::close(descriptors[1]);
+    }
+
+    /** Takes back each signal that someone else's handler took over since construction: the
+        framework's message manager installs its own for SIGINT, which ends the loop at once. */
+    void reclaim()
+    {
+        const auto action = pipeAction();
+        for (size_t i = 0; i < std::size(caughtSignals); ++i)
+        {
+            struct sigaction current
+            {
+            };
+            if (installed[i] && ::sigaction(caughtSignals[i], nullptr, &current) == 0 &&
+                current.sa_handler != writeSignalToPipe)
+                ::sigaction(caughtSignals[i], &action, nullptr);
+        }
     }
 
     void readPipe()
@@ -123,6 +145,7 @@ void QuitSignals::start(Receiver receiver)
     if (impl->started || impl->descriptors[0] < 0)
         return;
     impl->started = true;
+    impl->reclaim();
     std::weak_ptr<Impl> weak = impl;
     juce::LinuxEventLoop::registerFdCallback(impl->descriptors[0],
                                              [weak](int)

@@ -6,9 +6,10 @@
 namespace quorvel
 {
 
-/** SIGTERM and SIGHUP as quit requests: the handler only writes the signal's number to a pipe,
-    and the message loop reads it and calls the receiver there. Catching starts at construction,
-    so a signal that comes while the application starts up waits in the pipe. One at a time. */
+/** SIGTERM, SIGHUP and SIGINT (Ctrl+C) as quit requests: the handler only writes the signal's
+    number to a pipe, and the message loop reads it and calls the receiver there. Catching starts
+    at construction, so a signal that comes while the application starts up waits in the pipe.
+    One at a time. */
 class QuitSignals
 {
 public:
@@ -25,7 +26,9 @@ public:
         was started ignoring it, as under nohup). */
     bool isCatching(int signalNumber) const;
 
-    /** Hands each caught signal to the receiver through the message loop from now on. */
+    /** Hands each caught signal to the receiver through the message loop from now on. A handler
+        put in place of ours since construction (the framework's own for SIGINT, which would end
+        the loop at once) gives way to ours again. */
     void start(Receiver receiver);
 
 private:
