@@ -728,6 +728,13 @@ void WindowManager::honourDeferredQuit()
         return;
     quitDeferred = false;
     saveState(false);
+    quitNow();
+}
+
+void WindowManager::quitNow()
+{
+    // A menu still down would outlive the windows and commands its items belong to.
+    juce::PopupMenu::dismissAllActiveMenus();
     host.requestQuit();
 }
 
@@ -743,7 +750,7 @@ void WindowManager::requestQuit()
         quitDeferred = true;
         return;
     }
-    host.requestQuit();
+    quitNow();
 }
 
 void WindowManager::performCheckForAppUpdate()

@@ -231,6 +231,8 @@ private:
     void reopenMainWindowLater();
     /** A quit held back by a transfer: the state saved and the host asked, once. */
     void honourDeferredQuit();
+    /** Menus that are down go, then the host is asked to quit. */
+    void quitNow();
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
