@@ -651,6 +651,14 @@ void WindowManager::abandonFirmwareCheck()
 
 void WindowManager::firmwareUpdating()
 {
+    // Nothing opens while the dialogue is up; should a window be open all the same, it goes
+    // before the models it shows, and comes back after the update.
+    if (!openWindows.empty())
+    {
+        reopenAfterUpdate = true;
+        closeGui();
+    }
+
     systemTrayIcon->destroyModelAnnouncer();
     if (connectedDevice != nullptr)
         connectedDevice->close();
@@ -914,9 +922,7 @@ bool WindowManager::launchGuiIfConnected()
 {
     if (connectedDevice == nullptr || quorvelInterface == nullptr || quorvelInterface->isDeviceRebooting())
         return false;
-    // Once the check has closed the windows on purpose it reopens them itself; while it only
-    // waits for the index they are the user's as ever.
-    if ((firmwareCheckRunning && !awaitingRelease) || sourceChooser != nullptr || updateDialogue != nullptr)
+    if (windowsHeldForUpdate())
         return false;
 
     if (firmwareNeedsUpdating(connectedDevice))
@@ -955,6 +961,14 @@ void WindowManager::showGuiForSecondLaunch()
 
     if (launchGuiIfConnected() && !toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false))
         bringWindowToFront(VyxTypes::MAIN_WINDOW);
+}
+
+bool WindowManager::windowsHeldForUpdate() const
+{
+    // Once the check has closed the windows on purpose it reopens them itself; while it only
+    // waits for the index they are the user's as ever.
+    return (firmwareCheckRunning && !awaitingRelease) || sourceChooser != nullptr ||
+           updateDialogue != nullptr;
 }
 
 bool WindowManager::deviceProvidesWindow(VyxTypes::GUI_WINDOW_ID id) const
@@ -1085,6 +1099,10 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
             closeWindow(id);
         return false;
     }
+
+    // The transfer deletes the models a window would show, under it.
+    if (windowsHeldForUpdate())
+        return false;
 
     if (id == VyxTypes::MAIN_WINDOW && !quorvelInterface->getSWMonitorModeShouldBeTicked())
     {
@@ -1474,7 +1492,7 @@ void WindowManager::getCommandInfo(juce::CommandID commandID, juce::ApplicationC
                 description = TRANS(definition.showCommandDescription);
         }
         result.setInfo(name, description, category, 0);
-        result.setActive(deviceProvidesWindow(id) && !isWindowOpen(id));
+        result.setActive(deviceProvidesWindow(id) && !isWindowOpen(id) && !windowsHeldForUpdate());
     };
 
     switch (commandID)

@@ -236,6 +236,9 @@ private:
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
+    /** While the firmware check has closed the windows, and while an update window exists, no
+        product window opens. */
+    bool windowsHeldForUpdate() const;
     /** The saved state's first entry for the window that holds a state element, or null. */
     juce::XmlElement* findSavedWindowEntry(VyxTypes::GUI_WINDOW_ID id) const;
     /** The ids of the windows the saved state records open, in the order it lists them. */
