@@ -568,7 +568,8 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
 
     setDialogueVisible(true);
     ++modalDepth;
-    const auto path = sourceChooser->showModalDialogue({}, nullptr);
+    const auto path =
+        sourceChooser->showModalDialogue(TRANS(UpdateSourceDialogueWindow::windowTitle), nullptr);
     if (self == nullptr)
         return;
     --modalDepth;
@@ -620,9 +621,9 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
     updateDialogue.reset();
     if (nextPressed)
     {
-        showCountedBox("Error",
-                       path.isEmpty() ? TRANS("No file found.") : TRANS("The chosen file is not supported."),
-                       false);
+        showCountedBox(
+            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The specified file is not supported."),
+            false);
         if (self == nullptr)
             return;
     }

@@ -306,11 +306,14 @@ TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
         };
         bool chooserSeen = false;
         int countInChooser = 0;
+        juce::String chooserTitle;
         auto cancel = cancelChooser(
             [&]
             {
                 chooserSeen = true;
                 countInChooser = windows().getOpenDialogueCount();
+                if (auto* window = windows().getSourceChooser()->getPanel()->getTopLevelComponent())
+                    chooserTitle = window->getName();
             });
 
         checkForUpdates();
@@ -319,6 +322,8 @@ TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
 
         EXPECT_EQ(dialogues.boxes, std::vector<quorvel::ShellDialogues::Box>{upToDateBox});
         EXPECT_EQ(chooserSeen, c.chooserOpens);
+        // A window manager shows a window without a title as unnamed.
+        EXPECT_EQ(chooserTitle, c.chooserOpens ? "Update Firmware" : "");
         EXPECT_EQ(countInBox, 1);
         EXPECT_EQ(countInChooser, c.chooserOpens ? 1 : 0);
         // The chooser closed the windows; cancelling it brings the mixer back.
@@ -430,7 +435,7 @@ TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
         const char* text;
     };
     const Case cases[] = {{"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
-                          {"another product's image", otherProducts, "The chosen file is not supported."}};
+                          {"another product's image", otherProducts, "The specified file is not supported."}};
 
     connect();
     for (const auto& c : cases)
