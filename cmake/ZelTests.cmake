@@ -47,3 +47,8 @@ add_test(NAME shell.single-instance
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/single-instance.sh $<TARGET_FILE:zel_app>)
 set_tests_properties(shell.desktop-entry shell.single-instance PROPERTIES LABELS shell TIMEOUT 300)
 set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+
+# The launch-agent template as installed, where the writer looks for it.
+add_test(NAME update.launch-agent-template
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/update/installed-template.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(update.launch-agent-template PROPERTIES LABELS update TIMEOUT 300)
