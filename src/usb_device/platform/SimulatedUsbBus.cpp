@@ -19,6 +19,9 @@ SimulatedUsbBus::~SimulatedUsbBus()
 std::unique_ptr<SimulatedUsbBus> SimulatedUsbBus::createFromDescription(const juce::String& description)
 {
     auto bus = std::make_unique<SimulatedUsbBus>();
+    // A transfer that lasts long enough to act while it runs (quitting, say).
+    const auto blockDelayMs =
+        juce::SystemStats::getEnvironmentVariable(dfuBlockDelayVariable, {}).getIntValue();
 
     for (const auto& name : juce::StringArray::fromTokens(description, ",", {}))
     {
@@ -27,7 +30,11 @@ std::unique_ptr<SimulatedUsbBus> SimulatedUsbBus::createFromDescription(const ju
 
         // Each can be updated, so a firmware update can be tried without hardware.
         if (const auto product = SimulatedProducts::fromName(name))
-            SimulatedDfuFunction::create(*bus, *product)->attachDevice();
+        {
+            auto function = SimulatedDfuFunction::create(*bus, *product);
+            function->setBlockDelayMs(blockDelayMs);
+            function->attachDevice();
+        }
         else
             juce::Logger::writeToLog("Unknown simulated device: " + name.trim());
     }

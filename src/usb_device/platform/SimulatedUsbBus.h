@@ -24,6 +24,9 @@ public:
     SimulatedUsbBus();
     ~SimulatedUsbBus() override;
 
+    /** Milliseconds each simulated device takes over a firmware data block (none when unset). */
+    static constexpr const char* dfuBlockDelayVariable = "ZEL_SIMULATED_DFU_BLOCK_MS";
+
     /** A bus with the products named in a comma-separated list ("zel16,zel4"),
         each with its firmware-update side; unknown names are logged and skipped. */
     static std::unique_ptr<SimulatedUsbBus> createFromDescription(const juce::String& description);
