@@ -16,7 +16,7 @@ target_compile_definitions(zel_test_support PRIVATE ZEL_SNAPSHOT_DIR="${CMAKE_BI
 
 file(GLOB ZEL_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(area IN LISTS ZEL_TEST_AREAS)
-    if(area STREQUAL "support" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})
+    if(area STREQUAL "support" OR area STREQUAL "desktop" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})
         continue()
     endif()
     file(GLOB_RECURSE area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
@@ -52,3 +52,27 @@ set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRO
 add_test(NAME update.launch-agent-template
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/update/installed-template.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(update.launch-agent-template PROPERTIES LABELS update TIMEOUT 300)
+
+# Tests that see a real desktop: each runs on a private X display of its own with the openbox window
+# manager and the trayer notification area (tests/desktop/desktop-session.sh), so they run side by
+# side and leave the bare display of the other tests alone. The session script waits for the
+# notification area through zel_desktop_probe.
+pkg_check_modules(ZEL_XTST REQUIRED IMPORTED_TARGET xtst)
+add_executable(zel_desktop_probe ${CMAKE_SOURCE_DIR}/tests/desktop/probe/DesktopProbe.cpp)
+target_link_libraries(zel_desktop_probe PRIVATE PkgConfig::ZEL_X11)
+set_target_properties(zel_desktop_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
+set(ZEL_DESKTOP_SESSION ${CMAKE_SOURCE_DIR}/tests/desktop/desktop-session.sh)
+
+file(GLOB ZEL_DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/desktop/*.cpp)
+add_executable(zel_tests_desktop ${ZEL_DESKTOP_TEST_SOURCES})
+target_link_libraries(zel_tests_desktop PRIVATE zel_test_support PkgConfig::ZEL_XTST)
+add_dependencies(zel_tests_desktop zel_desktop_probe zel_app)
+# Every case (and the listing of the cases) runs through the session script, on a desktop of its own.
+set_target_properties(zel_tests_desktop PROPERTIES
+    CROSSCOMPILING_EMULATOR "env;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE};bash;${ZEL_DESKTOP_SESSION};--")
+gtest_discover_tests(zel_tests_desktop
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS desktop TIMEOUT 600
+    ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_APP=$<TARGET_FILE:zel_app>")

@@ -1,0 +1,216 @@
+// Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
+#include "DesktopDisplay.h"
+
+#include <string>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace desktoptest
+{
+
+struct DesktopDisplay::Connection
+{
+    Display* display = nullptr;
+};
+
+DesktopDisplay::DesktopDisplay() : connection(std::make_unique<Connection>())
+{
+    connection->display = XOpenDisplay(nullptr);
+}
+
+DesktopDisplay::~DesktopDisplay()
+{
+    if (connection->display != nullptr)
+        XCloseDisplay(connection->display);
+}
+
+bool DesktopDisplay::isOpen() const
+{
+    return connection->display != nullptr;
+}
+
+DesktopDisplay::Window DesktopDisplay::root() const
+{
+    return isOpen() ? DefaultRootWindow(connection->display) : 0;
+}
+
+bool DesktopDisplay::exists(Window window) const
+{
+    XWindowAttributes attributes;
+    return isOpen() && window != 0 && XGetWindowAttributes(connection->display, window, &attributes) != 0;
+}
+
+bool DesktopDisplay::isViewable(Window window) const
+{
+    XWindowAttributes attributes;
+    return isOpen() && window != 0 && XGetWindowAttributes(connection->display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+DesktopDisplay::Window DesktopDisplay::parentOf(Window window) const
+{
+    if (!isOpen() || window == 0)
+        return 0;
+    ::Window rootWindow = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection->display, window, &rootWindow, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        XFree(children);
+    return parent;
+}
+
+std::vector<DesktopDisplay::Window> DesktopDisplay::ancestorsOf(Window window) const
+{
+    std::vector<Window> ancestors;
+    const auto rootWindow = root();
+    for (auto parent = parentOf(window); parent != 0 && parent != rootWindow; parent = parentOf(parent))
+        ancestors.push_back(parent);
+    return ancestors;
+}
+
+std::string DesktopDisplay::classOf(Window window) const
+{
+    XClassHint hint{};
+    if (!isOpen() || window == 0 || XGetClassHint(connection->display, window, &hint) == 0)
+        return {};
+    std::string name = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr)
+        XFree(hint.res_name);
+    if (hint.res_class != nullptr)
+        XFree(hint.res_class);
+    return name;
+}
+
+DesktopDisplay::Window DesktopDisplay::topLevelOf(Window window) const
+{
+    const auto rootWindow = root();
+    while (window != 0)
+    {
+        const auto parent = parentOf(window);
+        if (parent == rootWindow || parent == 0)
+            return parent == rootWindow ? window : 0;
+        window = parent;
+    }
+    return 0;
+}
+
+std::optional<ScreenRect> DesktopDisplay::boundsOf(Window window) const
+{
+    if (!isOpen() || window == 0)
+        return std::nullopt;
+    ::Window rootWindow = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(connection->display, window, &rootWindow, &x, &y, &width, &height, &border, &depth) == 0)
+        return std::nullopt;
+    if (XTranslateCoordinates(connection->display, window, rootWindow, 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return ScreenRect{x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool DesktopDisplay::isFramed(Window window) const
+{
+    if (!isOpen() || window == 0)
+        return false;
+    const Atom extents = XInternAtom(connection->display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(connection->display, window, extents, 0, 4, False, XA_CARDINAL,
+                                         &type, &format, &items, &after, &data) == Success;
+    if (data != nullptr)
+        XFree(data);
+    return read && items == 4;
+}
+
+std::vector<DesktopDisplay::Window> DesktopDisplay::stackingTopDown() const
+{
+    std::vector<Window> windows;
+    if (!isOpen())
+        return windows;
+    ::Window rootWindow = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection->display, root(), &rootWindow, &parent, &children, &count) == 0)
+        return windows;
+    // XQueryTree lists the children bottom-most first.
+    for (unsigned int i = count; i-- > 0;)
+        if (isViewable(children[i]))
+            windows.push_back(children[i]);
+    if (children != nullptr)
+        XFree(children);
+    return windows;
+}
+
+DesktopDisplay::Window DesktopDisplay::topLevelAt(int x, int y) const
+{
+    for (auto window : stackingTopDown())
+        if (auto bounds = boundsOf(window); bounds && bounds->contains(x, y))
+            return window;
+    return 0;
+}
+
+DesktopDisplay::Window DesktopDisplay::notificationAreaOwner() const
+{
+    if (!isOpen())
+        return 0;
+    const auto name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(connection->display));
+    return XGetSelectionOwner(connection->display, XInternAtom(connection->display, name.c_str(), False));
+}
+
+DesktopDisplay::Window DesktopDisplay::openWindow(const ScreenRect& bounds)
+{
+    if (!isOpen())
+        return 0;
+    auto* display = connection->display;
+    const auto window =
+        XCreateSimpleWindow(display, root(), bounds.x, bounds.y, static_cast<unsigned int>(bounds.width),
+                            static_cast<unsigned int>(bounds.height), 0, 0, 0x808080);
+    XStoreName(display, window, "Another application");
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = bounds.x;
+    hints.y = bounds.y;
+    hints.width = bounds.width;
+    hints.height = bounds.height;
+    XSetWMNormalHints(display, window, &hints);
+    XMapRaised(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void DesktopDisplay::click(int x, int y)
+{
+    if (!isOpen())
+        return;
+    auto* display = connection->display;
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void DesktopDisplay::pressKey(unsigned long keysym, bool withControl)
+{
+    if (!isOpen())
+        return;
+    auto* display = connection->display;
+    const auto control = XKeysymToKeycode(display, XK_Control_L);
+    const auto key = XKeysymToKeycode(display, keysym);
+    if (withControl)
+        XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XSync(display, False);
+}
+
+} // namespace desktoptest

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace desktoptest
+{
+
+/** A rectangle on the screen, in pixels. */
+struct ScreenRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool contains(int px, int py) const { return x <= px && px < x + width && y <= py && py < y + height; }
+    bool operator==(const ScreenRect& other) const
+    {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+    bool operator!=(const ScreenRect& other) const { return !(*this == other); }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const ScreenRect& r)
+{
+    return os << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
+
+/** The test's own look at the desktop, on an X connection of its own, as another program (a user's
+    hand, a screen reader) sees it: where windows are, which one is on top, and input that goes
+    through the X server as a real mouse and keyboard would (XTest). Needs $DISPLAY. */
+class DesktopDisplay
+{
+public:
+    using Window = unsigned long;
+
+    DesktopDisplay();
+    ~DesktopDisplay();
+
+    DesktopDisplay(const DesktopDisplay&) = delete;
+    DesktopDisplay& operator=(const DesktopDisplay&) = delete;
+
+    bool isOpen() const;
+    Window root() const;
+
+    bool exists(Window window) const;
+    bool isViewable(Window window) const;
+    Window parentOf(Window window) const;
+    /** The window's parent, its parent's parent and so on, up to the root window (not included). */
+    std::vector<Window> ancestorsOf(Window window) const;
+    /** The class part of the window's WM_CLASS ("" without one). */
+    std::string classOf(Window window) const;
+    /** The root window's child that holds the window (its frame, when a window manager framed it). */
+    Window topLevelOf(Window window) const;
+    /** The window's inside on the screen; nothing once it is gone. */
+    std::optional<ScreenRect> boundsOf(Window window) const;
+    /** Whether the window manager has framed the window (it sets _NET_FRAME_EXTENTS on it). */
+    bool isFramed(Window window) const;
+    /** The root window's viewable children, top-most first. */
+    std::vector<Window> stackingTopDown() const;
+    /** The top-most viewable child of the root window that covers the point. */
+    Window topLevelAt(int x, int y) const;
+
+    /** Who owns "_NET_SYSTEM_TRAY_S<screen>" (0: nobody). */
+    Window notificationAreaOwner() const;
+
+    /** Another application's window: plain, managed by the window manager like any, shown and
+        brought to the front. It goes with this connection. */
+    Window openWindow(const ScreenRect& bounds);
+
+    /** A left click at the point. */
+    void click(int x, int y);
+    /** A key, with Control held when asked; the key goes where the keyboard focus is. */
+    void pressKey(unsigned long keysym, bool withControl);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+};
+
+} // namespace desktoptest

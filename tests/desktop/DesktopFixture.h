@@ -1,0 +1,108 @@
+#pragma once
+
+// A window manager on the simulated bus, on the private desktop the runner was started on
+// (openbox and trayer), with the desktop's own platform layer: what the windows and the icon do
+// there is what a user would see.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DesktopDisplay.h"
+#include "DesktopSession.h"
+#include "shell/ShellTestSupport.h"
+
+namespace desktoptest
+{
+
+using UacLib::SimulatedProduct;
+
+/** Generous: a loaded two-core machine under the sanitizers can hold the message loop, the window
+    manager and the notification area for seconds. */
+constexpr int deadlineMs = 60000;
+
+/** Runs the message loop until the condition holds; false if it never did in time. */
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = deadlineMs)
+{
+    return zeltest::runMessageLoopUntil(condition, timeoutMs);
+}
+
+/** The X window behind a component on the desktop; 0 without one. */
+inline DesktopDisplay::Window nativeWindowOf(const juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? reinterpret_cast<DesktopDisplay::Window>(peer->getNativeHandle()) : 0;
+}
+
+class DesktopFixture : public zeltest::AssertionFreeTest
+{
+protected:
+    DesktopFixture() { bus = shelltest::installSimulatedBus(); }
+
+    ~DesktopFixture() override
+    {
+        host.windowManager.reset();
+        UacLib::UsbDevices::deleteInstance();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(DesktopSession::isActive()) << "run under tests/desktop/desktop-session.sh";
+        ASSERT_TRUE(display.isOpen());
+    }
+
+    /** Builds the window manager and lets it connect what is on the bus, as start-up does. */
+    WindowManager& start()
+    {
+        host.windowManager = std::make_unique<WindowManager>(host);
+        host.windowManager->initDevices();
+        return *host.windowManager;
+    }
+
+    WindowManager& windows() { return *host.windowManager; }
+    VyxSystemTrayIcon& icon() { return *windows().getSystemTrayIcon(); }
+
+    /** Shown, framed by the window manager and no longer moving: the window stood still for a
+        second (a console window fits its content once it has painted). */
+    bool waitUntilSettled(const juce::Component& window)
+    {
+        constexpr juce::uint32 settleMs = 1000;
+        std::optional<ScreenRect> last;
+        auto lastChange = juce::Time::getMillisecondCounter();
+        return waitFor(
+            [&]
+            {
+                const auto handle = nativeWindowOf(window);
+                if (!display.isViewable(handle) || !display.isFramed(handle))
+                    return false;
+                const auto bounds = display.boundsOf(handle);
+                const auto now = juce::Time::getMillisecondCounter();
+                if (bounds != last)
+                {
+                    last = bounds;
+                    lastChange = now;
+                }
+                return now - lastChange >= settleMs;
+            });
+    }
+
+    /** The icon in the notification area, shown there, its start-up events handled. */
+    bool waitUntilDocked()
+    {
+        return waitFor(
+            [&]
+            {
+                const auto handle = nativeWindowOf(icon());
+                return icon().isDocked() && display.isViewable(handle) &&
+                       display.parentOf(handle) != display.root() && !icon().isWaitingForEvents();
+            });
+    }
+
+    zeltest::TemporaryConfigHome configHome;
+    zeltest::ScriptedDialogues dialogues;
+    shelltest::ScriptedHost host;
+    UacLib::SimulatedUsbBus* bus = nullptr;
+    DesktopDisplay display;
+};
+
+} // namespace desktoptest
