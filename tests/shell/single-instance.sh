@@ -24,34 +24,12 @@ state="$XDG_CONFIG_HOME/Quorvel/ZEL/state.xml"
 socket="$XDG_RUNTIME_DIR/zel/instance.sock"
 
 pid=""
-passed=0
-failed=0
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() { # name, then the command that must succeed
-    local name="$1"
-    shift
-    if "$@"; then
-        echo "ok: $name"
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $name"
-        failed=$((failed + 1))
-    fi
-}
-
-wait_until() { # seconds, then the condition
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script-checks.sh"
 
 # Top-level windows of A that are mapped and viewable (no window manager: they are the root's children).
 viewable_windows() {
@@ -116,5 +94,4 @@ if [ "$failed" -gt 0 ]; then
     echo "--- A's output (last run):"
     cat "$work/a.log"
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report
