@@ -76,3 +76,15 @@ gtest_discover_tests(zel_tests_desktop
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS desktop TIMEOUT 600
     ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_APP=$<TARGET_FILE:zel_app>")
+
+# The real program on such a desktop, driven by X input: quits from outside while a firmware
+# transfer runs or a menu is down, and a firmware update with the notification-area menu used
+# under the update window.
+foreach(script quit-paths update-flow)
+    add_test(NAME desktop.${script}
+        COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/${script}.sh
+                $<TARGET_FILE:zel_app>)
+    set_tests_properties(desktop.${script} PROPERTIES
+        LABELS desktop TIMEOUT 900
+        ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+endforeach()
