@@ -7,6 +7,9 @@
 
 namespace
 {
+/** The icon's window is override-redirect: no window manager ever frames it. */
+constexpr int windowStyle = juce::ComponentPeer::windowIsTemporary;
+
 std::unique_ptr<AccessibilityModelAnnouncer> makeAnnouncer(QuorvelInterface* quorvelInterface)
 {
     return std::make_unique<AccessibilityModelAnnouncer>(quorvelInterface);
@@ -19,27 +22,26 @@ VyxSystemTrayIcon::AnnouncerFactory& announcerFactory()
 }
 } // namespace
 
-VyxSystemTrayIcon::VyxSystemTrayIcon()
+VyxSystemTrayIcon::VyxSystemTrayIcon() : iconImage(createIconImage(iconSize))
 {
-    // Docking an icon where no notification area owns the tray selection would leave a bare
-    // top-level window on the desktop instead.
-    if (quorvel::ShellPlatform::get().isSystemTrayAvailable())
-    {
-        const auto image = createIconImage(22);
-        setIconImage(image, image);
-        setIconTooltip("ZEL");
-    }
+    setIconTooltip("ZEL");
+    auto& platform = quorvel::ShellPlatform::get();
+    // Following the notification area before looking for one, so that one appearing in between
+    // is not missed.
+    dock = platform.createSystemTrayDock(*this);
+    if (platform.isSystemTrayAvailable())
+        requestDock();
     else
-    {
-        // The framework puts every icon on the desktop as it is made.
+        // The framework puts every icon on the desktop as it is made, as a window the window manager
+        // takes; without a notification area it would be a bare window there.
         removeFromDesktop();
-    }
 
     queue(Event::applyDockIconVisibility);
 }
 
 VyxSystemTrayIcon::~VyxSystemTrayIcon()
 {
+    dock.reset();
     stopTimer();
     destroyModelAnnouncer();
 }
@@ -130,6 +132,38 @@ void VyxSystemTrayIcon::mouseDoubleClick(const juce::MouseEvent&)
 {
     if (doubleClickHandler)
         doubleClickHandler();
+}
+
+void VyxSystemTrayIcon::paint(juce::Graphics& g)
+{
+    g.drawImageWithin(iconImage, 0, 0, getWidth(), getHeight(),
+                      juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+}
+
+void VyxSystemTrayIcon::notificationAreaAppeared()
+{
+    if (!embedded)
+        requestDock();
+}
+
+void VyxSystemTrayIcon::iconWindowEmbedded(bool isEmbedded)
+{
+    embedded = isEmbedded;
+    // Shown inside the area; let go, the window would otherwise stay on the desktop on its own.
+    setVisible(embedded);
+}
+
+void VyxSystemTrayIcon::requestDock()
+{
+    if (dock == nullptr)
+        return;
+    // A window the window manager cannot take: shown before the area has it, or handed back to the
+    // desktop by an area that goes, it would otherwise become a bare window in a frame of its own.
+    if (auto* peer = getPeer(); peer == nullptr || (peer->getStyleFlags() & windowStyle) != windowStyle)
+        addToDesktop(windowStyle);
+    setSize(iconSize, iconSize);
+    if (auto* peer = getPeer())
+        dock->requestDock(peer->getNativeHandle(), iconSize, iconSize);
 }
 
 void VyxSystemTrayIcon::timerCallback()

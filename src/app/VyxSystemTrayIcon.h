@@ -6,6 +6,8 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "app/platform/SystemTrayDockImplBase.h"
+
 class QuorvelInterface;
 class AccessibilityModelAnnouncer;
 
@@ -13,9 +15,13 @@ class AccessibilityModelAnnouncer;
     commands, the switch for the dock icon, and the owner of the connected interface's
     accessibility announcer.
 
-    The icon is docked only where a notification area takes it; without one there is no icon
-    window, and everything else works the same. Its timer runs only while deferred events wait. */
-class VyxSystemTrayIcon : public juce::SystemTrayIconComponent, private juce::Timer
+    The icon lives only in a notification area: without one there is no icon window, and
+    everything else works the same; an area that appears later, or comes back, gets the icon then.
+    Its window stays hidden until the area has taken it in. Its timer runs only while deferred
+    events wait. */
+class VyxSystemTrayIcon : public juce::SystemTrayIconComponent,
+                          private juce::Timer,
+                          private quorvel::SystemTrayDockImplBase::Listener
 {
 public:
     enum class Event
@@ -29,6 +35,8 @@ public:
     using AnnouncerFactory = std::function<std::unique_ptr<AccessibilityModelAnnouncer>(QuorvelInterface*)>;
 
     static constexpr int eventIntervalMs = 50;
+    /** The slot the icon asks of the notification area, in both directions. */
+    static constexpr int iconSize = 22;
 
     VyxSystemTrayIcon();
     ~VyxSystemTrayIcon() override;
@@ -60,7 +68,7 @@ public:
     static void setAnnouncerFactory(AnnouncerFactory factory);
 
     /** Whether the icon sits in a notification area. */
-    bool isDocked() const { return isOnDesktop(); }
+    bool isDocked() const { return embedded; }
     bool isMenuShowing() const { return menuShowing; }
     /** How many times the menu has opened; it can close again before anyone looks. */
     int getNumMenusShown() const { return menusShown; }
@@ -70,16 +78,26 @@ public:
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
+    void paint(juce::Graphics& g) override;
+    /** The icon goes with the application, not when the desktop asks its window to close. */
+    void userTriedToCloseWindow() override {}
 
     /** The icon, drawn in code: a monochrome mixer glyph. */
     static juce::Image createIconImage(int size);
 
 private:
     void timerCallback() override;
+    void notificationAreaAppeared() override;
+    void iconWindowEmbedded(bool isEmbedded) override;
+    /** Hands the icon's window to the notification area there now, if any. */
+    void requestDock();
     void queue(Event event);
     void showMenuNow();
     void showDockIcon(bool visible);
 
+    const juce::Image iconImage;
+    std::unique_ptr<quorvel::SystemTrayDockImplBase> dock;
+    bool embedded = false;
     bool dockIconVisible = true;
     bool windowsVisible = false;
     std::deque<Event> deferredEvents;

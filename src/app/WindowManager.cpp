@@ -171,12 +171,13 @@ WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
     systemTrayIcon->setSingleClickHandler(
         [this]
         {
-            // Briefly on top brings every window in front of other applications.
+            // Every window in front of other applications, in id order. Not by switching
+            // always-on-top on and off: the framework cannot change that flag on a window the
+            // desktop shows, and builds a new one each time.
             for (auto& entry : openWindows)
             {
-                entry.second->setAlwaysOnTop(true);
                 entry.second->setWantsKeyboardFocus(true);
-                entry.second->setAlwaysOnTop(false);
+                entry.second->toFront(false);
             }
         });
 }

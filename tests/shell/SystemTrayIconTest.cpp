@@ -103,6 +103,95 @@ TEST_F(SystemTrayIconTest, TheAnnouncerFollowsTheDeviceAndIsReachedNullSafely)
     EXPECT_EQ(quorvel::ShellHost::getAccessibilityModelAnnouncer(), nullptr);
 }
 
+TEST_F(SystemTrayIconTest, ANotificationAreaThatAppearsLaterGetsTheIconAtItsSize)
+{
+    start();
+    auto& icon = settledIcon(windows());
+    auto* area = platform.getSystemTrayDock();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(icon.getPeer(), nullptr);
+    EXPECT_TRUE(area->requests.isEmpty());
+
+    area->appear();
+    ASSERT_NE(icon.getPeer(), nullptr);
+    EXPECT_EQ(area->requests, juce::StringArray("22x22"));
+    EXPECT_EQ(area->lastWindow, icon.getPeer()->getNativeHandle());
+    EXPECT_EQ(icon.getBounds().getWidth(), VyxSystemTrayIcon::iconSize);
+    EXPECT_EQ(icon.getBounds().getHeight(), VyxSystemTrayIcon::iconSize);
+    // Hidden until the area has taken it in: shown first, it would be the window manager's.
+    EXPECT_FALSE(icon.isVisible());
+    EXPECT_FALSE(icon.isDocked());
+
+    area->embed(true);
+    EXPECT_TRUE(icon.isVisible());
+    EXPECT_TRUE(icon.isDocked());
+    area->appear();
+    EXPECT_EQ(area->requests.size(), 1) << "asked again while docked";
+
+    // An area that goes lets the window go; it leaves the screen until the next area takes it.
+    area->embed(false);
+    EXPECT_FALSE(icon.isVisible());
+    EXPECT_FALSE(icon.isDocked());
+    area->appear();
+    EXPECT_EQ(area->requests.size(), 2);
+    area->embed(true);
+    EXPECT_TRUE(icon.isDocked());
+
+    // Nothing of this runs on a timer.
+    EXPECT_FALSE(icon.isWaitingForEvents());
+}
+
+TEST_F(SystemTrayIconTest, TheDesktopAskingTheIconsWindowToCloseLeavesTheIconInPlace)
+{
+    // The framework asserts on a close request nobody handles, which fails the fixture.
+    platform.systemTrayAvailable = true;
+    start();
+    auto& icon = settledIcon(windows());
+    auto* peer = icon.getPeer();
+    ASSERT_NE(peer, nullptr);
+
+    peer->handleUserClosingWindow();
+    EXPECT_EQ(icon.getPeer(), peer);
+    EXPECT_EQ(host.quitRequests, 0);
+}
+
+TEST_F(SystemTrayIconTest, AClickShowsTheMenuAndBringsTheWindowsForwardAsTheyAre)
+{
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    auto& icon = settledIcon(windows());
+
+    struct Seen
+    {
+        juce::Component::SafePointer<StatefulDocumentWindow> window;
+        void* handle;
+        juce::Rectangle<int> bounds;
+    };
+    std::vector<Seen> before;
+    for (auto id : {VyxTypes::MAIN_WINDOW, VyxTypes::SYSTEM_PANEL_WINDOW})
+    {
+        auto* window = windows().getWindow(id);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->getPeer(), nullptr);
+        before.push_back({window, window->getPeer()->getNativeHandle(), window->getBounds()});
+    }
+
+    icon.mouseDown(clickOn(icon));
+    EXPECT_EQ(icon.getNumMenusShown(), 1);
+    for (const auto& seen : before)
+    {
+        ASSERT_NE(seen.window, nullptr);
+        ASSERT_NE(seen.window->getPeer(), nullptr);
+        EXPECT_EQ(seen.window->getPeer()->getNativeHandle(), seen.handle) << "a new native window";
+        EXPECT_EQ(seen.window->getBounds(), seen.bounds);
+        EXPECT_TRUE(seen.window->isShowing());
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !icon.isMenuShowing(); }, settleTimeoutMs));
+}
+
 TEST(SystemTrayIconImage, IsAMonochromeGlyphOnATransparentGround)
 {
     const auto image = VyxSystemTrayIcon::createIconImage(22);

@@ -1,5 +1,6 @@
 #include "app/platform/LinuxShellPlatform.h"
 
+#include "app/platform/LinuxSystemTrayDock.h"
 #include "app/platform/SystemTrayOwner.h"
 #include "app/platform/XdgOpen.h"
 #include "usb_device/platform/UsbSystemLog.h"
@@ -51,6 +52,12 @@ bool LinuxShellPlatform::openDocument(const juce::File& document)
 bool LinuxShellPlatform::isSystemTrayAvailable()
 {
     return SystemTrayOwner::isPresent();
+}
+
+std::unique_ptr<SystemTrayDockImplBase>
+LinuxShellPlatform::createSystemTrayDock(SystemTrayDockImplBase::Listener& listener)
+{
+    return std::make_unique<LinuxSystemTrayDock>(listener);
 }
 
 void LinuxShellPlatform::sleepMilliseconds(int milliseconds)

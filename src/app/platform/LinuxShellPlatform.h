@@ -22,6 +22,8 @@ public:
     bool openUrl(const juce::String& url) override;
     bool openDocument(const juce::File& document) override;
     bool isSystemTrayAvailable() override;
+    std::unique_ptr<SystemTrayDockImplBase>
+    createSystemTrayDock(SystemTrayDockImplBase::Listener& listener) override;
     void sleepMilliseconds(int milliseconds) override;
 };
 

@@ -84,6 +84,16 @@ bool RecordingShellPlatform::isSystemTrayAvailable()
     return systemTrayAvailable;
 }
 
+std::unique_ptr<SystemTrayDockImplBase>
+RecordingShellPlatform::createSystemTrayDock(SystemTrayDockImplBase::Listener& listener)
+{
+    record("createSystemTrayDock");
+    auto dock = std::make_unique<RecordingSystemTrayDock>(listener);
+    dock->areaPresent = systemTrayAvailable;
+    systemTrayDock = dock.get();
+    return dock;
+}
+
 void RecordingShellPlatform::sleepMilliseconds(int milliseconds)
 {
     record("sleepMilliseconds", juce::String(milliseconds));

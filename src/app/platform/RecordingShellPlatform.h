@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "app/platform/RecordingSystemTrayDock.h"
 #include "app/platform/ShellPlatformImplBase.h"
 
 namespace quorvel
@@ -30,12 +31,18 @@ public:
     bool openUrl(const juce::String& url) override;
     bool openDocument(const juce::File& document) override;
     bool isSystemTrayAvailable() override;
+    std::unique_ptr<SystemTrayDockImplBase>
+    createSystemTrayDock(SystemTrayDockImplBase::Listener& listener) override;
     void sleepMilliseconds(int milliseconds) override;
 
     // Scripted answers
     bool foreground = true;
     bool systemTrayAvailable = false;
     bool openSucceeds = true;
+
+    /** The notification area the last dock made follows, while that dock lives; its area is
+        present when systemTrayAvailable was set as the dock was made. */
+    RecordingSystemTrayDock* getSystemTrayDock() const { return systemTrayDock.get(); }
 
     /** Every call in order, as "name" or "name argument" (for example "openUrl https://..."). */
     const juce::StringArray& getCalls() const { return calls; }
@@ -49,6 +56,7 @@ private:
     void record(const juce::String& name, const juce::String& argument = {});
 
     juce::StringArray calls;
+    juce::WeakReference<RecordingSystemTrayDock> systemTrayDock;
 
     JUCE_DECLARE_NON_COPYABLE(RecordingShellPlatform)
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/platform/SystemTrayDockImplBase.h"
 
 namespace quorvel
 {
@@ -43,6 +47,11 @@ public:
     virtual bool openDocument(const juce::File& document) = 0;
     /** Whether a notification area will take the icon now. */
     virtual bool isSystemTrayAvailable() = 0;
+    /** Follows the notification area for the icon's window; null where there is none to follow. */
+    virtual std::unique_ptr<SystemTrayDockImplBase> createSystemTrayDock(SystemTrayDockImplBase::Listener&)
+    {
+        return nullptr;
+    }
 
     /** Blocks the calling thread; the connection retries wait through this. */
     virtual void sleepMilliseconds(int milliseconds) = 0;
