@@ -121,6 +121,17 @@ click_in() { # window, x, y
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# A click on an item of an open popup menu. The framework's menu samples the pointer on a timer,
+# takes no click in its first quarter second and only a press it has seen held: the pointer rests
+# on the item, and the button is held down a moment.
+choose_menu_item() { # menu window, x, y
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.5
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+}
+
 # Opens a menu of the front window's menu bar by clicking its title: the first menu, or the last
 # (Help). The titles' widths follow the font, so the bar is felt along from the chosen end until a
 # menu drops down.

@@ -27,7 +27,7 @@ tray_icon() {
         while :; do
             parent="$(xwininfo -children -id "$parent" 2>/dev/null | awk '/Parent window id:/ { print $4 }')"
             [ -z "$parent" ] || [ "$((parent))" -eq "$((root))" ] && break
-            if xprop -id "$parent" WM_CLASS 2>/dev/null | grep -q '"Trayer"'; then
+            if xprop -id "$parent" WM_CLASS 2>/dev/null | grep -qi '"trayer"'; then
                 echo "$id"
                 return 0
             fi
@@ -51,7 +51,7 @@ check "the update window is up and the mixer closed" no_mixer_shown
 # The notification-area menu, from a click on the icon; its first item is "Show Mixer".
 click_in "$(tray_icon)" 5 5
 check "the notification-area menu drops down" wait_until "$deadline" menu_is_down
-click_in "$(window_of '^menu$')" 40 12
+choose_menu_item "$(window_of '^menu$')" 40 12
 # A greyed item leaves the menu down; it goes with Escape.
 xdotool key Escape
 check "the menu has gone" wait_until "$deadline" menu_gone
