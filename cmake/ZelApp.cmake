@@ -20,3 +20,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-zel.rules DESTINATION ${ZEL_
 # The desktop entry and the icon it names, where desktop environments look for them.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/desktop/zel.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/desktop/zel.svg DESTINATION share/icons/hicolor/scalable/apps)
+
+# The launch-agent writer's template, where it looks for it: <bin>/../share/zel/.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/launch-agent/com.quorvel.product.service.plist DESTINATION share/zel)

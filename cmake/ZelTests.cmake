@@ -48,13 +48,17 @@ add_test(NAME shell.single-instance
 set_tests_properties(shell.desktop-entry shell.single-instance PROPERTIES LABELS shell TIMEOUT 300)
 set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 
-<<<<<<< HEAD
 # One minute of bench/soak.sh on this build's program: OSC traffic from a loopback controller,
 # hand-overs and a style switch, with leaks checked at the program's exit. The longer soaks are
 # benchmarks; this one reuses the program built above and costs about a minute and a half.
 add_test(NAME soak.smoke COMMAND bash ${CMAKE_SOURCE_DIR}/bench/soak.sh --app $<TARGET_FILE:zel_app> 1)
 set_tests_properties(soak.smoke PROPERTIES LABELS soak TIMEOUT 600 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
-=======
+
+# The launch-agent template as installed, where the writer looks for it.
+add_test(NAME update.launch-agent-template
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/update/installed-template.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(update.launch-agent-template PROPERTIES LABELS update TIMEOUT 300)
+
 # Tests that see a real desktop: each runs on a private X display of its own with the openbox window
 # manager and the trayer notification area (tests/desktop/desktop-session.sh), so they run side by
 # side and leave the bare display of the other tests alone. The session script waits for the
@@ -79,10 +83,14 @@ gtest_discover_tests(zel_tests_desktop
     PROPERTIES LABELS desktop TIMEOUT 600
     ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_APP=$<TARGET_FILE:zel_app>")
 
-add_test(NAME desktop.window-geometry
-    COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh
-            $<TARGET_FILE:zel_app>)
-set_tests_properties(desktop.window-geometry PROPERTIES
-    LABELS desktop TIMEOUT 900
-    ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
->>>>>>> desk-a
+# The real program on such a desktop, driven by X input: windows reopened where they were left,
+# quits from outside while a firmware transfer runs or a menu is down, and a firmware update with
+# the notification-area menu used under the update window.
+foreach(script window-geometry quit-paths update-flow)
+    add_test(NAME desktop.${script}
+        COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/${script}.sh
+                $<TARGET_FILE:zel_app>)
+    set_tests_properties(desktop.${script} PROPERTIES
+        LABELS desktop TIMEOUT 900
+        ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+endforeach()

@@ -9,11 +9,7 @@ ZEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils desktop-file-utils
-<<<<<<< HEAD
-    python3 xdotool
-=======
-    openbox trayer xdotool libxtst-dev
->>>>>>> desk-a
+    python3 openbox trayer xdotool libxtst-dev
     fonts-manrope fonts-roboto-unhinted fonts-open-sans fonts-dejavu-core
 )
 

@@ -139,6 +139,9 @@ void ConsoleApplication::handleSecondLaunch(const juce::String& commandLine, She
 
 void ConsoleApplication::systemRequestedQuit()
 {
+    // A menu dropped down is modal to the framework, but it asks nothing: it goes, and the quit
+    // goes on. Only a box that waits for an answer holds it back.
+    juce::PopupMenu::dismissAllActiveMenus();
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
     {
         // The box keeps the application running, but what the user has set is kept all the same.

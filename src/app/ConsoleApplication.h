@@ -30,8 +30,9 @@ public:
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted(const juce::String& commandLine) override;
-    /** Refused while a modal box is open (the state is saved either way); otherwise the window
-        manager decides, as for every quit. */
+    /** Refused while a modal box is open (the state is saved either way); a menu that is down is
+        dismissed first and holds nothing back. Otherwise the window manager decides, as for every
+        quit. */
     void systemRequestedQuit() override;
     void suspended() override;
     void resumed() override;

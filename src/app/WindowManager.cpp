@@ -569,7 +569,8 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
 
     setDialogueVisible(true);
     ++modalDepth;
-    const auto path = sourceChooser->showModalDialogue({}, nullptr);
+    const auto path =
+        sourceChooser->showModalDialogue(TRANS(UpdateSourceDialogueWindow::windowTitle), nullptr);
     if (self == nullptr)
         return;
     --modalDepth;
@@ -621,9 +622,9 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
     updateDialogue.reset();
     if (nextPressed)
     {
-        showCountedBox("Error",
-                       path.isEmpty() ? TRANS("No file found.") : TRANS("The chosen file is not supported."),
-                       false);
+        showCountedBox(
+            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The specified file is not supported."),
+            false);
         if (self == nullptr)
             return;
     }
@@ -652,6 +653,14 @@ void WindowManager::abandonFirmwareCheck()
 
 void WindowManager::firmwareUpdating()
 {
+    // Nothing opens while the dialogue is up; should a window be open all the same, it goes
+    // before the models it shows, and comes back after the update.
+    if (!openWindows.empty())
+    {
+        reopenAfterUpdate = true;
+        closeGui();
+    }
+
     systemTrayIcon->destroyModelAnnouncer();
     if (connectedDevice != nullptr)
         connectedDevice->close();
@@ -729,6 +738,13 @@ void WindowManager::honourDeferredQuit()
         return;
     quitDeferred = false;
     saveState(false);
+    quitNow();
+}
+
+void WindowManager::quitNow()
+{
+    // A menu still down would outlive the windows and commands its items belong to.
+    juce::PopupMenu::dismissAllActiveMenus();
     host.requestQuit();
 }
 
@@ -744,7 +760,7 @@ void WindowManager::requestQuit()
         quitDeferred = true;
         return;
     }
-    host.requestQuit();
+    quitNow();
 }
 
 void WindowManager::performCheckForAppUpdate()
@@ -908,9 +924,7 @@ bool WindowManager::launchGuiIfConnected()
 {
     if (connectedDevice == nullptr || quorvelInterface == nullptr || quorvelInterface->isDeviceRebooting())
         return false;
-    // Once the check has closed the windows on purpose it reopens them itself; while it only
-    // waits for the index they are the user's as ever.
-    if ((firmwareCheckRunning && !awaitingRelease) || sourceChooser != nullptr || updateDialogue != nullptr)
+    if (windowsHeldForUpdate())
         return false;
 
     if (firmwareNeedsUpdating(connectedDevice))
@@ -949,6 +963,14 @@ void WindowManager::showGuiForSecondLaunch()
 
     if (launchGuiIfConnected() && !toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false))
         bringWindowToFront(VyxTypes::MAIN_WINDOW);
+}
+
+bool WindowManager::windowsHeldForUpdate() const
+{
+    // Once the check has closed the windows on purpose it reopens them itself; while it only
+    // waits for the index they are the user's as ever.
+    return (firmwareCheckRunning && !awaitingRelease) || sourceChooser != nullptr ||
+           updateDialogue != nullptr;
 }
 
 bool WindowManager::deviceProvidesWindow(VyxTypes::GUI_WINDOW_ID id) const
@@ -1087,6 +1109,10 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
             closeWindow(id);
         return false;
     }
+
+    // The transfer deletes the models a window would show, under it.
+    if (windowsHeldForUpdate())
+        return false;
 
     if (id == VyxTypes::MAIN_WINDOW && !quorvelInterface->getSWMonitorModeShouldBeTicked())
     {
@@ -1477,7 +1503,7 @@ void WindowManager::getCommandInfo(juce::CommandID commandID, juce::ApplicationC
                 description = TRANS(definition.showCommandDescription);
         }
         result.setInfo(name, description, category, 0);
-        result.setActive(deviceProvidesWindow(id) && !isWindowOpen(id));
+        result.setActive(deviceProvidesWindow(id) && !isWindowOpen(id) && !windowsHeldForUpdate());
     };
 
     switch (commandID)

@@ -232,11 +232,16 @@ private:
     void reopenMainWindowLater();
     /** A quit held back by a transfer: the state saved and the host asked, once. */
     void honourDeferredQuit();
+    /** Menus that are down go, then the host is asked to quit. */
+    void quitNow();
     void showNoDeviceWindow();
     void closeNoDeviceWindow();
     /** The shortcuts the window's menu bar shows work while the window has the keyboard. */
     void answerShortcuts(MenuBarWindow& window);
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
+    /** While the firmware check has closed the windows, and while an update window exists, no
+        product window opens. */
+    bool windowsHeldForUpdate() const;
     /** The saved state's first entry for the window that holds a state element, or null. */
     juce::XmlElement* findSavedWindowEntry(VyxTypes::GUI_WINDOW_ID id) const;
     /** The ids of the windows the saved state records open, in the order it lists them. */

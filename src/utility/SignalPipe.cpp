@@ -39,6 +39,17 @@ void writeSignalToPipe(int signalNumber)
     errno = savedErrno;
 }
 
+struct sigaction pipeAction()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = writeSignalToPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return action;
+}
+
 } // namespace
 
 struct SignalPipe::Impl
@@ -57,12 +68,7 @@ struct SignalPipe::Impl
             return;
         }
 
-        struct sigaction action
-        {
-        };
-        action.sa_handler = writeSignalToPipe;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
+        const auto action = pipeAction();
         for (const int signalNumber : signalNumbers)
         {
             int none = 0;
@@ -95,6 +101,22 @@ struct SignalPipe::Impl
         {
             ::close(descriptors[0]);
             ::close(descriptors[1]);
+        }
+    }
+
+    /** Takes back each signal whose handler someone else replaced since construction: the
+        framework's message manager installs its own for SIGINT, which ends the loop at once. */
+    void reclaim()
+    {
+        const auto action = pipeAction();
+        for (const auto& entry : caught)
+        {
+            struct sigaction current
+            {
+            };
+            if (::sigaction(entry.signalNumber, nullptr, &current) == 0 &&
+                current.sa_handler != writeSignalToPipe)
+                ::sigaction(entry.signalNumber, &action, nullptr);
         }
     }
 
@@ -150,6 +172,7 @@ void SignalPipe::start(Receiver receiver)
     if (impl->started || impl->caught.empty())
         return;
     impl->started = true;
+    impl->reclaim();
     std::weak_ptr<Impl> weak = impl;
     juce::LinuxEventLoop::registerFdCallback(impl->descriptors[0],
                                              [weak](int)

@@ -30,7 +30,8 @@ public:
     bool isCatching(int signalNumber) const;
 
     /** Hands each caught signal to the receiver through the message loop from now on, in the
-        order the signals were given. */
+        order the signals were given. A handler put in place of ours since construction gives way
+        to ours again. */
     void start(Receiver receiver);
 
 private:

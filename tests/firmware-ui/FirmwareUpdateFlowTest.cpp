@@ -2,6 +2,8 @@
 // release index and the image served on 127.0.0.1, the real source chooser driven from inside its
 // modal loop, the real update dialogue and its monitor thread, DFU on the simulated device.
 
+#include <algorithm>
+
 #include "shell/FirmwareTestSupport.h"
 #include "shell/ScopedStandaloneApplication.h"
 #include "shell/ShellTestSupport.h"
@@ -72,15 +74,16 @@ protected:
     }
 
     /** A new shell and a new interface for the next case of a table. */
-    void startAfresh()
+    void startAfresh(SimulatedProduct product = SimulatedProduct::zel16,
+                     std::uint16_t releaseAfter = newRelease)
     {
         host.windowManager.reset();
         bus->detachAll();
         dialogues.boxes.clear();
         platform.clear();
-        function = UacLib::SimulatedDfuFunction::create(*bus, SimulatedProduct::zel16);
+        function = UacLib::SimulatedDfuFunction::create(*bus, product);
         function->setReattachDelayMs(5);
-        function->setReleaseAfterReboot(newRelease);
+        function->setReleaseAfterReboot(releaseAfter);
     }
 
     /** The ZEL 16 attached and connected by the application object's start-up, as the program
@@ -192,13 +195,14 @@ protected:
 
     /** The device alone on the bus with this many configurations (2 in run-time mode, 1 in DFU
         mode) and this release. */
-    bool deviceBack(int configurations, std::uint16_t release)
+    bool deviceBack(int configurations, std::uint16_t release,
+                    std::uint16_t productId = UacLib::SimulatedProducts::zel16ProductId)
     {
         return zeltest::runMessageLoopUntil(
-            [configurations, release]
+            [configurations, release, productId]
             {
-                const auto devices = UacLib::UsbDevices::getInstance()->getDevices(
-                    UacLib::quorvelVendorId, UacLib::SimulatedProducts::zel16ProductId);
+                const auto devices =
+                    UacLib::UsbDevices::getInstance()->getDevices(UacLib::quorvelVendorId, productId);
                 return devices.size() == 1 &&
                        devices.getFirst()->getNumConfigurationDescriptors() == configurations &&
                        devices.getFirst()->getDeviceReleaseNumber() == release;
@@ -302,11 +306,14 @@ TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
         };
         bool chooserSeen = false;
         int countInChooser = 0;
+        juce::String chooserTitle;
         auto cancel = cancelChooser(
             [&]
             {
                 chooserSeen = true;
                 countInChooser = windows().getOpenDialogueCount();
+                if (auto* window = windows().getSourceChooser()->getPanel()->getTopLevelComponent())
+                    chooserTitle = window->getName();
             });
 
         checkForUpdates();
@@ -315,6 +322,8 @@ TEST_F(FirmwareFlowTest, OnTheNewestReleaseOkStopsAndCtrlOkGoesOnToTheChooser)
 
         EXPECT_EQ(dialogues.boxes, std::vector<quorvel::ShellDialogues::Box>{upToDateBox});
         EXPECT_EQ(chooserSeen, c.chooserOpens);
+        // A window manager shows a window without a title as unnamed.
+        EXPECT_EQ(chooserTitle, c.chooserOpens ? "Update Firmware" : "");
         EXPECT_EQ(countInBox, 1);
         EXPECT_EQ(countInChooser, c.chooserOpens ? 1 : 0);
         // The chooser closed the windows; cancelling it brings the mixer back.
@@ -426,7 +435,7 @@ TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
         const char* text;
     };
     const Case cases[] = {{"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
-                          {"another product's image", otherProducts, "The chosen file is not supported."}};
+                          {"another product's image", otherProducts, "The specified file is not supported."}};
 
     connect();
     for (const auto& c : cases)
@@ -636,6 +645,97 @@ TEST_F(FirmwareFlowTest, ASystemQuitDuringTheTransferWaitsForItsEnd)
     EXPECT_FALSE(windows().isQuitDeferred());
     EXPECT_EQ(function->getImage(0), payload);
     EXPECT_TRUE(function->isImageComplete(0));
+}
+
+// The transfer deletes the root object and the models under every window of the product, and the
+// interface then leaves the bus. A window opened while the update window is up (from the
+// notification-area menu, say) would be closed after its models had gone, and read them.
+TEST_F(FirmwareFlowTest, NoProductWindowOpensWhileTheUpdateWindowIsUp)
+{
+    struct Case
+    {
+        const char* name;
+        SimulatedProduct product;
+        std::uint16_t productId;
+        std::uint16_t published;
+        std::vector<int> showCommands;
+    };
+    const Case cases[] = {
+        {"ZEL 16",
+         SimulatedProduct::zel16,
+         UacLib::SimulatedProducts::zel16ProductId,
+         newRelease,
+         {WindowManager::showMainWindow, WindowManager::showSystemPanelWindow}},
+        {"ZEL 4",
+         SimulatedProduct::zel4,
+         UacLib::SimulatedProducts::zel4ProductId,
+         0x0160,
+         {WindowManager::showMainWindow, WindowManager::showLoopbackMixerWindow}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        startAfresh(c.product, c.published);
+        const auto productImage = dfutest::firmwareFile({payload}, UacLib::quorvelVendorId, c.productId);
+        firmware.publish(c.name, c.published, productImage);
+        connect();
+        auto choice = chooseWebRelease();
+        checkForUpdates();
+        ASSERT_TRUE(checkEnded());
+        ASSERT_NE(windows().getUpdateDialogue(), nullptr);
+        ASSERT_EQ(windows().getNumOpenWindows(), 0);
+
+        // The notification-area menu offers its window items greyed, and choosing one (the menu
+        // invokes the command on a later turn of the loop), a double click on the icon or "Open"
+        // opens nothing.
+        const auto trayMenu = menuLines(*windows().buildSystrayMenu(&host.commandManager));
+        for (const int command : c.showCommands)
+        {
+            juce::ApplicationCommandInfo info(command);
+            windows().getCommandInfo(command, info);
+            const auto name = info.shortName.toStdString();
+            EXPECT_NE(info.flags & juce::ApplicationCommandInfo::isDisabled, 0) << name;
+            EXPECT_EQ(std::count(trayMenu.begin(), trayMenu.end(), name), 0) << name;
+            if (command != WindowManager::showSystemPanelWindow)
+                EXPECT_EQ(std::count(trayMenu.begin(), trayMenu.end(), name + " (off)"), 1) << name;
+            host.commandManager.invoke(juce::ApplicationCommandTarget::InvocationInfo(command), true);
+        }
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_FALSE(windows().toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false));
+        windows().showPresetManager(true);
+        EXPECT_EQ(windows().getNumOpenWindows(), 0);
+
+        // The update runs to its end under no window, and the one that was open comes back.
+        clickNamed(*windows().getUpdateDialogue(), "Update Button");
+        ASSERT_TRUE(dialogueReached(FirmwareUpdateDialogue::completed));
+        ASSERT_TRUE(deviceBack(2, c.published, c.productId));
+        clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+        EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+        EXPECT_EQ(function->getImage(0), payload);
+        expectNothingLeft();
+    }
+}
+
+// Should a window be open all the same when the transfer starts, it goes before the models it
+// shows, and comes back with the interface.
+TEST_F(FirmwareFlowTest, AWindowOpenWhenTheTransferStartsClosesBeforeTheModelsGo)
+{
+    connect();
+    ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+
+    windows().firmwareUpdating();
+    EXPECT_EQ(windows().getNumOpenWindows(), 0);
+    EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
+    EXPECT_TRUE(windows().getReopenAfterUpdate());
+
+    // The interface leaves the bus and comes back, as after a transfer.
+    bus->detach(deviceImpl);
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
+    deviceImpl = function->attachDevice(Mode::runTime);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [this] { return windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr; }));
 }
 
 TEST_F(FirmwareFlowTest, ADeviceThatComesBackWithoutAudioIsOfferedTheUpdateAgainAndItsWindowsReturn)

@@ -4,6 +4,7 @@
 
 #include "UpdateSourceTestSupport.h"
 #include "app/WorkerThreads.h"
+#include "support/Snapshot.h"
 
 using messageboxtest::UserAction;
 using sourcetest::UpdateSourceTest;
@@ -125,6 +126,71 @@ TEST_F(UpdateSourceTest, OnlineNextDownloadsTheNewestReleaseAndEndsWithItsChecke
         EXPECT_EQ(*updates, 1);
         EXPECT_EQ(server.getRequestCount(imagePath), requestsBefore + 1);
     }
+}
+
+// After Next on the web release its download's answer ends the run. Meanwhile the user may try to
+// go for a file instead (the file choice, Browse, a path typed by hand); the choice on screen must
+// stay the one the answer is for, or the run would end with the download (or with nothing) while
+// the window shows the user's file.
+TEST_F(UpdateSourceTest, WhileTheReleaseDownloadsTheChoiceCannotChange)
+{
+    const auto image = imageBytes();
+    const auto picked = cache.folder.getChildFile("picked.img");
+    ASSERT_TRUE(picked.replaceWithText("image"));
+
+    struct Case
+    {
+        const char* name;
+        std::optional<juce::String> checksum;
+        bool downloaded;
+    };
+    const Case cases[] = {{"the download succeeds", std::nullopt, true},
+                          {"the download fails its checksum", juce::String::repeatedString("0", 32), false}};
+
+    for (const auto& c : cases)
+        for (auto style : bothPanels)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", style " << style);
+            publish("2.1.0", {200, image}, c.checksum);
+            files.requests.clear();
+            files.answers.clear();
+            auto chooser = makeChooser(style);
+            ASSERT_TRUE(waitForIndex(*chooser));
+            auto* editor = sourcetest::child<juce::TextEditor>(*chooser, "new text editor");
+            ASSERT_NE(editor, nullptr);
+            const auto updates = countUpdates(*chooser);
+
+            const auto path = runChooser(
+                *chooser,
+                [&](juce::DialogWindow& window)
+                {
+                    messageboxtest::clickButton(window, "Next Button");
+                    ASSERT_EQ(sourcetest::versionText(*chooser), UpdateSourceChoice::downloadingText());
+
+                    messageboxtest::clickButton(window, "File Update Toggle");
+                    files.answers.push_back(picked);
+                    messageboxtest::clickButton(window, "Browse Button");
+                    editor->grabKeyboardFocus();
+                    for (auto character : picked.getFullPathName())
+                        window.getPeer()->handleKeyPress(juce::KeyPress(0, {}, character));
+
+                    EXPECT_TRUE(sourcetest::webChoice(*chooser)->getToggleState());
+                    EXPECT_FALSE(sourcetest::fileChoice(*chooser)->getToggleState());
+                    EXPECT_TRUE(files.requests.empty()) << "no file dialogue while the release downloads";
+                    EXPECT_EQ(editor->getText(), "");
+                    if (c.downloaded)
+                        zeltest::writeSnapshot(*chooser->getPanel(),
+                                               "source-chooser-downloading-" + juce::String(style));
+                });
+
+            EXPECT_EQ(*windowResult, 1);
+            EXPECT_EQ(*updates, 1);
+            if (c.downloaded)
+                EXPECT_TRUE(juce::File(path).isAChildOf(cache.folder)) << path;
+            else
+                EXPECT_EQ(path, "");
+            EXPECT_NE(path, picked.getFullPathName());
+        }
 }
 
 TEST_F(UpdateSourceTest, ADownloadThatFailsItsChecksumEndsWithNothingButStillAsNext)

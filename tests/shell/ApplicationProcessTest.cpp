@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <future>
 
@@ -162,16 +163,18 @@ struct QuitSignalsFixture : public zeltest::AssertionFreeTest
 {
     static void marker(int) {}
 
+    static constexpr int quitSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
     void SetUp() override
     {
         // Under nohup the hang-up would be ignored; these cases start from handlers of their own.
-        for (const int signalNumber : {SIGTERM, SIGHUP})
+        for (const int signalNumber : quitSignals)
             std::signal(signalNumber, marker);
     }
 
     void TearDown() override
     {
-        for (const int signalNumber : {SIGTERM, SIGHUP})
+        for (const int signalNumber : quitSignals)
             std::signal(signalNumber, SIG_DFL);
     }
 
@@ -205,6 +208,25 @@ TEST_F(QuitSignalsFixture, EachSignalBecomesAQuitRequestOnTheMessageThread)
     EXPECT_EQ(application.quitRequests, 3);
 }
 
+// The framework's message manager puts a handler of its own on SIGINT once it starts, after the
+// signals were taken; that one ends the message loop at once, past every quit the shell would
+// hold back. Ctrl+C must come the same way as the others.
+TEST_F(QuitSignalsFixture, CtrlCIsTakenBackFromAHandlerInstalledBeforeTheLoopIsAttached)
+{
+    static std::atomic<int> frameworkBreaks{0};
+    frameworkBreaks = 0;
+    RecordingApplication application;
+    QuitSignals signals;
+    ASSERT_TRUE(signals.isCatching(SIGINT));
+    std::signal(SIGINT, [](int) { ++frameworkBreaks; });
+
+    signals.start(&ApplicationProcess::deliverQuitRequest);
+    std::raise(SIGINT);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return application.quitRequests == 1; }));
+    EXPECT_TRUE(log.contains("Quit requested by SIGINT"));
+    EXPECT_EQ(frameworkBreaks.load(), 0);
+}
+
 TEST_F(QuitSignalsFixture, HandlersGoBackAndNothingIsDeliveredOnceTheyAreGone)
 {
     int delivered = 0;
@@ -217,7 +239,7 @@ TEST_F(QuitSignalsFixture, HandlersGoBackAndNothingIsDeliveredOnceTheyAreGone)
     zeltest::runMessageLoopFor(50);
     EXPECT_EQ(delivered, 0);
 
-    for (const int signalNumber : {SIGTERM, SIGHUP})
+    for (const int signalNumber : quitSignals)
     {
         struct sigaction current
         {

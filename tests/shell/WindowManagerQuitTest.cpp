@@ -74,6 +74,64 @@ TEST_F(QuitRoutingTest, EveryQuitPathQuitsAtOnceWithoutAFirmwareUpdate)
     }
 }
 
+// A menu that is down is modal to the framework, so a quit from outside (SIGTERM at a logout,
+// "-exitall") used to be refused as if a question were open. The menu goes and the quit goes on;
+// a message box still holds it back.
+TEST_F(QuitRoutingTest, AMenuThatIsDownIsDismissedAndHoldsNoQuitBackWhileABoxDoes)
+{
+    struct Case
+    {
+        const char* name;
+        bool box;
+        std::function<void(QuitCountingApplication&)> ask;
+        int quits;
+    };
+    const auto sigterm = [](QuitCountingApplication& application)
+    {
+        application.systemRequestedQuit();
+    };
+    const auto exitAll = [](QuitCountingApplication& application)
+    {
+        quorvel::ConsoleApplication::handleSecondLaunch("-exitall", application);
+    };
+    const Case cases[] = {{"SIGTERM with a menu down", false, sigterm, 1},
+                          {"-exitall with a menu down", false, exitAll, 1},
+                          {"SIGTERM with a box open", true, sigterm, 0}};
+
+    bus->attach(SimulatedProduct::zel16);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QuitCountingApplication application;
+        application.initialise({});
+        ASSERT_NE(application.getWindowManager(), nullptr);
+
+        juce::Component box;
+        if (c.box)
+            box.enterModalState(false);
+        auto* window = application.getWindowManager()->getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(window, nullptr);
+        auto menuResult = std::make_shared<int>(-1);
+        juce::PopupMenu menu;
+        menu.addItem(1, "Item");
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(window),
+                           [menuResult](int result) { *menuResult = result; });
+        ASSERT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), c.box ? 2 : 1);
+
+        c.ask(application);
+        EXPECT_EQ(application.quits, c.quits);
+        EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), c.box ? 1 : 0)
+            << "the menu went at once";
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return *menuResult != -1; }));
+        EXPECT_EQ(*menuResult, 0) << "dismissed, nothing chosen";
+
+        if (c.box)
+            box.exitModalState(0);
+        application.shutdown();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+    }
+}
+
 TEST_F(QuitRoutingTest, WithoutAWindowManagerTheHostQuitsItself)
 {
     QuitCountingApplication application;

@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,43 @@ TEST_F(LaunchCtlTest, TheLoadCommandIsOnlyLoggedNeverRun)
     EXPECT_TRUE(agent.existsAsFile());
     EXPECT_TRUE(log.contains("launchctl load " + agent.getFullPathName()));
     EXPECT_FALSE(marker.exists());
+}
+
+// The template that is installed beside the program: every one of the four keys has its value
+// where the writer looks, the device's keys three dictionaries down.
+TEST_F(LaunchCtlTest, TheShippedTemplateHasAllFourKeysFilledIn)
+{
+    const auto shipped =
+        juce::File(ZEL_TEST_DATA_DIR)
+            .getChildFile("../../../packaging/launch-agent/com.quorvel.product.service.plist");
+    ASSERT_TRUE(shipped.existsAsFile()) << shipped.getFullPathName();
+    auto paths = pathsFor("flat.plist");
+    ASSERT_TRUE(shipped.copyFileTo(paths.templateFile));
+
+    LaunchCtl::configureLaunchAgentForDevice("UsbHostDevice", "ZEL 16", 10, paths);
+
+    const auto written = juce::parseXML(paths.agentsFolder.getChildFile("com.quorvel.zel16.service.plist"));
+    ASSERT_NE(written, nullptr);
+    EXPECT_FALSE(log.mentions("left unchanged"));
+    EXPECT_EQ(log.countStartingWith("launchctl load "), 1);
+
+    // Each key's value, wherever it sits.
+    std::map<juce::String, juce::String> values;
+    std::function<void(const juce::XmlElement&)> collect = [&](const juce::XmlElement& level)
+    {
+        for (auto* key : level.getChildWithTagNameIterator("key"))
+            if (auto* value = key->getNextElement())
+                values[key->getAllSubText()] = value->hasTagName("array")
+                                                   ? value->getChildByName("string")->getAllSubText()
+                                                   : value->getAllSubText();
+        for (auto* dict : level.getChildWithTagNameIterator("dict"))
+            collect(*dict);
+    };
+    collect(*written);
+    EXPECT_EQ(values["Label"], "com.quorvel.zel16.attach");
+    EXPECT_EQ(values["ProgramArguments"], "/opt/zel app/bin/zel");
+    EXPECT_EQ(values["idProduct"], "10");
+    EXPECT_EQ(values["IOProviderClass"], "UsbHostDevice");
 }
 
 TEST_F(LaunchCtlTest, DefaultsAreTheInstalledTemplateTheConfigHomeAndThisExecutable)

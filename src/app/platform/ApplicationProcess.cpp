@@ -27,6 +27,8 @@ juce::String signalName(int signalNumber)
         return "SIGTERM";
     case SIGHUP:
         return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
     default:
         return "signal " + juce::String(signalNumber);
     }

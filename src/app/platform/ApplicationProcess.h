@@ -13,7 +13,7 @@ class QuitSignals;
 
 /** The process around the application object: one instance per user. The first process takes
     the per-user lock and listens for later launches; a later one hands its command line over
-    and ends. SIGTERM and SIGHUP, and each hand-over, reach the running application object on
+    and ends. SIGTERM, SIGHUP and SIGINT, and each hand-over, reach the running application object on
     the message thread (`systemRequestedQuit`, `anotherInstanceStarted`). */
 class ApplicationProcess
 {

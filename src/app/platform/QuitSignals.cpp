@@ -5,6 +5,6 @@
 namespace quorvel
 {
 
-QuitSignals::QuitSignals() : utility::SignalPipe({SIGTERM, SIGHUP}, {SIGHUP}) {}
+QuitSignals::QuitSignals() : utility::SignalPipe({SIGTERM, SIGHUP, SIGINT}, {SIGHUP}) {}
 
 } // namespace quorvel

@@ -111,6 +111,7 @@ void UpdateSourceChoice::next()
     {
         downloading = true;
         controls.nextButton.setEnabled(false);
+        lockChoice(true);
         showVersionLabel(downloadingText());
 
         juce::Component::SafePointer<juce::Component> panel(&controls.panel);
@@ -132,11 +133,28 @@ void UpdateSourceChoice::next()
 
 void UpdateSourceChoice::downloadFinished(const juce::String& path)
 {
-    downloading = false;
     filePath = path;
+    endDownload();
+    tellUpdate();
+}
+
+void UpdateSourceChoice::endDownload()
+{
+    downloading = false;
+    lockChoice(false);
     showVersionLabel(newestVersion);
     controls.nextButton.setEnabled(true);
-    tellUpdate();
+}
+
+void UpdateSourceChoice::lockChoice(bool locked)
+{
+    // The download's answer ends the run: while it comes, the choice it was made for stays the
+    // one on screen, and nothing the user could pick instead is live.
+    controls.webButton.setEnabled(!locked && newestVersion.isNotEmpty());
+    for (juce::Component* control : {static_cast<juce::Component*>(&controls.fileButton),
+                                     static_cast<juce::Component*>(&controls.browseButton),
+                                     static_cast<juce::Component*>(&controls.pathEditor)})
+        control->setEnabled(!locked);
 }
 
 void UpdateSourceChoice::cancel()
@@ -144,9 +162,7 @@ void UpdateSourceChoice::cancel()
     if (downloading)
     {
         pendingDownload.reset();
-        downloading = false;
-        showVersionLabel(newestVersion);
-        controls.nextButton.setEnabled(true);
+        endDownload();
     }
 
     const juce::Component::BailOutChecker checker(&controls.panel);

@@ -57,7 +57,7 @@ public:
 
     void browse();
     /** With the web choice the newest release is downloaded first; the listeners hear of Next once
-        the path is known. */
+        the path is known. Until then the choice cannot change. */
     void next();
     /** Drops a download on its way, then tells the listeners. */
     void cancel();
@@ -69,6 +69,9 @@ public:
 private:
     void releaseFound(const juce::var& release);
     void downloadFinished(const juce::String& path);
+    /** The download is over or dropped: the choice is live again. */
+    void endDownload();
+    void lockChoice(bool locked);
     void showVersionLabel(const juce::String& text);
     void tellUpdate();
 

@@ -21,6 +21,9 @@ public:
     /** Ends a window still showing the panel before the panel goes. */
     ~UpdateSourceDialogueWindow() override;
 
+    /** The title the shell runs it under; the update window that follows has the same one. */
+    static constexpr const char* windowTitle = "Update Firmware";
+
     /** Run when the user presses the next button, after the path has been taken. */
     std::function<void()> onUpdateClicked;
 

@@ -63,6 +63,12 @@ void SimulatedDfuFunction::setReattachDelayMs(int milliseconds)
     reattachDelayMs = milliseconds;
 }
 
+void SimulatedDfuFunction::setBlockDelayMs(int milliseconds)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    blockDelayMs = juce::jmax(0, milliseconds);
+}
+
 void SimulatedDfuFunction::setReleaseAfterReboot(uint16_t releaseNumber)
 {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -123,9 +129,18 @@ bool SimulatedDfuFunction::handles(Mode mode, const UsbRequest& request)
 
 int SimulatedDfuFunction::handleRequest(SimulatedDfuDeviceImpl& device, UsbRequest& request)
 {
-    const std::lock_guard<std::mutex> lock(mutex);
-    const int result = answer(device, request);
-    record(request, result);
+    int delayMs = 0;
+    int result = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        result = answer(device, request);
+        record(request, result);
+        if (request.getBRequest() == Ops::dfuDownload && request.getDataLength() > 0)
+            delayMs = blockDelayMs;
+    }
+    // On the firmware job's thread, as a device that is slow to take a block keeps it waiting.
+    if (delayMs > 0)
+        juce::Thread::sleep(delayMs);
     return result;
 }
 

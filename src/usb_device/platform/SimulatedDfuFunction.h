@@ -73,6 +73,8 @@ public:
 
     void setFaults(const Faults& faults);
     void setReattachDelayMs(int milliseconds);
+    /** How long the device takes over each data block, as a slow device would (0: no time). */
+    void setBlockDelayMs(int milliseconds);
     /** The release number the device reports after the next reboot. */
     void setReleaseAfterReboot(uint16_t releaseNumber);
     void setFactoryReleaseNumber(uint16_t releaseNumber);
@@ -107,6 +109,7 @@ private:
     mutable std::mutex mutex;
     Faults faults;
     int reattachDelayMs = 20;
+    int blockDelayMs = 0;
     uint16_t releaseAfterReboot;
     uint16_t factoryRelease;
     bool revertedToFactory = false;

@@ -54,6 +54,8 @@ SimulatedUsbBus::~SimulatedUsbBus()
 std::unique_ptr<SimulatedUsbBus> SimulatedUsbBus::createFromDescription(const juce::String& description)
 {
     auto bus = std::make_unique<SimulatedUsbBus>();
+    // A transfer that lasts long enough to act while it runs (quitting, say).
+    bus->dfuBlockDelayMs = juce::SystemStats::getEnvironmentVariable(dfuBlockDelayVariable, {}).getIntValue();
 
     for (const auto& name : juce::StringArray::fromTokens(description, ",", {}))
     {
@@ -74,7 +76,11 @@ void SimulatedUsbBus::attachDescribed()
 {
     // Each can be updated, so a firmware update can be tried without hardware.
     for (const auto product : described)
-        SimulatedDfuFunction::create(*this, product)->attachDevice();
+    {
+        auto function = SimulatedDfuFunction::create(*this, product);
+        function->setBlockDelayMs(dfuBlockDelayMs);
+        function->attachDevice();
+    }
 }
 
 void SimulatedUsbBus::togglePresence()

@@ -26,6 +26,9 @@ public:
     SimulatedUsbBus();
     ~SimulatedUsbBus() override;
 
+    /** Milliseconds each simulated device takes over a firmware data block (none when unset). */
+    static constexpr const char* dfuBlockDelayVariable = "ZEL_SIMULATED_DFU_BLOCK_MS";
+
     /** A bus with the products named in a comma-separated list ("zel16,zel4"),
         each with its firmware-update side; unknown names are logged and skipped. */
     static std::unique_ptr<SimulatedUsbBus> createFromDescription(const juce::String& description);
@@ -68,6 +71,8 @@ private:
     std::vector<std::unique_ptr<DueDevice>> dueDevices;
     uint32_t nextLocation = 1;
     std::vector<SimulatedProduct> described;
+    /** Each described device's time over a firmware data block. */
+    int dfuBlockDelayMs = 0;
     std::unique_ptr<utility::SignalPipe> presenceSignal;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SimulatedUsbBus)

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real program on a desktop with a window manager and a notification area, through a firmware
+# update as a user may go through it: Help > Check for Updates, the file chosen and the warning
+# answered, so that the update window is up in its first state and every console window is
+# closed; then "Show Mixer" chosen from the notification-area menu (a click on the icon and on the
+# item); then UPDATE, the transfer, the interface restarting, and OK. No console may open under the
+# update window: the transfer deletes the models it would show. The program must come through it
+# without a sanitizer report, bring the mixer back after the update and quit cleanly.
+# Each check is reported on its own line.
+# Usage: update-flow.sh <application binary>, under tests/desktop/desktop-session.sh (with its
+# notification area).
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/real-program.sh" "$@"
+
+export ZEL_SIMULATED_DEVICE=zel16 ZEL_SIMULATED_DFU_BLOCK_MS=2
+image="$work/zel16.img"
+write_zel16_image "$image"
+
+root="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+
+# The program's window that sits inside the notification area's own window: its icon.
+tray_icon() {
+    local id parent
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        parent="$id"
+        while :; do
+            parent="$(xwininfo -children -id "$parent" 2>/dev/null | awk '/Parent window id:/ { print $4 }')"
+            [ -z "$parent" ] || [ "$((parent))" -eq "$((root))" ] && break
+            if xprop -id "$parent" WM_CLASS 2>/dev/null | grep -qi '"trayer"'; then
+                echo "$id"
+                return 0
+            fi
+        done
+    done
+    return 1
+}
+icon_docked() { tray_icon >/dev/null; }
+mixer_shown() { has_window '^ZEL Mixer$'; }
+no_mixer_shown() { ! mixer_shown; }
+restarted() { test "$(grep -c '^Removed: ZEL 16$' "$log")" -eq 2; }
+menu_gone() { ! menu_is_down; }
+handed_over() { app_logged 'Second launch: ""'; }
+
+start_app
+check "the mixer opens" window_settled '^ZEL Mixer$'
+check "the icon sits in the notification area" wait_until "$deadline" icon_docked
+open_update_window "$image" || failed=$((failed + 1))
+check "the update window is up and the mixer closed" no_mixer_shown
+
+# The notification-area menu, from a click on the icon; its first item is "Show Mixer".
+click_in "$(tray_icon)" 5 5
+check "the notification-area menu drops down" wait_until "$deadline" menu_is_down
+choose_menu_item "$(window_of '^menu$')" 40 12
+# A greyed item leaves the menu down; it goes with Escape.
+xdotool key Escape
+check "the menu has gone" wait_until "$deadline" menu_gone
+# A launch without arguments is handled after whatever the menu asked for, and itself opens
+# nothing under the update window: once it is in the log, a console asked for would be up.
+timeout "$deadline" "$app"
+check "a later launch is handled" wait_until "$deadline" handed_over
+check "no console opens under the update window" no_mixer_shown
+
+click_update_window_button
+check "the transfer starts" wait_until "$deadline" app_logged "Programming..."
+check "the interface restarts after the transfer" wait_until "$deadline" restarted
+check "OK closes the update window" close_update_window
+check "the mixer comes back after the update" window_settled '^ZEL Mixer$'
+
+timeout "$deadline" "$app" -exitall
+check "the program ends with exit status 0" app_status_is 0
+check_clean_log "update flow"
+
+finish "the program's output" "$log"
