@@ -110,6 +110,8 @@ TEST_P(MixerIdleTest, AWindowAtRestWithSilentMetersRunsNoClock)
     auto window = console.fixture.productFactory().buildWindow(VyxTypes::MAIN_WINDOW, console.definition(),
                                                                nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
     ASSERT_NE(window, nullptr);
+    // As the window manager shows it.
+    window->showInPlace();
 
     // The ZEL 4's control panel: its knobs show their values when it opens, then their rings.
     if (auto* panel = dynamic_cast<FixedSizeWindow*>(window.get()))

@@ -67,26 +67,39 @@ has_window() { [ -n "$(window_of "$1")" ]; }
 # A popup menu of the program is on the screen.
 menu_is_down() { has_window '^menu$'; }
 
+# The window's inside on the screen as WIDTHxHEIGHT+X+Y.
+geometry_of() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^  Width/ { w = $NF } /^  Height/ { h = $NF }
+        END { if (w != "") print w "x" h "+" x "+" y }'
+}
+
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
 # Waits until a window with that title is shown, framed by the window manager and has stood still
-# for a second (a console window fits its content once it has painted): ready for input.
-window_settled() { # title
+# for a second (a console window fits its content once it has painted); prints its id and geometry.
+settled_window() { # title
     local end=$((SECONDS + deadline)) id="" last="" now="" still=0
     while [ "$SECONDS" -lt "$end" ]; do
         id="$(window_of "$1")"
-        now=""
-        [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
-            now="$(xwininfo -id "$id" 2>/dev/null | grep -E 'Absolute|Width|Height' | tr -d ' \n')"
-        if [ -n "$now" ] && [ "$now" = "$last" ]; then
-            still=$((still + 1))
-            [ "$still" -ge 10 ] && return 0
-        else
-            still=0
+        if [ -n "$id" ] && framed "$id"; then
+            now="$(geometry_of "$id")"
+            if [ -n "$now" ] && [ "$now" = "$last" ]; then
+                still=$((still + 1))
+                [ "$still" -ge 10 ] && { echo "$id $now"; return 0; }
+            else
+                still=0
+                last="$now"
+            fi
         fi
-        last="$now"
         sleep 0.1
     done
     return 1
 }
+
+# The same, as a condition: the window is ready for input.
+window_settled() { settled_window "$1" >/dev/null; }
 
 # The gui record of the ZEL 16 in the state file lists the window as open.
 state_records_open() { # window id

@@ -8,54 +8,12 @@
 # Usage: window-geometry.sh <application binary>, under tests/desktop/desktop-session.sh.
 set -uo pipefail
 
-app="${1:?usage: window-geometry.sh <application binary>}"
-[ -n "${ZEL_DESKTOP_SESSION:-}" ] || { echo "run under tests/desktop/desktop-session.sh"; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
-program_sandbox geometry
-log="$work/app.log"
-# Generous: a loaded two-core machine under the sanitizers is slow to start and to draw.
-deadline=90
-
-# The shown window of the running program whose title matches (an extended regular expression).
-window_of() {
-    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1
-}
-
-# The window's inside on the screen as WIDTHxHEIGHT+X+Y.
-geometry_of() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^  Width/ { w = $NF } /^  Height/ { h = $NF }
-        END { if (w != "") print w "x" h "+" x "+" y }'
-}
-
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-
-# Waits until a window with that title is shown, framed and has stood still for a second; prints
-# its id and geometry.
-settled_window() {
-    local title="$1" end=$((SECONDS + deadline)) id="" last="" now="" still=0
-    while [ "$SECONDS" -lt "$end" ]; do
-        id="$(window_of "$title")"
-        if [ -n "$id" ] && framed "$id"; then
-            now="$(geometry_of "$id")"
-            if [ -n "$now" ] && [ "$now" = "$last" ]; then
-                still=$((still + 1))
-                [ "$still" -ge 10 ] && { echo "$id $now"; return 0; }
-            else
-                still=0
-                last="$now"
-            fi
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+# The sandbox, window lookups and waits of the desktop scripts; start_app and stop_app are this
+# script's own.
+source "$(dirname "${BASH_SOURCE[0]}")/real-program.sh"
 
 no_window() { [ -z "$(window_of "$1")" ]; }
 is_listening() { [ -S "$socket" ]; }
-has_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 start_app() {
     ZEL_SIMULATED_DEVICE="$product" "$app" >>"$log" 2>&1 &
@@ -65,7 +23,7 @@ start_app() {
 
 stop_app() {
     timeout 30 "$app" -exitall >/dev/null 2>&1
-    if ! wait_until "$deadline" has_ended; then
+    if ! wait_until "$deadline" app_ended; then
         kill -KILL "$pid" 2>/dev/null
         rm -f "$socket"
     fi
