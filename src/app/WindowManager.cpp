@@ -622,9 +622,10 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
     updateDialogue.reset();
     if (nextPressed)
     {
-        showCountedBox(
-            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The specified file is not supported."),
-            false);
+        showCountedBox("Error",
+                       path.isEmpty() ? TRANS("No file found.")
+                                      : TRANS("This file cannot be used with this interface."),
+                       false);
         if (self == nullptr)
             return;
     }

@@ -434,8 +434,9 @@ TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
         juce::File file;
         const char* text;
     };
-    const Case cases[] = {{"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
-                          {"another product's image", otherProducts, "The specified file is not supported."}};
+    const Case cases[] = {
+        {"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
+        {"another product's image", otherProducts, "This file cannot be used with this interface."}};
 
     connect();
     for (const auto& c : cases)
