@@ -39,21 +39,25 @@ void FixedSizeWindow::moved()
 {
     StatefulDocumentWindow::moved();
 
+    // Keep the title bar reachable below the top panel, unless the window is being taken to
+    // another display. Every move comes here: the X server is asked only about a window above
+    // the panel.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* windowDisplay = displays.getDisplayForRect(getBounds());
+    if (windowDisplay == nullptr)
+        return;
+    const int top = windowDisplay->userArea.getY() + WindowGeometry::edgeMargin;
+    if (getY() >= top)
+        return;
+
     // The window manager framing a window passes it through places before it shows it there.
     if (auto* peer = getPeer();
         peer == nullptr || !quorvel::ShellPlatform::get().isWindowOnScreen(peer->getNativeHandle()))
         return;
 
-    // Keep the title bar reachable below the top panel, unless the window is being taken to
-    // another display.
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* windowDisplay = displays.getDisplayForRect(getBounds());
-    if (windowDisplay == nullptr)
-        return;
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
     const auto* mouseDisplay = displays.getDisplayForPoint(mouse);
-    const int top = windowDisplay->userArea.getY() + WindowGeometry::edgeMargin;
-    if (getY() < top && (mouseDisplay == nullptr || mouseDisplay == windowDisplay))
+    if (mouseDisplay == nullptr || mouseDisplay == windowDisplay)
         setTopLeftPosition(getX(), top);
 }
 
