@@ -84,19 +84,12 @@ void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
     // saved size within its limits and the display.
     if (isResizable())
     {
+        // Restored before the window is on the desktop: its limits count no native frame yet.
         const auto* limits = getConstrainer() != nullptr ? getConstrainer() : &constrainer;
-        // The limits count the native frame once the window knows it; the saved size is without it.
-        juce::BorderSize<int> frame;
-        if (const auto* peer = getPeer())
-            if (const auto known = peer->getFrameSizeIfPresent())
-                frame = *known;
-        const juce::Point<int> around(frame.getLeftAndRight(), frame.getTopAndBottom());
         size = WindowGeometry::clampSize(
             WindowGeometry::readSize(state, size),
-            {juce::jmax(1, limits->getMinimumWidth() - around.x),
-             juce::jmax(1, limits->getMinimumHeight() - around.y)},
-            {limits->getMaximumWidth() - around.x, limits->getMaximumHeight() - around.y},
-            WindowGeometry::userAreaAt(position));
+            {juce::jmax(1, limits->getMinimumWidth()), juce::jmax(1, limits->getMinimumHeight())},
+            {limits->getMaximumWidth(), limits->getMaximumHeight()}, WindowGeometry::userAreaAt(position));
     }
 
     WindowGeometry::place(*this, position, size);
