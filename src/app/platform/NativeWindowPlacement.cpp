@@ -29,22 +29,9 @@ bool windowManagerTellsFrames(::Display* display, ::Window root)
     return std::find(list, list + atoms.numItems, request) != list + atoms.numItems;
 }
 
-/** The frame's left and top edges as the window manager set them on the window. */
-bool readFrameCorner(::Display* display, ::Window window, ::Atom extents, int& left, int& top)
-{
-    // _NET_FRAME_EXTENTS: left, right, top, bottom.
-    juce::XWindowSystemUtilities::GetXProperty property(display, window, extents, 0, 4, false, XA_CARDINAL);
-    if (!property.success || property.actualFormat != 32 || property.numItems != 4)
-        return false;
-    const auto* sizes = reinterpret_cast<const long*>(property.data);
-    left = static_cast<int>(sizes[0]);
-    top = static_cast<int>(sizes[2]);
-    return true;
-}
-
 /** Asks for the frame on a connection of its own, so that waiting for the answer takes no event
-    away from the framework's. */
-bool askFrameCorner(::Window window, int& left, int& top)
+    away from the framework's; true once the window manager has set it on the window. */
+bool askFrame(::Window window)
 {
     auto* x = juce::X11Symbols::getInstance();
     auto* display = x->xOpenDisplay(nullptr);
@@ -82,7 +69,6 @@ bool askFrameCorner(::Window window, int& left, int& top)
             pollfd connection{x->xConnectionNumber(display), POLLIN, 0};
             ::poll(&connection, 1, static_cast<int>(deadline - now));
         }
-        told = told && readFrameCorner(display, window, extents, left, top);
     }
     x->xCloseDisplay(display);
     return told;
@@ -93,9 +79,12 @@ bool askFrameCorner(::Window window, int& left, int& top)
 void NativeWindowPlacement::placeInsideFrame(void* nativeWindowHandle, int contentX, int contentY)
 {
     const auto window = reinterpret_cast<::Window>(nativeWindowHandle);
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    int left = 0, top = 0;
-    if (display == nullptr || window == 0 || !askFrameCorner(window, left, top))
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    auto* display = windowSystem->getDisplay();
+    if (display == nullptr || window == 0 || !askFrame(window))
+        return;
+    const auto frame = windowSystem->getBorderSize(window);
+    if (!frame)
         return;
 
     // The window manager puts the frame's corner where the window is when it is shown.
@@ -106,7 +95,8 @@ void NativeWindowPlacement::placeInsideFrame(void* nativeWindowHandle, int conte
     unsigned int width = 0, height = 0, border = 0, depth = 0;
     if (!x->xGetGeometry(display, window, &root, &currentX, &currentY, &width, &height, &border, &depth))
         return;
-    x->xMoveResizeWindow(display, window, contentX - left, contentY - top, width, height);
+    x->xMoveResizeWindow(display, window, contentX - frame->getLeft(), contentY - frame->getTop(), width,
+                         height);
     x->xFlush(display);
 }
 
