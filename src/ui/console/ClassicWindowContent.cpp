@@ -2,7 +2,6 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/WindowGeometry.h"
-#include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
 #include "products/factories/ProductFactory.h"
@@ -110,11 +109,6 @@ void ClassicWindowContent::initialise()
 void ClassicWindowContent::setElementVisibility(GuiProperty, bool visible)
 {
     // The system panel is its only one.
-    setSystemVisibility(visible);
-}
-
-void ClassicWindowContent::setSystemVisibility(bool visible)
-{
     auto& flag = viewFlags[SYSTEM_PANEL];
     if (flag != visible)
     {
