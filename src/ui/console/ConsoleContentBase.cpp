@@ -130,7 +130,13 @@ void ConsoleContentBase::fitWindowOnFirstPaint()
     if (!firstPaintPending)
         return;
     firstPaintPending = false;
-    ConsoleRow::fitWindowAfterPaint(*this);
+    // Not from inside paint: the fit resizes the window that paint belongs to.
+    juce::MessageManager::callAsync(
+        [safeThis = juce::Component::SafePointer<ConsoleContentBase>(this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->updateWindowConstraintsAndSize();
+        });
 }
 
 //==============================================================================

@@ -94,7 +94,7 @@ protected:
     bool passWidthLimitsToWindow();
     /** The room the window has on its display, or the off-screen size. */
     juce::Point<int> availableSpace() const;
-    /** At the first paint: the window is fitted once the content is on screen. */
+    /** At the first paint: the window is fitted once the content is on screen, after that paint. */
     void fitWindowOnFirstPaint();
 
     void notifyObservers();
