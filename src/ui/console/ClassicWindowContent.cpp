@@ -246,7 +246,7 @@ int ClassicWindowContent::getFittedWidth() const
     // The open panel's room is the program's doing, not the user's: a window widened to hold it
     // beside few strips still has its natural width.
     const int natural = getNaturalWidth();
-    return isFlagSet(SYSTEM_PANEL) ? juce::jmax(natural, masterWidth + systemPanelWidth) : natural;
+    return getVisibility(SYSTEM_PANEL) ? juce::jmax(natural, masterWidth + systemPanelWidth) : natural;
 }
 
 void ClassicWindowContent::updateWindowConstraintsAndSize()

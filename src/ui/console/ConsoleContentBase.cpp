@@ -49,12 +49,7 @@ void ConsoleContentBase::detachFromModels()
 }
 
 //==============================================================================
-bool ConsoleContentBase::getVisibility(GuiProperty property)
-{
-    return isFlagSet(property);
-}
-
-bool ConsoleContentBase::isFlagSet(GuiProperty property) const
+bool ConsoleContentBase::getVisibility(GuiProperty property) const
 {
     const auto flag = viewFlags.find(property);
     return flag != viewFlags.end() && flag->second;

@@ -42,7 +42,7 @@ public:
     /** The strip rows (0 to 2) here, the other elements the content has through
         setElementVisibility; false for an element it does not have. */
     bool setVisibility(GuiProperty property, bool visible) override;
-    bool getVisibility(GuiProperty property) override;
+    bool getVisibility(GuiProperty property) const override;
     void addListener(WindowContentListener* listener) override { observers.add(listener); }
     void removeListener(WindowContentListener* listener) override { observers.remove(listener); }
 
@@ -98,8 +98,6 @@ protected:
     void fitWindowOnFirstPaint();
 
     void notifyObservers();
-    /** The stored view flag; false for an element the content does not have. */
-    bool isFlagSet(GuiProperty property) const;
 
     ConsoleWindow* const window;
     ProductFactory* const factory;
