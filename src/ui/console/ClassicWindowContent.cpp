@@ -2,7 +2,6 @@
 
 #include "app/ConsoleWindow.h"
 #include "app/WindowGeometry.h"
-#include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
 #include "products/factories/ProductFactory.h"
@@ -110,11 +109,6 @@ void ClassicWindowContent::initialise()
 void ClassicWindowContent::setElementVisibility(GuiProperty, bool visible)
 {
     // The system panel is its only one.
-    setSystemVisibility(visible);
-}
-
-void ClassicWindowContent::setSystemVisibility(bool visible)
-{
     auto& flag = viewFlags[SYSTEM_PANEL];
     if (flag != visible)
     {
@@ -252,7 +246,7 @@ int ClassicWindowContent::getFittedWidth() const
     // The open panel's room is the program's doing, not the user's: a window widened to hold it
     // beside few strips still has its natural width.
     const int natural = getNaturalWidth();
-    return isFlagSet(SYSTEM_PANEL) ? juce::jmax(natural, masterWidth + systemPanelWidth) : natural;
+    return getVisibility(SYSTEM_PANEL) ? juce::jmax(natural, masterWidth + systemPanelWidth) : natural;
 }
 
 void ClassicWindowContent::updateWindowConstraintsAndSize()

@@ -84,7 +84,6 @@ private:
     void setElementVisibility(GuiProperty property, bool visible) override;
     void addChannelContainer(VyxTypes::ChannelType type, unsigned int index,
                              std::unique_ptr<ChannelStripContainer> container);
-    void setSystemVisibility(bool visible);
     int getNaturalWidth() const;
     int getFittedWidth() const override;
 

@@ -49,12 +49,7 @@ void ConsoleContentBase::detachFromModels()
 }
 
 //==============================================================================
-bool ConsoleContentBase::getVisibility(GuiProperty property)
-{
-    return isFlagSet(property);
-}
-
-bool ConsoleContentBase::isFlagSet(GuiProperty property) const
+bool ConsoleContentBase::getVisibility(GuiProperty property) const
 {
     const auto flag = viewFlags.find(property);
     return flag != viewFlags.end() && flag->second;
@@ -130,7 +125,13 @@ void ConsoleContentBase::fitWindowOnFirstPaint()
     if (!firstPaintPending)
         return;
     firstPaintPending = false;
-    ConsoleRow::fitWindowAfterPaint(*this);
+    // Not from inside paint: the fit resizes the window that paint belongs to.
+    juce::MessageManager::callAsync(
+        [safeThis = juce::Component::SafePointer<ConsoleContentBase>(this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->updateWindowConstraintsAndSize();
+        });
 }
 
 //==============================================================================

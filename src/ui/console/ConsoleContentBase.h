@@ -42,7 +42,7 @@ public:
     /** The strip rows (0 to 2) here, the other elements the content has through
         setElementVisibility; false for an element it does not have. */
     bool setVisibility(GuiProperty property, bool visible) override;
-    bool getVisibility(GuiProperty property) override;
+    bool getVisibility(GuiProperty property) const override;
     void addListener(WindowContentListener* listener) override { observers.add(listener); }
     void removeListener(WindowContentListener* listener) override { observers.remove(listener); }
 
@@ -94,12 +94,10 @@ protected:
     bool passWidthLimitsToWindow();
     /** The room the window has on its display, or the off-screen size. */
     juce::Point<int> availableSpace() const;
-    /** At the first paint: the window is fitted once the content is on screen. */
+    /** At the first paint: the window is fitted once the content is on screen, after that paint. */
     void fitWindowOnFirstPaint();
 
     void notifyObservers();
-    /** The stored view flag; false for an element the content does not have. */
-    bool isFlagSet(GuiProperty property) const;
 
     ConsoleWindow* const window;
     ProductFactory* const factory;

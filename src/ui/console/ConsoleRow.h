@@ -90,18 +90,6 @@ public:
         where it says nothing. */
     static void readRowVisibility(WindowContent& content, const juce::XmlElement& element);
 
-    /** Has the content fit its window once the paint under way is over: not from inside paint, since
-        the fit resizes the window that paint belongs to. */
-    template <typename Content> static void fitWindowAfterPaint(Content& content)
-    {
-        juce::MessageManager::callAsync(
-            [safeContent = juce::Component::SafePointer<Content>(&content)]
-            {
-                if (safeContent != nullptr)
-                    safeContent->updateWindowConstraintsAndSize();
-            });
-    }
-
     /** The width of the box around every display's user area. */
     static int desktopWidth();
 

@@ -384,29 +384,29 @@ void ModernChannelStripContainer::parameterChanged(InputChannelModel* channel,
     if (!registration.isStarting() && (value.isInt() || value.isInt64()))
     {
         const int mode = static_cast<int>(value);
-        switch (mode)
+        if (secondChannel == nullptr)
         {
-        case InputChannelModel::STEREO_LEFT:
-            // A lone channel has no stereo strip: it stays as when mono.
-            setViewFormat(secondChannel != nullptr ? ViewFormat::stereo : ViewFormat::monoOnly);
-            break;
-        case InputChannelModel::STEREO_RIGHT:
-            break;
-        case InputChannelModel::TALKBACK:
-            if (!fromFirst)
-                setViewFormat(ViewFormat::monoAndTalkback);
-            else
-                setViewFormat(secondChannel != nullptr ? ViewFormat::talkbackAndMono
-                                                       : ViewFormat::talkbackOnly);
-            break;
-        default:
-            if (secondChannel == nullptr)
-                setViewFormat(ViewFormat::monoOnly);
-            else if (fromFirst)
-                setViewFormat(ViewFormat::twoMono);
-            else if (lastSecondMode == InputChannelModel::TALKBACK)
-                setViewFormat(ViewFormat::twoMono);
-            break;
+            // A lone channel has no stereo strip: linked, it stays as when mono.
+            if (mode != InputChannelModel::STEREO_RIGHT)
+                setViewFormat(formatForModes(mode, mode, false));
+        }
+        else
+        {
+            switch (mode)
+            {
+            case InputChannelModel::STEREO_LEFT:
+                setViewFormat(ViewFormat::stereo);
+                break;
+            case InputChannelModel::STEREO_RIGHT:
+                break;
+            case InputChannelModel::TALKBACK:
+                setViewFormat(fromFirst ? ViewFormat::talkbackAndMono : ViewFormat::monoAndTalkback);
+                break;
+            default:
+                if (fromFirst || lastSecondMode == InputChannelModel::TALKBACK)
+                    setViewFormat(ViewFormat::twoMono);
+                break;
+            }
         }
     }
 

@@ -4,7 +4,6 @@
 #include "app/ShellHost.h"
 #include "app/WindowGeometry.h"
 #include "model/InputChannelModel.h"
-#include "model/MixerModel.h"
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
 #include "products/factories/ProductFactory.h"

@@ -33,7 +33,7 @@ public:
     /** Shows or hides a view element; false when the content has no such element. */
     virtual bool setVisibility(GuiProperty property, bool visible) = 0;
     /** False for an element the content does not have. */
-    virtual bool getVisibility(GuiProperty property) = 0;
+    virtual bool getVisibility(GuiProperty property) const = 0;
     /** Another product window was opened or closed. */
     virtual bool setWindowVisibility(VyxTypes::GUI_WINDOW_ID, bool) { return false; }
     virtual bool getWindowVisibility(VyxTypes::GUI_WINDOW_ID) { return false; }

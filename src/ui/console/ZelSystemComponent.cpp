@@ -25,17 +25,6 @@ constexpr double gainUnitsPerDB = 256.0;
 // device keeps every output's level and mute apart.
 constexpr std::uint8_t shownOutputChannel = 0;
 
-/** The outline of one of our SVG icons, fitted into the given box of the unit square. */
-juce::Path svgShape(const char* data, int size, float x, float y, float w, float h)
-{
-    juce::Path shape;
-    if (auto drawable = SharedWidgetDrawing::createEmbeddedDrawable(data, size))
-        shape = drawable->getOutlineAsPath();
-    if (!shape.isEmpty())
-        shape.applyTransform(shape.getTransformToScaleToFit(x, y, w, h, true));
-    return shape;
-}
-
 /** An icon drawn in the given colour instead of white. */
 std::unique_ptr<juce::Drawable> svgIcon(const char* data, int size, juce::Colour colour)
 {
@@ -195,8 +184,10 @@ void ZelSystemComponent::createOutputControls()
     };
 
     outputVolumeButton.setButtonText({});
-    outputVolumeButton.addShape(
-        svgShape(ZelBinaryData::Output_svg, ZelBinaryData::Output_svgSize, 0.35f, 0.35f, 0.3f, 0.3f), false);
+    outputVolumeButton.addShape(SharedWidgetDrawing::createEmbeddedShape(ZelBinaryData::Output_svg,
+                                                                         ZelBinaryData::Output_svgSize,
+                                                                         {0.35f, 0.35f, 0.3f, 0.3f}),
+                                false);
     outputVolumeButton.setOutline(0.0f);
     makeStateButton(outputVolumeButton);
     outputVolumeButton.setRadioGroupId(modeRadioGroup, juce::sendNotification);
@@ -219,8 +210,9 @@ void ZelSystemComponent::createOutputControls()
     background.addAndMakeVisible(outputMuteButton);
 
     mixAndPanButton.setButtonText({});
-    mixAndPanButton.addShape(svgShape(ZelBinaryData::Monitor_Mix_svg, ZelBinaryData::Monitor_Mix_svgSize,
-                                      0.35f, 0.35f, 0.3f, 0.3f),
+    mixAndPanButton.addShape(SharedWidgetDrawing::createEmbeddedShape(ZelBinaryData::Monitor_Mix_svg,
+                                                                      ZelBinaryData::Monitor_Mix_svgSize,
+                                                                      {0.35f, 0.35f, 0.3f, 0.3f}),
                              false);
     mixAndPanButton.setOutline(0.0f);
     makeStateButton(mixAndPanButton);
@@ -341,8 +333,10 @@ void ZelSystemComponent::createInputControls()
     trimoraButton.setBorderColour(juce::Colour(trimoraGreenArgb));
     trimoraButton.setClickingTogglesState(false);
     trimoraButton.setRadioGroupId(modeRadioGroup, juce::sendNotification);
-    trimoraButton.addShape(
-        svgShape(ZelBinaryData::Trimora_svg, ZelBinaryData::Trimora_svgSize, 0.2f, 0.2f, 0.6f, 0.6f), false);
+    trimoraButton.addShape(SharedWidgetDrawing::createEmbeddedShape(ZelBinaryData::Trimora_svg,
+                                                                    ZelBinaryData::Trimora_svgSize,
+                                                                    {0.2f, 0.2f, 0.6f, 0.6f}),
+                           false);
     trimoraButton.setOutline(0.0f);
     trimoraButton.onClick = [this]
     {

@@ -26,12 +26,8 @@ AnimatedLinkButton::~AnimatedLinkButton()
 
 juce::Path AnimatedLinkButton::createChainLinkShape()
 {
-    juce::Path links;
-    if (auto art = SharedWidgetDrawing::createEmbeddedDrawable(ZelBinaryData::ChainLink_svg,
-                                                               ZelBinaryData::ChainLink_svgSize))
-        links = art->getOutlineAsPath();
-    links.applyTransform(links.getTransformToScaleToFit(0.25f, 0.25f, 0.5f, 0.5f, true));
-    return links;
+    return SharedWidgetDrawing::createEmbeddedShape(
+        ZelBinaryData::ChainLink_svg, ZelBinaryData::ChainLink_svgSize, {0.25f, 0.25f, 0.5f, 0.5f});
 }
 
 void AnimatedLinkButton::setState(bool shouldBeLinked, juce::NotificationType notification)

@@ -109,10 +109,7 @@ void UpdateSourceChoice::next()
 
     if (controls.webButton.getToggleState())
     {
-        downloading = true;
-        controls.nextButton.setEnabled(false);
-        lockChoice(true);
-        showVersionLabel(downloadingText());
+        setDownloading(true);
 
         juce::Component::SafePointer<juce::Component> panel(&controls.panel);
         pendingDownload = QuorvelUpdate::downloadLatestVersionAsync(productName, componentName, {},
@@ -134,27 +131,20 @@ void UpdateSourceChoice::next()
 void UpdateSourceChoice::downloadFinished(const juce::String& path)
 {
     filePath = path;
-    endDownload();
+    setDownloading(false);
     tellUpdate();
 }
 
-void UpdateSourceChoice::endDownload()
+void UpdateSourceChoice::setDownloading(bool isDownloading)
 {
-    downloading = false;
-    lockChoice(false);
-    showVersionLabel(newestVersion);
-    controls.nextButton.setEnabled(true);
-}
-
-void UpdateSourceChoice::lockChoice(bool locked)
-{
+    downloading = isDownloading;
     // The download's answer ends the run: while it comes, the choice it was made for stays the
     // one on screen, and nothing the user could pick instead is live.
-    controls.webButton.setEnabled(!locked && newestVersion.isNotEmpty());
-    for (juce::Component* control : {static_cast<juce::Component*>(&controls.fileButton),
-                                     static_cast<juce::Component*>(&controls.browseButton),
-                                     static_cast<juce::Component*>(&controls.pathEditor)})
-        control->setEnabled(!locked);
+    controls.webButton.setEnabled(!downloading && newestVersion.isNotEmpty());
+    for (auto* control : std::initializer_list<juce::Component*>{&controls.fileButton, &controls.browseButton,
+                                                                 &controls.pathEditor, &controls.nextButton})
+        control->setEnabled(!downloading);
+    showVersionLabel(downloading ? downloadingText() : newestVersion);
 }
 
 void UpdateSourceChoice::cancel()
@@ -162,7 +152,7 @@ void UpdateSourceChoice::cancel()
     if (downloading)
     {
         pendingDownload.reset();
-        endDownload();
+        setDownloading(false);
     }
 
     const juce::Component::BailOutChecker checker(&controls.panel);

@@ -69,9 +69,8 @@ public:
 private:
     void releaseFound(const juce::var& release);
     void downloadFinished(const juce::String& path);
-    /** The download is over or dropped: the choice is live again. */
-    void endDownload();
-    void lockChoice(bool locked);
+    /** Locks the choice and Next while the download runs; over or dropped, they are live again. */
+    void setDownloading(bool isDownloading);
     void showVersionLabel(const juce::String& text);
     void tellUpdate();
 

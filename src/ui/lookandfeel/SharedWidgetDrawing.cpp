@@ -14,6 +14,16 @@ std::unique_ptr<juce::Drawable> SharedWidgetDrawing::createEmbeddedDrawable(cons
     return drawable;
 }
 
+juce::Path SharedWidgetDrawing::createEmbeddedShape(const void* data, int size, juce::Rectangle<float> box)
+{
+    juce::Path shape;
+    if (auto drawable = createEmbeddedDrawable(data, size))
+        shape = drawable->getOutlineAsPath();
+    if (!shape.isEmpty())
+        shape.applyTransform(shape.getTransformToScaleToFit(box, true));
+    return shape;
+}
+
 juce::StringArray SharedWidgetDrawing::createFaderScaleLabels()
 {
     juce::StringArray labels;

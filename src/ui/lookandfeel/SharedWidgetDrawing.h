@@ -20,6 +20,8 @@ public:
     static juce::Typeface::Ptr createEmbeddedTypeface(const void* data, int size);
     /** A drawing from SVG compiled into the program; it must parse. */
     static std::unique_ptr<juce::Drawable> createEmbeddedDrawable(const void* data, int size);
+    /** The outline of such a drawing, fitted into the box keeping its proportions. */
+    static juce::Path createEmbeddedShape(const void* data, int size, juce::Rectangle<float> box);
     /** The fader scale's label texts, top to bottom, ending in the infinity mark. */
     static juce::StringArray createFaderScaleLabels();
 
