@@ -57,13 +57,6 @@ check_clean_log() { # name of the case
     check "$1: no framework assertion" not_logged "JUCE Assertion failure"
 }
 
-# The running program's shown window whose title matches (an extended regular expression).
-window_of() {
-    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1
-}
-
-has_window() { [ -n "$(window_of "$1")" ]; }
-
 # A popup menu of the program is on the screen.
 menu_is_down() { has_window '^menu$'; }
 

@@ -18,16 +18,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
 program_sandbox single-instance
 export ZEL_SIMULATED_DEVICE=zel16
 
-# Top-level windows of A that are mapped and viewable (no window manager: they are the root's children).
-viewable_windows() {
-    local id
-    for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $pid" || continue
-        xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
-    done
-}
-has_window() { [ -n "$(viewable_windows)" ]; }
-has_no_window() { [ -z "$(viewable_windows)" ]; }
+# has_window without a title: A has a window mapped and viewable.
+has_no_window() { ! has_window; }
 is_listening() { [ -S "$socket" ]; }
 a_logged() { grep -qF -- "$1" "$work/a.log"; }
 a_ended() { ! kill -0 "$pid" 2>/dev/null; }
