@@ -11,14 +11,11 @@ export XDG_CACHE_HOME="$work/cache"
 mkdir -m 0700 "$XDG_CACHE_HOME"
 # Nothing answers there: the release index cannot be read, and the chooser offers a file.
 export ZEL_RELEASE_INDEX_URLS="http://127.0.0.1:9/products.json"
-log="$work/app.log"
 
 # Generous: a loaded two-core machine under the sanitizers is slow to start, to draw and to write.
 deadline=120
 
-app_logged() { grep -qF -- "$1" "$log"; }
-not_logged() { ! grep -qF -- "$1" "$log"; }
-app_ended() { ! kill -0 "$pid" 2>/dev/null; }
+not_logged() { ! app_logged "$1"; }
 
 start_app() {
     "$app" >"$log" 2>&1 &
@@ -26,21 +23,14 @@ start_app() {
 }
 
 # Waits for the program's end; true when it ended in time with that exit status. A program that
-# does not end is killed, and its output shown.
+# does not end is killed; either way a wrong end shows its output.
 app_status_is() { # status
     local status=0
-    if ! wait_until "$deadline" app_ended; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        pid=""
-        echo "--- the program did not end; its output:"
-        cat "$log"
-        return 1
-    fi
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq "$1" ] || { echo "--- exit status $status; the program's output:"; cat "$log"; }
-    [ "$status" -eq "$1" ]
+    app_exit_status || status=$?
+    [ "$status" -eq "$1" ] && return 0
+    echo "--- exit status $status (124: it did not end and was killed); the program's output:"
+    cat "$log"
+    return 1
 }
 
 stop_app() {
@@ -49,6 +39,10 @@ stop_app() {
     wait "$pid" 2>/dev/null
     pid=""
 }
+
+# The simulated ZEL 16 has left the bus twice: into its update mode, and when it restarted after
+# the whole image had arrived.
+device_restarted() { test "$(grep -c '^Removed: ZEL 16$' "$log")" -eq 2; }
 
 # What the sanitizers and the framework report goes to the program's output.
 check_clean_log() { # name of the case
