@@ -1,14 +1,12 @@
 # Sourced, with the script's arguments, by the desktop scripts that drive the real program on the
-# session's desktop with X input: the program (the first argument) with a private configuration
-# and runtime folder, started and its end awaited, its windows and menus found, a firmware update
+# session's desktop with X input: the program (the first argument) with private settings, cache
+# and runtime folders, started and its end awaited, its windows and menus found, a firmware update
 # asked for through its windows, and the checks counted. The caller ends with finish.
 
 app="${1:?usage: $(basename "$0") <application binary>, under tests/desktop/desktop-session.sh}"
 [ -n "${ZEL_DESKTOP_SESSION:-}" ] || { echo "run under tests/desktop/desktop-session.sh"; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
 program_sandbox desktop-app
-export XDG_CACHE_HOME="$work/cache"
-mkdir -m 0700 "$XDG_CACHE_HOME"
 # Nothing answers there: the release index cannot be read, and the chooser offers a file.
 export ZEL_RELEASE_INDEX_URLS="http://127.0.0.1:9/products.json"
 

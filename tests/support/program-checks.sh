@@ -20,14 +20,14 @@ check() {
 # wait_until and the program's process readings.
 source "$(dirname "${BASH_SOURCE[0]}")/../../bench/app_process.sh"
 
-# program_sandbox NAME: a fresh folder $work holding the program's settings ($XDG_CONFIG_HOME)
-# and runtime files ($XDG_RUNTIME_DIR) and its output ($log), with the network on loopback. At exit
-# the program still running as $pid is killed and the folder removed. The program ($app) is waited
-# for $deadline seconds.
+# program_sandbox NAME: a fresh folder $work holding the program's settings ($XDG_CONFIG_HOME),
+# cache ($XDG_CACHE_HOME), runtime files ($XDG_RUNTIME_DIR) and output ($log), with the network on
+# loopback. At exit the program still running as $pid is killed and the folder removed. The program
+# ($app) is waited for $deadline seconds.
 program_sandbox() {
     work="$(mktemp -d "${TMPDIR:-/tmp}/zel-$1.XXXXXX")"
-    export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 0700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 0700 "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
     export ZEL_NET_LOOPBACK_ONLY=1
     # The test build is the sanitizer build: leaks at exit are not what these scripts check.
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
