@@ -58,4 +58,4 @@ exit_all() { timeout "$deadline" "$app" -exitall; }
 menu_case "SIGTERM with a menu down" sigterm
 menu_case "-exitall with a menu down" exit_all
 
-finish "the program's output" "$log"
+finish "the program's output"

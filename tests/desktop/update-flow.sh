@@ -70,4 +70,4 @@ timeout "$deadline" "$app" -exitall
 check "the program ends with exit status 0" app_status_is 0
 check_clean_log "update flow"
 
-finish "the program's output" "$log"
+finish "the program's output"

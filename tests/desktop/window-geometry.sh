@@ -90,4 +90,4 @@ run_product zel16 '^(ZEL Mixer|ZEL|.* - ZEL)$' '^SYSTEM PANEL$' ctrl+4 1
 
 check "the program logged no framework assertion" not_logged "JUCE Assertion failure"
 
-finish "the program's output" "$log"
+finish "the program's output"

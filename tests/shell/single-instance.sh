@@ -44,4 +44,4 @@ kill -TERM "$pid"
 check "SIGTERM ends A with exit status 0" app_exit_status
 check "SIGTERM leaves the state file written" test -s "$state"
 
-finish "A's output" "$log"
+finish "A's output"

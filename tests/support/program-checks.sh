@@ -67,12 +67,12 @@ app_exit_status() {
     return "$status"
 }
 
-# finish TITLE LOG: shows the log under TITLE when a check failed, prints the count and exits 0
-# only when none failed.
+# finish TITLE: shows the program's output ($log) under TITLE when a check failed, prints the count
+# and exits 0 only when none failed.
 finish() {
     if [ "$failed" -gt 0 ]; then
         echo "--- $1:"
-        cat "$2"
+        cat "$log"
     fi
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ]
