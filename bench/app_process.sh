@@ -1,6 +1,6 @@
 # Shared by the scripts that run the real program (the bench scripts, the shell's single-instance
-# check): building it as the run command does, waiting for it, and reading its process and windows
-# from /proc and the X server. Sourced.
+# check, the desktop scripts): building it as the run command does, waiting for it, and reading its
+# process and windows from /proc and the X server. Sourced.
 
 ZEL_ROOT="${ZEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 zel_release_binary="$ZEL_ROOT/build/app/zel_app_artefacts/Release/ZEL"
@@ -45,18 +45,15 @@ vm_kb() { # pid, field of /proc/<pid>/status (VmRSS, VmHWM)
     awk -v field="$2:" '$1 == field {print $2}' /proc/"$1"/status
 }
 
-# The id of a mapped, viewable top-level window whose title contains the text; nothing, and
-# status 1, when there is none. With a process id, only that process's windows count.
-viewable_window() { # title, [pid]
-    local title="$1" pid="${2:-}" id
-    for id in $(xwininfo -root -tree 2>/dev/null | awk -v t="$title" 'index($0, t) {print $1}'); do
-        if [ -n "$pid" ] && ! xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $pid"; then
-            continue
-        fi
-        xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && { echo "$id"; return; }
-    done
-    return 1
+# The first shown window of the program running as $pid whose title matches the extended regular
+# expression (any case), or of any title without one; nothing, and status 1, when there is none.
+window_of() { # [title]
+    local id
+    id="$(xdotool search --all --onlyvisible --pid "$pid" ${1:+--name "$1"} 2>/dev/null | head -n 1)"
+    [ -n "$id" ] && echo "$id"
 }
+
+has_window() { [ -n "$(window_of "$@")" ]; }
 
 # Ends the program with SIGTERM, then SIGKILL after 5 s.
 stop_program() {

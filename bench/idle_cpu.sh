@@ -55,7 +55,7 @@ measure_run() {
     pid=$!
 
     while :; do
-        [ -z "$(viewable_window "\"$window_title\":")" ] || break
+        has_window "^$window_title\$" && break
         if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 30000 ]; then
             echo "error no mapped \"$window_title\" window; the program's log:" >&2
             cat "$home/log" >&2
@@ -132,7 +132,7 @@ measure_all() {
 Start-up (target under 450 ms)
   exec to mapped "$window_title" window: $(value window_ms "$out/silence") ms in the first run;
   all four runs, sorted: ${windows}ms (each a first run with a fresh configuration folder;
-  the window is polled with xwininfo every 5 ms, so figures are up to ~10 ms late)
+  the window is polled every 5 ms, so figures are up to ~10 ms late)
 
 CPU with the meters at silence (target under 1% of one core)
   whole process: $(percent "$silence")%   (utime + stime of /proc/<pid>/stat over ${sample_s} s)

@@ -68,7 +68,7 @@ fail() {
 # A process that has ended but was not waited for yet still answers kill -0: read its state.
 alive() { [ -r /proc/"$pid"/stat ] && [ "$(awk '{print $3}' /proc/"$pid"/stat 2>/dev/null)" != Z ]; }
 ended() { ! alive; }
-mixer_window() { viewable_window "\"$window_title\":" "$pid" || viewable_window "\"$preset_title\":" "$pid"; }
+mixer_window() { window_of "^($window_title|$preset_title)\$"; }
 has_mixer() { [ -n "$(mixer_window)" ]; }
 has_no_mixer() { [ -z "$(mixer_window)" ]; }
 window_title_is() {

@@ -38,12 +38,6 @@ DesktopDisplay::Window DesktopDisplay::root() const
     return isOpen() ? DefaultRootWindow(connection->display) : 0;
 }
 
-bool DesktopDisplay::exists(Window window) const
-{
-    XWindowAttributes attributes;
-    return isOpen() && window != 0 && XGetWindowAttributes(connection->display, window, &attributes) != 0;
-}
-
 bool DesktopDisplay::isViewable(Window window) const
 {
     XWindowAttributes attributes;
@@ -147,14 +141,6 @@ std::vector<DesktopDisplay::Window> DesktopDisplay::stackingTopDown() const
     if (children != nullptr)
         XFree(children);
     return windows;
-}
-
-DesktopDisplay::Window DesktopDisplay::topLevelAt(int x, int y) const
-{
-    for (auto window : stackingTopDown())
-        if (auto bounds = boundsOf(window); bounds && bounds->contains(x, y))
-            return window;
-    return 0;
 }
 
 DesktopDisplay::Window DesktopDisplay::notificationAreaOwner() const

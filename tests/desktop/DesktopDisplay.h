@@ -14,7 +14,6 @@ struct ScreenRect
 {
     int x = 0, y = 0, width = 0, height = 0;
 
-    bool contains(int px, int py) const { return x <= px && px < x + width && y <= py && py < y + height; }
     bool operator==(const ScreenRect& other) const
     {
         return x == other.x && y == other.y && width == other.width && height == other.height;
@@ -44,7 +43,6 @@ public:
     bool isOpen() const;
     Window root() const;
 
-    bool exists(Window window) const;
     bool isViewable(Window window) const;
     Window parentOf(Window window) const;
     /** The window's parent, its parent's parent and so on, up to the root window (not included). */
@@ -59,8 +57,6 @@ public:
     bool isFramed(Window window) const;
     /** The root window's viewable children, top-most first. */
     std::vector<Window> stackingTopDown() const;
-    /** The top-most viewable child of the root window that covers the point. */
-    Window topLevelAt(int x, int y) const;
 
     /** Who owns "_NET_SYSTEM_TRAY_S<screen>" (0: nobody). */
     Window notificationAreaOwner() const;

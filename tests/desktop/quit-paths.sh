@@ -29,10 +29,7 @@ transfer_case() { # signal name
     check "$signal: the quit waits for the transfer" wait_until "$deadline" app_logged \
         "Quit deferred: firmware update in progress"
     check "$signal: the program ends with exit status 0 once the transfer is over" app_status_is 0
-    # The device leaves the bus twice: into its update mode, and when it restarts after the
-    # whole image has arrived.
-    check "$signal: the image went over whole and the device restarted" \
-        test "$(grep -c '^Removed: ZEL 16$' "$log")" -eq 2
+    check "$signal: the image went over whole and the device restarted" device_restarted
     check "$signal: no transfer failure logged" not_logged "Firmware update failed"
     # Saved when the check closed the windows; nothing at the quit may take the record back.
     check "$signal: the state file records the mixer as open" state_records_open 0
@@ -61,4 +58,4 @@ exit_all() { timeout "$deadline" "$app" -exitall; }
 menu_case "SIGTERM with a menu down" sigterm
 menu_case "-exitall with a menu down" exit_all
 
-finish "the program's output" "$log"
+finish "the program's output"

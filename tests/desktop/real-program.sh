@@ -1,24 +1,19 @@
 # Sourced, with the script's arguments, by the desktop scripts that drive the real program on the
-# session's desktop with X input: the program (the first argument) with a private configuration
-# and runtime folder, started and its end awaited, its windows and menus found, a firmware update
+# session's desktop with X input: the program (the first argument) with private settings, cache
+# and runtime folders, started and its end awaited, its windows and menus found, a firmware update
 # asked for through its windows, and the checks counted. The caller ends with finish.
 
 app="${1:?usage: $(basename "$0") <application binary>, under tests/desktop/desktop-session.sh}"
 [ -n "${ZEL_DESKTOP_SESSION:-}" ] || { echo "run under tests/desktop/desktop-session.sh"; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
 program_sandbox desktop-app
-export XDG_CACHE_HOME="$work/cache"
-mkdir -m 0700 "$XDG_CACHE_HOME"
 # Nothing answers there: the release index cannot be read, and the chooser offers a file.
 export ZEL_RELEASE_INDEX_URLS="http://127.0.0.1:9/products.json"
-log="$work/app.log"
 
 # Generous: a loaded two-core machine under the sanitizers is slow to start, to draw and to write.
 deadline=120
 
-app_logged() { grep -qF -- "$1" "$log"; }
-not_logged() { ! grep -qF -- "$1" "$log"; }
-app_ended() { ! kill -0 "$pid" 2>/dev/null; }
+not_logged() { ! app_logged "$1"; }
 
 start_app() {
     "$app" >"$log" 2>&1 &
@@ -26,21 +21,14 @@ start_app() {
 }
 
 # Waits for the program's end; true when it ended in time with that exit status. A program that
-# does not end is killed, and its output shown.
+# does not end is killed; either way a wrong end shows its output.
 app_status_is() { # status
     local status=0
-    if ! wait_until "$deadline" app_ended; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        pid=""
-        echo "--- the program did not end; its output:"
-        cat "$log"
-        return 1
-    fi
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq "$1" ] || { echo "--- exit status $status; the program's output:"; cat "$log"; }
-    [ "$status" -eq "$1" ]
+    app_exit_status || status=$?
+    [ "$status" -eq "$1" ] && return 0
+    echo "--- exit status $status (124: it did not end and was killed); the program's output:"
+    cat "$log"
+    return 1
 }
 
 stop_app() {
@@ -50,19 +38,16 @@ stop_app() {
     pid=""
 }
 
+# The simulated ZEL 16 has left the bus twice: into its update mode, and when it restarted after
+# the whole image had arrived.
+device_restarted() { test "$(grep -c '^Removed: ZEL 16$' "$log")" -eq 2; }
+
 # What the sanitizers and the framework report goes to the program's output.
 check_clean_log() { # name of the case
     check "$1: no sanitizer report" not_logged "ERROR: AddressSanitizer"
     check "$1: no undefined behaviour" not_logged "runtime error:"
     check "$1: no framework assertion" not_logged "JUCE Assertion failure"
 }
-
-# The running program's shown window whose title matches (an extended regular expression).
-window_of() {
-    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1
-}
-
-has_window() { [ -n "$(window_of "$1")" ]; }
 
 # A popup menu of the program is on the screen.
 menu_is_down() { has_window '^menu$'; }

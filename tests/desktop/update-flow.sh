@@ -38,7 +38,6 @@ tray_icon() {
 icon_docked() { tray_icon >/dev/null; }
 mixer_shown() { has_window '^ZEL Mixer$'; }
 no_mixer_shown() { ! mixer_shown; }
-restarted() { test "$(grep -c '^Removed: ZEL 16$' "$log")" -eq 2; }
 menu_gone() { ! menu_is_down; }
 handed_over() { app_logged 'Second launch: ""'; }
 
@@ -63,7 +62,7 @@ check "no console opens under the update window" no_mixer_shown
 
 click_update_window_button
 check "the transfer starts" wait_until "$deadline" app_logged "Programming..."
-check "the interface restarts after the transfer" wait_until "$deadline" restarted
+check "the interface restarts after the transfer" wait_until "$deadline" device_restarted
 check "OK closes the update window" close_update_window
 check "the mixer comes back after the update" window_settled '^ZEL Mixer$'
 
@@ -71,4 +70,4 @@ timeout "$deadline" "$app" -exitall
 check "the program ends with exit status 0" app_status_is 0
 check_clean_log "update flow"
 
-finish "the program's output" "$log"
+finish "the program's output"

@@ -12,23 +12,14 @@ set -uo pipefail
 # script's own.
 source "$(dirname "${BASH_SOURCE[0]}")/real-program.sh"
 
-no_window() { [ -z "$(window_of "$1")" ]; }
-is_listening() { [ -S "$socket" ]; }
+no_window() { ! has_window "$1"; }
 
-start_app() {
-    ZEL_SIMULATED_DEVICE="$product" "$app" >>"$log" 2>&1 &
-    pid=$!
-    wait_until "$deadline" is_listening || { echo "the program never listened at $socket"; cat "$log"; exit 1; }
-}
+# One log across the restarts.
+start_app() { ZEL_SIMULATED_DEVICE="$product" start_listening_app; }
 
 stop_app() {
     timeout 30 "$app" -exitall >/dev/null 2>&1
-    if ! wait_until "$deadline" app_ended; then
-        kill -KILL "$pid" 2>/dev/null
-        rm -f "$socket"
-    fi
-    wait "$pid" 2>/dev/null
-    pid=""
+    app_exit_status
 }
 
 # Opens the window a shortcut shows, from the keyboard of the given window.
@@ -97,6 +88,6 @@ run_product() { # product, main title, second title, keys for the second, "secon
 run_product zel4 '^ZEL Control$' '^ZEL Presets$' ctrl+o 0
 run_product zel16 '^(ZEL Mixer|ZEL|.* - ZEL)$' '^SYSTEM PANEL$' ctrl+4 1
 
-check "the program logged no framework assertion" bash -c "! grep -q 'JUCE Assertion failure' '$log'"
+check "the program logged no framework assertion" not_logged "JUCE Assertion failure"
 
-finish "the program's output" "$log"
+finish "the program's output"

@@ -18,47 +18,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
 program_sandbox single-instance
 export ZEL_SIMULATED_DEVICE=zel16
 
-# Top-level windows of A that are mapped and viewable (no window manager: they are the root's children).
-viewable_windows() {
-    local id
-    for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $pid" || continue
-        xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
-    done
-}
-has_window() { [ -n "$(viewable_windows)" ]; }
-has_no_window() { [ -z "$(viewable_windows)" ]; }
-is_listening() { [ -S "$socket" ]; }
-a_logged() { grep -qF -- "$1" "$work/a.log"; }
-a_ended() { ! kill -0 "$pid" 2>/dev/null; }
+# has_window without a title: A has a window mapped and viewable.
+has_no_window() { ! has_window; }
 
-start_a() {
-    "$app" >"$work/a.log" 2>&1 &
-    pid=$!
-    wait_until 60 is_listening || { echo "A never listened at $socket"; cat "$work/a.log"; exit 1; }
-}
-
-# Ends A and gives its exit status (124 when it did not end in time).
-status_of_a() {
-    if ! wait_until 60 a_ended; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        pid=""
-        # Killed, A could not remove its socket; the next A must not be taken as listening already.
-        rm -f "$socket"
-        return 124
-    fi
-    local status=0
-    wait "$pid" || status=$?
-    pid=""
-    return "$status"
-}
-
-start_a
+start_listening_app
 check "A opens window 0 on its first run" wait_until 60 has_window
 
 check "a launch with -hide exits 0" timeout 30 "$app" -hide
-check "A logs the -hide it was handed" wait_until 30 a_logged "-hide"
+check "A logs the -hide it was handed" wait_until 30 app_logged "-hide"
 check "A's windows close on -hide" wait_until 30 has_no_window
 
 check "a launch with no arguments exits 0" timeout 30 "$app"
@@ -66,15 +33,15 @@ check "a launch with no arguments maps window 0" wait_until 30 has_window
 
 rm -f "$state"
 check "a launch with -exitall exits 0" timeout 30 "$app" -exitall
-check "-exitall ends A with exit status 0" status_of_a
+check "-exitall ends A with exit status 0" app_exit_status
 check "-exitall leaves the state file written" test -s "$state"
 check "A removes its socket as it ends" test ! -e "$socket"
 
-start_a
+start_listening_app
 wait_until 60 has_window
 rm -f "$state"
 kill -TERM "$pid"
-check "SIGTERM ends A with exit status 0" status_of_a
+check "SIGTERM ends A with exit status 0" app_exit_status
 check "SIGTERM leaves the state file written" test -s "$state"
 
-finish "A's output (last run)" "$work/a.log"
+finish "A's output"
