@@ -248,13 +248,6 @@ protected:
             window != nullptr ? dynamic_cast<ModernWindowContent*>(window->getWindowContent()) : nullptr;
         return content != nullptr ? content->getPresetScreens() : nullptr;
     }
-
-    juce::StringArray stored()
-    {
-        juce::Array<juce::String> names;
-        SaveRestore::listPresets(zeltest::productFor(product()), names);
-        return juce::StringArray(names);
-    }
 };
 
 TEST_P(ShortcutWhileRenamingTest, TheTypedNameIsRenamedBeforeThePageChanges)
@@ -304,7 +297,8 @@ TEST_P(ShortcutWhileRenamingTest, TheTypedNameIsRenamedBeforeThePageChanges)
         }
     };
     EXPECT_TRUE(pageChanged());
-    EXPECT_EQ(stored(), juce::StringArray({"bravo", "charlie", "zulu"}));
+    EXPECT_EQ(loadpagetest::storedNames(zeltest::productFor(product())),
+              juce::StringArray({"bravo", "charlie", "zulu"}));
     EXPECT_TRUE(dialogues.boxes.empty());
 }
 
