@@ -211,11 +211,7 @@ TEST_F(MixMasterComponentTest, APressOnAnyPartOfTheCollapsedBarSelectsTheMix)
                                                     {"type label's place", {60, 50}, "MIX MASTER"},
                                                     {"loop-back icon", {155, 50}, "LB Indicator component"},
                                                     {"level line", {100, 99}, "Modern Meter Component"},
-                                                    {"margin", {4, 50}, "panel"}},
-                                                   {{"name", {60, 25}, "MIX MASTER"},
-                                                    {"type label", {60, 50}, "Mix Type Label"},
-                                                    {"meter", {180, 120}, "Modern Meter Component"},
-                                                    {"margin", {4, 150}, "panel"}});
+                                                    {"margin", {4, 50}, "panel"}});
 }
 
 TEST_F(MixMasterComponentTest, TheNameTakesSixteenAllowedCharactersAndRenamesBothOutputs)

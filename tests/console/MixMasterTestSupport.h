@@ -134,17 +134,20 @@ struct Press
     juce::String lands;
 };
 
-/** Presses anywhere on the collapsed panel but its buttons ask once each for its mix and open no
-    name editor, though a double click on the name still does; the same presses on the expanded
-    panel ask for nothing, and a click on its name opens the editor, whose text renames both
-    outputs. */
+/** Presses anywhere on the collapsed panel but its buttons (the first on its name) ask once each
+    for its mix and open no name editor, though a double click on the name still does; presses on
+    the expanded panel, laid out alike in every style, ask for nothing, and a click on its name
+    opens the editor, whose text renames both outputs. */
 template <typename Panel>
 void expectPressesSelectOnlyTheCollapsedMix(widgettest::TestWindow& window, Panel& panel,
                                             MixerOutputChannelModel& left, MixerOutputChannelModel& right,
                                             const juce::String& nameLabelName,
-                                            const std::vector<Press>& collapsed,
-                                            const std::vector<Press>& expanded)
+                                            const std::vector<Press>& collapsed)
 {
+    const Press expanded[] = {{"name", {60, 25}, nameLabelName},
+                              {"type label", {60, 50}, "Mix Type Label"},
+                              {"meter", {180, 120}, "Modern Meter Component"},
+                              {"margin", {4, 150}, "panel"}};
     int requests = 0;
     panel.setMixNodeViewReqHandler([&] { ++requests; });
     auto* name = childNamed<juce::Label>(panel, nameLabelName);
@@ -187,12 +190,9 @@ void expectPressesSelectOnlyTheCollapsedMix(widgettest::TestWindow& window, Pane
         name->hideEditor(true);
     }
 
-    window.click(window.getLocalPoint(&panel, expanded.front().point));
-    auto* editor = name->getCurrentTextEditor();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    editor->insertTextAtCaret("Drums");
-    name->hideEditor(false);
+    window.click(window.getLocalPoint(&panel, expanded[0].point));
+    ASSERT_TRUE(name->isBeingEdited()) << "a click on the expanded name";
+    typeName(*name, "Drums");
     EXPECT_EQ(left.getName(), "Drums");
     EXPECT_EQ(right.getName(), "Drums");
     EXPECT_EQ(requests, 0);

@@ -133,10 +133,6 @@ INSTANTIATE_TEST_SUITE_P(Products, MixerIdleTest,
                          ::testing::Values(SimulatedProduct::zel16, SimulatedProduct::zel8,
                                            SimulatedProduct::zel4),
                          [](const auto& info)
-                         {
-                             return info.param == SimulatedProduct::zel16  ? "zel16"
-                                    : info.param == SimulatedProduct::zel8 ? "zel8"
-                                                                           : "zel4";
-                         });
+                         { return UacLib::SimulatedProducts::getName(info.param).toStdString(); });
 
 } // namespace

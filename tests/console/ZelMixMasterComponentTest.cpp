@@ -162,11 +162,7 @@ TEST_F(ZelMixMasterTest, APressOnAnyPartOfTheCollapsedBarSelectsTheMix)
         {{"name", {60, 20}, "MASTER MIX"},
          {"type label's place", {60, 50}, "MASTER MIX"},
          {"level line", {100, 79}, "Modern Meter Component"},
-         {"margin", {4, 40}, "panel"}},
-        {{"name", {60, 25}, "MASTER MIX"},
-         {"type label", {60, 50}, "Mix Type Label"},
-         {"meter", {180, 120}, "Modern Meter Component"},
-         {"margin", {4, 150}, "panel"}});
+         {"margin", {4, 40}, "panel"}});
 }
 
 TEST_F(ZelMixMasterTest, TheKnobWritesThroughTheOutputControlAndFollowsItsReports)

@@ -17,13 +17,7 @@
 namespace messageboxtest
 {
 
-/** The frontmost modal dialogue window, or null. */
-inline juce::DialogWindow* frontDialogue()
-{
-    auto* modal = juce::ModalComponentManager::getInstance();
-    return modal->getNumModalComponents() > 0 ? dynamic_cast<juce::DialogWindow*>(modal->getModalComponent(0))
-                                              : nullptr;
-}
+using zeltest::frontDialogue;
 
 /** Dialogue windows that exist now, ended or not. */
 inline int countDialogueWindows()

@@ -6,6 +6,7 @@
 #include "model/InputChannelModel.h"
 #include "model/MixerNode.h"
 #include "model/SaveRestore.h"
+#include "presets/LoadPresetTestSupport.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
 #include "support/MessageLoop.h"
@@ -123,12 +124,7 @@ protected:
         ASSERT_TRUE(SaveRestore(&console.interface(), nullptr, product()).savePreset(name));
     }
 
-    juce::StringArray presetNames()
-    {
-        juce::Array<juce::String> names;
-        SaveRestore::listPresets(product(), names);
-        return juce::StringArray(names.begin(), names.size());
-    }
+    juce::StringArray presetNames() { return loadpagetest::storedNames(product()); }
 
     juce::File presetFolder() { return juce::File(SaveRestore::getPresetPath(product())); }
 

@@ -248,13 +248,6 @@ protected:
             window != nullptr ? dynamic_cast<ModernWindowContent*>(window->getWindowContent()) : nullptr;
         return content != nullptr ? content->getPresetScreens() : nullptr;
     }
-
-    juce::StringArray stored()
-    {
-        juce::Array<juce::String> names;
-        SaveRestore::listPresets(zeltest::productFor(product()), names);
-        return juce::StringArray(names);
-    }
 };
 
 TEST_P(ShortcutWhileRenamingTest, TheTypedNameIsRenamedBeforeThePageChanges)
@@ -304,21 +297,22 @@ TEST_P(ShortcutWhileRenamingTest, TheTypedNameIsRenamedBeforeThePageChanges)
         }
     };
     EXPECT_TRUE(pageChanged());
-    EXPECT_EQ(stored(), juce::StringArray({"bravo", "charlie", "zulu"}));
+    EXPECT_EQ(loadpagetest::storedNames(zeltest::productFor(product())),
+              juce::StringArray({"bravo", "charlie", "zulu"}));
     EXPECT_TRUE(dialogues.boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ShortcutWhileRenamingTest,
-                         ::testing::Combine(::testing::Values(SimulatedProduct::zel8, SimulatedProduct::zel4),
-                                            ::testing::Values('s', 'o', 'w')),
-                         [](const auto& info)
-                         {
-                             const auto product =
-                                 std::get<0>(info.param) == SimulatedProduct::zel8 ? "zel8" : "zel4";
-                             const auto key = std::get<1>(info.param);
-                             return std::string(product) + (key == 's'   ? "_save"
-                                                            : key == 'o' ? "_open"
-                                                                         : "_close");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShortcutWhileRenamingTest,
+    ::testing::Combine(::testing::Values(SimulatedProduct::zel8, SimulatedProduct::zel4),
+                       ::testing::Values('s', 'o', 'w')),
+    [](const auto& info)
+    {
+        const auto key = std::get<1>(info.param);
+        return UacLib::SimulatedProducts::getName(std::get<0>(info.param)).toStdString() +
+               (key == 's'   ? "_save"
+                : key == 'o' ? "_open"
+                             : "_close");
+    });
 
 } // namespace

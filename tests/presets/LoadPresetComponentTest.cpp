@@ -127,12 +127,7 @@ public:
         return names;
     }
 
-    juce::StringArray stored()
-    {
-        juce::Array<juce::String> names;
-        SaveRestore::listPresets(product(), names);
-        return juce::StringArray(names);
-    }
+    juce::StringArray stored() { return loadpagetest::storedNames(product()); }
 
     std::vector<int> rowsShowingX()
     {

@@ -30,6 +30,14 @@ inline void writePresetFiles(const ProductDefinition& product, const juce::Strin
     }
 }
 
+/** The names of the presets in the product's folder, as the store lists them. */
+inline juce::StringArray storedNames(const ProductDefinition& product)
+{
+    juce::Array<juce::String> names;
+    SaveRestore::listPresets(product, names);
+    return juce::StringArray(names);
+}
+
 /** "preset 0000", "preset 0001", …: names that sort in the order they were made. */
 inline juce::StringArray numberedNames(int count)
 {

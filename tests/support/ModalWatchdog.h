@@ -5,6 +5,14 @@
 namespace zeltest
 {
 
+/** The frontmost modal dialogue window, or null. */
+inline juce::DialogWindow* frontDialogue()
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    return modal->getNumModalComponents() > 0 ? dynamic_cast<juce::DialogWindow*>(modal->getModalComponent(0))
+                                              : nullptr;
+}
+
 /** Ends the frontmost modal dialogue window with the given result once the delay has passed, so a
     modal run whose steps left its box open does not hang the test. Its timer stops when it goes:
     a run that ended in time leaves nothing pending behind it (a Timer::callAfterDelay would stay
@@ -19,10 +27,8 @@ private:
     void timerCallback() override
     {
         stopTimer();
-        auto* modal = juce::ModalComponentManager::getInstance();
-        if (modal->getNumModalComponents() > 0)
-            if (auto* window = dynamic_cast<juce::DialogWindow*>(modal->getModalComponent(0)))
-                window->exitModalState(endResult);
+        if (auto* window = frontDialogue())
+            window->exitModalState(endResult);
     }
 
     const int endResult;

@@ -43,6 +43,19 @@ struct Subject
     }
 };
 
+/** Arranges that the caller, whenever it is called, removes each of those gone. */
+std::function<void(Subject&)> removing(Recorder Subject::*caller, std::vector<Recorder Subject::*> gone)
+{
+    return [caller, gone](Subject& t)
+    {
+        (t.*caller).onCall = [&t, gone]
+        {
+            for (auto recorder : gone)
+                t.list.remove(&(t.*recorder));
+        };
+    };
+}
+
 TEST(ListenerArray, IgnoresNullAndDuplicates)
 {
     Subject s;
@@ -73,42 +86,13 @@ TEST(ListenerArray, RemovalsDuringTheWalk)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {"self removal skips nobody",
-         [](Subject& t)
-         {
-             t.c.onCall = [&t]
-             {
-                 t.list.remove(&t.c);
-             };
-         },
-         {"d", "c", "b", "a"}},
+        {"self removal skips nobody", removing(&Subject::c, {&Subject::c}), {"d", "c", "b", "a"}},
         {"removing an earlier one skips it and calls the caller once",
-         [](Subject& t)
-         {
-             t.d.onCall = [&t]
-             {
-                 t.list.remove(&t.b);
-             };
-         },
+         removing(&Subject::d, {&Subject::b}),
          {"d", "c", "a"}},
-        {"removing the next one skips only it",
-         [](Subject& t)
-         {
-             t.c.onCall = [&t]
-             {
-                 t.list.remove(&t.b);
-             };
-         },
-         {"d", "c", "a"}},
+        {"removing the next one skips only it", removing(&Subject::c, {&Subject::b}), {"d", "c", "a"}},
         {"removing itself and an earlier one",
-         [](Subject& t)
-         {
-             t.c.onCall = [&t]
-             {
-                 t.list.remove(&t.c);
-                 t.list.remove(&t.a);
-             };
-         },
+         removing(&Subject::c, {&Subject::c, &Subject::a}),
          {"d", "c", "b"}},
         {"one removed and added back waits for the next walk",
          [](Subject& t)
@@ -136,13 +120,7 @@ TEST(ListenerArray, RemovalsDuringTheWalk)
          },
          {"d", "c", "d", "c", "b", "a", "b"}},
         {"removing a later one calls nobody twice",
-         [](Subject& t)
-         {
-             t.b.onCall = [&t]
-             {
-                 t.list.remove(&t.d);
-             };
-         },
+         removing(&Subject::b, {&Subject::d}),
          {"d", "c", "b", "a"}},
         {"one added during the walk is not called in it",
          [](Subject& t)
@@ -165,15 +143,7 @@ TEST(ListenerArray, RemovalsDuringTheWalk)
          },
          {"d", "c"}},
         {"removing several past the end stays in bounds",
-         [](Subject& t)
-         {
-             t.d.onCall = [&t]
-             {
-                 t.list.remove(&t.d);
-                 t.list.remove(&t.c);
-                 t.list.remove(&t.b);
-             };
-         },
+         removing(&Subject::d, {&Subject::d, &Subject::c, &Subject::b}),
          {"d", "a"}},
     };
 
