@@ -29,7 +29,8 @@ program_sandbox() {
     export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 0700 "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
     export ZEL_NET_LOOPBACK_ONLY=1
-    # The test build is the sanitizer build: leaks at exit are not what these scripts check.
+    # Run by hand, a leak at exit is not what these scripts check; under the test command its own
+    # options stand, and a leak fails the script.
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
     state="$XDG_CONFIG_HOME/Quorvel/ZEL/state.xml"
     socket="$XDG_RUNTIME_DIR/zel/instance.sock"
