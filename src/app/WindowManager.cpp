@@ -624,7 +624,7 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
     {
         showCountedBox("Error",
                        path.isEmpty() ? TRANS("No file found.")
-                                      : TRANS("This file cannot be used with this interface."),
+                                      : TRANS("The specified file is not supported."),
                        false);
         if (self == nullptr)
             return;

@@ -436,7 +436,7 @@ TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
     };
     const Case cases[] = {
         {"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
-        {"another product's image", otherProducts, "This file cannot be used with this interface."}};
+        {"another product's image", otherProducts, "The specified file is not supported."}};
 
     connect();
     for (const auto& c : cases)
