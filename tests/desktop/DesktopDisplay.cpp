@@ -143,6 +143,22 @@ std::vector<DesktopDisplay::Window> DesktopDisplay::stackingTopDown() const
     return windows;
 }
 
+bool DesktopDisplay::claimsWindowManager() const
+{
+    if (!isOpen())
+        return false;
+    const Atom check = XInternAtom(connection->display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(connection->display, root(), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &items, &after, &data) == Success;
+    if (data != nullptr)
+        XFree(data);
+    return read && items == 1;
+}
+
 DesktopDisplay::Window DesktopDisplay::notificationAreaOwner() const
 {
     if (!isOpen())

@@ -58,6 +58,10 @@ public:
     /** The root window's viewable children, top-most first. */
     std::vector<Window> stackingTopDown() const;
 
+    /** Whether the root window names a window manager (_NET_SUPPORTING_WM_CHECK), running or not:
+        one that was killed leaves the property behind. */
+    bool claimsWindowManager() const;
+
     /** Who owns "_NET_SYSTEM_TRAY_S<screen>" (0: nobody). */
     Window notificationAreaOwner() const;
 

@@ -1,19 +1,18 @@
 #include "DesktopSession.h"
 
 #include <cstdlib>
-#include <string>
 
 namespace desktoptest
 {
 
 namespace
 {
-bool runTray(const char* action)
+bool runSession(const std::string& arguments)
 {
     const char* session = std::getenv("ZEL_DESKTOP_SESSION");
     if (session == nullptr)
         return false;
-    const auto command = "bash '" + std::string(session) + "' tray " + action;
+    const auto command = "bash '" + std::string(session) + "' " + arguments;
     return std::system(command.c_str()) == 0;
 }
 } // namespace
@@ -23,14 +22,39 @@ bool DesktopSession::isActive()
     return std::getenv("ZEL_DESKTOP_SESSION") != nullptr && std::getenv("DISPLAY") != nullptr;
 }
 
-bool DesktopSession::startNotificationArea()
+bool DesktopSession::startNotificationArea(const std::string& name)
 {
-    return runTray("start");
+    return runSession("tray start " + name);
 }
 
 bool DesktopSession::stopNotificationArea()
 {
-    return runTray("stop");
+    return runSession("tray stop");
+}
+
+bool DesktopSession::killNotificationArea()
+{
+    return runSession("tray kill");
+}
+
+bool DesktopSession::takeOverNotificationArea()
+{
+    return runSession("tray takeover");
+}
+
+bool DesktopSession::startWindowManager(const std::string& name)
+{
+    return runSession("wm start " + name);
+}
+
+bool DesktopSession::stopWindowManager()
+{
+    return runSession("wm stop");
+}
+
+bool DesktopSession::killWindowManager()
+{
+    return runSession("wm kill");
 }
 
 } // namespace desktoptest

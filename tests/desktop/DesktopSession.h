@@ -1,18 +1,39 @@
 #pragma once
 
+#include <string>
+
 namespace desktoptest
 {
 
-/** The private desktop this runner was started on (tests/desktop/desktop-session.sh). */
+/** The private desktop this runner was started on (tests/desktop/desktop-session.sh): its window
+    manager and notification area can be started, stopped, killed and replaced from a test. Each
+    call returns once the desktop is in the new state; false when it never got there. */
 class DesktopSession
 {
 public:
-    /** Whether the runner runs inside a session (with openbox, and trayer unless stopped). */
+    /** Whether the runner runs inside a session (a window manager, and a notification area unless
+        stopped). */
     static bool isActive();
-    /** Starts the notification area; true once it has taken the tray selection. */
-    static bool startNotificationArea();
+
+    /** Starts the notification area ("trayer", "tint2"; empty: the session's); true once it has
+        taken the tray selection. */
+    static bool startNotificationArea(const std::string& name = {});
     /** Stops it; true once the tray selection is free. */
     static bool stopNotificationArea();
+    /** Kills it with SIGKILL, as a crash ends it; true once the tray selection is free. */
+    static bool killNotificationArea();
+    /** A second area takes the selection over while the first keeps running (icewm with its task
+        bar, which also replaces the window manager); true once it has. */
+    static bool takeOverNotificationArea();
+
+    /** Starts a window manager ("openbox", "xfwm4", "icewm"; empty: the session's); true once it
+        manages the screen. */
+    static bool startWindowManager(const std::string& name = {});
+    /** Stops the window manager; true once it has gone. */
+    static bool stopWindowManager();
+    /** Kills it with SIGKILL: its properties stay on the root window, naming a window that has
+        gone, as after a crash. */
+    static bool killWindowManager();
 };
 
 } // namespace desktoptest

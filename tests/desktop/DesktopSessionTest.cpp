@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "DesktopDisplay.h"
@@ -25,24 +26,65 @@ bool eventually(const std::function<bool()>& condition)
     return true;
 }
 
-// What every desktop test stands on: a window manager that frames windows, and a notification
-// area that a test can take away and bring back.
-TEST(DesktopSession, FramesWindowsAndHasANotificationAreaThatComesAndGoes)
+// What every desktop test stands on: each window manager of the table frames windows, and each
+// notification area can be taken away and brought back, or taken over by another.
+class DesktopSessionTest : public ::testing::TestWithParam<const char*>
 {
-    ASSERT_TRUE(DesktopSession::isActive()) << "run under tests/desktop/desktop-session.sh";
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DesktopSession::isActive()) << "run under tests/desktop/desktop-session.sh";
+        ASSERT_TRUE(display.isOpen());
+    }
+
     DesktopDisplay display;
-    ASSERT_TRUE(display.isOpen());
+};
+
+using WindowManagerTest = DesktopSessionTest;
+
+TEST_P(WindowManagerTest, FramesWindowsAndLeavesItsPropertiesWhenKilled)
+{
+    ASSERT_TRUE(DesktopSession::stopWindowManager());
+    ASSERT_TRUE(DesktopSession::startWindowManager(GetParam()));
 
     const auto window = display.openWindow({200, 150, 300, 200});
     EXPECT_TRUE(eventually([&] { return display.isViewable(window) && display.isFramed(window); }));
     EXPECT_NE(display.topLevelOf(window), window) << "not framed";
 
-    EXPECT_NE(display.notificationAreaOwner(), 0u);
+    // A crash leaves the root window claiming a window manager that no longer runs.
+    ASSERT_TRUE(DesktopSession::killWindowManager());
+    EXPECT_TRUE(display.claimsWindowManager());
+    const auto later = display.openWindow({600, 150, 300, 200});
+    EXPECT_TRUE(eventually([&] { return display.isViewable(later); }));
+    EXPECT_EQ(display.topLevelOf(later), later) << "framed with no window manager running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, ::testing::Values("openbox", "xfwm4", "icewm"),
+                         [](const auto& info) { return std::string(info.param); });
+
+using NotificationAreaSessionTest = DesktopSessionTest;
+
+TEST_P(NotificationAreaSessionTest, ComesGoesAndIsTakenOver)
+{
     ASSERT_TRUE(DesktopSession::stopNotificationArea());
     EXPECT_EQ(display.notificationAreaOwner(), 0u);
-    ASSERT_TRUE(DesktopSession::startNotificationArea());
+    ASSERT_TRUE(DesktopSession::startNotificationArea(GetParam()));
+    const auto first = display.notificationAreaOwner();
+    EXPECT_NE(first, 0u);
+
+    ASSERT_TRUE(DesktopSession::killNotificationArea());
+    EXPECT_EQ(display.notificationAreaOwner(), 0u);
+    ASSERT_TRUE(DesktopSession::startNotificationArea(GetParam()));
+    const auto second = display.notificationAreaOwner();
+    EXPECT_NE(second, 0u);
+
+    ASSERT_TRUE(DesktopSession::takeOverNotificationArea());
     EXPECT_NE(display.notificationAreaOwner(), 0u);
+    EXPECT_NE(display.notificationAreaOwner(), second);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NotificationAreaSessionTest, ::testing::Values("trayer", "tint2"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace desktoptest

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# A private desktop for one test: its own Xvfb display with a real window manager (openbox) and a
-# notification area (trayer), torn down when the test ends. Each test gets a display of its own,
-# so desktop tests run side by side and never disturb the bare display the other tests share.
+# A private desktop for one test: its own Xvfb display with a real window manager and a
+# notification area, torn down when the test ends. Each test gets a display of its own, so desktop
+# tests run side by side and never disturb the bare display the other tests share.
 #
-#   desktop-session.sh [--no-tray] [--] command [args...]
-#       Runs the command on the private display and exits with its status. The window manager,
-#       and unless --no-tray the notification area, are ready before the command starts.
-#   desktop-session.sh tray start|stop
-#       From inside a session: starts the notification area and returns once it has taken the
-#       tray selection, or stops it and returns once the selection is free. A test that wants a
-#       notification area late (or none at all) runs under --no-tray, or stops it first.
+#   desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--] command [args...]
+#       Runs the command on the private display and exits with its status. The window manager
+#       (openbox unless named) and the notification area (trayer unless named) are ready before
+#       the command starts. ZEL_DESKTOP_WM and ZEL_DESKTOP_TRAY name them too; the options win.
+#       Window managers: openbox, xfwm4, icewm (its task bar off, so the session's area holds the
+#       tray), none. Notification areas: trayer, tint2, none (--no-tray is --tray none).
+#   desktop-session.sh wm start [NAME] | stop | kill
+#       From inside a session: starts a window manager (the session's by default) and returns once
+#       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
+#       SIGKILL, which leaves its properties on the root window as a crash does.
+#   desktop-session.sh tray start [NAME] | stop | kill | takeover
+#       From inside a session: starts a notification area (the session's by default) and returns
+#       once it has taken the tray selection; stops it (SIGTERM) or kills it (SIGKILL) and returns
+#       once the selection is free; or lets a second area take the selection over from the running
+#       one, which stays: icewm with its task bar replaces the window manager and its tray takes the
+#       selection.
 #
 # Inside a session: DISPLAY is the private display; ZEL_DESKTOP_SESSION names this script and
-# ZEL_DESKTOP_STATE its working folder (the notification area's process id and the servers' logs).
+# ZEL_DESKTOP_STATE its working folder (process ids, names and the servers' logs).
 # The command brings its own program: CTest hands the application ($<TARGET_FILE:zel_app>) to the
 # script tests as their first argument and to the runner zel_tests_desktop as ZEL_APP.
 # ZEL_DESKTOP_PROBE names the zel_desktop_probe built beside the tests (CTest sets it; by default
@@ -35,61 +44,154 @@ die() {
 
 source "$(dirname "$self")/../support/program-checks.sh"
 
+# --- notification areas
+
+tray_owner() { "$probe" tray-owner 2>/dev/null; }
 tray_owned() { "$probe" tray-owner >/dev/null 2>&1; }
 tray_free() {
     "$probe" tray-owner >/dev/null 2>&1
     [ $? -eq 1 ]
 }
 
-tray_start() {
+tray_start() { # name
+    local name="${1:-$(cat "$state/tray.default")}"
     [ -x "$probe" ] || die "no probe at $probe (set ZEL_DESKTOP_PROBE)"
-    # A second notification area would take the selection from the first.
+    # A second notification area would not take the selection from the first.
     tray_owned && die "a notification area is running already"
+    case "$name" in
     # As a user starts it: a bar along the bottom edge, 26 pixels high.
-    XDG_CONFIG_HOME="$state/config" trayer >>"$state/trayer.log" 2>&1 &
-    echo $! >"$state/trayer.pid"
-    wait_until "$deadline_seconds" tray_owned || die "trayer never took the tray selection"
+    trayer) XDG_CONFIG_HOME="$state/config" trayer >>"$state/tray.log" 2>&1 & ;;
+    # Its own default panel, written on first start, without a compositor.
+    tint2) XDG_CONFIG_HOME="$state/config" tint2 >>"$state/tray.log" 2>&1 & ;;
+    none) return 0 ;;
+    *) die "unknown notification area '$name'" ;;
+    esac
+    echo $! >"$state/tray.pid"
+    # Its end, a kill by a test among them, is the test's business, not a job to report.
+    disown $!
+    echo "$name" >"$state/tray.name"
+    wait_until "$deadline_seconds" tray_owned || die "$name never took the tray selection"
 }
 
-tray_stop() {
+tray_end() { # signal
     local pid
-    pid="$(cat "$state/trayer.pid" 2>/dev/null)" || return 0
-    rm -f "$state/trayer.pid"
-    kill "$pid" 2>/dev/null
+    pid="$(cat "$state/tray.pid" 2>/dev/null)" || return 0
+    rm -f "$state/tray.pid"
+    kill "-$1" "$pid" 2>/dev/null
     wait_until "$deadline_seconds" tray_free || die "the tray selection stayed owned"
 }
 
-if [ "${1:-}" = "tray" ]; then
-    [ -n "${ZEL_DESKTOP_SESSION:-}" ] && [ -n "${ZEL_DESKTOP_STATE:-}" ] || die "tray: not inside a session"
+tray_takeover() {
+    local before
+    before="$(tray_owner)" || die "takeover: no notification area to take over from"
+    printf 'ShowTaskBar=1\nTaskBarShowTray=1\n' >"$state/icewm-tray.prefs"
+    wm_end TERM
+    ICEWM_PRIVCFG="$state/config/icewm" icewm -c "$state/icewm-tray.prefs" >>"$state/wm.log" 2>&1 &
+    echo $! >"$state/wm.pid"
+    disown $!
+    echo icewm >"$state/wm.name"
+    owner_changed() { local now; now="$(tray_owner)" && [ "$now" != "$before" ]; }
+    wait_until "$deadline_seconds" wm_ready || die "icewm did not start"
+    wait_until "$deadline_seconds" owner_changed || die "icewm's tray never took the selection"
+}
+
+# --- window managers
+
+# The window the running window manager names on the root window still exists: a killed one
+# leaves the property behind, naming a window that has gone.
+wm_ready() {
+    local check
+    check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')"
+    [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1
+}
+wm_gone() { ! wm_ready; }
+
+wm_start() { # name
+    local name="${1:-$(cat "$state/wm.default")}"
+    case "$name" in
+    openbox) XDG_CONFIG_HOME="$state/config" openbox --sm-disable >>"$state/wm.log" 2>&1 & ;;
+    # Its settings come over D-Bus: a session bus of its own. The shell becomes xfwm4, so that
+    # killing the recorded process kills the window manager itself.
+    xfwm4)
+        XDG_CONFIG_HOME="$state/config" dbus-run-session -- \
+            sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=off --sm-client-disable' sh "$state/wm.pid" \
+            >>"$state/wm.log" 2>&1 &
+        wait_until "$deadline_seconds" test -s "$state/wm.pid" || die "xfwm4 did not start"
+        ;;
+    # Without its task bar: its tray would take the selection from the session's area.
+    icewm)
+        mkdir -p "$state/config/icewm"
+        printf 'ShowTaskBar=0\n' >"$state/icewm.prefs"
+        ICEWM_PRIVCFG="$state/config/icewm" icewm -c "$state/icewm.prefs" >>"$state/wm.log" 2>&1 &
+        ;;
+    none) return 0 ;;
+    *) die "unknown window manager '$name'" ;;
+    esac
+    [ "$name" = xfwm4 ] || echo $! >"$state/wm.pid"
+    disown $!
+    echo "$name" >"$state/wm.name"
+    wait_until "$deadline_seconds" wm_ready || {
+        cat "$state/wm.log" >&2
+        die "$name did not start"
+    }
+}
+
+wm_end() { # signal
+    local pid
+    pid="$(cat "$state/wm.pid" 2>/dev/null)" || return 0
+    rm -f "$state/wm.pid"
+    kill "-$1" "$pid" 2>/dev/null
+    process_gone() { ! kill -0 "$pid" 2>/dev/null; }
+    wait_until "$deadline_seconds" process_gone || die "the window manager did not end"
+    [ "$1" = KILL ] || wait_until "$deadline_seconds" wm_gone || die "the window manager's check window stayed"
+}
+
+# --- from inside a session
+
+if [ "${1:-}" = "tray" ] || [ "${1:-}" = "wm" ]; then
+    [ -n "${ZEL_DESKTOP_SESSION:-}" ] && [ -n "${ZEL_DESKTOP_STATE:-}" ] || die "$1: not inside a session"
     state="$ZEL_DESKTOP_STATE"
-    case "${2:-}" in
-    start) tray_start ;;
-    stop) tray_stop ;;
-    *) die "usage: desktop-session.sh tray start|stop" ;;
+    case "$1 ${2:-}" in
+    "tray start") tray_start "${3:-}" ;;
+    "tray stop") tray_end TERM ;;
+    "tray kill") tray_end KILL ;;
+    "tray takeover") tray_takeover ;;
+    "wm start") wm_start "${3:-}" ;;
+    "wm stop") wm_end TERM ;;
+    "wm kill") wm_end KILL ;;
+    *) die "usage: desktop-session.sh tray start [NAME]|stop|kill|takeover, or wm start [NAME]|stop|kill" ;;
     esac
     exit 0
 fi
 
-with_tray=1
+# --- a new session
+
+wm_name="${ZEL_DESKTOP_WM:-openbox}"
+tray_name="${ZEL_DESKTOP_TRAY:-trayer}"
 while [ $# -gt 0 ]; do
     case "$1" in
-    --no-tray) with_tray=0 ;;
+    --wm) wm_name="${2:?--wm needs a name}"; shift ;;
+    --tray) tray_name="${2:?--tray needs a name}"; shift ;;
+    --no-tray) tray_name=none ;;
     --) shift; break ;;
     -*) die "unknown option $1" ;;
     *) break ;;
     esac
     shift
 done
-[ $# -gt 0 ] || die "usage: desktop-session.sh [--no-tray] [--] command [args...]"
+[ $# -gt 0 ] || die "usage: desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--] command [args...]"
 
 state="$(mktemp -d "${TMPDIR:-/tmp}/zel-desktop.XXXXXX")"
 mkdir -m 0700 "$state/config"
+echo "$wm_name" >"$state/wm.default"
+# "none" starts nothing; a test that starts an area later gets trayer unless it names one.
+[ "$tray_name" = none ] && echo trayer >"$state/tray.default" || echo "$tray_name" >"$state/tray.default"
 xvfb_pid=""
-wm_pid=""
 cleanup() {
     local pid
-    pid="$(cat "$state/trayer.pid" 2>/dev/null)" && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    for pid in "$state/tray.pid" "$state/wm.pid"; do
+        pid="$(cat "$pid" 2>/dev/null)" && kill "$pid" 2>/dev/null
+    done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$state"
@@ -111,22 +213,15 @@ export DISPLAY=":$(cat "$state/display")"
 # The outer display's cookie means nothing here; the private server takes local clients as they come.
 unset XAUTHORITY
 
-XDG_CONFIG_HOME="$state/config" openbox --sm-disable >"$state/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until "$deadline_seconds" wm_ready || {
-    cat "$state/openbox.log" >&2
-    die "openbox did not start"
-}
-
 export ZEL_DESKTOP_SESSION="$self" ZEL_DESKTOP_STATE="$state" ZEL_DESKTOP_PROBE="$probe"
-[ "$with_tray" -eq 1 ] && tray_start
+wm_start "$wm_name"
+tray_start "$tray_name"
 
 "$@"
 status=$?
 if [ "$status" -ne 0 ]; then
-    for log in openbox trayer; do
-        [ -s "$state/$log.log" ] && { echo "--- $log:"; cat "$state/$log.log"; } >&2
+    for log in wm tray; do
+        [ -s "$state/$log.log" ] && { echo "--- $log ($(cat "$state/$log.name" 2>/dev/null)):"; cat "$state/$log.log"; } >&2
     done
 fi
 exit "$status"
