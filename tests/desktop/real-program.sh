@@ -108,15 +108,92 @@ click_in() { # window, x, y
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# A click on an item of an open popup menu. The framework's menu samples the pointer on a timer,
-# takes no click in its first quarter second and only a press it has seen held: the pointer rests
-# on the item, and the button is held down a moment.
-choose_menu_item() { # menu window, x, y
-    xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.5
+# Reads a menu's pixels (its rows subcommand); CTest names the one built beside the tests.
+probe="${ZEL_DESKTOP_PROBE:-$(dirname "${BASH_SOURCE[0]}")/../../build/test/zel_desktop_probe}"
+
+# The items of a popup menu as its pixels show them, top down, separators left out (their runs of
+# ink are under 5 rows): "left top right bottom fill contrast" per item, the box around its text on
+# the screen, "filled" while it is highlighted, and how far its text stands out.
+menu_items() { # menu window
+    "$probe" rows "$1" 2>/dev/null | awk '$4 - $2 >= 5'
+}
+menu_item() { menu_items "$1" | sed -n "$(($2 + 1))p"; } # menu window, index from 0
+menu_item_lit() { [ "$(menu_item "$1" "$2" | cut -d' ' -f5)" = filled ]; }
+menu_item_dark() { [ "$(menu_item "$1" "$2" | cut -d' ' -f5)" = plain ]; }
+
+# "index greyed" or "index clear" per item: the framework draws a disabled item's text dimmer, and
+# it stands out less than half as far as the clearest item's.
+menu_item_shades() { # menu window
+    menu_items "$1" | awk '
+        { contrast[NR - 1] = $6; if ($6 > clearest) clearest = $6 }
+        END { for (i = 0; i < NR; ++i) print i, (2 * contrast[i] < clearest ? "greyed" : "clear") }'
+}
+menu_item_greyed() { menu_item_shades "$1" | grep -qx "$2 greyed"; } # menu window, index
+
+# The pointer is inside the box (left top right bottom, right and bottom exclusive).
+pointer_in() { # left top right bottom
+    local x y
+    read -r x y < <(xdotool getmouselocation --shell 2>/dev/null |
+        awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }')
+    [ -n "$y" ] && [ "$x" -ge "$1" ] && [ "$x" -lt "$3" ] && [ "$y" -ge "$2" ] && [ "$y" -lt "$4" ]
+}
+pointer_on_menu_item() { # menu window, index
+    local left top right bottom
+    read -r left top right bottom _ < <(menu_item "$1" "$2")
+    [ -n "$bottom" ] && pointer_in "$left" "$top" "$right" "$bottom"
+}
+
+# Moves the pointer to the middle of the item's text and waits until the X server has it there.
+point_at_menu_item() { # menu window, index
+    local left top right bottom
+    read -r left top right bottom _ < <(menu_item "$1" "$2")
+    [ -n "$bottom" ] || return 1
+    xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2))
+    wait_until "$deadline" pointer_on_menu_item "$1" "$2"
+}
+
+# The menu follows the pointer: the item lights up under it. A greyed item never does.
+menu_follows_pointer_to() { # menu window, index
+    point_at_menu_item "$1" "$2" && wait_until "$deadline" menu_item_lit "$1" "$2"
+}
+
+# A click on an item of an open popup menu, as the framework's menu takes one: it reads the pointer
+# and the buttons at each of its mouse events and on a timer, and chooses the item under the pointer
+# at a release that follows a press it has seen held, once it is a quarter second old. First the
+# menu must be seen following the pointer: an item that is not greyed lights up under it; for a
+# greyed one, which never does, the first clear item lights up and then goes dark once the pointer
+# has moved on to the greyed one. The press and the release follow once the menu is a quarter second
+# old, both with the pointer on the item's text. False, with the step that failed named, when the
+# click cannot have landed on the item.
+choose_menu_item() { # menu window, index from 0 (separators not counted)
+    local menu="$1" index="$2" shown guide
+    # The menu is down, so it was made before now.
+    shown="$(now_ms)"
+    menu_is_down && [ -n "$(menu_item "$menu" "$index")" ] ||
+        { echo "--- no menu with an item $index is down"; return 1; }
+    guide="$index"
+    if menu_item_greyed "$menu" "$index"; then
+        guide="$(menu_item_shades "$menu" | awk -v i="$index" '$1 != i && $2 == "clear" { print $1; exit }')"
+        [ -n "$guide" ] || { echo "--- every item is greyed: nothing shows the menu following the pointer"; return 1; }
+    fi
+    menu_follows_pointer_to "$menu" "$guide" || { echo "--- item $guide did not light up under the pointer"; return 1; }
+    if [ "$guide" != "$index" ]; then
+        point_at_menu_item "$menu" "$index" && wait_until "$deadline" menu_item_dark "$menu" "$guide" ||
+            { echo "--- the menu did not follow the pointer from item $guide to item $index"; return 1; }
+    fi
+    menu_old_enough() { [ $(($(now_ms) - shown)) -gt 250 ]; }
+    wait_until "$deadline" menu_old_enough
+    # Taken before the click: an item chosen takes its menu down with it.
+    local left top right bottom
+    read -r left top right bottom _ < <(menu_item "$menu" "$index")
     xdotool mousedown 1
-    sleep 0.2
+    if ! pointer_in "$left" "$top" "$right" "$bottom"; then
+        xdotool mouseup 1
+        echo "--- the press was not on item $index"
+        return 1
+    fi
     xdotool mouseup 1
+    pointer_in "$left" "$top" "$right" "$bottom" || { echo "--- the release was not on item $index"; return 1; }
 }
 
 # Opens a menu of the front window's menu bar by clicking its title: the first menu, or the last

@@ -3,8 +3,9 @@
 # update as a user may go through it: Help > Check for Updates, the file chosen and the warning
 # answered, so that the update window is up in its first state and every console window is
 # closed; then "Show Mixer" chosen from the notification-area menu (a click on the icon and on the
-# item); then UPDATE, the transfer, the interface restarting, and OK. No console may open under the
-# update window: the transfer deletes the models it would show. The program must come through it
+# item, seen to land on it); then UPDATE, the transfer, the interface restarting, and OK. The item is
+# greyed and the menu stays down: no console may open under the update window, since the transfer
+# deletes the models it would show. The program must come through it
 # without a sanitizer report, bring the mixer back after the update and quit cleanly.
 # Each check is reported on its own line.
 # Usage: update-flow.sh <application binary>, under tests/desktop/desktop-session.sh (with its
@@ -47,11 +48,16 @@ check "the icon sits in the notification area" wait_until "$deadline" icon_docke
 open_update_window "$image" || failed=$((failed + 1))
 check "the update window is up and the mixer closed" no_mixer_shown
 
-# The notification-area menu, from a click on the icon; its first item is "Show Mixer".
+# The notification-area menu, from a click on the icon; its first item is "Show Mixer", greyed while
+# the update window is up, and the next one "About ZEL".
 click_in "$(tray_icon)" 5 5
 check "the notification-area menu drops down" wait_until "$deadline" menu_is_down
-choose_menu_item "$(window_of '^menu$')" 40 12
-# A greyed item leaves the menu down; it goes with Escape.
+menu="$(window_of '^menu$')"
+check "Show Mixer is greyed" menu_item_greyed "$menu" 0
+check "a click on Show Mixer lands on it" choose_menu_item "$menu" 0
+# A click on a greyed item leaves the menu down, following the pointer as before. Once it has lit
+# About up again, the click's release is behind it.
+check "the menu stays down after the click" menu_follows_pointer_to "$menu" 1
 xdotool key Escape
 check "the menu has gone" wait_until "$deadline" menu_gone
 # A launch without arguments is handled after whatever the menu asked for, and itself opens
