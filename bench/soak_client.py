@@ -11,6 +11,12 @@ On TCP it announces itself, asks "info" for the parameters and their ranges, the
 range, out of range, numbers as text, text for numbers) and "get", RATE a second (default 4). After a
 lost connection (the interface unplugged) it finds the application again.
 
+The application sends every value to every connected peer alike, as address "set" name value: the
+echo of an accepted "set", a change made in its window or on the interface, and the answer to "get",
+which is every parameter of the address. So a "get" counts as answered once each parameter of its
+address has come after it (see Questions); one that is not within ANSWER_TIMEOUT_S counts as
+unanswered. The status file has a "key value" line for each count, written once a second.
+
 Standard library only; talks to 127.0.0.1 and nowhere else.
 """
 
@@ -28,7 +34,15 @@ MAGIC = 0x3E5B  # the discovery port, which also marks every TCP frame
 ANNOUNCE = 100
 OSC = 47
 CONTROLLER_TYPE = 2
-ANSWER_TIMEOUT_S = 5.0
+# Generous: under the sanitizers on a loaded machine the application's message thread can stall for
+# seconds while its windows are rebuilt.
+ANSWER_TIMEOUT_S = 10.0
+# An address is asked about only once no "set" has gone to it for so long, so that no echo of one is
+# still under way.
+QUIET_S = 2.0
+# How long the descriptions asked for with "info" are collected.
+INFO_WAIT_S = 2.0
+STATUS_INTERVAL_S = 1.0
 
 
 # --- Encoding -----------------------------------------------------------------------------------
@@ -242,7 +256,7 @@ def learn_parameters(connection):
     children = []
     for group in ("/input", "/mixer"):
         connection.send_osc(group, "info")
-    deadline = time.monotonic() + 2
+    deadline = time.monotonic() + INFO_WAIT_S
     while time.monotonic() < deadline:
         for address, values in connection.receive(0.2):
             if values[:1] == ["info"] and len(values) == 2 and address not in children:
@@ -250,7 +264,7 @@ def learn_parameters(connection):
     parameters = {}
     for child in children:
         connection.send_osc(child, "info")
-    deadline = time.monotonic() + 2
+    deadline = time.monotonic() + INFO_WAIT_S
     while time.monotonic() < deadline:
         for address, values in connection.receive(0.2):
             if values[:1] == ["info"] and len(values) >= 6:
@@ -279,34 +293,102 @@ def value_for(minimum, maximum):
     return random.choice(TEXTS)
 
 
+# --- Questions ----------------------------------------------------------------------------------
+
+
+class Questions:
+    """The bookkeeping of "get": one at a time, answered once every parameter of its address has
+    come after it, unanswered after ANSWER_TIMEOUT_S.
+
+    An echo of a "set" carries one parameter; the answer carries them all. While a "get" waits no
+    "set" goes out, and only an address without a "set" in the last QUIET_S seconds is asked about,
+    so no echoes under way can make up the answer. Times are time.monotonic() values, handed in."""
+
+    def __init__(self, timeout_s=None, quiet_s=None):
+        self.timeout_s = ANSWER_TIMEOUT_S if timeout_s is None else timeout_s
+        self.quiet_s = QUIET_S if quiet_s is None else quiet_s
+        self.last_set = {}  # address -> when a "set" last went to it
+        self.address, self.asked_at, self.missing = None, 0.0, set()
+        self.counts = {"asked": 0, "answered": 0, "unanswered": 0}
+        self.longest_s = 0.0
+        self.last_answer = None  # wall-clock time of the last answer
+
+    def waiting(self):
+        return self.address is not None
+
+    def deadline(self):
+        return self.asked_at + self.timeout_s
+
+    def askable(self, addresses, now):
+        if self.waiting():
+            return []
+        return [a for a in addresses if now - self.last_set.get(a, now - self.quiet_s) >= self.quiet_s]
+
+    def set_sent(self, address, now):
+        assert not self.waiting(), "no \"set\" goes out while a \"get\" waits"
+        self.last_set[address] = now
+
+    def asked(self, address, names, now):
+        assert not self.waiting() and names
+        self.address, self.asked_at, self.missing = address, now, set(names)
+        self.counts["asked"] += 1
+
+    def update(self, address, name, now):
+        """A value the application sent; True when it completes the answer."""
+        if address != self.address:
+            return False
+        self.missing.discard(name)
+        if self.missing:
+            return False
+        self.counts["answered"] += 1
+        self.longest_s = max(self.longest_s, now - self.asked_at)
+        self.last_answer = time.time()
+        self.address = None
+        return True
+
+    def expire(self, now):
+        if self.waiting() and now >= self.deadline():
+            self.counts["unanswered"] += 1
+            self.address = None
+
+    def forget(self):
+        """The connection is lost, and the question with it: it counts neither way."""
+        self.address = None
+        self.last_set.clear()
+
+
 # --- Commands -----------------------------------------------------------------------------------
 
 
-def traffic(pid, status_file, rate):
+def updates_in(messages):
+    """(address, parameter name) of each value the application sent."""
+    return [(address, values[1]) for address, values in messages if values[:1] == ["set"] and len(values) >= 3]
+
+
+def traffic(pid, status_file, rate, stopping):
+    """Runs until stopping() is true."""
     node_id = random.getrandbits(63) | 1
-    stopping = []
-    signal.signal(signal.SIGTERM, lambda *_: stopping.append(1))
-    counts = {"sent": 0, "answered": 0, "unanswered": 0, "connections": 0}
-    last_answer = time.time()
-    pending = {}  # address of a "get" -> when it was sent
+    counts = {"sent": 0, "connections": 0}
+    questions = Questions()
     connection, parameters = None, {}
     next_status = 0.0
 
     def write_status(connected):
+        lines = ["connected %d" % connected, "last_answer %.0f" % (questions.last_answer or 0)]
+        lines += ["%s %d" % item for item in list(counts.items()) + list(questions.counts.items())]
+        lines.append("longest_answer_ms %.0f" % (questions.longest_s * 1000))
         with open(status_file + ".new", "w") as out:
-            out.write("connected %d\nlast_answer %.0f\n" % (connected, last_answer))
-            for key, value in counts.items():
-                out.write("%s %d\n" % (key, value))
+            out.write("\n".join(lines) + "\n")
         os.replace(status_file + ".new", status_file)
 
-    while not stopping:
+    while not stopping():
         now = time.monotonic()
         if now >= next_status:
             write_status(connection is not None)
-            next_status = now + 1
+            next_status = now + STATUS_INTERVAL_S
         try:
             if connection is None:
-                pending.clear()
+                questions.forget()
                 connection = connect(pid, node_id)
                 if connection is None:
                     time.sleep(1)
@@ -316,59 +398,75 @@ def traffic(pid, status_file, rate):
                 if not parameters:
                     raise ConnectionError("no parameters described")
 
-            address = random.choice(list(parameters))
-            if random.random() < 0.3:
+            now = time.monotonic()
+            askable = questions.askable(parameters, now)
+            if askable and random.random() < 0.3:
+                address = random.choice(askable)
                 connection.send_osc(address, "get")
-                pending.setdefault(address, time.monotonic())
+                questions.asked(address, parameters[address], now)
             else:
+                address = random.choice(list(parameters))
                 name, (minimum, maximum) = random.choice(list(parameters[address].items()))
                 connection.send_osc(address, "set", name, value_for(minimum, maximum))
+                questions.set_sent(address, now)
             counts["sent"] += 1
 
+            # Until the next message is due, and longer while a "get" waits for its answer.
             end = time.monotonic() + 1.0 / rate
-            while time.monotonic() < end:
-                for answered, values in connection.receive(max(0.0, end - time.monotonic())):
-                    if values[:1] == ["set"] and answered in pending:
-                        del pending[answered]
-                        counts["answered"] += 1
-                        last_answer = time.time()
-            for address, sent in list(pending.items()):
-                if time.monotonic() - sent > ANSWER_TIMEOUT_S:
-                    del pending[address]
-                    counts["unanswered"] += 1
+            while not stopping():
+                until = max(end, questions.deadline()) if questions.waiting() else end
+                now = time.monotonic()
+                if now >= until:
+                    questions.expire(now)
+                    break
+                for address, name in updates_in(connection.receive(until - now)):
+                    questions.update(address, name, time.monotonic())
         except (OSError, ConnectionError):
             if connection is not None:
                 connection.close()
             connection = None
             time.sleep(0.5)
     write_status(connection is not None)
+    if connection is not None:
+        connection.close()
 
 
 def probe(pid):
-    """One "get" on a new connection; 0 when answered within the time-out."""
+    """On a new connection, "info" and "get" for one address; 0 once a value has come for every
+    parameter the description names. Nothing else talks to the application by then, so the values
+    are the answer."""
     connection = connect(pid, random.getrandbits(63) | 1)
     if connection is None:
         print("no answer to the announce: the application is not reachable")
         return 1
+    address = "/input/analogue01"
+    described, answered = set(), set()
     try:
-        connection.send_osc("/input/analogue01", "get")
+        connection.send_osc(address, "info")
+        connection.send_osc(address, "get")
         deadline = time.monotonic() + ANSWER_TIMEOUT_S
         while time.monotonic() < deadline:
-            for address, values in connection.receive(0.2):
-                if address == "/input/analogue01" and values[:1] == ["set"]:
-                    return 0
+            messages = connection.receive(max(0.0, deadline - time.monotonic()))
+            described.update(v[1] for a, v in messages if a == address and v[:1] == ["info"] and len(v) >= 6)
+            answered.update(name for a, name in updates_in(messages) if a == address)
+            if described and described <= answered:
+                return 0
     except (OSError, ConnectionError) as error:
         print("connection lost: %s" % error)
         return 1
     finally:
         connection.close()
-    print("a \"get\" went unanswered for %.0f s" % ANSWER_TIMEOUT_S)
+    print("a \"get\" went unanswered for %g s (described: %s; values come: %s)"
+          % (ANSWER_TIMEOUT_S, ", ".join(sorted(described)) or "none", ", ".join(sorted(answered)) or "none"))
     return 1
 
 
 def main(arguments):
     if len(arguments) >= 3 and arguments[0] == "traffic":
-        traffic(int(arguments[1]), arguments[2], float(arguments[3]) if len(arguments) > 3 else 4.0)
+        stop = []
+        signal.signal(signal.SIGTERM, lambda *_: stop.append(1))
+        traffic(int(arguments[1]), arguments[2], float(arguments[3]) if len(arguments) > 3 else 4.0,
+                lambda: bool(stop))
         return 0
     if len(arguments) == 2 and arguments[0] == "probe":
         return probe(int(arguments[1]))

@@ -53,6 +53,10 @@ set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRO
 # benchmarks; this one reuses the program built above and costs about a minute and a half.
 add_test(NAME soak.smoke COMMAND bash ${CMAKE_SOURCE_DIR}/bench/soak.sh --app $<TARGET_FILE:zel_app> 1)
 set_tests_properties(soak.smoke PROPERTIES LABELS soak TIMEOUT 600 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+# What the soak's controller counts as the answer to "get", alone and against a stand-in application
+# on loopback that echoes every "set" and answers "get" fully, partly or not at all.
+add_test(NAME soak.client COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/bench/soak_client_test.py)
+set_tests_properties(soak.client PROPERTIES LABELS soak TIMEOUT 120)
 
 # The launch-agent template as installed, where the writer looks for it.
 add_test(NAME update.launch-agent-template
