@@ -13,8 +13,9 @@
 # Ctrl+S and loaded with Ctrl+O (keys sent with xdotool), or the interface is unplugged and
 # plugged in again (SIGUSR1). Each minute it prints the resident memory, its peak and the CPU share
 # since the line before; at the end the memory growth, whether the program still answers, whether
-# its state file parses, and every sanitizer report. Exits 1 when the program died, stopped
-# answering OSC, lost its state file or a sanitizer reported something.
+# its state file parses, and every sanitizer report. Exits 1 when the program died, answered no
+# "get" in a minute, left a "get" unanswered, stopped answering OSC, lost its state file or a
+# sanitizer reported something.
 #
 # A benchmark, not a test: CPU figures depend on what else the machine runs.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
@@ -206,6 +207,7 @@ run_soak() {
 
     printf "\n%-7s %10s %10s %7s  %s\n" minute "RSS kB" "HWM kB" "CPU %" "events"
     local start=$SECONDS minute rss hwm ticks last_ticks last_time now events answered_before=0 answered
+    local unanswered_before=0 unanswered
     local rss_at_5="" rss_first=""
     last_ticks="$(process_ticks "$pid")"
     last_time="$(now_ms)"
@@ -242,9 +244,14 @@ run_soak() {
         now="$(now_ms)"
         [ -n "$rss_first" ] || rss_first="$rss"
         [ "$minute" -ne 5 ] || rss_at_5="$rss"
+        # A "get" counts as answered once every parameter of its address has come back after it.
         answered="$(osc_status answered)"
-        [ "${answered:-0}" -gt "$answered_before" ] || fail "no OSC answer in minute $minute"
+        [ "${answered:-0}" -gt "$answered_before" ] || fail "no OSC \"get\" answered in minute $minute"
         answered_before="${answered:-0}"
+        unanswered="$(osc_status unanswered)"
+        [ "${unanswered:-0}" -le "$unanswered_before" ] ||
+            fail "$((unanswered - unanswered_before)) OSC \"get\"s unanswered in minute $minute"
+        unanswered_before="${unanswered:-0}"
         [ -s "$state" ] || fail "no state file in minute $minute"
         printf "%-7s %10s %10s %7s  %s\n" "$minute" "$rss" "$hwm" \
             "$(awk -v t=$((ticks - last_ticks)) -v hz="$ticks_per_s" -v ms=$((now - last_time)) \
@@ -268,11 +275,20 @@ run_soak() {
         echo "(AddressSanitizer build: resident memory includes its quarantine of freed blocks, which comes and goes)"
     fi
 
+    local client_status=0
     kill -TERM "$client_pid" 2>/dev/null || true
-    wait "$client_pid" 2>/dev/null || true
+    wait "$client_pid" 2>/dev/null || client_status=$?
+    if [ "$client_status" -ne 0 ]; then
+        fail "the OSC controller ended with status $client_status"
+        tail -n 20 "$work/client.out"
+    fi
     echo "Preset pages opened again after keys that came too early: $preset_retries"
-    echo "OSC: $(osc_status sent) sent, $(osc_status answered) \"get\"s answered," \
-        "$(osc_status unanswered) unanswered, $(osc_status connections) connections"
+    echo "OSC: $(osc_status sent) sent, $(osc_status answered) of $(osc_status asked) \"get\"s answered" \
+        "(the slowest in $(osc_status longest_answer_ms) ms), $(osc_status unanswered) unanswered," \
+        "$(osc_status connections) connections"
+    unanswered="$(osc_status unanswered)"
+    [ "${unanswered:-0}" -le "$unanswered_before" ] ||
+        fail "$((unanswered - unanswered_before)) OSC \"get\"s unanswered after minute $end_minute"
     if alive; then
         if "$python" "$client" probe "$pid"; then
             answering=yes
