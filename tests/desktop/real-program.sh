@@ -158,12 +158,12 @@ menu_follows_pointer_to() { # menu window, index
 }
 
 # A click on an item of an open popup menu, as the framework's menu takes one: it reads the pointer
-# and the buttons at each of its mouse events and on a timer, and chooses the item under the pointer
-# at a release that follows a press it has seen held, once it is a quarter second old. First the
-# menu must be seen following the pointer: an item that is not greyed lights up under it; for a
+# and the buttons at each mouse event and on a timer, and at a release that follows a press it has
+# seen it chooses the item under the pointer, though not in its first quarter second. So the menu
+# must first be seen following the pointer: an item that is not greyed lights up under it; for a
 # greyed one, which never does, the first clear item lights up and then goes dark once the pointer
-# has moved on to the greyed one. The press and the release follow once the menu is a quarter second
-# old, both with the pointer on the item's text. False, with the step that failed named, when the
+# has moved on to the greyed one. Then, once the menu is a quarter second old, come the press and
+# the release, both with the pointer on the item's text. False, with the failed step named, when the
 # click cannot have landed on the item.
 choose_menu_item() { # menu window, index from 0 (separators not counted)
     local menu="$1" index="$2" shown guide
