@@ -10,7 +10,18 @@ namespace desktoptest
 namespace
 {
 
-using NotificationAreaTest = DesktopFixture;
+class NotificationAreaTest : public DesktopFixture
+{
+protected:
+    /** A real click on the icon, where the area shows it, opens the menu. */
+    void expectTheMenuOnAClick()
+    {
+        ASSERT_TRUE(clickOnIcon());
+        ASSERT_TRUE(waitFor([&] { return icon().getNumMenusShown() == 1; }));
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
+    }
+};
 
 /** The icon fills the window the notification area took in: one on the visual the area names (the
     screen's default when it names none), in no frame of the window manager's, in a slot of at least
@@ -89,7 +100,8 @@ juce::Image snapshotAround(const DesktopDisplay& display, const ScreenRect& slot
     return image;
 }
 
-class NotificationAreaIconTest : public DesktopFixture, public ::testing::WithParamInterface<std::string>
+class NotificationAreaIconTest : public NotificationAreaTest,
+                                 public ::testing::WithParamInterface<std::string>
 {
 };
 
@@ -109,10 +121,7 @@ TEST_P(NotificationAreaIconTest, TheIconDocksOnTheAreasVisualOverItsBackgroundAn
     ASSERT_EQ(beside.size(), 1u);
     EXPECT_EQ(corner[0], beside[0]);
 
-    ASSERT_TRUE(clickOnIcon());
-    ASSERT_TRUE(waitFor([&] { return icon().getNumMenusShown() == 1; }));
-    juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
+    expectTheMenuOnAClick();
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest, ::testing::Values("trayer", "tint2"),
@@ -131,7 +140,7 @@ void PrintTo(const AreaLoss& c, std::ostream* os)
     *os << c.area << (c.takenOver ? " taken over" : " killed");
 }
 
-class NotificationAreaLossTest : public DesktopFixture, public ::testing::WithParamInterface<AreaLoss>
+class NotificationAreaLossTest : public NotificationAreaTest, public ::testing::WithParamInterface<AreaLoss>
 {
 };
 
@@ -159,11 +168,14 @@ TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionN
     expectInTheNotificationArea(display, icon(), dockedWindow(), loss.takenOver ? "icewm" : loss.area);
     EXPECT_FALSE(icon().isWaitingForEvents());
 
-    ASSERT_TRUE(clickOnIcon());
-    ASSERT_TRUE(waitFor([&] { return icon().getNumMenusShown() == 1; }));
-    juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
+    expectTheMenuOnAClick();
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
+                         ::testing::Values(AreaLoss{"trayer", false}, AreaLoss{"trayer", true},
+                                           AreaLoss{"tint2", false}, AreaLoss{"tint2", true}),
+                         [](const auto& info)
+                         { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
 
 TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTheNext)
 {
@@ -184,12 +196,6 @@ TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTh
     expectInTheNotificationArea(display, icon(), dockedWindow(), "trayer");
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
-                         ::testing::Values(AreaLoss{"trayer", false}, AreaLoss{"trayer", true},
-                                           AreaLoss{"tint2", false}, AreaLoss{"tint2", true}),
-                         [](const auto& info)
-                         { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
-
 struct NamedVisual
 {
     const char* name;
@@ -201,7 +207,7 @@ void PrintTo(const NamedVisual& c, std::ostream* os)
     *os << c.name;
 }
 
-class IconWindowVisualTest : public DesktopFixture, public ::testing::WithParamInterface<NamedVisual>
+class IconWindowVisualTest : public NotificationAreaTest, public ::testing::WithParamInterface<NamedVisual>
 {
 };
 
@@ -230,10 +236,7 @@ TEST_P(IconWindowVisualTest, TheIconWindowIsOnTheVisualTheAreaNamesThoughTheFram
             }));
     }
 
-    ASSERT_TRUE(clickOnIcon());
-    ASSERT_TRUE(waitFor([&] { return icon().getNumMenusShown() == 1; }));
-    juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
+    expectTheMenuOnAClick();
 }
 
 INSTANTIATE_TEST_SUITE_P(Visuals, IconWindowVisualTest,
