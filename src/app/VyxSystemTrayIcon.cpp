@@ -10,6 +10,17 @@ namespace
 /** The icon's window is override-redirect: no window manager ever frames it. */
 constexpr int windowStyle = juce::ComponentPeer::windowIsTemporary;
 
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.isValid() != b.isValid())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
 std::unique_ptr<AccessibilityModelAnnouncer> makeAnnouncer(QuorvelInterface* quorvelInterface)
 {
     return std::make_unique<AccessibilityModelAnnouncer>(quorvelInterface);
@@ -25,22 +36,23 @@ VyxSystemTrayIcon::AnnouncerFactory& announcerFactory()
 VyxSystemTrayIcon::VyxSystemTrayIcon() : iconImage(createIconImage(iconSize))
 {
     setIconTooltip("ZEL");
+    // The framework puts every icon on the desktop as it is made, as a window the window manager
+    // takes; it is made again inside the icon window once there is a notification area.
+    removeFromDesktop();
     auto& platform = quorvel::ShellPlatform::get();
     // Following the notification area before looking for one, so that one appearing in between
     // is not missed.
     dock = platform.createSystemTrayDock(*this);
     if (platform.isSystemTrayAvailable())
         requestDock();
-    else
-        // The framework puts every icon on the desktop as it is made, as a window the window manager
-        // takes; without a notification area it would be a bare window there.
-        removeFromDesktop();
 
     queue(Event::applyDockIconVisibility);
 }
 
 VyxSystemTrayIcon::~VyxSystemTrayIcon()
 {
+    // Out of the icon window before it goes, which would take the icon's window along.
+    removeFromDesktop();
     dock.reset();
     stopTimer();
     destroyModelAnnouncer();
@@ -136,17 +148,49 @@ void VyxSystemTrayIcon::mouseDoubleClick(const juce::MouseEvent&)
 
 void VyxSystemTrayIcon::paint(juce::Graphics& g)
 {
+    // A window without alpha shows the area's background only where the icon draws it.
+    if (isOpaque())
+    {
+        g.fillAll(juce::Colour(groundColour));
+        if (areaBackground.isValid())
+            g.drawImageAt(areaBackground, 0, 0);
+    }
     g.drawImageWithin(iconImage, 0, 0, getWidth(), getHeight(),
                       juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 }
 
 void VyxSystemTrayIcon::notificationAreaAppeared()
 {
-    if (!embedded)
-        requestDock();
+    requestDock();
 }
 
 void VyxSystemTrayIcon::iconWindowEmbedded(bool isEmbedded)
+{
+    setEmbedded(isEmbedded);
+}
+
+void VyxSystemTrayIcon::iconWindowResized(int width, int height)
+{
+    setBounds(0, 0, width, height);
+}
+
+void VyxSystemTrayIcon::areaBackgroundRead(const juce::Image& background)
+{
+    if (samePixels(background, areaBackground))
+        return;
+    areaBackground = background;
+    repaint();
+}
+
+void VyxSystemTrayIcon::iconWindowDestroyed()
+{
+    setEmbedded(false);
+    // The framework's window went with the icon window; the next area gets a new one.
+    removeFromDesktop();
+    areaBackground = {};
+}
+
+void VyxSystemTrayIcon::setEmbedded(bool isEmbedded)
 {
     embedded = isEmbedded;
     // Shown inside the area; let go, the window would otherwise stay on the desktop on its own.
@@ -157,13 +201,21 @@ void VyxSystemTrayIcon::requestDock()
 {
     if (dock == nullptr)
         return;
-    // A window the window manager cannot take: shown before the area has it, or handed back to the
-    // desktop by an area that goes, it would otherwise become a bare window in a frame of its own.
-    if (auto* peer = getPeer(); peer == nullptr || (peer->getStyleFlags() & windowStyle) != windowStyle)
-        addToDesktop(windowStyle);
-    setSize(iconSize, iconSize);
-    if (auto* peer = getPeer())
-        dock->requestDock(peer->getNativeHandle(), iconSize, iconSize);
+    if (!dock->hasIconWindowForArea())
+    {
+        // The icon's window leaves the old icon window before the dock replaces that. The framework
+        // picks its window's visual as it makes it: with alpha only for a component that is not
+        // opaque, so that is settled first.
+        setEmbedded(false);
+        removeFromDesktop();
+        areaBackground = {};
+        if (!dock->createIconWindow(iconSize, iconSize))
+            return;
+        setOpaque(!dock->hasAlpha());
+        addToDesktop(windowStyle, dock->getIconWindow());
+        setBounds(0, 0, iconSize, iconSize);
+    }
+    dock->requestDock();
 }
 
 void VyxSystemTrayIcon::timerCallback()

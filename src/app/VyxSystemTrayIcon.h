@@ -16,9 +16,12 @@ class AccessibilityModelAnnouncer;
     accessibility announcer.
 
     The icon lives only in a notification area: without one there is no icon window, and
-    everything else works the same; an area that appears later, or comes back, gets the icon then.
-    Its window stays hidden until the area has taken it in. Its timer runs only while deferred
-    events wait. */
+    everything else works the same; an area that appears later, comes back, or takes over from
+    another gets the icon then. Its window sits inside the window the area takes in (made the way
+    the area asks), stays hidden until the area has taken that in, and is made anew when it has
+    gone with an area or another area asks for another kind of window. Where the area does not show
+    the window's alpha the icon draws itself over the area's background. Its timer runs only while
+    deferred events wait. */
 class VyxSystemTrayIcon : public juce::SystemTrayIconComponent,
                           private juce::Timer,
                           private quorvel::SystemTrayDockImplBase::Listener
@@ -37,6 +40,8 @@ public:
     static constexpr int eventIntervalMs = 50;
     /** The slot the icon asks of the notification area, in both directions. */
     static constexpr int iconSize = 22;
+    /** The ground of an icon without alpha until the area's background has been read. */
+    static constexpr juce::uint32 groundColour = 0xff303030;
 
     VyxSystemTrayIcon();
     ~VyxSystemTrayIcon() override;
@@ -89,13 +94,20 @@ private:
     void timerCallback() override;
     void notificationAreaAppeared() override;
     void iconWindowEmbedded(bool isEmbedded) override;
-    /** Hands the icon's window to the notification area there now, if any. */
+    void iconWindowResized(int width, int height) override;
+    void areaBackgroundRead(const juce::Image& background) override;
+    void iconWindowDestroyed() override;
+    /** Hands the icon to the notification area there now, if any, in a window made for it when
+        the icon window there is not. */
     void requestDock();
+    void setEmbedded(bool isEmbedded);
     void queue(Event event);
     void showMenuNow();
     void showDockIcon(bool visible);
 
     const juce::Image iconImage;
+    /** What the area shows behind the icon window, for a window without alpha. */
+    juce::Image areaBackground;
     std::unique_ptr<quorvel::SystemTrayDockImplBase> dock;
     bool embedded = false;
     bool dockIconVisible = true;

@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -66,6 +67,12 @@ std::vector<DesktopDisplay::Window> DesktopDisplay::ancestorsOf(Window window) c
     for (auto parent = parentOf(window); parent != 0 && parent != rootWindow; parent = parentOf(parent))
         ancestors.push_back(parent);
     return ancestors;
+}
+
+unsigned long DesktopDisplay::clientOf(Window window) const
+{
+    // The server hands each client a base and a mask for the ids of what it makes.
+    return isOpen() ? window & ~reinterpret_cast<_XDisplay*>(connection->display)->resource_mask : 0;
 }
 
 std::string DesktopDisplay::classOf(Window window) const
@@ -167,6 +174,78 @@ DesktopDisplay::Window DesktopDisplay::notificationAreaOwner() const
     return XGetSelectionOwner(connection->display, XInternAtom(connection->display, name.c_str(), False));
 }
 
+unsigned long DesktopDisplay::notificationAreaVisual() const
+{
+    const auto owner = notificationAreaOwner();
+    if (owner == 0)
+        return 0;
+    const Atom visual = XInternAtom(connection->display, "_NET_SYSTEM_TRAY_VISUAL", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long id = 0;
+    if (XGetWindowProperty(connection->display, owner, visual, 0, 1, False, XA_VISUALID, &type, &format,
+                           &items, &after, &data) == Success &&
+        format == 32 && items == 1)
+        id = *reinterpret_cast<unsigned long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return id;
+}
+
+unsigned long DesktopDisplay::defaultVisual() const
+{
+    return isOpen()
+               ? XVisualIDFromVisual(DefaultVisual(connection->display, DefaultScreen(connection->display)))
+               : 0;
+}
+
+unsigned long DesktopDisplay::visualOf(Window window) const
+{
+    XWindowAttributes attributes;
+    if (!isOpen() || window == 0 || XGetWindowAttributes(connection->display, window, &attributes) == 0)
+        return 0;
+    return XVisualIDFromVisual(attributes.visual);
+}
+
+std::vector<std::uint32_t> DesktopDisplay::capture(const ScreenRect& area) const
+{
+    std::vector<std::uint32_t> pixels;
+    auto* display = connection->display;
+    if (!isOpen() || area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0 ||
+        area.x + area.width > DisplayWidth(display, DefaultScreen(display)) ||
+        area.y + area.height > DisplayHeight(display, DefaultScreen(display)))
+        return pixels;
+    XImage* image = XGetImage(display, root(), area.x, area.y, static_cast<unsigned int>(area.width),
+                              static_cast<unsigned int>(area.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    // In the root window's visual, the screen's default.
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t
+    {
+        if (mask == 0)
+            return 0;
+        while ((mask & 1) == 0)
+        {
+            mask >>= 1;
+            pixel >>= 1;
+        }
+        return static_cast<std::uint32_t>((pixel & mask) * 255 / mask);
+    };
+    pixels.reserve(static_cast<size_t>(area.width * area.height));
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+        {
+            const auto pixel = XGetPixel(image, x, y);
+            pixels.push_back(0xff000000u | channel(pixel, visual->red_mask) << 16 |
+                             channel(pixel, visual->green_mask) << 8 | channel(pixel, visual->blue_mask));
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
 DesktopDisplay::Window DesktopDisplay::openWindow(const ScreenRect& bounds)
 {
     if (!isOpen())
@@ -186,6 +265,28 @@ DesktopDisplay::Window DesktopDisplay::openWindow(const ScreenRect& bounds)
     XMapRaised(display, window);
     XSync(display, False);
     return window;
+}
+
+void DesktopDisplay::movePointer(int x, int y)
+{
+    if (!isOpen())
+        return;
+    XTestFakeMotionEvent(connection->display, DefaultScreen(connection->display), x, y, CurrentTime);
+    XSync(connection->display, False);
+}
+
+DesktopDisplay::Window DesktopDisplay::windowUnderPointer() const
+{
+    if (!isOpen())
+        return 0;
+    ::Window window = root(), under = 0, rootWindow = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    while (
+        XQueryPointer(connection->display, window, &rootWindow, &under, &rootX, &rootY, &x, &y, &buttons) &&
+        under != 0)
+        window = under;
+    return window == root() ? 0 : window;
 }
 
 void DesktopDisplay::click(int x, int y)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -47,6 +48,8 @@ public:
     Window parentOf(Window window) const;
     /** The window's parent, its parent's parent and so on, up to the root window (not included). */
     std::vector<Window> ancestorsOf(Window window) const;
+    /** The client (X connection) that made the window, as the part its ids share. */
+    unsigned long clientOf(Window window) const;
     /** The class part of the window's WM_CLASS ("" without one). */
     std::string classOf(Window window) const;
     /** The root window's child that holds the window (its frame, when a window manager framed it). */
@@ -64,11 +67,26 @@ public:
 
     /** Who owns "_NET_SYSTEM_TRAY_S<screen>" (0: nobody). */
     Window notificationAreaOwner() const;
+    /** The visual the notification area names for its icons (_NET_SYSTEM_TRAY_VISUAL on the
+        owner); 0 when it names none. */
+    unsigned long notificationAreaVisual() const;
+    /** The screen's default visual. */
+    unsigned long defaultVisual() const;
+    /** The window's visual; 0 once it is gone. */
+    unsigned long visualOf(Window window) const;
+
+    /** What the screen shows in the rectangle, row by row, as opaque 0xAARRGGBB; empty when the
+        rectangle is not wholly on the screen. */
+    std::vector<std::uint32_t> capture(const ScreenRect& area) const;
 
     /** Another application's window: plain, managed by the window manager like any, shown and
         brought to the front. It goes with this connection. */
     Window openWindow(const ScreenRect& bounds);
 
+    /** Moves the pointer to the point. */
+    void movePointer(int x, int y);
+    /** The innermost window under the pointer (0: none). */
+    Window windowUnderPointer() const;
     /** A left click at the point. */
     void click(int x, int y);
     /** A key, with Control held when asked; the key goes where the keyboard focus is. */

@@ -86,16 +86,61 @@ protected:
             });
     }
 
-    /** The icon in the notification area, shown there, its start-up events handled. */
-    bool waitUntilDocked()
+    /** The notification area in place of the session's own; true once it holds the selection. */
+    static bool useNotificationArea(const std::string& name)
     {
-        return waitFor(
+        return DesktopSession::stopNotificationArea() && DesktopSession::startNotificationArea(name);
+    }
+
+    /** The window the notification area that holds the selection now has taken in, sitting right
+        in one of that area's windows: the icon's own window, or the one that holds it; 0 when
+        neither does. */
+    DesktopDisplay::Window dockedWindow()
+    {
+        const auto area = display.clientOf(display.notificationAreaOwner());
+        const auto own = nativeWindowOf(icon());
+        for (auto window : {own, display.parentOf(own)})
+        {
+            const auto parent = display.parentOf(window);
+            if (window != 0 && parent != 0 && parent != display.root() && display.clientOf(parent) == area)
+                return window;
+        }
+        return 0;
+    }
+
+    /** Whether the icon is shown in the notification area that holds the selection now. */
+    bool isInTheNotificationArea()
+    {
+        return icon().isDocked() && display.notificationAreaOwner() != 0 &&
+               display.isViewable(nativeWindowOf(icon())) && dockedWindow() != 0;
+    }
+
+    /** A real click on the icon where the area shows it now (an area may still be placing it);
+        false when the pointer never got over it. */
+    bool clickOnIcon()
+    {
+        const auto handle = nativeWindowOf(icon());
+        ScreenRect slot;
+        const bool over = waitFor(
             [&]
             {
-                const auto handle = nativeWindowOf(icon());
-                return icon().isDocked() && display.isViewable(handle) &&
-                       display.parentOf(handle) != display.root() && !icon().isWaitingForEvents();
+                const auto bounds = display.boundsOf(handle);
+                if (!bounds)
+                    return false;
+                slot = *bounds;
+                display.movePointer(slot.x + slot.width / 2, slot.y + slot.height / 2);
+                return display.windowUnderPointer() == handle;
             });
+        if (over)
+            display.click(slot.x + slot.width / 2, slot.y + slot.height / 2);
+        return over;
+    }
+
+    /** The icon in the notification area that holds the selection now, shown there, its start-up
+        events handled. */
+    bool waitUntilDocked()
+    {
+        return waitFor([&] { return isInTheNotificationArea() && !icon().isWaitingForEvents(); });
     }
 
     zeltest::TemporaryConfigHome configHome;

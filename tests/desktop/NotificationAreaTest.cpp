@@ -1,37 +1,51 @@
+#include <algorithm>
 #include <iostream>
 
 #include "DesktopFixture.h"
+#include "ScriptedNotificationArea.h"
+#include "support/Snapshot.h"
 
 namespace desktoptest
 {
 namespace
 {
 
-using NotificationAreaTest = DesktopFixture;
+class NotificationAreaTest : public DesktopFixture
+{
+protected:
+    /** A real click on the icon, where the area shows it, opens the menu. */
+    void expectTheMenuOnAClick()
+    {
+        ASSERT_TRUE(clickOnIcon());
+        ASSERT_TRUE(waitFor([&] { return icon().getNumMenusShown() == 1; }));
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
+    }
+};
 
-/** The icon sits inside the notification area's own window, never in a frame of the window
-    manager's, and the area settles on a slot of at least the size the icon asked for. */
-void expectInTheNotificationArea(const DesktopDisplay& display, const VyxSystemTrayIcon& icon)
+/** The icon fills the window the notification area took in: one on the visual the area names (the
+    screen's default when it names none), in no frame of the window manager's, in a slot of at least
+    the size the icon asked for. Returns the slot. */
+ScreenRect expectInTheNotificationArea(const DesktopDisplay& display, const VyxSystemTrayIcon& icon,
+                                       DesktopDisplay::Window iconWindow, const std::string& area)
 {
     const auto handle = nativeWindowOf(icon);
-    bool insideTrayer = false;
-    for (auto ancestor : display.ancestorsOf(handle))
-        insideTrayer = insideTrayer || display.classOf(ancestor) == "trayer";
-    EXPECT_TRUE(insideTrayer);
+    const auto named = display.notificationAreaVisual();
+    EXPECT_EQ(display.visualOf(iconWindow), named != 0 ? named : display.defaultVisual()) << "in " << area;
     EXPECT_FALSE(display.isFramed(handle));
+    EXPECT_FALSE(display.isFramed(iconWindow));
 
-    // The framework's first paint of a window writes its size hints afresh, and the area shrinks
-    // the slot until the icon has asked again.
-    auto slot = display.boundsOf(handle);
+    std::optional<ScreenRect> slot;
     EXPECT_TRUE(waitFor(
         [&]
         {
-            slot = display.boundsOf(handle);
+            slot = display.boundsOf(iconWindow);
             return slot && slot->width >= VyxSystemTrayIcon::iconSize &&
-                   slot->height >= VyxSystemTrayIcon::iconSize;
-        }));
-    ASSERT_TRUE(slot.has_value());
-    std::cout << "[ figure   ] icon slot in trayer: " << *slot << std::endl;
+                   slot->height >= VyxSystemTrayIcon::iconSize && display.boundsOf(handle) == slot;
+        }))
+        << "in " << area;
+    std::cout << "[ figure   ] icon slot in " << area << ": " << slot.value_or(ScreenRect{}) << std::endl;
+    return slot.value_or(ScreenRect{});
 }
 
 TEST_F(NotificationAreaTest, TheIconDocksAtItsSizeWithoutACloseRequest)
@@ -39,7 +53,7 @@ TEST_F(NotificationAreaTest, TheIconDocksAtItsSizeWithoutACloseRequest)
     // The framework's own assertion for a close request nobody handles fails the fixture.
     start();
     ASSERT_TRUE(waitUntilDocked());
-    expectInTheNotificationArea(display, icon());
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "trayer");
 }
 
 TEST_F(NotificationAreaTest, ANotificationAreaStartedLaterGetsTheIconAndOneThatGoesTakesItAlong)
@@ -52,7 +66,7 @@ TEST_F(NotificationAreaTest, ANotificationAreaStartedLaterGetsTheIconAndOneThatG
 
     ASSERT_TRUE(DesktopSession::startNotificationArea());
     ASSERT_TRUE(waitUntilDocked());
-    expectInTheNotificationArea(display, icon());
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "trayer");
     // Nothing ticks while the icon waits or sits.
     EXPECT_FALSE(icon().isWaitingForEvents());
 
@@ -63,8 +77,171 @@ TEST_F(NotificationAreaTest, ANotificationAreaStartedLaterGetsTheIconAndOneThatG
 
     ASSERT_TRUE(DesktopSession::startNotificationArea());
     ASSERT_TRUE(waitUntilDocked());
-    expectInTheNotificationArea(display, icon());
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "trayer");
 }
+
+/** What the screen shows around the slot, enlarged for a look by eye, written as a snapshot. */
+juce::Image snapshotAround(const DesktopDisplay& display, const ScreenRect& slot, const std::string& name)
+{
+    constexpr int margin = 6, scale = 4;
+    const auto screen = display.boundsOf(display.root()).value_or(ScreenRect{});
+    const int left = std::max(0, slot.x - margin), top = std::max(0, slot.y - margin);
+    const ScreenRect around{left, top, std::min(screen.width, slot.x + slot.width + margin) - left,
+                            std::min(screen.height, slot.y + slot.height + margin) - top};
+    const auto pixels = display.capture(around);
+    juce::Image image(juce::Image::RGB, std::max(1, around.width), std::max(1, around.height), true);
+    if (pixels.size() == static_cast<size_t>(around.width * around.height))
+        for (int y = 0; y < around.height; ++y)
+            for (int x = 0; x < around.width; ++x)
+                image.setPixelAt(x, y, juce::Colour(pixels[static_cast<size_t>(y * around.width + x)]));
+    zeltest::writeSnapshot(image.rescaled(image.getWidth() * scale, image.getHeight() * scale,
+                                          juce::Graphics::lowResamplingQuality),
+                           "desktop-tray-icon-" + name);
+    return image;
+}
+
+class NotificationAreaIconTest : public NotificationAreaTest,
+                                 public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(NotificationAreaIconTest, TheIconDocksOnTheAreasVisualOverItsBackgroundAndAClickShowsTheMenu)
+{
+    const auto area = GetParam();
+    ASSERT_TRUE(useNotificationArea(area));
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto slot = expectInTheNotificationArea(display, icon(), dockedWindow(), area);
+    snapshotAround(display, slot, area);
+    // The glyph leaves the slot's corners empty: the area's own background shows there, as beside
+    // the slot, not a ground of the icon's.
+    const auto corner = display.capture({slot.x, slot.y, 1, 1});
+    const auto beside = display.capture({slot.x + slot.width + 2, slot.y + slot.height / 2, 1, 1});
+    ASSERT_EQ(corner.size(), 1u);
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(corner[0], beside[0]);
+
+    expectTheMenuOnAClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest, ::testing::Values("trayer", "tint2"),
+                         [](const auto& info) { return info.param; });
+
+struct AreaLoss
+{
+    std::string area;
+    /** A second area takes the selection over while the first keeps running; otherwise the first
+        is killed and started again. */
+    bool takenOver;
+};
+
+void PrintTo(const AreaLoss& c, std::ostream* os)
+{
+    *os << c.area << (c.takenOver ? " taken over" : " killed");
+}
+
+class NotificationAreaLossTest : public NotificationAreaTest, public ::testing::WithParamInterface<AreaLoss>
+{
+};
+
+TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionNow)
+{
+    const auto& loss = GetParam();
+    ASSERT_TRUE(useNotificationArea(loss.area));
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto firstArea = display.clientOf(display.notificationAreaOwner());
+
+    if (loss.takenOver)
+        ASSERT_TRUE(DesktopSession::takeOverNotificationArea());
+    else
+    {
+        const auto handle = nativeWindowOf(icon());
+        ASSERT_TRUE(DesktopSession::killNotificationArea());
+        // Gone with the area, or given back to the desktop: off the screen either way.
+        ASSERT_TRUE(waitFor([&] { return !icon().isDocked() && !display.isViewable(handle); }));
+        ASSERT_TRUE(DesktopSession::startNotificationArea(loss.area));
+    }
+    ASSERT_TRUE(waitUntilDocked());
+    if (loss.takenOver)
+        EXPECT_NE(display.clientOf(display.notificationAreaOwner()), firstArea);
+    expectInTheNotificationArea(display, icon(), dockedWindow(), loss.takenOver ? "icewm" : loss.area);
+    EXPECT_FALSE(icon().isWaitingForEvents());
+
+    expectTheMenuOnAClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
+                         ::testing::Values(AreaLoss{"trayer", false}, AreaLoss{"trayer", true},
+                                           AreaLoss{"tint2", false}, AreaLoss{"tint2", true}),
+                         [](const auto& info)
+                         { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
+
+TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTheNext)
+{
+    // One that had no save set: its end destroys the window it held.
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    auto area = std::make_unique<ScriptedNotificationArea>(display.defaultVisual(), 0xff3c6e9a);
+    ASSERT_TRUE(area->ownsSelection());
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+
+    area.reset();
+    ASSERT_TRUE(waitFor([&] { return !icon().isDocked(); }));
+    EXPECT_EQ(icon().getPeer(), nullptr);
+    EXPECT_FALSE(icon().isWaitingForEvents());
+
+    ASSERT_TRUE(DesktopSession::startNotificationArea("trayer"));
+    ASSERT_TRUE(waitUntilDocked());
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "trayer");
+}
+
+struct NamedVisual
+{
+    const char* name;
+    int depth;
+};
+
+void PrintTo(const NamedVisual& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IconWindowVisualTest : public NotificationAreaTest, public ::testing::WithParamInterface<NamedVisual>
+{
+};
+
+TEST_P(IconWindowVisualTest, TheIconWindowIsOnTheVisualTheAreaNamesThoughTheFrameworkWouldPickAnother)
+{
+    const auto visual = ScriptedNotificationArea::lastTrueColourVisual(GetParam().depth);
+    ASSERT_NE(visual, 0u);
+    ASSERT_NE(visual, display.defaultVisual());
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    constexpr std::uint32_t background = 0xff3c6e9a;
+    ScriptedNotificationArea area(visual, background);
+    ASSERT_TRUE(area.ownsSelection());
+
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    EXPECT_EQ(display.visualOf(dockedWindow()), visual);
+    const bool alpha = GetParam().depth == 32;
+    EXPECT_EQ(icon().isOpaque(), !alpha);
+    if (!alpha)
+    {
+        // Drawn over the area's background, read back from the window it sits in.
+        const auto slot = *display.boundsOf(dockedWindow());
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return display.capture({slot.x, slot.y, 1, 1}) == std::vector{background};
+            }));
+    }
+
+    expectTheMenuOnAClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Visuals, IconWindowVisualTest,
+                         ::testing::Values(NamedVisual{"withoutAlpha", 24}, NamedVisual{"withAlpha", 32}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TrayClickCase
 {

@@ -2,6 +2,7 @@
 #include "ui/controls/AccessibilityModelAnnouncer.h"
 
 #include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "support/Snapshot.h"
 
 namespace shelltest
@@ -110,14 +111,14 @@ TEST_F(SystemTrayIconTest, ANotificationAreaThatAppearsLaterGetsTheIconAtItsSize
     auto* area = platform.getSystemTrayDock();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(icon.getPeer(), nullptr);
-    EXPECT_TRUE(area->requests.isEmpty());
+    EXPECT_TRUE(area->windows.isEmpty());
 
     area->appear();
     ASSERT_NE(icon.getPeer(), nullptr);
-    EXPECT_EQ(area->requests, juce::StringArray("22x22"));
-    EXPECT_EQ(area->lastWindow, icon.getPeer()->getNativeHandle());
-    EXPECT_EQ(icon.getBounds().getWidth(), VyxSystemTrayIcon::iconSize);
-    EXPECT_EQ(icon.getBounds().getHeight(), VyxSystemTrayIcon::iconSize);
+    EXPECT_EQ(area->windows, juce::StringArray("22x22"));
+    EXPECT_EQ(area->requests, 1);
+    EXPECT_EQ(icon.getBounds(),
+              juce::Rectangle<int>(VyxSystemTrayIcon::iconSize, VyxSystemTrayIcon::iconSize));
     // Hidden until the area has taken it in: shown first, it would be the window manager's.
     EXPECT_FALSE(icon.isVisible());
     EXPECT_FALSE(icon.isDocked());
@@ -125,20 +126,134 @@ TEST_F(SystemTrayIconTest, ANotificationAreaThatAppearsLaterGetsTheIconAtItsSize
     area->embed(true);
     EXPECT_TRUE(icon.isVisible());
     EXPECT_TRUE(icon.isDocked());
-    area->appear();
-    EXPECT_EQ(area->requests.size(), 1) << "asked again while docked";
 
     // An area that goes lets the window go; it leaves the screen until the next area takes it.
     area->embed(false);
     EXPECT_FALSE(icon.isVisible());
     EXPECT_FALSE(icon.isDocked());
     area->appear();
-    EXPECT_EQ(area->requests.size(), 2);
+    EXPECT_EQ(area->requests, 2);
+    EXPECT_EQ(area->windows.size(), 1);
     area->embed(true);
     EXPECT_TRUE(icon.isDocked());
 
+    // Another area takes over from the one holding the icon: it is asked at once, for a window
+    // of its own, and the icon is hidden until that one has it.
+    area->takeOver(false);
+    EXPECT_EQ(area->requests, 3);
+    EXPECT_EQ(area->windows, juce::StringArray({"22x22", "22x22"}));
+    EXPECT_FALSE(icon.isVisible());
+    EXPECT_FALSE(icon.isDocked());
+    area->embed(true);
+    EXPECT_TRUE(icon.isDocked());
+
+    // The area gives the icon another slot; it fills it.
+    area->resize(24, 30);
+    EXPECT_EQ(icon.getBounds(), juce::Rectangle<int>(24, 30));
+
     // Nothing of this runs on a timer.
     EXPECT_FALSE(icon.isWaitingForEvents());
+}
+
+TEST_F(SystemTrayIconTest, AnAreaThatEndsWithTheIconWindowLeavesTheIconForTheNextArea)
+{
+    platform.systemTrayAvailable = true;
+    start();
+    auto& icon = settledIcon(windows());
+    auto* area = platform.getSystemTrayDock();
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(icon.getPeer(), nullptr);
+    area->embed(true);
+    ASSERT_TRUE(icon.isDocked());
+
+    // Its own window went with the icon window: nothing of it is left to show or click.
+    area->end();
+    EXPECT_FALSE(icon.isDocked());
+    EXPECT_FALSE(icon.isVisible());
+    EXPECT_EQ(icon.getPeer(), nullptr);
+
+    area->appear();
+    EXPECT_EQ(area->windows.size(), 2);
+    EXPECT_EQ(area->requests, 2);
+    ASSERT_NE(icon.getPeer(), nullptr);
+    EXPECT_FALSE(icon.isVisible());
+    area->embed(true);
+    EXPECT_TRUE(icon.isDocked());
+    EXPECT_FALSE(icon.isWaitingForEvents());
+}
+
+bool drawnWithAlpha(const juce::Component& icon)
+{
+    const auto* peer = icon.getPeer();
+    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsSemiTransparent) != 0;
+}
+
+TEST_F(SystemTrayIconTest, TheIconsWindowHasAlphaExactlyWhereTheAreaShowsIt)
+{
+    for (const bool alpha : {false, true})
+    {
+        SCOPED_TRACE(alpha ? "first area with alpha" : "first area without alpha");
+        start();
+        auto& icon = settledIcon(windows());
+        auto* area = platform.getSystemTrayDock();
+        ASSERT_NE(area, nullptr);
+
+        // The framework picks its window's visual as it makes the window, from the component.
+        area->alpha = alpha;
+        area->appear();
+        EXPECT_EQ(drawnWithAlpha(icon), alpha);
+        EXPECT_EQ(icon.isOpaque(), !alpha);
+        area->embed(true);
+        ASSERT_TRUE(icon.isDocked());
+
+        // An area that wants the other kind takes over: a new window of that kind, hidden until
+        // that area has it.
+        area->takeOver(!alpha);
+        EXPECT_EQ(area->windows.size(), 2);
+        EXPECT_EQ(area->windows[1].contains("alpha"), !alpha);
+        EXPECT_EQ(drawnWithAlpha(icon), !alpha);
+        EXPECT_EQ(icon.isOpaque(), alpha);
+        EXPECT_FALSE(icon.isDocked());
+        EXPECT_FALSE(icon.isVisible());
+        EXPECT_EQ(area->requests, 2);
+        host.windowManager.reset();
+    }
+}
+
+TEST_F(SystemTrayIconTest, WithoutAlphaTheIconDrawsItselfOverTheAreasBackground)
+{
+    platform.systemTrayAvailable = true;
+    start();
+    auto& icon = settledIcon(windows());
+    auto* area = platform.getSystemTrayDock();
+    ASSERT_NE(area, nullptr);
+    area->embed(true);
+    ASSERT_TRUE(icon.isOpaque());
+    const int middle = VyxSystemTrayIcon::iconSize / 2;
+
+    // Until the area's background has been read: a dark ground under the white glyph.
+    auto drawn = zeltest::writeSnapshot(icon, "shell-tray-icon-ground");
+    EXPECT_EQ(zeltest::pixelArgb(drawn, 0, 0), VyxSystemTrayIcon::groundColour);
+
+    juce::Image background(juce::Image::RGB, VyxSystemTrayIcon::iconSize, VyxSystemTrayIcon::iconSize, false);
+    background.clear(background.getBounds(), juce::Colour(0xff5080c0));
+    background.setPixelAt(VyxSystemTrayIcon::iconSize - 1, 0, juce::Colour(0xffc08050));
+    auto& repaints = zeltest::RepaintCounter::install(icon);
+    repaints.count = 0;
+    area->showBackground(background);
+    EXPECT_EQ(repaints.count, 1);
+    drawn = zeltest::writeSnapshot(icon, "shell-tray-icon-on-area");
+    EXPECT_EQ(zeltest::pixelArgb(drawn, 0, 0), 0xff5080c0u);
+    EXPECT_EQ(zeltest::pixelArgb(drawn, VyxSystemTrayIcon::iconSize - 1, 0), 0xffc08050u);
+    int whitePixels = 0;
+    for (int x = 0; x < VyxSystemTrayIcon::iconSize; ++x)
+        whitePixels += zeltest::pixelArgb(drawn, x, middle) == 0xffffffffu ? 1 : 0;
+    EXPECT_GT(whitePixels, 0) << "no glyph over the background";
+
+    // The same background read again changes nothing on the screen.
+    juce::Image again(background.createCopy());
+    area->showBackground(again);
+    EXPECT_EQ(repaints.count, 1);
 }
 
 TEST_F(SystemTrayIconTest, TheDesktopAskingTheIconsWindowToCloseLeavesTheIconInPlace)

@@ -7,24 +7,36 @@
 namespace quorvel
 {
 
-/** The X notification area (the freedesktop.org tray protocol over XEmbed). A connection of its own
-    watches the root window for the MANAGER message a notification area sends when it takes the
-    "_NET_SYSTEM_TRAY_S<screen>" selection, and the icon window for being reparented into the area or
-    out of it; the message loop wakes for it only when such a message arrives. It also follows the
-    window's size hints: the framework writes them afresh, without a minimum size, whenever it
-    moves the window, and the area then shrinks the slot to a single pixel. */
+/** The X notification area (the System Tray Protocol over XEmbed). The icon window is a window of
+    its own connection, on the visual the area names in _NET_SYSTEM_TRAY_VISUAL (the screen's default
+    when it names none): an area builds the window that holds an icon on that visual and cannot
+    take one of another. The framework picks the visual of its own windows by itself, so the icon's
+    window goes inside this one.
+
+    The same connection watches the root window for the MANAGER message of an area that takes the
+    "_NET_SYSTEM_TRAY_S<screen>" selection, and the icon window for being taken in, shown, resized,
+    given back or destroyed; the message loop wakes for it only when such an event arrives. Each
+    area gets a window of its own: one that takes over from another that still runs gets a new
+    window at once, and the old one goes. A window without alpha reads the area's background behind
+    it (through a ParentRelative background) whenever the area shows or resizes it. */
 class LinuxSystemTrayDock : public SystemTrayDockImplBase
 {
 public:
     explicit LinuxSystemTrayDock(Listener& listener);
     ~LinuxSystemTrayDock() override;
 
-    bool requestDock(void* nativeWindowHandle, int width, int height) override;
+    bool hasIconWindowForArea() const override;
+    bool createIconWindow(int width, int height) override;
+    void* getIconWindow() const override;
+    bool hasAlpha() const override;
+    bool requestDock() override;
 
 private:
     struct Connection;
 
     void handleEvents();
+    void destroyIconWindow();
+    void readBackground();
 
     Listener& listener;
     std::unique_ptr<Connection> connection;

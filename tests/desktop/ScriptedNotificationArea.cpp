@@ -1,0 +1,192 @@
+// Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
+#include "ScriptedNotificationArea.h"
+
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace desktoptest
+{
+
+namespace
+{
+constexpr int slotSize = 24;
+
+/** The visual's pixel for an opaque colour. */
+unsigned long pixelFor(const XVisualInfo& info, std::uint32_t argb)
+{
+    auto place = [](std::uint32_t value, unsigned long mask)
+    {
+        if (mask == 0)
+            return 0ul;
+        int shift = 0;
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+        return ((static_cast<unsigned long>(value) * (mask >> shift) / 255) << shift) & mask;
+    };
+    const auto colours = place((argb >> 16) & 0xff, info.red_mask) |
+                         place((argb >> 8) & 0xff, info.green_mask) | place(argb & 0xff, info.blue_mask);
+    // Whatever the colours leave of a deeper pixel is alpha: opaque.
+    const auto rest = (info.depth >= 32 ? 0xffffffffUL : ((1UL << info.depth) - 1)) &
+                      ~(info.red_mask | info.green_mask | info.blue_mask);
+    return colours | rest;
+}
+} // namespace
+
+struct ScriptedNotificationArea::Connection
+{
+    Display* display = nullptr;
+    XVisualInfo visual{};
+    Colormap colormap = 0;
+    unsigned long background = 0;
+    Window owner = 0;
+    Window panel = 0;
+    Atom selection = 0;
+    Atom opcode = 0;
+    int slots = 0;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+
+    void takeIn(Window icon)
+    {
+        XSetWindowAttributes attributes{};
+        attributes.colormap = colormap;
+        attributes.border_pixel = 0;
+        attributes.background_pixel = background;
+        const auto slot =
+            XCreateWindow(display, panel, slots++ * slotSize, 0, slotSize, slotSize, 0, visual.depth,
+                          InputOutput, visual.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+        XMapWindow(display, slot);
+        XReparentWindow(display, icon, slot, 0, 0);
+        XResizeWindow(display, icon, slotSize, slotSize);
+        XMapWindow(display, icon);
+        XSync(display, False);
+    }
+
+    void run()
+    {
+        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
+        for (;;)
+        {
+            while (XPending(display) > 0)
+            {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == ClientMessage && event.xclient.message_type == opcode &&
+                    event.xclient.data.l[1] == 0)
+                    takeIn(static_cast<Window>(event.xclient.data.l[2]));
+            }
+            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0)
+                return;
+        }
+    }
+};
+
+ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::uint32_t backgroundArgb)
+    : connection(std::make_unique<Connection>())
+{
+    auto& c = *connection;
+    c.display = XOpenDisplay(nullptr);
+    if (c.display == nullptr || pipe(c.wake) != 0)
+        return;
+    const int screen = DefaultScreen(c.display);
+    const auto root = RootWindow(c.display, screen);
+
+    XVisualInfo wanted{};
+    wanted.visualid = visualId;
+    int count = 0;
+    if (auto* found = XGetVisualInfo(c.display, VisualIDMask, &wanted, &count))
+    {
+        c.visual = found[0];
+        XFree(found);
+    }
+    if (c.visual.visual == nullptr)
+        return;
+    c.colormap = XCreateColormap(c.display, root, c.visual.visual, AllocNone);
+    c.background = pixelFor(c.visual, backgroundArgb);
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.colormap = c.colormap;
+    attributes.border_pixel = 0;
+    attributes.background_pixel = c.background;
+    c.panel = XCreateWindow(c.display, root, 0, 0, slotSize * 4, slotSize, 0, c.visual.depth, InputOutput,
+                            c.visual.visual, CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel,
+                            &attributes);
+    XMapRaised(c.display, c.panel);
+    c.owner = XCreateSimpleWindow(c.display, root, -1, -1, 1, 1, 0, 0, 0);
+    const Atom visualProperty = XInternAtom(c.display, "_NET_SYSTEM_TRAY_VISUAL", False);
+    const auto named = static_cast<unsigned long>(visualId);
+    XChangeProperty(c.display, c.owner, visualProperty, XA_VISUALID, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&named), 1);
+    c.opcode = XInternAtom(c.display, "_NET_SYSTEM_TRAY_OPCODE", False);
+    c.selection = XInternAtom(c.display, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str(), False);
+    XSetSelectionOwner(c.display, c.selection, c.owner, CurrentTime);
+
+    XEvent manager{};
+    manager.xclient.type = ClientMessage;
+    manager.xclient.window = root;
+    manager.xclient.message_type = XInternAtom(c.display, "MANAGER", False);
+    manager.xclient.format = 32;
+    manager.xclient.data.l[0] = CurrentTime;
+    manager.xclient.data.l[1] = static_cast<long>(c.selection);
+    manager.xclient.data.l[2] = static_cast<long>(c.owner);
+    XSendEvent(c.display, root, False, StructureNotifyMask, &manager);
+    XSync(c.display, False);
+
+    c.thread = std::thread([&c] { c.run(); });
+}
+
+ScriptedNotificationArea::~ScriptedNotificationArea()
+{
+    auto& c = *connection;
+    if (c.thread.joinable())
+    {
+        const char stop = 0;
+        (void)!write(c.wake[1], &stop, 1);
+        c.thread.join();
+    }
+    for (int fd : c.wake)
+        if (fd >= 0)
+            close(fd);
+    // Its windows, and the icons inside them, go with the connection.
+    if (c.display != nullptr)
+        XCloseDisplay(c.display);
+}
+
+bool ScriptedNotificationArea::ownsSelection() const
+{
+    const auto& c = *connection;
+    return c.display != nullptr && c.owner != 0 && c.thread.joinable() &&
+           XGetSelectionOwner(c.display, c.selection) == c.owner;
+}
+
+unsigned long ScriptedNotificationArea::lastTrueColourVisual(int depth)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(display);
+    wanted.depth = depth;
+    wanted.c_class = TrueColor;
+    int count = 0;
+    unsigned long last = 0;
+    if (auto* found =
+            XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count))
+    {
+        if (count > 0)
+            last = found[count - 1].visualid;
+        XFree(found);
+    }
+    XCloseDisplay(display);
+    return last;
+}
+
+} // namespace desktoptest

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace desktoptest
+{
+
+/** A notification area of the test's own, where a real one could not be made to ask for what the
+    test needs: it takes the tray selection of the default screen, names a visual for its icons
+    (_NET_SYSTEM_TRAY_VISUAL), announces itself (MANAGER), and takes each window that asks to dock
+    into a window of that visual, filled with its background colour, in a panel at the top left of
+    the screen. A thread of its own, with a connection of its own, answers while it lives; it ends
+    without giving its icons back. Needs $DISPLAY. Xlib stays out of this header: its macros clash
+    with GoogleTest and JUCE. */
+class ScriptedNotificationArea
+{
+public:
+    ScriptedNotificationArea(unsigned long visual, std::uint32_t backgroundArgb);
+    ~ScriptedNotificationArea();
+
+    ScriptedNotificationArea(const ScriptedNotificationArea&) = delete;
+    ScriptedNotificationArea& operator=(const ScriptedNotificationArea&) = delete;
+
+    /** Whether it holds the selection (false without a display). */
+    bool ownsSelection() const;
+
+    /** The screen's last true-colour visual of this depth; 0 without one. The framework takes the
+        first one of a depth for its own windows, so an area naming this one names another. */
+    static unsigned long lastTrueColourVisual(int depth);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+};
+
+} // namespace desktoptest
