@@ -87,14 +87,28 @@ gtest_discover_tests(zel_tests_desktop
     PROPERTIES LABELS desktop TIMEOUT 600
     ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_APP=$<TARGET_FILE:zel_app>")
 
-# The real program on such a desktop, driven by X input: windows reopened where they were left,
-# quits from outside while a firmware transfer runs or a menu is down, and a firmware update with
-# the notification-area menu used under the update window.
-foreach(script window-geometry quit-paths update-flow)
+# The real program on such a desktop, driven by X input: quits from outside while a firmware
+# transfer runs or a menu is down, and a firmware update with the notification-area menu used under
+# the update window.
+foreach(script quit-paths update-flow)
     add_test(NAME desktop.${script}
         COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/${script}.sh
                 $<TARGET_FILE:zel_app>)
     set_tests_properties(desktop.${script} PROPERTIES
+        LABELS desktop TIMEOUT 900
+        ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+endforeach()
+
+# Product windows reopened where they were left, under each window manager, with none, and after one
+# was killed (its properties left on the root window). About 25 s each.
+foreach(wm openbox xfwm4 icewm none killed-wm)
+    if(wm STREQUAL "killed-wm")
+        set(session --wm openbox -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh $<TARGET_FILE:zel_app> killed-wm)
+    else()
+        set(session --wm ${wm} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh $<TARGET_FILE:zel_app>)
+    endif()
+    add_test(NAME desktop.window-geometry.${wm} COMMAND bash ${ZEL_DESKTOP_SESSION} ${session})
+    set_tests_properties(desktop.window-geometry.${wm} PROPERTIES
         LABELS desktop TIMEOUT 900
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 endforeach()

@@ -4,6 +4,7 @@
 #include "model/QuorvelInterface.h"
 #include "products/ProductDefinition.h"
 #include "ui/console/ClassicWindowContent.h"
+#include "ui/console/ConsoleContentBase.h"
 #include "ui/console/ModernWindowContent.h"
 
 namespace
@@ -183,10 +184,48 @@ void ConsoleWindow::currentPresetNameChanged(const juce::String& presetName)
     setName(presetName.isEmpty() ? productLineName : presetName + " - " + productLineName);
 }
 
+void ConsoleWindow::shownInPlace()
+{
+    placementAwaitsPaint = true;
+}
+
+void ConsoleWindow::paintOverChildren(juce::Graphics& g)
+{
+    StatefulDocumentWindow::paintOverChildren(g);
+    if (!placementAwaitsPaint || isContentFirstPaintPending())
+        return;
+    placementAwaitsPaint = false;
+    // The content's paint, just before, posted its fit: this runs after it.
+    juce::MessageManager::callAsync(
+        [safeThis = juce::Component::SafePointer<ConsoleWindow>(this)]
+        {
+            if (safeThis == nullptr)
+                return;
+            if (safeThis->isAnimatingResize())
+                safeThis->placementAwaitsAnimation = true;
+            else
+                safeThis->placementEnded();
+        });
+}
+
+bool ConsoleWindow::isContentFirstPaintPending() const
+{
+    // A content that is not showing is never painted, and fits nothing.
+    const auto* base = dynamic_cast<const ConsoleContentBase*>(content.get());
+    return base != nullptr && base->isShowing() && !base->getLocalBounds().isEmpty() &&
+           base->isFirstPaintPending();
+}
+
 void ConsoleWindow::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (!animator.isAnimating())
-        applyWidthLimits();
+    if (animator.isAnimating())
+        return;
+    applyWidthLimits();
+    if (placementAwaitsAnimation)
+    {
+        placementAwaitsAnimation = false;
+        placementEnded();
+    }
 }
 
 // The window manager's frame lies outside a native window's bounds here: only what the window

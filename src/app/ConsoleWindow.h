@@ -41,10 +41,18 @@ public:
     /** Whether a resize is being animated now. */
     bool isAnimatingResize() const { return animator.isAnimating(); }
 
+    void paintOverChildren(juce::Graphics& g) override;
+
     WindowContent* getWindowContent() const { return content.get(); }
+
+protected:
+    /** The content fits the window to itself after its first paint, animated: the window is placed
+        once that has ended. */
+    void shownInPlace() override;
 
 private:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    bool isContentFirstPaintPending() const;
     int getFrameWidth() const;
     void applyWidthLimits();
     /** The size clamped to the limits and to the user area of the window's display. */
@@ -58,6 +66,9 @@ private:
     int contentMaximumWidth = 200;
     const VyxTypes::GUI_STYLE guiStyle;
     const juce::String productLineName;
+    // Where the placement that ends with the content's first fit stands.
+    bool placementAwaitsPaint = false;
+    bool placementAwaitsAnimation = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ConsoleWindow)
 };

@@ -4,6 +4,8 @@
 
 void StatefulDocumentWindow::showInPlace()
 {
+    auto& platform = quorvel::ShellPlatform::get();
+    platform.keepContentPosition(*this);
     if (!isOnDesktop())
     {
         // An animation of its size may have made it visible already; on the desktop that would show
@@ -13,11 +15,43 @@ void StatefulDocumentWindow::showInPlace()
     }
     if (auto* peer = getPeer())
     {
-        auto& platform = quorvel::ShellPlatform::get();
         platform.hideFullscreenButton(peer->getNativeHandle());
-        platform.placeInsideFrame(
-            peer->getNativeHandle(),
-            juce::Desktop::getInstance().getDisplays().logicalToPhysical(getScreenPosition()));
+        if (!placed)
+            platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
     }
     setVisible(true);
+    if (!placed)
+        shownInPlace();
+}
+
+void StatefulDocumentWindow::placementEnded()
+{
+    placed = true;
+    reportBounds();
+}
+
+void StatefulDocumentWindow::moved()
+{
+    MenuBarWindow::moved();
+    reportBounds();
+}
+
+void StatefulDocumentWindow::resized()
+{
+    MenuBarWindow::resized();
+    reportBounds();
+}
+
+void StatefulDocumentWindow::reportBounds()
+{
+    auto* peer = getPeer();
+    if (!placed || peer == nullptr)
+        return;
+    const auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical(getScreenBounds());
+    // A native window the framework rebuilt has heard nothing yet.
+    if (bounds == reportedBounds && peer->getNativeHandle() == reportedWindow)
+        return;
+    reportedBounds = bounds;
+    reportedWindow = peer->getNativeHandle();
+    quorvel::ShellPlatform::get().reportPlacement(reportedWindow, bounds);
 }

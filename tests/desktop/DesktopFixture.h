@@ -62,27 +62,23 @@ protected:
     WindowManager& windows() { return *host.windowManager; }
     VyxSystemTrayIcon& icon() { return *windows().getSystemTrayIcon(); }
 
-    /** Shown, framed by the window manager and no longer moving: the window stood still for a
-        second (a console window fits its content once it has painted). */
+    /** Shown, framed by the window manager and in its place: a product window has ended its
+        placement (a console window has fitted its content), and the X server shows the window where
+        the window itself says it is (the window manager has carried out its last request). */
     bool waitUntilSettled(const juce::Component& window)
     {
-        constexpr juce::uint32 settleMs = 1000;
-        std::optional<ScreenRect> last;
-        auto lastChange = juce::Time::getMillisecondCounter();
+        const auto* product = dynamic_cast<const StatefulDocumentWindow*>(&window);
         return waitFor(
             [&]
             {
                 const auto handle = nativeWindowOf(window);
-                if (!display.isViewable(handle) || !display.isFramed(handle))
+                if (!display.isViewable(handle) || !display.isFramed(handle) ||
+                    (product != nullptr && !product->isPlaced()))
                     return false;
-                const auto bounds = display.boundsOf(handle);
-                const auto now = juce::Time::getMillisecondCounter();
-                if (bounds != last)
-                {
-                    last = bounds;
-                    lastChange = now;
-                }
-                return now - lastChange >= settleMs;
+                const auto bounds =
+                    juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
+                return display.boundsOf(handle) ==
+                       ScreenRect{bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
             });
     }
 

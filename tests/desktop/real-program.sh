@@ -62,20 +62,31 @@ geometry_of() {
 
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
-# Waits until a window with that title is shown, framed by the window manager and has stood still
-# for a second (a console window fits its content once it has painted); prints its id and geometry.
+# Where a product window says its content is, as WIDTHxHEIGHT+X+Y: its _ZEL_PLACED property, which
+# it writes empty before it shows and fills once its placement has ended (a console window has
+# fitted its content), then keeps current. "placing" while it is empty; nothing for a window that
+# does not report (a dialogue).
+placement_of() {
+    xprop -id "$1" _ZEL_PLACED 2>/dev/null | awk -F' = ' '/^_ZEL_PLACED\(INTEGER\) =/ {
+        if (split($2, v, ", ") == 4) print v[3] "x" v[4] "+" v[1] "+" v[2]; else print "placing" }'
+}
+
+# Waits until a window with that title is shown and in place; prints its id and geometry. A product
+# window is in place once it has reported the end of its placement and the X server shows it there
+# (the window manager has carried out the program's last request); any other window once the window
+# manager has framed it.
 settled_window() { # title
-    local end=$((SECONDS + deadline)) id="" last="" now="" still=0
+    local end=$((SECONDS + deadline)) id placement now
     while [ "$SECONDS" -lt "$end" ]; do
         id="$(window_of "$1")"
-        if [ -n "$id" ] && framed "$id"; then
+        if [ -n "$id" ]; then
+            placement="$(placement_of "$id")"
             now="$(geometry_of "$id")"
-            if [ -n "$now" ] && [ "$now" = "$last" ]; then
-                still=$((still + 1))
-                [ "$still" -ge 10 ] && { echo "$id $now"; return 0; }
-            else
-                still=0
-                last="$now"
+            if [ -z "$placement" ]; then
+                [ -n "$now" ] && framed "$id" && { echo "$id $now"; return 0; }
+            elif [ "$placement" = "$now" ]; then
+                echo "$id $now"
+                return 0
             fi
         fi
         sleep 0.1

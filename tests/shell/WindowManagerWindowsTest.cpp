@@ -105,9 +105,9 @@ TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
         ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
         auto* window = windows().getWindow(c.id);
         ASSERT_NE(window, nullptr);
-        // Placed inside the desktop's frame before it shows, its content on the saved corner.
-        EXPECT_EQ(platform.argumentsOf("placeInsideFrame").joinIntoString("|").toStdString(),
-                  (juce::String(saved.x) + " " + juce::String(saved.y) + " hidden").toStdString());
+        // At the saved corner before it has a native window: the desktop takes that as its content's.
+        EXPECT_EQ(platform.argumentsOf("keepContentPosition").joinIntoString("|").toStdString(),
+                  (juce::String(saved.x) + " " + juce::String(saved.y) + " off the desktop").toStdString());
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->getPosition(), saved);
 

@@ -58,9 +58,15 @@ bool LinuxShellPlatform::openDocument(const juce::File& document)
     return XdgOpen::launch(document.getFullPathName());
 }
 
-void LinuxShellPlatform::placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition)
+void LinuxShellPlatform::keepContentPosition(juce::Component& window)
 {
-    NativeWindowPlacement::placeInsideFrame(nativeWindowHandle, contentPosition.x, contentPosition.y);
+    NativeWindowPlacement::keepContentPosition(window);
+}
+
+void LinuxShellPlatform::reportPlacement(void* nativeWindowHandle,
+                                         std::optional<juce::Rectangle<int>> physicalBounds)
+{
+    NativeWindowPlacement::reportPlacement(nativeWindowHandle, physicalBounds);
 }
 
 bool LinuxShellPlatform::isWindowOnScreen(void* nativeWindowHandle)

@@ -14,7 +14,9 @@ public:
     void hideApplication() override;
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
-    void placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition) override;
+    void keepContentPosition(juce::Component& window) override;
+    void reportPlacement(void* nativeWindowHandle,
+                         std::optional<juce::Rectangle<int>> physicalBounds) override;
     bool isWindowOnScreen(void* nativeWindowHandle) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;

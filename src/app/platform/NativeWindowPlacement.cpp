@@ -2,10 +2,6 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
-
-#include <poll.h>
-
 #include "app/platform/NativeWindowPlacement.h"
 
 namespace quorvel
@@ -14,89 +10,147 @@ namespace quorvel
 namespace
 {
 
-/** Whether the running window manager says it answers _NET_REQUEST_FRAME_EXTENTS. */
-bool windowManagerTellsFrames(::Display* display, ::Window root)
+const juce::Identifier keepsContentPositionMark{"quorvelKeepsContentPosition"};
+
+// The framework's own entry points, which ours hand on to.
+juce::X11Symbols::XSetWMNormalHints frameworkSetNormalHints = nullptr;
+juce::X11Symbols::XMoveResizeWindow frameworkMoveResizeWindow = nullptr;
+
+/** The peer of a marked window; null for any other window. */
+juce::ComponentPeer* markedPeerFor(::Window window)
 {
-    const auto supported = juce::XWindowSystemUtilities::Atoms::getIfExists(display, "_NET_SUPPORTED");
-    const auto request =
-        juce::XWindowSystemUtilities::Atoms::getIfExists(display, "_NET_REQUEST_FRAME_EXTENTS");
-    if (supported == None || request == None)
-        return false;
-    juce::XWindowSystemUtilities::GetXProperty atoms(display, root, supported, 0, 1024, false, XA_ATOM);
-    if (!atoms.success || atoms.actualFormat != 32)
-        return false;
-    const auto* list = reinterpret_cast<const ::Atom*>(atoms.data);
-    return std::find(list, list + atoms.numItems, request) != list + atoms.numItems;
+    // Peers belong to the message thread, and the framework sizes its windows only there.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return nullptr;
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (auto* peer = juce::ComponentPeer::getPeer(i);
+            peer != nullptr && reinterpret_cast<::Window>(peer->getNativeHandle()) == window)
+            return NativeWindowPlacement::keepsContentPosition(peer->getComponent()) ? peer : nullptr;
+    return nullptr;
 }
 
-/** Asks for the frame on a connection of its own, so that waiting for the answer takes no event
-    away from the framework's; true once the window manager has set it on the window. */
-bool askFrame(::Window window)
+juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
 {
-    auto* x = juce::X11Symbols::getInstance();
-    auto* display = x->xOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
+}
 
-    const auto root = x->xDefaultRootWindow(display);
-    const auto extents = x->xInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    bool told = false;
-    if (windowManagerTellsFrames(display, root))
+// The framework writes the hints whole at each move and resize and at each change of limits,
+// without a gravity: the window manager would go back to NorthWest. Each write keeps ours.
+void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
+{
+    auto* peer = hints != nullptr ? markedPeerFor(window) : nullptr;
+    if (peer == nullptr)
     {
-        x->xSelectInput(display, window, PropertyChangeMask);
-        XEvent request = {};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = window;
-        request.xclient.message_type = x->xInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-        request.xclient.format = 32;
-        x->xSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-        x->xFlush(display);
-
-        const auto deadline =
-            juce::Time::getMillisecondCounter() + NativeWindowPlacement::frameAnswerTimeoutMs;
-        while (!told)
-        {
-            while (!told && x->xPending(display) > 0)
-            {
-                XEvent event;
-                x->xNextEvent(display, &event);
-                told = event.type == PropertyNotify && event.xproperty.window == window &&
-                       event.xproperty.atom == extents && event.xproperty.state == PropertyNewValue;
-            }
-            const auto now = juce::Time::getMillisecondCounter();
-            if (told || now >= deadline)
-                break;
-            pollfd connection{x->xConnectionNumber(display), POLLIN, 0};
-            ::poll(&connection, 1, static_cast<int>(deadline - now));
-        }
+        frameworkSetNormalHints(display, window, hints);
+        return;
     }
-    x->xCloseDisplay(display);
-    return told;
+    auto kept = *hints;
+    if ((kept.flags & (USPosition | PPosition)) == 0)
+    {
+        const auto position = physicalBoundsOf(*peer).getTopLeft();
+        kept.x = position.x;
+        kept.y = position.y;
+    }
+    kept.flags |= USPosition | PWinGravity;
+    kept.win_gravity = StaticGravity;
+    frameworkSetNormalHints(display, window, &kept);
+}
+
+// Once it knows the frame, the framework takes it off the position of every move it asks for, as
+// NorthWest gravity wants; under StaticGravity that would put the content a frame's width off.
+// The framework's window sizing is the only caller: what it took off goes back on.
+void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigned int width,
+                      unsigned int height)
+{
+    if (auto* peer = markedPeerFor(window))
+        if (const auto frame = peer->getFrameSizeIfPresent())
+        {
+            const auto taken = frame->multipliedBy(peer->getPlatformScaleFactor());
+            x += taken.getLeft();
+            y += taken.getTop();
+        }
+    frameworkMoveResizeWindow(display, window, x, y, width, height);
+}
+
+/** Routes the framework's writes of the hints and its moves through ours, again whenever it has
+    loaded its entry points anew; false without an X display. */
+bool routeFrameworkThroughOurs()
+{
+    // Made on first use, with the entry points loaded and the display opened.
+    if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
+        return false;
+    auto* x = juce::X11Symbols::getInstance();
+    if (x->xSetWMNormalHints != &setNormalHints)
+    {
+        frameworkSetNormalHints = x->xSetWMNormalHints;
+        x->xSetWMNormalHints = &setNormalHints;
+    }
+    if (x->xMoveResizeWindow != &moveResizeWindow)
+    {
+        frameworkMoveResizeWindow = x->xMoveResizeWindow;
+        x->xMoveResizeWindow = &moveResizeWindow;
+    }
+    return true;
 }
 
 } // namespace
 
-void NativeWindowPlacement::placeInsideFrame(void* nativeWindowHandle, int contentX, int contentY)
+void NativeWindowPlacement::keepContentPosition(juce::Component& window)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!routeFrameworkThroughOurs())
+        return;
+    window.getProperties().set(keepsContentPositionMark, true);
+
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    // Hints written before the mark: written again as the framework writes them at a move.
+    auto* x = juce::X11Symbols::getInstance();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+    if (auto* hints = x->xAllocSizeHints())
+    {
+        const auto bounds = physicalBoundsOf(*peer);
+        hints->flags = USSize | USPosition;
+        hints->x = bounds.getX();
+        hints->y = bounds.getY();
+        hints->width = bounds.getWidth();
+        hints->height = bounds.getHeight();
+        x->xSetWMNormalHints(display, reinterpret_cast<::Window>(peer->getNativeHandle()), hints);
+        x->xFree(hints);
+    }
+}
+
+bool NativeWindowPlacement::keepsContentPosition(const juce::Component& window)
+{
+    return window.getProperties()[keepsContentPositionMark];
+}
+
+void NativeWindowPlacement::reportPlacement(void* nativeWindowHandle,
+                                            std::optional<juce::Rectangle<int>> physicalBounds)
 {
     const auto window = reinterpret_cast<::Window>(nativeWindowHandle);
-    auto* windowSystem = juce::XWindowSystem::getInstance();
-    auto* display = windowSystem->getDisplay();
-    if (display == nullptr || window == 0 || !askFrame(window))
-        return;
-    const auto frame = windowSystem->getBorderSize(window);
-    if (!frame)
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr || window == 0)
         return;
 
-    // The window manager puts the frame's corner where the window is when it is shown.
+    long values[4] = {};
+    int count = 0;
+    if (physicalBounds)
+    {
+        values[0] = physicalBounds->getX();
+        values[1] = physicalBounds->getY();
+        values[2] = physicalBounds->getWidth();
+        values[3] = physicalBounds->getHeight();
+        count = 4;
+    }
     auto* x = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
-    ::Window root = 0;
-    int currentX = 0, currentY = 0;
-    unsigned int width = 0, height = 0, border = 0, depth = 0;
-    if (!x->xGetGeometry(display, window, &root, &currentX, &currentY, &width, &height, &border, &depth))
-        return;
-    x->xMoveResizeWindow(display, window, contentX - frame->getLeft(), contentY - frame->getTop(), width,
-                         height);
+    x->xChangeProperty(display, window,
+                       juce::XWindowSystemUtilities::Atoms::getCreating(display, "_ZEL_PLACED"), XA_INTEGER,
+                       32, PropModeReplace, reinterpret_cast<const unsigned char*>(values), count);
+    // Read by other programs, which may wait on nothing else.
     x->xFlush(display);
 }
 

@@ -1,26 +1,39 @@
 #pragma once
 
+#include <optional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace quorvel
 {
 
-/** Where an X window manager puts a window it takes over: by default its frame's corner goes on the
-    window's position, so the content lands a frame's width right and a title bar lower. A window
-    reopened at its saved position that way creeps at each reopening; the framework allows for the
-    frame only once the window manager has told it, which is after the window has been shown. */
+/** Where an X window manager puts a window it frames. By default (NorthWest gravity) the frame's
+    corner goes where the window asks to be, so a window reopened at its saved content position
+    lands a frame's width away and creeps further at each reopening; and the framework, once told
+    the frame, takes it off every position it asks for.
+
+    A window marked here carries StaticGravity and USPosition in its WM_NORMAL_HINTS (ICCCM
+    4.1.2.3): the window manager puts its content, not its frame, at the position it asks for,
+    when it is mapped and at every later move, and its move requests name that position. Nothing
+    is asked of the window manager and nothing waits on it. */
 class NativeWindowPlacement
 {
 public:
-    /** For a window not shown yet: asks the window manager for the frame it will put around the
-        window (waiting a moment for the answer), then moves the window so that inside that frame
-        its content lands at the given screen position, in physical pixels. Nothing where no window
-        manager tells its frames that way, nor without an X display. */
-    static void placeInsideFrame(void* nativeWindowHandle, int contentX, int contentY);
+    /** Marks the window. The mark lives on the component, so a native window the framework
+        rebuilds for it keeps the rule, and nothing stays behind once the component goes. A window
+        already on the desktop gets the rule at once. Nothing without an X display. */
+    static void keepContentPosition(juce::Component& window);
+
+    /** Whether keepContentPosition marked the window. */
+    static bool keepsContentPosition(const juce::Component& window);
+
+    /** Publishes on the native window, as its _ZEL_PLACED property, where the window's content is
+        placed (x, y, width, height in physical pixels), or an empty property while it is still
+        being placed, for programs that wait for it to be in place. */
+    static void reportPlacement(void* nativeWindowHandle, std::optional<juce::Rectangle<int>> physicalBounds);
 
     /** Whether the window is mapped and viewable; true without an X display (nothing to ask). */
     static bool isOnScreen(void* nativeWindowHandle);
-
-    /** How long the window manager may take to tell the frame. */
-    static constexpr int frameAnswerTimeoutMs = 2000;
 };
 
 } // namespace quorvel

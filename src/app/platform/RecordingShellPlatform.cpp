@@ -41,15 +41,23 @@ void RecordingShellPlatform::hideFullscreenButton(void*)
     record("hideFullscreenButton");
 }
 
-void RecordingShellPlatform::placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition)
+void RecordingShellPlatform::keepContentPosition(juce::Component& window)
 {
-    // "<x> <y> hidden" or "... shown", the window's visibility as it is asked.
+    // "<x> <y> on the desktop" or "... off the desktop", the window's position as it is asked.
     juce::String argument;
-    argument << contentPosition.x << " " << contentPosition.y;
-    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-        if (auto* peer = juce::ComponentPeer::getPeer(i); peer->getNativeHandle() == nativeWindowHandle)
-            argument << (peer->getComponent().isVisible() ? " shown" : " hidden");
-    record("placeInsideFrame", argument);
+    argument << window.getX() << " " << window.getY() << (window.isOnDesktop() ? " on" : " off")
+             << " the desktop";
+    record("keepContentPosition", argument);
+}
+
+void RecordingShellPlatform::reportPlacement(void*, std::optional<juce::Rectangle<int>> physicalBounds)
+{
+    // "<x> <y> <width> <height>", or "placing" while the window is being placed.
+    juce::String argument("placing");
+    if (physicalBounds)
+        argument = juce::String(physicalBounds->getX()) + " " + juce::String(physicalBounds->getY()) + " " +
+                   juce::String(physicalBounds->getWidth()) + " " + juce::String(physicalBounds->getHeight());
+    record("reportPlacement", argument);
 }
 
 void RecordingShellPlatform::registerHotKeys(void*)

@@ -23,7 +23,9 @@ public:
     void hideApplication() override;
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
-    void placeInsideFrame(void* nativeWindowHandle, juce::Point<int> contentPosition) override;
+    void keepContentPosition(juce::Component& window) override;
+    void reportPlacement(void* nativeWindowHandle,
+                         std::optional<juce::Rectangle<int>> physicalBounds) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;

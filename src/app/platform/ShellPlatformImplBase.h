@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,10 +29,18 @@ public:
 
     // Windows and keys
     virtual void hideFullscreenButton(void* nativeWindowHandle) = 0;
-    /** For a window about to be shown for the first time: where the desktop frames windows itself,
-        places the window so that inside that frame its content lands at the position (screen
-        pixels), not the frame's corner. */
-    virtual void placeInsideFrame(void* /*nativeWindowHandle*/, juce::Point<int> /*contentPosition*/) {}
+    /** From now on the window's position names its content's corner for the desktop too: where
+        the desktop frames windows itself, it puts the frame around the content at that position,
+        when the window is shown and at every later move, instead of the frame's corner there. Asks
+        the desktop nothing and never waits; the rule stays with the window when its native window
+        is rebuilt. */
+    virtual void keepContentPosition(juce::Component& /*window*/) {}
+    /** Tells programs watching the desktop (the desktop tests) where the window's content is once
+        its placement has ended, in physical pixels, or that it is still being placed (nothing). */
+    virtual void reportPlacement(void* /*nativeWindowHandle*/,
+                                 std::optional<juce::Rectangle<int>> /*physicalBounds*/)
+    {
+    }
     /** Whether the window is on the screen now: a window manager framing a newly shown window moves
         it through places the user never chose before it shows it. */
     virtual bool isWindowOnScreen(void* /*nativeWindowHandle*/) { return true; }
