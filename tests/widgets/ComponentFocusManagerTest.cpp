@@ -9,8 +9,8 @@
 
 #include "WidgetTestSupport.h"
 #include "app/platform/RecordingShellPlatform.h"
-#include "app/platform/ShellPlatform.h"
 #include "support/ForeignFocusWindow.h"
+#include "support/XFocusProbe.h"
 #include "ui/controls/ComponentFocusManager.h"
 
 using widgettest::TestWindow;
@@ -230,6 +230,43 @@ TEST_F(WidgetTest, BehindAnotherProgramTheFocusManagerWaitsWithoutPolling)
     EXPECT_TRUE(focusCallback());
 }
 
+namespace
+{
+
+/** Another program on the display that takes the X focus from our window and hands it back, as a
+    window manager does on clicks. It reads the focus on connections of its own: a request on the
+    program's connection could read the focus events into its queue, out of the framework's sight. */
+struct OtherProgram
+{
+    /** Takes the focus; true once the framework has seen our window lose it. */
+    bool bringToFront(FocusPanel& p)
+    {
+        return window.takeFocus() && zeltest::runMessageLoopUntil(
+                                         [&] {
+                                             return xFocus.focusedWindow() != p.nativeWindow() &&
+                                                    !p.window.hasKeyboardFocus(true);
+                                         });
+    }
+
+    /** Makes our window active until the condition holds: test processes share the display and
+        may take its focus at any moment, so it is given back whenever it has gone. */
+    bool activate(FocusPanel& p, const std::function<bool()>& until)
+    {
+        return zeltest::runMessageLoopUntil(
+            [&]
+            {
+                if (xFocus.focusedWindow() != p.nativeWindow())
+                    window.giveFocusTo(p.nativeWindow());
+                return until();
+            });
+    }
+
+    zeltest::ForeignFocusWindow window;
+    zeltest::XFocusProbe xFocus;
+};
+
+} // namespace
+
 // One of our windows becomes active through the X server, as a window manager makes it active on a
 // click: the framework's focus callback resumes the poll, which places focus and ends, whatever the
 // window had focused before.
@@ -241,53 +278,28 @@ TEST_F(WidgetTest, OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
     struct Case
     {
         const char* name;
-        /** Brings the panel to its wait behind the other program; the button focus is due on. */
-        std::function<CountingButton&(FocusPanel&, ComponentFocusManager&, zeltest::ForeignFocusWindow&)>
-            behind;
+        /** Brings the panel to its wait behind the other program; returns the button focus is due on. */
+        std::function<CountingButton&(FocusPanel&, ComponentFocusManager&, OtherProgram&)> behind;
     };
-    const auto activate =
-        [](FocusPanel& p, zeltest::ForeignFocusWindow& otherProgram, const std::function<bool()>& until)
-    {
-        // Other test processes share the display and may take its focus at any moment: give it
-        // back until the condition holds.
-        return zeltest::runMessageLoopUntil(
-            [&]
-            {
-                if (!p.windowFocused())
-                    otherProgram.giveFocusTo(p.nativeWindow());
-                return until();
-            });
-    };
-    const auto toBackground = [](FocusPanel& p, zeltest::ForeignFocusWindow& otherProgram)
-    {
-        return otherProgram.takeFocus() && zeltest::runMessageLoopUntil(
-                                               [&] {
-                                                   return !quorvel::ShellPlatform::get().isForeground() &&
-                                                          !p.window.hasKeyboardFocus(true);
-                                               });
-    };
-
     const Case cases[] = {
         {"a panel shown while the program is behind another",
-         [&](FocusPanel& p, ComponentFocusManager&,
-             zeltest::ForeignFocusWindow& otherProgram) -> CountingButton&
+         [](FocusPanel& p, ComponentFocusManager&, OtherProgram& other) -> CountingButton&
          {
              p.window.show();
-             EXPECT_TRUE(toBackground(p, otherProgram));
+             EXPECT_TRUE(other.bringToFront(p));
              p.root.setVisible(true);
              return p.first;
          }},
         // As at the end of a firmware transfer: the button that had focus is gone when the panel
         // asks for focus again.
         {"the focused button gone while the program is behind another",
-         [&](FocusPanel& p, ComponentFocusManager& focus,
-             zeltest::ForeignFocusWindow& otherProgram) -> CountingButton&
+         [](FocusPanel& p, ComponentFocusManager& focus, OtherProgram& other) -> CountingButton&
          {
              p.window.show();
              p.root.setVisible(true);
-             EXPECT_TRUE(activate(p, otherProgram,
-                                  [&] { return focus.hasPlacedFocus() && p.first.hasKeyboardFocus(false); }));
-             EXPECT_TRUE(toBackground(p, otherProgram));
+             EXPECT_TRUE(other.activate(
+                 p, [&] { return focus.hasPlacedFocus() && p.first.hasKeyboardFocus(false); }));
+             EXPECT_TRUE(other.bringToFront(p));
              p.first.setVisible(false);
              focus.tryRegainFocus();
              return p.second;
@@ -297,19 +309,17 @@ TEST_F(WidgetTest, OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        zeltest::ForeignFocusWindow otherProgram;
+        OtherProgram other;
         FocusPanel p;
         ComponentFocusManager focus(&p.root);
-        auto& target = c.behind(p, focus, otherProgram);
+        auto& target = c.behind(p, focus, other);
         const auto gainsBefore = target.gains;
         EXPECT_FALSE(focus.isPolling());
         EXPECT_TRUE(focus.isWaitingForActivation());
 
-        EXPECT_TRUE(activate(p, otherProgram,
-                             [&] {
-                                 return target.gains > gainsBefore && target.hasKeyboardFocus(false) &&
-                                        !focus.isPolling();
-                             }));
+        EXPECT_TRUE(other.activate(
+            p, [&]
+            { return target.gains > gainsBefore && target.hasKeyboardFocus(false) && !focus.isPolling(); }));
         EXPECT_TRUE(focus.hasPlacedFocus());
         EXPECT_FALSE(focus.isWaitingForActivation());
     }
