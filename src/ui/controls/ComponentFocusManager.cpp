@@ -52,11 +52,11 @@ void ComponentFocusManager::tryRegainFocus()
 
 void ComponentFocusManager::schedule()
 {
-    const bool showing = due && root != nullptr && root->isShowing();
+    const bool dueAndShowing = due && root != nullptr && root->isShowing();
     // Focus lands only in an active window. Behind another program nothing says when one of ours
     // will be active again except the framework's focus callback, so wait for it instead of polling.
-    const bool inFront = showing && quorvel::ShellPlatform::get().isForeground();
-    listenForActivation(showing && !inFront);
+    const bool inFront = dueAndShowing && quorvel::ShellPlatform::get().isForeground();
+    listenForActivation(dueAndShowing && !inFront);
     if (inFront)
         startTimer(pollIntervalMs);
     else
