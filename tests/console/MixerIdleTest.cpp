@@ -1,6 +1,7 @@
 // A mixer window or the ZEL 4's control panel at rest with silent meters runs no clock of its own:
-// every fade, glide and glow that opening the window started comes to an end, and device polls that
-// change nothing start none again.
+// every fade, glide and glow that opening the window started comes to an end, the first focus is
+// placed or waits for the window to become active without polling, and device polls that change
+// nothing start none again.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "console/ModernWindowContentTestSupport.h"
 #include "support/AssertionFreeTest.h"
 #include "support/MessageLoop.h"
+#include "support/RunningClocks.h"
 #include "ui/console/MasterSectionComponent.h"
 #include "ui/console/ZelSystemComponent.h"
 #include "ui/controls/MeterTimer.h"
@@ -19,29 +21,6 @@ namespace
 
 using contenttest::Console;
 using UacLib::SimulatedProduct;
-
-/** The path of every component under `parent` whose own timer is running. */
-void collectTicking(juce::Component& parent, const juce::String& path, juce::StringArray& ticking)
-{
-    for (auto* child : parent.getChildren())
-    {
-        const auto childPath =
-            path + "/" +
-            (child->getName().isNotEmpty() ? child->getName() : juce::String(typeid(*child).name()));
-        if (auto* timer = dynamic_cast<juce::Timer*>(child); timer != nullptr && timer->isTimerRunning())
-            ticking.add(childPath);
-        collectTicking(*child, childPath, ticking);
-    }
-}
-
-juce::StringArray tickingUnder(juce::Component& root)
-{
-    juce::StringArray ticking;
-    if (auto* timer = dynamic_cast<juce::Timer*>(&root); timer != nullptr && timer->isTimerRunning())
-        ticking.add(root.getName());
-    collectTicking(root, root.getName(), ticking);
-    return ticking;
-}
 
 bool anythingMoving(juce::Component& root)
 {
@@ -70,7 +49,7 @@ void expectComesToRestAndStays(zeltest::ConsoleFixture& fixture, juce::Component
 
     const auto ticking = [&]
     {
-        auto names = tickingUnder(root);
+        auto names = zeltest::runningClocksUnder(root);
         if (clock.isRunning())
             names.add("the meter clock");
         return names;

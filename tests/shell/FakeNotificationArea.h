@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XClientWindow.h"
+#include "support/XClientWindow.h"
 
 namespace zeltest
 {

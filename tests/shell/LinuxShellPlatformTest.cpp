@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include "FakeNotificationArea.h"
-#include "ForeignFocusWindow.h"
 #include "app/platform/LinuxShellPlatform.h"
+#include "support/ForeignFocusWindow.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
 #include "usb_device/platform/UsbSystemLog.h"

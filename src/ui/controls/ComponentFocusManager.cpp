@@ -2,8 +2,21 @@
 
 #include "app/platform/ShellPlatform.h"
 
+namespace
+{
+
+/** Every manager alive, on the message thread. */
+juce::Array<ComponentFocusManager*>& liveManagers()
+{
+    static juce::Array<ComponentFocusManager*> managers;
+    return managers;
+}
+
+} // namespace
+
 ComponentFocusManager::ComponentFocusManager(juce::Component* rootComponent) : root(rootComponent)
 {
+    liveManagers().add(this);
     if (root != nullptr)
     {
         root->addComponentListener(this);
@@ -14,23 +27,59 @@ ComponentFocusManager::ComponentFocusManager(juce::Component* rootComponent) : r
 ComponentFocusManager::~ComponentFocusManager()
 {
     stopTimer();
+    listenForActivation(false);
     unwatchAncestors();
     if (root != nullptr)
         root->removeComponentListener(this);
+    liveManagers().removeFirstMatchingValue(this);
+}
+
+juce::Array<juce::Component*> ComponentFocusManager::getPollingPanels()
+{
+    juce::Array<juce::Component*> panels;
+    for (auto* manager : liveManagers())
+        if (manager->isPolling())
+            panels.add(manager->root);
+    return panels;
 }
 
 void ComponentFocusManager::tryRegainFocus()
 {
     focused = false;
-    pollWhenShowing();
+    due = true;
+    schedule();
 }
 
-void ComponentFocusManager::pollWhenShowing()
+void ComponentFocusManager::schedule()
 {
-    if (root != nullptr && root->isShowing())
+    const bool dueAndShowing = due && root != nullptr && root->isShowing();
+    // Focus lands only in an active window. Behind another program nothing says when one of ours
+    // will be active again except the framework's focus callback, so wait for it instead of polling.
+    const bool inFront = dueAndShowing && quorvel::ShellPlatform::get().isForeground();
+    listenForActivation(dueAndShowing && !inFront);
+    if (inFront)
         startTimer(pollIntervalMs);
     else
         stopTimer();
+}
+
+// A peer that gains the X focus either gives it back to its last focused component or grabs it
+// anew (that component gone), and both trigger the desktop's focus callback; it costs nothing while
+// the focus stays put.
+void ComponentFocusManager::listenForActivation(bool shouldListen)
+{
+    if (shouldListen == listeningForActivation)
+        return;
+    listeningForActivation = shouldListen;
+    if (shouldListen)
+        juce::Desktop::getInstance().addFocusChangeListener(this);
+    else
+        juce::Desktop::getInstance().removeFocusChangeListener(this);
+}
+
+void ComponentFocusManager::globalFocusChanged(juce::Component*)
+{
+    schedule();
 }
 
 // A parent's visibility decides whether the root shows, but only the component whose own flag
@@ -56,7 +105,8 @@ void ComponentFocusManager::unwatchAncestors()
 
 void ComponentFocusManager::componentVisibilityChanged(juce::Component&)
 {
-    pollWhenShowing();
+    due = true;
+    schedule();
 }
 
 void ComponentFocusManager::componentParentHierarchyChanged(juce::Component& component)
@@ -64,7 +114,8 @@ void ComponentFocusManager::componentParentHierarchyChanged(juce::Component& com
     if (&component != root)
         return;
     watchAncestors();
-    pollWhenShowing();
+    due = true;
+    schedule();
 }
 
 void ComponentFocusManager::componentBeingDeleted(juce::Component& component)
@@ -72,6 +123,7 @@ void ComponentFocusManager::componentBeingDeleted(juce::Component& component)
     if (&component != root)
         return;
     stopTimer();
+    listenForActivation(false);
     unwatchAncestors();
     root->removeComponentListener(this);
     root = nullptr;
@@ -79,17 +131,18 @@ void ComponentFocusManager::componentBeingDeleted(juce::Component& component)
 
 void ComponentFocusManager::timerCallback()
 {
-    if (root == nullptr || !root->isShowing() || !root->isVisible())
+    // Hidden without a word to the panel (its window left the desktop), or our windows lost the
+    // focus since the poll started: wait for whichever comes back.
+    if (root == nullptr || !root->isShowing() || !root->isVisible() ||
+        !quorvel::ShellPlatform::get().isForeground())
     {
-        stopTimer();
+        schedule();
         return;
     }
-    // Shown but behind another program: focus cannot land yet, and nothing says when it comes
-    // to the front, so keep asking.
-    if (!quorvel::ShellPlatform::get().isForeground())
-        return;
 
     stopTimer();
+    listenForActivation(false);
+    due = false;
     for (auto* child : root->getChildren())
     {
         if (!child->isAccessible() || !child->isVisible())

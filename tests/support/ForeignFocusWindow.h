@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XClientWindow.h"
+#include "support/XClientWindow.h"
 
 namespace zeltest
 {
@@ -12,6 +12,10 @@ class ForeignFocusWindow
 public:
     /** Gives it the keyboard focus, as a window manager would on a click; false without a display. */
     bool takeFocus();
+
+    /** Gives the keyboard focus to another window (one of ours), as a window manager does when it
+        activates that window; false without a display or when the window cannot take it. */
+    bool giveFocusTo(unsigned long window);
 
 private:
     XClientWindow client{300, 300, 40, 40, true};

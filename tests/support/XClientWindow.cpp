@@ -1,4 +1,4 @@
-#include "XClientWindow.h"
+#include "support/XClientWindow.h"
 
 #include <X11/Xlib.h>
 

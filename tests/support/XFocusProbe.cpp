@@ -1,22 +1,20 @@
 // Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
-#include "ForeignFocusWindow.h"
+#include "support/XFocusProbe.h"
 
 #include <X11/Xlib.h>
 
 namespace zeltest
 {
 
-bool ForeignFocusWindow::takeFocus()
+unsigned long XFocusProbe::focusedWindow() const
 {
     auto* display = client.getDisplay();
     if (display == nullptr)
-        return false;
-    XSetInputFocus(display, client.getWindow(), RevertToParent, CurrentTime);
-    XSync(display, False);
+        return 0;
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(display, &focused, &revert);
-    return focused == client.getWindow();
+    return focused;
 }
 
 } // namespace zeltest

@@ -1,0 +1,340 @@
+// The first keyboard focus of a panel: where it lands, and that placing it costs no clock while the
+// panel is hidden or the program is behind another one.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "WidgetTestSupport.h"
+#include "app/platform/RecordingShellPlatform.h"
+#include "support/ForeignFocusWindow.h"
+#include "support/XFocusProbe.h"
+#include "ui/controls/ComponentFocusManager.h"
+
+using widgettest::TestWindow;
+using widgettest::WidgetTest;
+
+namespace
+{
+
+/** A button that counts the keyboard focus it gains. */
+struct CountingButton : juce::TextButton
+{
+    using juce::TextButton::TextButton;
+    void focusGained(FocusChangeType cause) override
+    {
+        ++gains;
+        juce::TextButton::focusGained(cause);
+    }
+    int gains = 0;
+};
+
+/** Counts the framework's focus callbacks, which the focus managers wait on in the background. */
+struct FocusCallbacks : juce::FocusChangeListener
+{
+    FocusCallbacks() { juce::Desktop::getInstance().addFocusChangeListener(this); }
+    ~FocusCallbacks() override { juce::Desktop::getInstance().removeFocusChangeListener(this); }
+    void globalFocusChanged(juce::Component*) override { ++count; }
+    int count = 0;
+};
+
+/** A panel: a caption that is not accessible, a container of containers of buttons, a button. */
+struct FocusPanel
+{
+    FocusPanel()
+    {
+        window.setWantsKeyboardFocus(true);
+        window.addChildComponent(root); // hidden until the test shows it
+        root.setBounds(window.getLocalBounds());
+        for (auto* c : std::initializer_list<juce::Component*>{&caption, &outer, &loose})
+            root.addAndMakeVisible(c);
+        caption.setAccessible(false);
+        outer.setFocusContainerType(juce::Component::FocusContainerType::focusContainer);
+        inner.setFocusContainerType(juce::Component::FocusContainerType::focusContainer);
+        outer.addAndMakeVisible(inner);
+        inner.addAndMakeVisible(first);
+        inner.addAndMakeVisible(second);
+        caption.setBounds(0, 0, 200, 20);
+        outer.setBounds(0, 20, 200, 60);
+        inner.setBounds(outer.getLocalBounds());
+        first.setBounds(0, 0, 90, 30);
+        second.setBounds(100, 0, 90, 30);
+        loose.setBounds(0, 90, 90, 30);
+    }
+
+    /** Whether our window still holds the display's focus: test processes share one display,
+        and a window another one opens takes the focus away, after which nothing of ours can
+        take keyboard focus. */
+    bool windowFocused() { return window.getPeer() != nullptr && window.getPeer()->isFocused(); }
+
+    /** Shows the window and waits until it has the system's keyboard focus. */
+    bool showWindow()
+    {
+        window.show();
+        return zeltest::runMessageLoopUntil(
+            [this]
+            {
+                window.grabKeyboardFocus();
+                return window.hasKeyboardFocus(false);
+            });
+    }
+
+    unsigned long nativeWindow()
+    {
+        return reinterpret_cast<unsigned long>(window.getPeer()->getNativeHandle());
+    }
+
+    TestWindow window{200, 130};
+    juce::Component root{"root"}, outer{"outer"}, inner{"inner"};
+    juce::Label caption{"caption", "CLOCK"};
+    CountingButton first{"first"}, second{"second"}, loose{"loose"};
+};
+
+} // namespace
+
+TEST_F(WidgetTest, FirstFocusLandsInAContainersFirstButton)
+{
+    quorvel::RecordingShellPlatform platform;
+    FocusPanel p;
+    ComponentFocusManager focus(&p.root);
+    ASSERT_TRUE(p.showWindow());
+    EXPECT_FALSE(focus.isPolling()) << "the panel is not showing yet";
+
+    p.root.setVisible(true);
+    EXPECT_TRUE(focus.isPolling());
+    focus.timerCallback();
+    EXPECT_FALSE(focus.isPolling());
+    EXPECT_TRUE(focus.hasPlacedFocus());
+    EXPECT_TRUE(p.first.hasKeyboardFocus(false) || !p.windowFocused());
+    EXPECT_EQ(p.caption.getExplicitFocusOrder(), 0) << "not accessible: not numbered";
+    EXPECT_EQ(focus.getNextFocusOrder(), 1) << "the walk ended at the container";
+
+    // Shown again: everything is numbered on from where it stopped, and focus stays put.
+    p.root.setVisible(false);
+    p.root.setVisible(true);
+    p.loose.grabKeyboardFocus();
+    focus.timerCallback();
+    EXPECT_EQ(p.outer.getExplicitFocusOrder(), 1);
+    EXPECT_EQ(p.loose.getExplicitFocusOrder(), 2);
+    EXPECT_TRUE(p.loose.hasKeyboardFocus(false) || !p.windowFocused());
+
+    focus.tryRegainFocus();
+    EXPECT_TRUE(focus.isPolling());
+    focus.timerCallback();
+    EXPECT_TRUE(p.first.hasKeyboardFocus(false) || !p.windowFocused());
+}
+
+TEST_F(WidgetTest, FocusPollRunsOnlyWhileThePanelShows)
+{
+    quorvel::RecordingShellPlatform platform;
+    FocusPanel p;
+    ComponentFocusManager focus(&p.root);
+    ASSERT_TRUE(p.showWindow());
+    p.root.setVisible(true);
+    ASSERT_TRUE(focus.isPolling());
+
+    // Hidden, itself or through its window: no polling until it shows again.
+    p.root.setVisible(false);
+    EXPECT_FALSE(focus.isPolling());
+    p.root.setVisible(true);
+    EXPECT_TRUE(focus.isPolling());
+    p.window.setVisible(false);
+    EXPECT_FALSE(focus.isPolling());
+    p.window.setVisible(true);
+    EXPECT_TRUE(focus.isPolling());
+    p.window.removeFromDesktop(); // nothing tells the panel: the next poll sees it
+    focus.timerCallback();
+    EXPECT_FALSE(focus.isPolling());
+    EXPECT_FALSE(focus.hasPlacedFocus());
+
+    // A panel moved into another window is followed there.
+    TestWindow other(200, 130);
+    other.addAndMakeVisible(p.root);
+    other.show();
+    EXPECT_TRUE(focus.isPolling());
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !focus.isPolling(); }));
+    EXPECT_TRUE(focus.hasPlacedFocus());
+    other.setVisible(false);
+    EXPECT_FALSE(focus.isPolling());
+    other.setVisible(true);
+    EXPECT_TRUE(focus.isPolling());
+    other.removeChildComponent(&p.root);
+}
+
+TEST_F(WidgetTest, BehindAnotherProgramTheFocusManagerWaitsWithoutPolling)
+{
+    quorvel::RecordingShellPlatform platform;
+    platform.foreground = false;
+    FocusPanel p;
+    auto focus = std::make_unique<ComponentFocusManager>(&p.root);
+    p.window.show();
+
+    // Shown, or asked to place focus again, behind another program: no poll, a wait for our windows.
+    p.root.setVisible(true);
+    EXPECT_FALSE(focus->isPolling());
+    EXPECT_TRUE(focus->isWaitingForActivation());
+    focus->tryRegainFocus();
+    EXPECT_FALSE(focus->isPolling());
+    EXPECT_TRUE(focus->isWaitingForActivation());
+    EXPECT_TRUE(ComponentFocusManager::getPollingPanels().isEmpty());
+
+    // Hidden, it waits for nothing; shown again, for our windows again.
+    p.root.setVisible(false);
+    EXPECT_FALSE(focus->isWaitingForActivation());
+    p.root.setVisible(true);
+    EXPECT_TRUE(focus->isWaitingForActivation());
+
+    // A poll that finds the program gone behind another one since it started ends there.
+    platform.foreground = true;
+    focus->tryRegainFocus();
+    ASSERT_TRUE(focus->isPolling());
+    EXPECT_EQ(ComponentFocusManager::getPollingPanels(), juce::Array<juce::Component*>{&p.root});
+    EXPECT_FALSE(focus->isWaitingForActivation());
+    platform.foreground = false;
+    focus->timerCallback();
+    EXPECT_FALSE(focus->isPolling());
+    EXPECT_TRUE(focus->isWaitingForActivation());
+    EXPECT_FALSE(focus->hasPlacedFocus());
+
+    // A focus callback while still behind changes nothing; one with our window in front resumes the
+    // poll, which places focus. (A window leaving the desktop sends the framework's focus callback.)
+    const auto focusCallback = [&]
+    {
+        FocusCallbacks callbacks;
+        TestWindow(10, 10).show();
+        return zeltest::runMessageLoopUntil([&] { return callbacks.count > 0; });
+    };
+    ASSERT_TRUE(focusCallback());
+    EXPECT_FALSE(focus->isPolling());
+    EXPECT_TRUE(focus->isWaitingForActivation());
+    platform.foreground = true;
+    ASSERT_TRUE(focusCallback());
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return focus->hasPlacedFocus(); }));
+    EXPECT_FALSE(focus->isPolling());
+    EXPECT_FALSE(focus->isWaitingForActivation());
+
+    // Its panel or itself gone while it waits: it stops waiting, and a later focus callback finds
+    // nothing of it.
+    platform.foreground = false;
+    auto panel = std::make_unique<juce::Component>();
+    ComponentFocusManager orphan(panel.get());
+    p.root.addAndMakeVisible(*panel);
+    ASSERT_TRUE(orphan.isWaitingForActivation());
+    panel.reset();
+    EXPECT_FALSE(orphan.isWaitingForActivation());
+    focus->tryRegainFocus();
+    ASSERT_TRUE(focus->isWaitingForActivation());
+    focus.reset();
+    EXPECT_TRUE(focusCallback());
+}
+
+namespace
+{
+
+/** Another program on the display that takes the X focus from our window and hands it back, as a
+    window manager does on clicks. It reads the focus on connections of its own: a request on the
+    program's connection could read the focus events into its queue, out of the framework's sight. */
+struct OtherProgram
+{
+    /** Takes the focus; true once the framework has seen our window lose it. */
+    bool bringToFront(FocusPanel& p)
+    {
+        return window.takeFocus() && zeltest::runMessageLoopUntil(
+                                         [&] {
+                                             return xFocus.focusedWindow() != p.nativeWindow() &&
+                                                    !p.window.hasKeyboardFocus(true);
+                                         });
+    }
+
+    /** Makes our window active until the condition holds: test processes share the display and
+        may take its focus at any moment, so it is given back whenever it has gone. */
+    bool activate(FocusPanel& p, const std::function<bool()>& until)
+    {
+        return zeltest::runMessageLoopUntil(
+            [&]
+            {
+                if (xFocus.focusedWindow() != p.nativeWindow())
+                    window.giveFocusTo(p.nativeWindow());
+                return until();
+            });
+    }
+
+    zeltest::ForeignFocusWindow window;
+    zeltest::XFocusProbe xFocus;
+};
+
+} // namespace
+
+// One of our windows becomes active through the X server, as a window manager makes it active on a
+// click: the framework's focus callback resumes the poll, which places focus and ends, whatever the
+// window had focused before.
+TEST_F(WidgetTest, OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    struct Case
+    {
+        const char* name;
+        /** Brings the panel to its wait behind the other program; returns the button focus is due on. */
+        std::function<CountingButton&(FocusPanel&, ComponentFocusManager&, OtherProgram&)> behind;
+    };
+    const Case cases[] = {
+        {"a panel shown while the program is behind another",
+         [](FocusPanel& p, ComponentFocusManager&, OtherProgram& other) -> CountingButton&
+         {
+             p.window.show();
+             EXPECT_TRUE(other.bringToFront(p));
+             p.root.setVisible(true);
+             return p.first;
+         }},
+        // As at the end of a firmware transfer: the button that had focus is gone when the panel
+        // asks for focus again.
+        {"the focused button gone while the program is behind another",
+         [](FocusPanel& p, ComponentFocusManager& focus, OtherProgram& other) -> CountingButton&
+         {
+             p.window.show();
+             p.root.setVisible(true);
+             EXPECT_TRUE(other.activate(
+                 p, [&] { return focus.hasPlacedFocus() && p.first.hasKeyboardFocus(false); }));
+             EXPECT_TRUE(other.bringToFront(p));
+             p.first.setVisible(false);
+             focus.tryRegainFocus();
+             return p.second;
+         }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OtherProgram other;
+        FocusPanel p;
+        ComponentFocusManager focus(&p.root);
+        auto& target = c.behind(p, focus, other);
+        const auto gainsBefore = target.gains;
+        EXPECT_FALSE(focus.isPolling());
+        EXPECT_TRUE(focus.isWaitingForActivation());
+
+        EXPECT_TRUE(other.activate(
+            p, [&]
+            { return target.gains > gainsBefore && target.hasKeyboardFocus(false) && !focus.isPolling(); }));
+        EXPECT_TRUE(focus.hasPlacedFocus());
+        EXPECT_FALSE(focus.isWaitingForActivation());
+    }
+}
+
+TEST_F(WidgetTest, FocusManagerOutlivingItsPanelIsHarmless)
+{
+    auto root = std::make_unique<juce::Component>();
+    juce::Component parent;
+    parent.addAndMakeVisible(*root);
+    ComponentFocusManager focus(root.get());
+    root.reset();
+    focus.tryRegainFocus();
+    focus.timerCallback();
+    EXPECT_FALSE(focus.isPolling());
+    parent.setVisible(true);
+    EXPECT_FALSE(focus.isPolling());
+}
