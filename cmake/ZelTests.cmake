@@ -63,9 +63,9 @@ add_test(NAME update.launch-agent-template
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/update/installed-template.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(update.launch-agent-template PROPERTIES LABELS update TIMEOUT 300)
 
-# Tests that see a real desktop: each runs on a private X display of its own with the openbox window
-# manager and the trayer notification area (tests/desktop/desktop-session.sh), so they run side by
-# side and leave the bare display of the other tests alone. The session script waits for the
+# Tests that see a real desktop: each runs on a private X display of its own with a window manager and
+# a notification area from Debian (tests/desktop/desktop-session.sh: openbox and trayer unless a case
+# starts others), so they run side by side and leave the bare display of the other tests alone. The session script waits for the
 # notification area through zel_desktop_probe.
 pkg_check_modules(ZEL_XTST REQUIRED IMPORTED_TARGET xtst)
 add_executable(zel_desktop_probe ${CMAKE_SOURCE_DIR}/tests/desktop/probe/DesktopProbe.cpp)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/platform/StrandedEventDrain.h"
+
 /** A document window that shows the application's menus as its own bar (the desktop has no
     global menu bar), with F10 opening the first menu. */
 class MenuBarWindow : public juce::DocumentWindow
@@ -20,5 +22,7 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
 
 private:
+    quorvel::StrandedEventDrain eventDrain{*this};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MenuBarWindow)
 };

@@ -6,6 +6,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "app/platform/StrandedEventDrain.h"
 #include "app/platform/SystemTrayDockImplBase.h"
 
 class QuorvelInterface;
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<AccessibilityModelAnnouncer> announcer;
     bool menuShowing = false;
     int menusShown = 0;
+    quorvel::StrandedEventDrain eventDrain{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VyxSystemTrayIcon)
 };

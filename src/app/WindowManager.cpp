@@ -622,10 +622,9 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
     updateDialogue.reset();
     if (nextPressed)
     {
-        showCountedBox("Error",
-                       path.isEmpty() ? TRANS("No file found.")
-                                      : TRANS("The specified file is not supported."),
-                       false);
+        showCountedBox(
+            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The specified file is not supported."),
+            false);
         if (self == nullptr)
             return;
     }

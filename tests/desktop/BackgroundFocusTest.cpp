@@ -23,14 +23,7 @@ using Mode = UacLib::SimulatedDfuFunction::Mode;
 
 constexpr std::uint16_t newRelease = 0x0140;
 
-/** A left click on the named button under root, handed to the peer of the window that holds it. */
-void clickNamed(juce::Component& root, const juce::String& name)
-{
-    auto* button = zeltest::findNamed<juce::Button>(root, name);
-    ASSERT_NE(button, nullptr) << name;
-    auto* window = button->getTopLevelComponent();
-    zeltest::clickThroughPeer(*window, window->getLocalPoint(button, button->getLocalBounds().getCentre()));
-}
+using zeltest::clickNamed;
 
 class BackgroundFocusTest : public DesktopFixture, public ::testing::WithParamInterface<const char*>
 {

@@ -2,6 +2,7 @@
 #include "DesktopDisplay.h"
 
 #include <string>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,6 +17,27 @@ namespace desktoptest
 struct DesktopDisplay::Connection
 {
     Display* display = nullptr;
+
+    /** The 32-bit items of a window's property of the given type, at most `length` of them; none
+        when the window has no such property. */
+    std::vector<unsigned long> property(::Window window, const char* name, Atom type, long length) const
+    {
+        std::vector<unsigned long> items;
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, type,
+                               &actualType, &format, &count, &after, &data) == Success &&
+            format == 32 && data != nullptr)
+        {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        if (data != nullptr)
+            XFree(data);
+        return items;
+    }
 };
 
 DesktopDisplay::DesktopDisplay() : connection(std::make_unique<Connection>())
@@ -119,16 +141,7 @@ bool DesktopDisplay::isFramed(Window window) const
 {
     if (!isOpen() || window == 0)
         return false;
-    const Atom extents = XInternAtom(connection->display, "_NET_FRAME_EXTENTS", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(connection->display, window, extents, 0, 4, False, XA_CARDINAL,
-                                         &type, &format, &items, &after, &data) == Success;
-    if (data != nullptr)
-        XFree(data);
-    return read && items == 4;
+    return connection->property(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).size() == 4;
 }
 
 std::vector<DesktopDisplay::Window> DesktopDisplay::stackingTopDown() const
@@ -154,16 +167,7 @@ bool DesktopDisplay::claimsWindowManager() const
 {
     if (!isOpen())
         return false;
-    const Atom check = XInternAtom(connection->display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(connection->display, root(), check, 0, 1, False, XA_WINDOW, &type,
-                                         &format, &items, &after, &data) == Success;
-    if (data != nullptr)
-        XFree(data);
-    return read && items == 1;
+    return connection->property(root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
 }
 
 DesktopDisplay::Window DesktopDisplay::notificationAreaOwner() const
@@ -179,19 +183,8 @@ unsigned long DesktopDisplay::notificationAreaVisual() const
     const auto owner = notificationAreaOwner();
     if (owner == 0)
         return 0;
-    const Atom visual = XInternAtom(connection->display, "_NET_SYSTEM_TRAY_VISUAL", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long id = 0;
-    if (XGetWindowProperty(connection->display, owner, visual, 0, 1, False, XA_VISUALID, &type, &format,
-                           &items, &after, &data) == Success &&
-        format == 32 && items == 1)
-        id = *reinterpret_cast<unsigned long*>(data);
-    if (data != nullptr)
-        XFree(data);
-    return id;
+    const auto named = connection->property(owner, "_NET_SYSTEM_TRAY_VISUAL", XA_VISUALID, 1);
+    return named.size() == 1 ? named.front() : 0;
 }
 
 unsigned long DesktopDisplay::defaultVisual() const

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "DesktopFixture.h"
 #include "ScriptedNotificationArea.h"
+#include "app/platform/LinuxSystemTrayDock.h"
 #include "support/Snapshot.h"
 
 namespace desktoptest
@@ -194,6 +197,41 @@ TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTh
     ASSERT_TRUE(DesktopSession::startNotificationArea("trayer"));
     ASSERT_TRUE(waitUntilDocked());
     expectInTheNotificationArea(display, icon(), dockedWindow(), "trayer");
+}
+
+/** What the dock tells its icon. */
+struct DockReports : quorvel::SystemTrayDockImplBase::Listener
+{
+    void notificationAreaAppeared() override {}
+    void iconWindowEmbedded(bool isEmbedded) override { embedded = isEmbedded; }
+    void iconWindowResized(int, int) override {}
+    void areaBackgroundRead(const juce::Image&) override {}
+    void iconWindowDestroyed() override {}
+
+    bool embedded = false;
+};
+
+TEST_F(NotificationAreaTest, WhatTheAreaAnswersWhileTheDockWaitsForAReplyStillReachesTheDock)
+{
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    ScriptedNotificationArea area(display.defaultVisual(), 0xff3c6e9a);
+    ASSERT_TRUE(area.ownsSelection());
+    DockReports reports;
+    quorvel::LinuxSystemTrayDock dock(reports);
+    ASSERT_TRUE(dock.createIconWindow(VyxSystemTrayIcon::iconSize, VyxSystemTrayIcon::iconSize));
+    ASSERT_TRUE(dock.requestDock());
+
+    // The area takes the window in and shows it while the message loop does not run, so that
+    // its answers wait on the dock's socket...
+    const auto window = reinterpret_cast<DesktopDisplay::Window>(dock.getIconWindow());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!display.isViewable(window) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(display.isViewable(window));
+    // ...until a question of the dock's own reads them off it.
+    EXPECT_TRUE(dock.hasIconWindowForArea());
+
+    EXPECT_TRUE(waitFor([&] { return reports.embedded; }));
 }
 
 struct NamedVisual

@@ -50,6 +50,7 @@ struct ScriptedNotificationArea::Connection
     Atom selection = 0;
     Atom opcode = 0;
     int slots = 0;
+    bool owns = false;
     int wake[2] = {-1, -1};
     std::thread thread;
 
@@ -139,6 +140,9 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     manager.xclient.data.l[2] = static_cast<long>(c.owner);
     XSendEvent(c.display, root, False, StructureNotifyMask, &manager);
     XSync(c.display, False);
+    // Asked before the thread starts: Xlib calls from two threads on one connection may leave
+    // a dock request read off the socket into a queue the thread's poll never sees.
+    c.owns = XGetSelectionOwner(c.display, c.selection) == c.owner;
 
     c.thread = std::thread([&c] { c.run(); });
 }
@@ -163,8 +167,7 @@ ScriptedNotificationArea::~ScriptedNotificationArea()
 bool ScriptedNotificationArea::ownsSelection() const
 {
     const auto& c = *connection;
-    return c.display != nullptr && c.owner != 0 && c.thread.joinable() &&
-           XGetSelectionOwner(c.display, c.selection) == c.owner;
+    return c.owns && c.thread.joinable();
 }
 
 unsigned long ScriptedNotificationArea::lastTrueColourVisual(int depth)

@@ -22,7 +22,7 @@ public:
     ScriptedNotificationArea(const ScriptedNotificationArea&) = delete;
     ScriptedNotificationArea& operator=(const ScriptedNotificationArea&) = delete;
 
-    /** Whether it holds the selection (false without a display). */
+    /** Whether it took the selection when made (false without a display). */
     bool ownsSelection() const;
 
     /** The screen's last true-colour visual of this depth; 0 without one. The framework takes the

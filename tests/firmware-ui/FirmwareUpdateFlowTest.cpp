@@ -31,14 +31,7 @@ using Mode = UacLib::SimulatedDfuFunction::Mode;
 constexpr std::uint16_t shippedRelease = 0x0130; // what the simulated ZEL 16 reports
 constexpr std::uint16_t newRelease = 0x0140;
 
-/** A left click on the named button under root, through the window that holds it. */
-void clickNamed(juce::Component& root, const juce::String& name)
-{
-    auto* button = zeltest::findNamed<juce::Button>(root, name);
-    ASSERT_NE(button, nullptr) << name;
-    auto* window = button->getTopLevelComponent();
-    zeltest::clickThroughPeer(*window, window->getLocalPoint(button, button->getLocalBounds().getCentre()));
-}
+using zeltest::clickNamed;
 
 /** The application object, its quits counted instead of ending the test's message loop. */
 class QuitCountingConsoleApplication : public quorvel::ConsoleApplication
@@ -434,9 +427,8 @@ TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
         juce::File file;
         const char* text;
     };
-    const Case cases[] = {
-        {"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
-        {"another product's image", otherProducts, "The specified file is not supported."}};
+    const Case cases[] = {{"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
+                          {"another product's image", otherProducts, "The specified file is not supported."}};
 
     connect();
     for (const auto& c : cases)

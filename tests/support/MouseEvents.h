@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "support/ComponentSearch.h"
 
 namespace zeltest
 {
@@ -58,6 +62,16 @@ inline void clickThroughPeer(juce::Component& onDesktop, juce::Point<int> positi
     mouseThroughPeer(onDesktop, position, keys.withFlags(juce::ModifierKeys::leftButtonModifier));
     mouseThroughPeer(onDesktop, position, keys.withoutMouseButtons());
     juce::ModifierKeys::currentModifiers = {};
+}
+
+/** A left click on the named button under root, through the peer of the window that holds it; a
+    failure of the test when there is no such button. */
+inline void clickNamed(juce::Component& root, const juce::String& name)
+{
+    auto* button = findNamed<juce::Button>(root, name);
+    ASSERT_NE(button, nullptr) << name;
+    auto* window = button->getTopLevelComponent();
+    clickThroughPeer(*window, window->getLocalPoint(button, button->getLocalBounds().getCentre()));
 }
 
 } // namespace zeltest

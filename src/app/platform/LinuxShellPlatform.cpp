@@ -2,6 +2,7 @@
 
 #include "app/platform/LinuxSystemTrayDock.h"
 #include "app/platform/NativeWindowPlacement.h"
+#include "app/platform/StrandedEventDrain.h"
 #include "app/platform/SystemTrayOwner.h"
 #include "app/platform/XdgOpen.h"
 #include "usb_device/platform/UsbSystemLog.h"
@@ -15,10 +16,13 @@ bool LinuxShellPlatform::isForeground()
     // poll; but it stays set when the window that had the focus closes, so the windows confirm it.
     if (!juce::Process::isForegroundProcess())
         return false;
-    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+    bool focused = false;
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0 && !focused;)
         if (auto* peer = juce::ComponentPeer::getPeer(i); peer != nullptr && peer->isFocused())
-            return true;
-    return false;
+            focused = true;
+    // The windows' answers came over the framework's connection, with whatever events came first.
+    StrandedEventDrain::handOverFrameworkEvents();
+    return focused;
 }
 
 // The desktop has no foreground process to switch to, no dock icon, no zoom button to hide,

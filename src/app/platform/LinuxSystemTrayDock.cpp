@@ -92,6 +92,7 @@ struct LinuxSystemTrayDock::Connection
         own depth; set only then, as an area cannot take in or give back such a window otherwise. */
     bool parentRelative = false;
     bool backgroundRead = false;
+    bool handOverPending = false;
 
     ::Window owner() const { return juce::X11Symbols::getInstance()->xGetSelectionOwner(display, selection); }
 
@@ -168,6 +169,7 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     x->xFlush(c.display);
     juce::LinuxEventLoop::registerFdCallback(x->xConnectionNumber(c.display),
                                              [this](int) { handleEvents(); });
+    handOverQueuedEvents();
 }
 
 LinuxSystemTrayDock::~LinuxSystemTrayDock()
@@ -190,8 +192,10 @@ bool LinuxSystemTrayDock::hasIconWindowForArea() const
     if (c.display == nullptr || c.window == 0)
         return false;
     const auto owner = c.owner();
-    return owner != None && (c.askedOwner == 0 || c.askedOwner == owner) &&
-           c.visualFor(owner).visualid == c.visual.visualid;
+    const bool forArea = owner != None && (c.askedOwner == 0 || c.askedOwner == owner) &&
+                         c.visualFor(owner).visualid == c.visual.visualid;
+    handOverQueuedEvents();
+    return forArea;
 }
 
 bool LinuxSystemTrayDock::createIconWindow(int width, int height)
@@ -252,6 +256,7 @@ bool LinuxSystemTrayDock::createIconWindow(int width, int height)
 
     // The framework makes the icon's own window inside this one, on its own connection.
     x->xSync(c.display, False);
+    handOverQueuedEvents();
     return true;
 }
 
@@ -290,6 +295,8 @@ bool LinuxSystemTrayDock::requestDock()
     event.xclient.data.l[2] = static_cast<long>(c.window);
     x->xSendEvent(c.display, owner, False, NoEventMask, &event);
     x->xFlush(c.display);
+    // An area that answers at once does so while the flush reads.
+    handOverQueuedEvents();
     return true;
 }
 
@@ -302,6 +309,7 @@ void LinuxSystemTrayDock::destroyIconWindow()
     x->xDestroyWindow(c.display, c.window);
     x->xFlush(c.display);
     c.forgetWindow();
+    handOverQueuedEvents();
 }
 
 void LinuxSystemTrayDock::readBackground()
@@ -342,6 +350,23 @@ void LinuxSystemTrayDock::readBackground()
     XDestroyImage(image);
     c.backgroundRead = true;
     listener.areaBackgroundRead(background);
+}
+
+void LinuxSystemTrayDock::handOverQueuedEvents() const
+{
+    auto& c = *connection;
+    if (c.display == nullptr || c.handOverPending || QLength(c.display) == 0)
+        return;
+    c.handOverPending = true;
+    // Not handled here: the caller may be the listener, in the middle of an event.
+    juce::MessageManager::callAsync(
+        [dock = juce::WeakReference<LinuxSystemTrayDock>(const_cast<LinuxSystemTrayDock*>(this))]
+        {
+            if (dock == nullptr)
+                return;
+            dock->connection->handOverPending = false;
+            dock->handleEvents();
+        });
 }
 
 void LinuxSystemTrayDock::handleEvents()

@@ -35,11 +35,17 @@ private:
     struct Connection;
 
     void handleEvents();
+    /** Flushes and replies read the events waiting on the socket into Xlib's queue, where the
+        event loop, which looks at the socket, would leave them: after a request outside the
+        handler, the handler runs soon for what came in. */
+    void handOverQueuedEvents() const;
     void destroyIconWindow();
     void readBackground();
 
     Listener& listener;
     std::unique_ptr<Connection> connection;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(LinuxSystemTrayDock)
 };
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/platform/NativeWindowPlacement.h"
+#include "app/platform/StrandedEventDrain.h"
 
 namespace quorvel
 {
@@ -152,6 +153,7 @@ void NativeWindowPlacement::reportPlacement(void* nativeWindowHandle,
                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(values), count);
     // Read by other programs, which may wait on nothing else.
     x->xFlush(display);
+    StrandedEventDrain::handOverFrameworkEvents();
 }
 
 bool NativeWindowPlacement::isOnScreen(void* nativeWindowHandle)
@@ -160,10 +162,15 @@ bool NativeWindowPlacement::isOnScreen(void* nativeWindowHandle)
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
     if (display == nullptr || window == 0)
         return true;
-    juce::XWindowSystemUtilities::ScopedXLock xLock;
-    XWindowAttributes attributes;
-    return juce::X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes) != 0 &&
-           attributes.map_state == IsViewable;
+    bool viewable = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        XWindowAttributes attributes;
+        viewable = juce::X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+    }
+    StrandedEventDrain::handOverFrameworkEvents();
+    return viewable;
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/platform/StrandedEventDrain.h"
 #include "app/platform/SystemTrayOwner.h"
 
 namespace quorvel
@@ -15,11 +16,16 @@ bool SystemTrayOwner::isPresent()
         return false;
 
     auto* x = juce::X11Symbols::getInstance();
-    juce::XWindowSystemUtilities::ScopedXLock xLock;
-    const auto screen = x->xDefaultScreen(display);
-    const auto name = "_NET_SYSTEM_TRAY_S" + juce::String(screen);
-    const auto selection = juce::XWindowSystemUtilities::Atoms::getIfExists(display, name.toRawUTF8());
-    return selection != None && x->xGetSelectionOwner(display, selection) != None;
+    bool owned = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        const auto screen = x->xDefaultScreen(display);
+        const auto name = "_NET_SYSTEM_TRAY_S" + juce::String(screen);
+        const auto selection = juce::XWindowSystemUtilities::Atoms::getIfExists(display, name.toRawUTF8());
+        owned = selection != None && x->xGetSelectionOwner(display, selection) != None;
+    }
+    StrandedEventDrain::handOverFrameworkEvents();
+    return owned;
 }
 
 } // namespace quorvel

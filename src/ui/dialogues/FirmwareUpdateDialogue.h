@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/platform/StrandedEventDrain.h"
 #include "model/VyxTypes.h"
 #include "ui/dialogues/FirmwareUpdateComponentListener.h"
 #include "ui/dialogues/FirmwareUpdateInterface.h"
@@ -137,6 +138,8 @@ private:
     /** Counts the DFU job's reports, so the monitor thread can tell a job that went silent. */
     std::atomic<int> dfuReports{0};
     juce::WeakReference<FirmwareUpdateDialogue> weakThis;
+
+    quorvel::StrandedEventDrain eventDrain{*this};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(FirmwareUpdateDialogue)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FirmwareUpdateDialogue)

@@ -1,0 +1,47 @@
+// Kept apart from everything else: Xlib's macros (Bool, Status, None...) clash with our other headers.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include "app/platform/StrandedEventDrain.h"
+
+namespace quorvel
+{
+
+namespace
+{
+::Display* frameworkDisplay()
+{
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    return system != nullptr ? system->getDisplay() : nullptr;
+}
+
+bool handOverPending = false;
+} // namespace
+
+StrandedEventDrain::StrandedEventDrain(juce::Component& window)
+    : attachment(&window, [] { handOverFrameworkEvents(); })
+{
+}
+
+void StrandedEventDrain::handOverFrameworkEvents()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* display = frameworkDisplay();
+    // The handler is not called from here: a vertical blank is called out of a window the
+    // handler's events may delete.
+    if (display == nullptr || handOverPending || QLength(display) == 0)
+        return;
+    handOverPending = true;
+    juce::MessageManager::callAsync(
+        []
+        {
+            handOverPending = false;
+            if (auto* current = frameworkDisplay())
+                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
+                    juce::X11Symbols::getInstance()->xConnectionNumber(current));
+        });
+}
+
+} // namespace quorvel

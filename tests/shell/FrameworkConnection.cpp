@@ -1,0 +1,19 @@
+// Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "FrameworkConnection.h"
+
+namespace zeltest
+{
+
+int FrameworkConnection::roundTrip()
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr)
+        return -1;
+    juce::X11Symbols::getInstance()->xSync(display, False);
+    return QLength(display);
+}
+
+} // namespace zeltest
