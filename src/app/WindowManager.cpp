@@ -623,7 +623,7 @@ void WindowManager::firmwareCheckAnswered(const juce::var& release)
     if (nextPressed)
     {
         showCountedBox(
-            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The specified file is not supported."),
+            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The selected file is not supported."),
             false);
         if (self == nullptr)
             return;

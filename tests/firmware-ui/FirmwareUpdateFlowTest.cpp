@@ -428,7 +428,7 @@ TEST_F(FirmwareFlowTest, NextWithoutAUsableFileGivesTheErrorBoxAndTheMixerBack)
         const char* text;
     };
     const Case cases[] = {{"no such file", otherProducts.getSiblingFile("none.img"), "No file found."},
-                          {"another product's image", otherProducts, "The specified file is not supported."}};
+                          {"another product's image", otherProducts, "The selected file is not supported."}};
 
     connect();
     for (const auto& c : cases)
