@@ -102,12 +102,15 @@ endforeach()
 # Product windows reopened where they were left, under each window manager, with none, and after one
 # was killed (its properties left on the root window). About 25 s each.
 foreach(wm openbox xfwm4 icewm none killed-wm)
+    set(session_wm ${wm})
+    set(script_args)
     if(wm STREQUAL "killed-wm")
-        set(session --wm openbox -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh $<TARGET_FILE:zel_app> killed-wm)
-    else()
-        set(session --wm ${wm} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh $<TARGET_FILE:zel_app>)
+        set(session_wm openbox)
+        set(script_args killed-wm)
     endif()
-    add_test(NAME desktop.window-geometry.${wm} COMMAND bash ${ZEL_DESKTOP_SESSION} ${session})
+    add_test(NAME desktop.window-geometry.${wm}
+        COMMAND bash ${ZEL_DESKTOP_SESSION} --wm ${session_wm} --
+                bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-geometry.sh $<TARGET_FILE:zel_app> ${script_args})
     set_tests_properties(desktop.window-geometry.${wm} PROPERTIES
         LABELS desktop TIMEOUT 900
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")

@@ -60,16 +60,8 @@ protected:
         if (!waitFor([this] { return windows().getQuorvelInterface() != nullptr; }))
             return nullptr;
 
-        shelltest::WhenReady choice(
-            [this]
-            {
-                if (!shelltest::sourceChooserIsReady(windows()))
-                    return false;
-                auto* web = zeltest::findNamed<juce::Button>(*windows().getSourceChooser()->getPanel(),
-                                                             "Web Update Toggle");
-                return web != nullptr && web->getToggleState();
-            },
-            [this] { clickNamed(*windows().getSourceChooser()->getPanel(), "Next Button"); }, deadlineMs);
+        const auto choice =
+            shelltest::chooseWebRelease([this]() -> WindowManager& { return windows(); }, deadlineMs);
         windows().perform(juce::ApplicationCommandTarget::InvocationInfo(WindowManager::checkForUpdates));
         if (!waitFor([this] { return !windows().isFirmwareCheckRunning(); }))
             return nullptr;

@@ -82,32 +82,10 @@ DesktopDisplay::Window DesktopDisplay::parentOf(Window window) const
     return parent;
 }
 
-std::vector<DesktopDisplay::Window> DesktopDisplay::ancestorsOf(Window window) const
-{
-    std::vector<Window> ancestors;
-    const auto rootWindow = root();
-    for (auto parent = parentOf(window); parent != 0 && parent != rootWindow; parent = parentOf(parent))
-        ancestors.push_back(parent);
-    return ancestors;
-}
-
 unsigned long DesktopDisplay::clientOf(Window window) const
 {
     // The server hands each client a base and a mask for the ids of what it makes.
     return isOpen() ? window & ~reinterpret_cast<_XDisplay*>(connection->display)->resource_mask : 0;
-}
-
-std::string DesktopDisplay::classOf(Window window) const
-{
-    XClassHint hint{};
-    if (!isOpen() || window == 0 || XGetClassHint(connection->display, window, &hint) == 0)
-        return {};
-    std::string name = hint.res_class != nullptr ? hint.res_class : "";
-    if (hint.res_name != nullptr)
-        XFree(hint.res_name);
-    if (hint.res_class != nullptr)
-        XFree(hint.res_class);
-    return name;
 }
 
 DesktopDisplay::Window DesktopDisplay::topLevelOf(Window window) const

@@ -7,25 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/ScreenRect.h"
+
 namespace desktoptest
 {
 
-/** A rectangle on the screen, in pixels. */
-struct ScreenRect
-{
-    int x = 0, y = 0, width = 0, height = 0;
-
-    bool operator==(const ScreenRect& other) const
-    {
-        return x == other.x && y == other.y && width == other.width && height == other.height;
-    }
-    bool operator!=(const ScreenRect& other) const { return !(*this == other); }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const ScreenRect& r)
-{
-    return os << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
+using zeltest::ScreenRect;
 
 /** The test's own look at the desktop, on an X connection of its own, as another program (a user's
     hand, a screen reader) sees it: where windows are, which one is on top, and input that goes
@@ -46,12 +33,8 @@ public:
 
     bool isViewable(Window window) const;
     Window parentOf(Window window) const;
-    /** The window's parent, its parent's parent and so on, up to the root window (not included). */
-    std::vector<Window> ancestorsOf(Window window) const;
     /** The client (X connection) that made the window, as the part its ids share. */
     unsigned long clientOf(Window window) const;
-    /** The class part of the window's WM_CLASS ("" without one). */
-    std::string classOf(Window window) const;
     /** The root window's child that holds the window (its frame, when a window manager framed it). */
     Window topLevelOf(Window window) const;
     /** The window's inside on the screen; nothing once it is gone. */

@@ -11,6 +11,7 @@
 #include "DesktopDisplay.h"
 #include "DesktopSession.h"
 #include "shell/ShellTestSupport.h"
+#include "support/NativeWindow.h"
 
 namespace desktoptest
 {
@@ -27,12 +28,8 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = dead
     return zeltest::runMessageLoopUntil(condition, timeoutMs);
 }
 
-/** The X window behind a component on the desktop; 0 without one. */
-inline DesktopDisplay::Window nativeWindowOf(const juce::Component& component)
-{
-    auto* peer = component.getPeer();
-    return peer != nullptr ? reinterpret_cast<DesktopDisplay::Window>(peer->getNativeHandle()) : 0;
-}
+using zeltest::nativeWindowOf;
+using zeltest::physicalBoundsOf;
 
 class DesktopFixture : public zeltest::AssertionFreeTest
 {
@@ -75,10 +72,7 @@ protected:
                 if (!display.isViewable(handle) || !display.isFramed(handle) ||
                     (product != nullptr && !product->isPlaced()))
                     return false;
-                const auto bounds =
-                    juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
-                return display.boundsOf(handle) ==
-                       ScreenRect{bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
+                return display.boundsOf(handle) == physicalBoundsOf(window);
             });
     }
 

@@ -16,6 +16,18 @@ namespace
 class NotificationAreaTest : public DesktopFixture
 {
 protected:
+    static constexpr std::uint32_t scriptedBackground = 0xff3c6e9a;
+
+    /** The test's own area on the visual, in place of the session's; null when it could not take
+        the selection. */
+    std::unique_ptr<ScriptedNotificationArea> useScriptedArea(unsigned long visual)
+    {
+        if (!DesktopSession::stopNotificationArea())
+            return nullptr;
+        auto area = std::make_unique<ScriptedNotificationArea>(visual, scriptedBackground);
+        return area->ownsSelection() ? std::move(area) : nullptr;
+    }
+
     /** A real click on the icon, where the area shows it, opens the menu. */
     void expectTheMenuOnAClick()
     {
@@ -47,8 +59,9 @@ ScreenRect expectInTheNotificationArea(const DesktopDisplay& display, const VyxS
                    slot->height >= VyxSystemTrayIcon::iconSize && display.boundsOf(handle) == slot;
         }))
         << "in " << area;
-    std::cout << "[ figure   ] icon slot in " << area << ": " << slot.value_or(ScreenRect{}) << std::endl;
-    return slot.value_or(ScreenRect{});
+    const auto found = slot.value_or(ScreenRect{});
+    std::cout << "[ figure   ] icon slot in " << area << ": " << found << std::endl;
+    return found;
 }
 
 TEST_F(NotificationAreaTest, TheIconDocksAtItsSizeWithoutACloseRequest)
@@ -84,7 +97,7 @@ TEST_F(NotificationAreaTest, ANotificationAreaStartedLaterGetsTheIconAndOneThatG
 }
 
 /** What the screen shows around the slot, enlarged for a look by eye, written as a snapshot. */
-juce::Image snapshotAround(const DesktopDisplay& display, const ScreenRect& slot, const std::string& name)
+void snapshotAround(const DesktopDisplay& display, const ScreenRect& slot, const std::string& name)
 {
     constexpr int margin = 6, scale = 4;
     const auto screen = display.boundsOf(display.root()).value_or(ScreenRect{});
@@ -100,7 +113,6 @@ juce::Image snapshotAround(const DesktopDisplay& display, const ScreenRect& slot
     zeltest::writeSnapshot(image.rescaled(image.getWidth() * scale, image.getHeight() * scale,
                                           juce::Graphics::lowResamplingQuality),
                            "desktop-tray-icon-" + name);
-    return image;
 }
 
 class NotificationAreaIconTest : public NotificationAreaTest,
@@ -183,9 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
 TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTheNext)
 {
     // One that had no save set: its end destroys the window it held.
-    ASSERT_TRUE(DesktopSession::stopNotificationArea());
-    auto area = std::make_unique<ScriptedNotificationArea>(display.defaultVisual(), 0xff3c6e9a);
-    ASSERT_TRUE(area->ownsSelection());
+    auto area = useScriptedArea(display.defaultVisual());
+    ASSERT_NE(area, nullptr);
     start();
     ASSERT_TRUE(waitUntilDocked());
 
@@ -213,9 +224,8 @@ struct DockReports : quorvel::SystemTrayDockImplBase::Listener
 
 TEST_F(NotificationAreaTest, WhatTheAreaAnswersWhileTheDockWaitsForAReplyStillReachesTheDock)
 {
-    ASSERT_TRUE(DesktopSession::stopNotificationArea());
-    ScriptedNotificationArea area(display.defaultVisual(), 0xff3c6e9a);
-    ASSERT_TRUE(area.ownsSelection());
+    const auto area = useScriptedArea(display.defaultVisual());
+    ASSERT_NE(area, nullptr);
     DockReports reports;
     quorvel::LinuxSystemTrayDock dock(reports);
     ASSERT_TRUE(dock.createIconWindow(VyxSystemTrayIcon::iconSize, VyxSystemTrayIcon::iconSize));
@@ -254,10 +264,8 @@ TEST_P(IconWindowVisualTest, TheIconWindowIsOnTheVisualTheAreaNamesThoughTheFram
     const auto visual = ScriptedNotificationArea::lastTrueColourVisual(GetParam().depth);
     ASSERT_NE(visual, 0u);
     ASSERT_NE(visual, display.defaultVisual());
-    ASSERT_TRUE(DesktopSession::stopNotificationArea());
-    constexpr std::uint32_t background = 0xff3c6e9a;
-    ScriptedNotificationArea area(visual, background);
-    ASSERT_TRUE(area.ownsSelection());
+    const auto area = useScriptedArea(visual);
+    ASSERT_NE(area, nullptr);
 
     start();
     ASSERT_TRUE(waitUntilDocked());
@@ -270,7 +278,7 @@ TEST_P(IconWindowVisualTest, TheIconWindowIsOnTheVisualTheAreaNamesThoughTheFram
         const auto slot = *display.boundsOf(dockedWindow());
         EXPECT_TRUE(waitFor(
             [&] {
-                return display.capture({slot.x, slot.y, 1, 1}) == std::vector{background};
+                return display.capture({slot.x, slot.y, 1, 1}) == std::vector{scriptedBackground};
             }));
     }
 

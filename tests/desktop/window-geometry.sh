@@ -14,8 +14,14 @@ set -uo pipefail
 # script's own.
 source "$(dirname "${BASH_SOURCE[0]}")/real-program.sh"
 
+# Whether a window manager runs, settled from here on: the window it names on the root window
+# exists. A killed one's may outlive it for a moment.
+have_wm=0
 if [ "${2:-}" = killed-wm ]; then
     "$ZEL_DESKTOP_SESSION" wm kill || { echo "FAIL: the window manager could not be killed"; exit 1; }
+else
+    wm_check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')"
+    [ -n "$wm_check" ] && xwininfo -id "$wm_check" >/dev/null 2>&1 && have_wm=1
 fi
 
 # What reaches the root window from now on: the requests for the window manager among it. A
@@ -41,19 +47,12 @@ stop_app() {
     app_exit_status
 }
 
-# A window manager runs: the window it names on the root window exists.
-wm_running() {
-    local check
-    check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')"
-    [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1
-}
-
 # Opens the window a Control shortcut shows, from the keyboard of the given window, as a person
 # does: Control is held until the window is there. The framework may read the modifier keys as
 # they are when it gets to the key, which on a loaded machine is after a quick press has let go.
 # Without a window manager nobody answers an activation: the focus is set directly.
 press_in() { # window id, key, title of the window it opens
-    if wm_running; then
+    if [ "$have_wm" = 1 ]; then
         timeout 30 xdotool windowactivate --sync "$1" >/dev/null 2>&1
     else
         timeout 30 xdotool windowfocus --sync "$1" >/dev/null 2>&1

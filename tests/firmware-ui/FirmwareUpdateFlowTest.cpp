@@ -111,22 +111,10 @@ protected:
         windows().perform(juce::ApplicationCommandTarget::InvocationInfo(WindowManager::checkForUpdates));
     }
 
-    /** The chooser is up, the index has answered it, and the web release is the choice. */
-    bool webReleaseOffered()
-    {
-        if (!sourceChooserIsUp(windows()))
-            return false;
-        auto* toggle =
-            zeltest::findNamed<juce::Button>(*windows().getSourceChooser()->getPanel(), "Web Update Toggle");
-        return sourceChooserIsReady(windows()) && toggle != nullptr && toggle->getToggleState();
-    }
-
-    /** Inside the chooser: the newest release from the web, once the index has named it. */
+    bool webReleaseOffered() { return shelltest::webReleaseOffered(windows()); }
     std::unique_ptr<WhenReady> chooseWebRelease()
     {
-        return std::make_unique<WhenReady>(
-            [this] { return webReleaseOffered(); },
-            [this] { clickNamed(*windows().getSourceChooser()->getPanel(), "Next Button"); });
+        return shelltest::chooseWebRelease([this]() -> WindowManager& { return windows(); });
     }
 
     /** Inside the chooser: a local file, its path typed into the editor. */

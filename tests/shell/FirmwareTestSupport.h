@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/QuorvelUpdate.h"
 #include "app/WindowManager.h"
 #include "support/ComponentSearch.h"
+#include "support/MouseEvents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TemporaryFolder.h"
@@ -206,6 +208,27 @@ inline bool sourceChooserIsReady(WindowManager& windows)
         return false;
     auto* next = zeltest::findNamed<juce::Button>(*windows.getSourceChooser()->getPanel(), "Next Button");
     return next != nullptr && next->isEnabled();
+}
+
+/** The chooser is ready, and the web release the index named is the choice. */
+inline bool webReleaseOffered(WindowManager& windows)
+{
+    if (!sourceChooserIsReady(windows))
+        return false;
+    auto* toggle =
+        zeltest::findNamed<juce::Button>(*windows.getSourceChooser()->getPanel(), "Web Update Toggle");
+    return toggle != nullptr && toggle->getToggleState();
+}
+
+/** Inside the chooser: the newest release from the web, once the index has named it. The window
+    manager is asked for each time: a test may make a new one meanwhile. */
+inline std::unique_ptr<WhenReady> chooseWebRelease(std::function<WindowManager&()> windows,
+                                                   int timeoutMs = 20000)
+{
+    return std::make_unique<WhenReady>(
+        [windows] { return webReleaseOffered(windows()); },
+        [windows] { zeltest::clickNamed(*windows().getSourceChooser()->getPanel(), "Next Button"); },
+        timeoutMs);
 }
 
 } // namespace shelltest

@@ -8,6 +8,7 @@
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
 #include "support/MessageLoop.h"
+#include "support/NativeWindow.h"
 
 namespace
 {
@@ -49,8 +50,6 @@ public:
         removeFromDesktop();
     }
 
-    unsigned long handle() const { return reinterpret_cast<unsigned long>(getWindowHandle()); }
-
 private:
     std::unique_ptr<quorvel::StrandedEventDrain> drain;
 };
@@ -75,7 +74,7 @@ TEST_P(StrandedEventDrainTest, AMoveReadIntoTheQueueOutsideTheHandlerStillReache
     ASSERT_TRUE(zeltest::runMessageLoopUntil(
         [&]
         {
-            if (!inspector.isViewable(window.handle()))
+            if (!inspector.isViewable(zeltest::nativeWindowOf(window)))
                 return false;
             if (zeltest::FrameworkConnection::roundTrip() == 0)
                 return true;
@@ -85,7 +84,7 @@ TEST_P(StrandedEventDrainTest, AMoveReadIntoTheQueueOutsideTheHandlerStillReache
         deadlineMs));
 
     // Told to the server by another program, and read off the socket before the handler saw it.
-    inspector.move(window.handle(), 400, 330);
+    inspector.move(zeltest::nativeWindowOf(window), 400, 330);
     if (GetParam().requestOfOurs)
         EXPECT_TRUE(quorvel::NativeWindowPlacement::isOnScreen(window.getWindowHandle()));
     else

@@ -4,6 +4,7 @@
 #include "XWindowInspector.h"
 #include "app/ConsoleWindow.h"
 #include "app/platform/LinuxShellPlatform.h"
+#include "support/NativeWindow.h"
 #include "ui/console/ConsoleContentBase.h"
 
 namespace shelltest
@@ -29,27 +30,8 @@ juce::String nameOf(const WindowCase& c)
     return juce::String(productFor(c.product).getName()) + " window " + juce::String(c.id);
 }
 
-unsigned long nativeWindowOf(const juce::Component& window)
-{
-    auto* peer = window.getPeer();
-    return peer != nullptr ? reinterpret_cast<unsigned long>(peer->getNativeHandle()) : 0;
-}
-
-zeltest::WindowPlace physicalPlaceOf(const juce::Component& window)
-{
-    const auto r = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
-    return {r.getX(), r.getY(), r.getWidth(), r.getHeight()};
-}
-
-bool operator==(const zeltest::WindowPlace& a, const zeltest::WindowPlace& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-std::ostream& operator<<(std::ostream& os, const zeltest::WindowPlace& p)
-{
-    return os << p.width << "x" << p.height << "+" << p.x << "+" << p.y;
-}
+using zeltest::nativeWindowOf;
+using zeltest::physicalBoundsOf;
 
 /** The shell's windows with the desktop's own placement: what reaches the X server is what a window
     manager would read. */
@@ -104,7 +86,7 @@ protected:
             [&]
             {
                 const auto place = inspector.placeOf(nativeWindowOf(window));
-                return place && *place == physicalPlaceOf(window);
+                return place && *place == physicalBoundsOf(window);
             },
             deadlineMs);
     }
@@ -194,7 +176,7 @@ using WindowPlacementReportTest = ShellFixture;
 
 juce::String reportOf(const juce::Component& window)
 {
-    const auto p = physicalPlaceOf(window);
+    const auto p = physicalBoundsOf(window);
     return juce::String(p.x) + " " + juce::String(p.y) + " " + juce::String(p.width) + " " +
            juce::String(p.height);
 }

@@ -37,7 +37,7 @@ bool XWindowInspector::isViewable(unsigned long window) const
            attributes.map_state == IsViewable;
 }
 
-std::optional<WindowPlace> XWindowInspector::placeOf(unsigned long window) const
+std::optional<ScreenRect> XWindowInspector::placeOf(unsigned long window) const
 {
     XWindowAttributes attributes;
     if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0)
@@ -46,7 +46,7 @@ std::optional<WindowPlace> XWindowInspector::placeOf(unsigned long window) const
     Window child = 0;
     if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child))
         return std::nullopt;
-    return WindowPlace{x, y, attributes.width, attributes.height};
+    return ScreenRect{x, y, attributes.width, attributes.height};
 }
 
 void XWindowInspector::tellFrame(unsigned long window, int left, int right, int top, int bottom)

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "support/ScreenRect.h"
+
 struct _XDisplay;
 
 namespace zeltest
@@ -16,12 +18,6 @@ struct PlacementHints
     bool staticGravity = false;
     /** PMinSize and PMaxSize: limits of the size. */
     bool sizeLimits = false;
-};
-
-/** A window's inside on the screen, in pixels. */
-struct WindowPlace
-{
-    int x = 0, y = 0, width = 0, height = 0;
 };
 
 /** Another program's look at a window on the X display, on a connection of its own: its hints and
@@ -43,7 +39,7 @@ public:
     std::optional<PlacementHints> hintsOf(unsigned long window) const;
     bool isViewable(unsigned long window) const;
     /** Nothing once the window is gone. */
-    std::optional<WindowPlace> placeOf(unsigned long window) const;
+    std::optional<ScreenRect> placeOf(unsigned long window) const;
 
     /** Sets _NET_FRAME_EXTENTS on the window, as a window manager does once it has framed it. */
     void tellFrame(unsigned long window, int left, int right, int top, int bottom);

@@ -6,11 +6,14 @@
 namespace zeltest
 {
 
-namespace
+bool ForeignFocusWindow::takeFocus()
 {
+    return giveFocusTo(client.getWindow());
+}
 
-bool focusOn(Display* display, Window window)
+bool ForeignFocusWindow::giveFocusTo(unsigned long window)
 {
+    auto* display = client.getDisplay();
     if (display == nullptr || window == 0)
         return false;
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
@@ -19,18 +22,6 @@ bool focusOn(Display* display, Window window)
     int revert = 0;
     XGetInputFocus(display, &focused, &revert);
     return focused == window;
-}
-
-} // namespace
-
-bool ForeignFocusWindow::takeFocus()
-{
-    return focusOn(client.getDisplay(), client.getWindow());
-}
-
-bool ForeignFocusWindow::giveFocusTo(unsigned long window)
-{
-    return focusOn(client.getDisplay(), window);
 }
 
 } // namespace zeltest

@@ -10,6 +10,7 @@
 #include "WidgetTestSupport.h"
 #include "app/platform/RecordingShellPlatform.h"
 #include "support/ForeignFocusWindow.h"
+#include "support/NativeWindow.h"
 #include "support/XFocusProbe.h"
 #include "ui/controls/ComponentFocusManager.h"
 
@@ -79,11 +80,6 @@ struct FocusPanel
                 window.grabKeyboardFocus();
                 return window.hasKeyboardFocus(false);
             });
-    }
-
-    unsigned long nativeWindow()
-    {
-        return reinterpret_cast<unsigned long>(window.getPeer()->getNativeHandle());
     }
 
     TestWindow window{200, 130};
@@ -241,11 +237,12 @@ struct OtherProgram
     /** Takes the focus; true once the framework has seen our window lose it. */
     bool bringToFront(FocusPanel& p)
     {
-        return window.takeFocus() && zeltest::runMessageLoopUntil(
-                                         [&] {
-                                             return xFocus.focusedWindow() != p.nativeWindow() &&
-                                                    !p.window.hasKeyboardFocus(true);
-                                         });
+        return window.takeFocus() &&
+               zeltest::runMessageLoopUntil(
+                   [&] {
+                       return xFocus.focusedWindow() != zeltest::nativeWindowOf(p.window) &&
+                              !p.window.hasKeyboardFocus(true);
+                   });
     }
 
     /** Makes our window active until the condition holds: test processes share the display and
@@ -255,8 +252,8 @@ struct OtherProgram
         return zeltest::runMessageLoopUntil(
             [&]
             {
-                if (xFocus.focusedWindow() != p.nativeWindow())
-                    window.giveFocusTo(p.nativeWindow());
+                if (xFocus.focusedWindow() != zeltest::nativeWindowOf(p.window))
+                    window.giveFocusTo(zeltest::nativeWindowOf(p.window));
                 return until();
             });
     }
