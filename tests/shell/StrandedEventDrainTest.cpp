@@ -50,6 +50,15 @@ public:
         removeFromDesktop();
     }
 
+    void paint(juce::Graphics& g) override
+    {
+        g.fillAll(juce::Colours::darkgrey);
+        painted = true;
+    }
+
+    /** The framework sets a window's bounds again at its first paint, from what it knows then. */
+    bool painted = false;
+
 private:
     std::unique_ptr<quorvel::StrandedEventDrain> drain;
 };
@@ -70,11 +79,11 @@ protected:
 TEST_P(StrandedEventDrainTest, AMoveReadIntoTheQueueOutsideTheHandlerStillReachesTheWindow)
 {
     BareWindow window(GetParam().windowHoldsDrain);
-    // Shown, and nothing of its own showing left waiting.
+    // Shown and painted, and nothing of its own showing left waiting.
     ASSERT_TRUE(zeltest::runMessageLoopUntil(
         [&]
         {
-            if (!inspector.isViewable(zeltest::nativeWindowOf(window)))
+            if (!inspector.isViewable(zeltest::nativeWindowOf(window)) || !window.painted)
                 return false;
             if (zeltest::FrameworkConnection::roundTrip() == 0)
                 return true;

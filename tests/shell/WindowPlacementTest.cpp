@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "FrameworkConnection.h"
 #include "ShellTestSupport.h"
 #include "XWindowInspector.h"
 #include "app/ConsoleWindow.h"
@@ -122,8 +123,12 @@ TEST_F(WindowPlacementTest, AProductWindowsHintsNameItsContentsPositionThroughEv
         };
         expectStatic("shown");
 
-        // The framework's resize: the limits written, then the size and position.
+        // The framework's resize: the limits written, then the size and position, which keep them.
         window->setSize(window->getWidth() - 10, window->getHeight() - 10);
+        ASSERT_GE(zeltest::FrameworkConnection::roundTrip(), 0);
+        if (window->isResizable())
+            EXPECT_TRUE(inspector.hintsOf(handle).value_or(zeltest::PlacementHints{}).sizeLimits)
+                << "before the server's answer";
         ASSERT_TRUE(waitUntilServerAgrees(*window));
         expectStatic("resized");
 

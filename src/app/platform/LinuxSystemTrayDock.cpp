@@ -92,7 +92,6 @@ struct LinuxSystemTrayDock::Connection
         own depth; set only then, as an area cannot take in or give back such a window otherwise. */
     bool parentRelative = false;
     bool backgroundRead = false;
-    bool handOverPending = false;
 
     ::Window owner() const { return juce::X11Symbols::getInstance()->xGetSelectionOwner(display, selection); }
 
@@ -355,17 +354,14 @@ void LinuxSystemTrayDock::readBackground()
 void LinuxSystemTrayDock::handOverQueuedEvents() const
 {
     auto& c = *connection;
-    if (c.display == nullptr || c.handOverPending || QLength(c.display) == 0)
+    if (c.display == nullptr || QLength(c.display) == 0)
         return;
-    c.handOverPending = true;
     // Not handled here: the caller may be the listener, in the middle of an event.
     juce::MessageManager::callAsync(
         [dock = juce::WeakReference<LinuxSystemTrayDock>(const_cast<LinuxSystemTrayDock*>(this))]
         {
-            if (dock == nullptr)
-                return;
-            dock->connection->handOverPending = false;
-            dock->handleEvents();
+            if (dock != nullptr)
+                dock->handleEvents();
         });
 }
 

@@ -12,6 +12,8 @@ namespace
 {
 
 const juce::Identifier keepsContentPositionMark{"quorvelKeepsContentPosition"};
+// The size limits last written for a marked window: min width, min height, max width, max height.
+const juce::Identifier sizeLimitsMark{"quorvelSizeLimits"};
 
 // The framework's own entry points, which ours hand on to.
 juce::X11Symbols::XSetWMNormalHints frameworkSetNormalHints = nullptr;
@@ -46,6 +48,24 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
         return;
     }
     auto kept = *hints;
+    // The framework writes the limits and then, at once, the position and size alone, which would
+    // leave the window manager without limits until the server's answer comes back: each write
+    // keeps the last limits.
+    auto& properties = peer->getComponent().getProperties();
+    if ((kept.flags & (PMinSize | PMaxSize)) == (PMinSize | PMaxSize))
+        properties.set(sizeLimitsMark, juce::Array<juce::var>{kept.min_width, kept.min_height, kept.max_width,
+                                                              kept.max_height});
+    else if ((kept.flags & (USPosition | PPosition | USSize | PSize)) == 0)
+        properties.remove(sizeLimitsMark); // a write of the limits, without any
+    else if (const auto* limits = properties[sizeLimitsMark].getArray();
+             limits != nullptr && limits->size() == 4)
+    {
+        kept.flags |= PMinSize | PMaxSize;
+        kept.min_width = (*limits)[0];
+        kept.min_height = (*limits)[1];
+        kept.max_width = (*limits)[2];
+        kept.max_height = (*limits)[3];
+    }
     if ((kept.flags & (USPosition | PPosition)) == 0)
     {
         const auto position = physicalBoundsOf(*peer).getTopLeft();

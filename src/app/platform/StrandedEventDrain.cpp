@@ -17,7 +17,6 @@ namespace
     return system != nullptr ? system->getDisplay() : nullptr;
 }
 
-bool handOverPending = false;
 } // namespace
 
 StrandedEventDrain::StrandedEventDrain(juce::Component& window)
@@ -31,14 +30,14 @@ void StrandedEventDrain::handOverFrameworkEvents()
     auto* display = frameworkDisplay();
     // The handler is not called from here: a vertical blank is called out of a window the
     // handler's events may delete.
-    if (display == nullptr || handOverPending || QLength(display) == 0)
+    // Not coalesced: a flag would stay set for good with a message the queue drops at shutdown.
+    // A second hand-over finds the queue empty.
+    if (display == nullptr || QLength(display) == 0)
         return;
-    handOverPending = true;
     juce::MessageManager::callAsync(
         []
         {
-            handOverPending = false;
-            if (auto* current = frameworkDisplay())
+            if (auto* current = frameworkDisplay(); current != nullptr && QLength(current) > 0)
                 juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
                     juce::X11Symbols::getInstance()->xConnectionNumber(current));
         });

@@ -21,8 +21,7 @@ class StrandedEventDrain
 public:
     explicit StrandedEventDrain(juce::Component& window);
 
-    /** Has the handler run soon when events wait in the framework's queue; one call at most is
-        pending at a time. */
+    /** Has the handler run soon when events wait in the framework's queue. */
     static void handOverFrameworkEvents();
 
 private:
