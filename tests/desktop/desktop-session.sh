@@ -8,7 +8,9 @@
 #       (openbox unless named) and the notification area (trayer unless named) are ready before
 #       the command starts. ZEL_DESKTOP_WM and ZEL_DESKTOP_TRAY name them too; the options win.
 #       Window managers: openbox, xfwm4, icewm (its task bar off, so the session's area holds the
-#       tray), none. Notification areas: trayer, tint2, none (--no-tray is --tray none).
+#       tray), jwm (its default configuration, its own tray along the bottom included), none.
+#       Notification areas: trayer, tint2, jwm (the tray of jwm, the session's window manager, and
+#       its default with jwm), none (--no-tray is --tray none).
 #   desktop-session.sh wm start [NAME] | stop | kill
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
@@ -56,6 +58,13 @@ tray_free() {
 tray_start() { # name
     local name="${1:-$(cat "$state/tray.default")}"
     [ -x "$probe" ] || die "no probe at $probe (set ZEL_DESKTOP_PROBE)"
+    # jwm's tray comes and goes with jwm itself.
+    if [ "$name" = jwm ]; then
+        [ "$(cat "$state/wm.name" 2>/dev/null)" = jwm ] || die "the jwm tray needs jwm as the window manager"
+        echo jwm >"$state/tray.name"
+        wait_until "$deadline_seconds" tray_owned || die "jwm's tray never took the tray selection"
+        return 0
+    fi
     # A second notification area would not take the selection from the first.
     tray_owned && die "a notification area is running already"
     case "$name" in
@@ -124,6 +133,8 @@ wm_start() { # name
         printf 'ShowTaskBar=0\n' >"$state/icewm.prefs"
         ICEWM_PRIVCFG="$state/config/icewm" icewm -c "$state/icewm.prefs" >>"$state/wm.log" 2>&1 &
         ;;
+    # As installed: the system configuration, whatever the user's own says.
+    jwm) jwm -f /etc/jwm/system.jwmrc >>"$state/wm.log" 2>&1 & ;;
     none) return 0 ;;
     *) die "unknown window manager '$name'" ;;
     esac
@@ -168,11 +179,12 @@ fi
 
 wm_name="${ZEL_DESKTOP_WM:-openbox}"
 tray_name="${ZEL_DESKTOP_TRAY:-trayer}"
+tray_named="${ZEL_DESKTOP_TRAY:-}"
 while [ $# -gt 0 ]; do
     case "$1" in
     --wm) wm_name="${2:?--wm needs a name}"; shift ;;
-    --tray) tray_name="${2:?--tray needs a name}"; shift ;;
-    --no-tray) tray_name=none ;;
+    --tray) tray_name="${2:?--tray needs a name}"; tray_named=1; shift ;;
+    --no-tray) tray_name=none; tray_named=1 ;;
     --) shift; break ;;
     -*) die "unknown option $1" ;;
     *) break ;;
@@ -180,6 +192,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ $# -gt 0 ] || die "usage: desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--] command [args...]"
+# jwm brings its own tray, which takes the selection from any other.
+if [ "$wm_name" = jwm ] && [ -z "$tray_named" ]; then tray_name=jwm; fi
 
 state="$(mktemp -d "${TMPDIR:-/tmp}/zel-desktop.XXXXXX")"
 mkdir -m 0700 "$state/config"
