@@ -91,7 +91,7 @@ std::unique_ptr<juce::XmlElement> ConsoleWindow::getSerialisedSettings()
     auto state = std::make_unique<juce::XmlElement>(STATE_TAG_NAME);
     if (content != nullptr)
         content->serialiseSettings(state.get());
-    WindowGeometry::writeBounds(*state, getBounds());
+    WindowGeometry::writeBounds(*state, getBoundsToSave());
     return state;
 }
 

@@ -71,7 +71,7 @@ void FixedSizeWindow::closeButtonPressed()
 std::unique_ptr<juce::XmlElement> FixedSizeWindow::getSerialisedSettings()
 {
     auto state = std::make_unique<juce::XmlElement>(STATE_TAG_NAME);
-    WindowGeometry::writeBounds(*state, getBounds());
+    WindowGeometry::writeBounds(*state, getBoundsToSave());
     return state;
 }
 

@@ -19,13 +19,38 @@ void StatefulDocumentWindow::showInPlace()
         if (!placed)
             platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
     }
+    if (!placed && !placeBeingShown)
+    {
+        placeBeingShown = getPosition();
+        platform.placeWhenShown(*this,
+                                [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+                                {
+                                    if (safeThis == nullptr)
+                                        return;
+                                    safeThis->placeBeingShown.reset();
+                                    safeThis->endPlacementWhenDone();
+                                });
+    }
     setVisible(true);
     if (!placed)
         shownInPlace();
 }
 
+juce::Rectangle<int> StatefulDocumentWindow::getBoundsToSave() const
+{
+    return placeBeingShown ? getBounds().withPosition(*placeBeingShown) : getBounds();
+}
+
 void StatefulDocumentWindow::placementEnded()
 {
+    contentPlaced = true;
+    endPlacementWhenDone();
+}
+
+void StatefulDocumentWindow::endPlacementWhenDone()
+{
+    if (placed || !contentPlaced || placeBeingShown)
+        return;
     placed = true;
     reportBounds();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,9 +38,16 @@ public:
         resizability), so until now the window stays off the desktop. */
     void showInPlace();
 
-    /** Whether the window has reached the place and size it opens at. Until then the platform is
-        told that it is being placed; from then on, its bounds whenever they change. */
+    /** Whether the window has reached the place and size it opens at: the desktop shows it where
+        it asked to be (or where the desktop insisted on), and its content has settled its size.
+        Until then the platform is told that it is being placed; from then on, its bounds whenever
+        they change. */
     bool isPlaced() const { return placed; }
+
+    /** The bounds its saved state records: its own once the desktop has shown it; until then, the
+        place it is being shown at (what the framework reads back of a window still being framed is
+        no place the user chose), at its present size. */
+    juce::Rectangle<int> getBoundsToSave() const;
 
     void moved() override;
     void resized() override;
@@ -47,13 +55,18 @@ public:
 protected:
     /** Once the window shows. A window whose size settles later calls placementEnded itself. */
     virtual void shownInPlace() { placementEnded(); }
+    /** The content has settled the window's size; the window is placed once the desktop shows it too. */
     void placementEnded();
 
 private:
+    void endPlacementWhenDone();
     void reportBounds();
 
     const VyxTypes::GUI_WINDOW_ID windowId;
     bool placed = false;
+    bool contentPlaced = false;
+    // Between showInPlace and the desktop showing the window: the place asked for.
+    std::optional<juce::Point<int>> placeBeingShown;
     // What the platform was last told, and for which native window.
     juce::Rectangle<int> reportedBounds;
     void* reportedWindow = nullptr;

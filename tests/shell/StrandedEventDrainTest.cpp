@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "FrameworkConnection.h"
 #include "XWindowInspector.h"
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
+#include "support/FrameworkConnection.h"
 #include "support/MessageLoop.h"
 #include "support/NativeWindow.h"
 

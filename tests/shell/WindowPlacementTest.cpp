@@ -1,10 +1,10 @@
 #include <cstdlib>
 
-#include "FrameworkConnection.h"
 #include "ShellTestSupport.h"
 #include "XWindowInspector.h"
 #include "app/ConsoleWindow.h"
 #include "app/platform/LinuxShellPlatform.h"
+#include "support/FrameworkConnection.h"
 #include "support/NativeWindow.h"
 #include "ui/console/ConsoleContentBase.h"
 
@@ -46,6 +46,10 @@ protected:
         {
             RecordingShellPlatform::keepContentPosition(window);
             desktop.keepContentPosition(window);
+        }
+        void placeWhenShown(juce::Component& window, std::function<void()> placed) override
+        {
+            desktop.placeWhenShown(window, std::move(placed));
         }
         void reportPlacement(void* handle, std::optional<juce::Rectangle<int>> bounds) override
         {

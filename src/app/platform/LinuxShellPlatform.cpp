@@ -67,6 +67,11 @@ void LinuxShellPlatform::keepContentPosition(juce::Component& window)
     NativeWindowPlacement::keepContentPosition(window);
 }
 
+void LinuxShellPlatform::placeWhenShown(juce::Component& window, std::function<void()> placed)
+{
+    NativeWindowPlacement::placeWhenShown(window, std::move(placed));
+}
+
 void LinuxShellPlatform::reportPlacement(void* nativeWindowHandle,
                                          std::optional<juce::Rectangle<int>> physicalBounds)
 {

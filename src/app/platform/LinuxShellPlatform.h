@@ -15,6 +15,7 @@ public:
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
     void keepContentPosition(juce::Component& window) override;
+    void placeWhenShown(juce::Component& window, std::function<void()> placed) override;
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     bool isWindowOnScreen(void* nativeWindowHandle) override;

@@ -2,6 +2,10 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
 
@@ -18,6 +22,47 @@ const juce::Identifier sizeLimitsMark{"quorvelSizeLimits"};
 // The framework's own entry points, which ours hand on to.
 juce::X11Symbols::XSetWMNormalHints frameworkSetNormalHints = nullptr;
 juce::X11Symbols::XMoveResizeWindow frameworkMoveResizeWindow = nullptr;
+juce::X11Symbols::XNextEvent frameworkNextEvent = nullptr;
+
+/** A window on its way to its place (placeWhenShown). */
+struct Placement
+{
+    juce::Component::SafePointer<juce::Component> window;
+    /** Where its content is to be, in physical pixels. */
+    juce::Point<int> position;
+    std::function<void()> placed;
+    /** The native window that reports its visibility to us; a rebuilt one is told anew. */
+    ::Window watched = 0;
+    /** The request that asked for the place once more; 0 until then. */
+    unsigned long askedAgainAt = 0;
+    /** A configure event came after that request: the window manager's answer. */
+    bool answered = false;
+};
+
+std::vector<std::unique_ptr<Placement>>& placements()
+{
+    static std::vector<std::unique_ptr<Placement>> list;
+    return list;
+}
+
+Placement* placementOf(const juce::Component& window)
+{
+    auto& list = placements();
+    // Windows that went on their way are forgotten here.
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& p) { return p->window == nullptr; }),
+               list.end());
+    for (auto& p : list)
+        if (p->window == &window)
+            return p.get();
+    return nullptr;
+}
+
+void endPlacement(const Placement& placement)
+{
+    auto& list = placements();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &placement; }),
+               list.end());
+}
 
 /** The peer of a marked window; null for any other window. */
 juce::ComponentPeer* markedPeerFor(::Window window)
@@ -35,6 +80,111 @@ juce::ComponentPeer* markedPeerFor(::Window window)
 juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
 {
     return juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
+}
+
+::Display* frameworkDisplay()
+{
+    return juce::XWindowSystem::getInstance()->getDisplay();
+}
+
+/** Has the window report its visibility to the framework's connection, where nextEvent sees it:
+    the change to viewable, whether covered or not, is the sign that the window manager has shown it. */
+void watch(Placement& placement, ::Window window)
+{
+    if (placement.watched == window || window == 0)
+        return;
+    auto* x = juce::X11Symbols::getInstance();
+    auto* display = frameworkDisplay();
+    juce::XWindowSystemUtilities::ScopedXLock xLock;
+    XWindowAttributes attributes{};
+    if (x->xGetWindowAttributes(display, window, &attributes) == 0)
+        return;
+    x->xSelectInput(display, window, attributes.your_event_mask | VisibilityChangeMask);
+    placement.watched = window;
+}
+
+void checkPlacement(juce::Component& window);
+
+// Every event of the framework's connection comes through here on its way to the framework's handler.
+int nextEvent(::Display* display, XEvent* event)
+{
+    const auto result = frameworkNextEvent(display, event);
+    if (placements().empty())
+        return result;
+    switch (event->type)
+    {
+    case VisibilityNotify:
+    case MapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+        break;
+    default:
+        return result;
+    }
+    for (auto& placement : placements())
+        if (placement->watched != 0 && placement->watched == event->xany.window)
+        {
+            if (event->type == ConfigureNotify && placement->askedAgainAt != 0 &&
+                event->xany.serial >= placement->askedAgainAt)
+                placement->answered = true;
+            // Looked at once the framework has handled the event, outside its lock.
+            juce::MessageManager::callAsync(
+                [window = placement->window]
+                {
+                    if (window != nullptr)
+                        checkPlacement(*window);
+                });
+        }
+    return result;
+}
+
+/** Ends the placement once the window is viewable where it asked to be, or where the window manager
+    answered that it stays. */
+void checkPlacement(juce::Component& window)
+{
+    auto* placement = placementOf(window);
+    auto* peer = window.getPeer();
+    if (placement == nullptr || peer == nullptr)
+        return;
+    const auto handle = reinterpret_cast<::Window>(peer->getNativeHandle());
+    watch(*placement, handle);
+
+    auto* x = juce::X11Symbols::getInstance();
+    auto* display = frameworkDisplay();
+    XWindowAttributes attributes{};
+    juce::Point<int> shown;
+    bool viewable = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        ::Window child = 0;
+        viewable =
+            x->xGetWindowAttributes(display, handle, &attributes) != 0 &&
+            attributes.map_state == IsViewable &&
+            x->xTranslateCoordinates(display, handle, attributes.root, 0, 0, &shown.x, &shown.y, &child) != 0;
+        if (viewable && shown != placement->position && placement->askedAgainAt == 0)
+        {
+            // The window manager put it elsewhere: asked once, as a user's move would be.
+            placement->askedAgainAt = NextRequest(display);
+            frameworkMoveResizeWindow(display, handle, placement->position.x, placement->position.y,
+                                      static_cast<unsigned int>(attributes.width),
+                                      static_cast<unsigned int>(attributes.height));
+            x->xFlush(display);
+        }
+    }
+    StrandedEventDrain::handOverFrameworkEvents();
+    if (!viewable || (shown != placement->position && !placement->answered))
+        return;
+
+    auto placed = std::move(placement->placed);
+    endPlacement(*placement);
+    // The framework last read the window's place while the window manager was still at work on
+    // it, and a window manager need not tell a window it moved at its request: the framework is
+    // told where the window is (a request for the place the window has, which changes nothing).
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (displays.logicalToPhysical(window.getScreenPosition()) != shown)
+        window.setTopLeftPosition(displays.physicalToLogical(shown));
+    if (placed)
+        placed();
 }
 
 // The framework writes the hints whole at each move and resize and at each change of limits,
@@ -72,6 +222,13 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
         kept.x = position.x;
         kept.y = position.y;
     }
+    // The framework's idea of the position may come from a frame not yet placed.
+    if (auto* placement = placementOf(peer->getComponent()))
+    {
+        kept.x = placement->position.x;
+        kept.y = placement->position.y;
+        watch(*placement, window);
+    }
     kept.flags |= USPosition | PWinGravity;
     kept.win_gravity = StaticGravity;
     frameworkSetNormalHints(display, window, &kept);
@@ -84,12 +241,20 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
                       unsigned int height)
 {
     if (auto* peer = markedPeerFor(window))
-        if (const auto frame = peer->getFrameSizeIfPresent())
+    {
+        if (auto* placement = placementOf(peer->getComponent()))
+        {
+            // Asked at the first paint, say, after the framework read an unplaced frame's corner.
+            x = placement->position.x;
+            y = placement->position.y;
+        }
+        else if (const auto frame = peer->getFrameSizeIfPresent())
         {
             const auto taken = frame->multipliedBy(peer->getPlatformScaleFactor());
             x += taken.getLeft();
             y += taken.getTop();
         }
+    }
     frameworkMoveResizeWindow(display, window, x, y, width, height);
 }
 
@@ -110,6 +275,11 @@ bool routeFrameworkThroughOurs()
     {
         frameworkMoveResizeWindow = x->xMoveResizeWindow;
         x->xMoveResizeWindow = &moveResizeWindow;
+    }
+    if (x->xNextEvent != &nextEvent)
+    {
+        frameworkNextEvent = x->xNextEvent;
+        x->xNextEvent = &nextEvent;
     }
     return true;
 }
@@ -146,6 +316,40 @@ void NativeWindowPlacement::keepContentPosition(juce::Component& window)
 bool NativeWindowPlacement::keepsContentPosition(const juce::Component& window)
 {
     return window.getProperties()[keepsContentPositionMark];
+}
+
+void NativeWindowPlacement::placeWhenShown(juce::Component& window, std::function<void()> placed)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!keepsContentPosition(window) || !routeFrameworkThroughOurs())
+    {
+        placed();
+        return;
+    }
+    auto* placement = placementOf(window);
+    if (placement == nullptr)
+    {
+        placements().push_back(std::make_unique<Placement>());
+        placement = placements().back().get();
+        placement->window = &window;
+    }
+    placement->position =
+        juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds()).getTopLeft();
+    placement->placed = std::move(placed);
+    if (auto* peer = window.getPeer())
+        watch(*placement, reinterpret_cast<::Window>(peer->getNativeHandle()));
+    // A window shown already reports nothing new.
+    juce::MessageManager::callAsync(
+        [safeWindow = juce::Component::SafePointer<juce::Component>(&window)]
+        {
+            if (safeWindow != nullptr)
+                checkPlacement(*safeWindow);
+        });
+}
+
+bool NativeWindowPlacement::isBeingPlaced(const juce::Component& window)
+{
+    return placementOf(window) != nullptr;
 }
 
 void NativeWindowPlacement::reportPlacement(void* nativeWindowHandle,

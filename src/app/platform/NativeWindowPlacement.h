@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,6 +27,20 @@ public:
 
     /** Whether keepContentPosition marked the window. */
     static bool keepsContentPosition(const juce::Component& window);
+
+    /** The marked window is about to be shown at its bounds. A window manager framing it reparents
+        it into a frame it places only afterwards; the framework reads the window's place back
+        meanwhile, takes the unplaced frame's corner for it, and asks for that place at its first
+        paint: the window would open in the screen's corner, and its state would save that. So until
+        the window is viewable, every position the framework asks for or writes in the hints is the
+        one it is shown at. Once it is viewable somewhere else (some window managers snap a new
+        window to a panel's edge), it asks for its place once more, and takes the window manager's
+        answer (ICCCM 4.1.5). Then placed runs, on the message thread, unless the window has gone.
+        Runs placed at once without an X display or for an unmarked window. */
+    static void placeWhenShown(juce::Component& window, std::function<void()> placed);
+
+    /** Whether the window is still on its way to its place (placeWhenShown has not ended). */
+    static bool isBeingPlaced(const juce::Component& window);
 
     /** Publishes on the native window, as its _ZEL_PLACED property, where the window's content is
         placed (x, y, width, height in physical pixels), or an empty property while it is still

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,12 @@ public:
         the desktop nothing and never waits; the rule stays with the window when its native window
         is rebuilt. */
     virtual void keepContentPosition(juce::Component& /*window*/) {}
+    /** The window is about to be shown where its bounds say, and is not in its place until the
+        desktop shows it there; then (or once the desktop has settled on another place for it)
+        placed runs, on the message thread. A desktop whose window manager passes a new window
+        through places of its own keeps the window's requests on its place meanwhile, and asks once
+        more for it where the window was shown elsewhere. By default the window is placed at once. */
+    virtual void placeWhenShown(juce::Component& /*window*/, std::function<void()> placed) { placed(); }
     /** Tells programs watching the desktop (the desktop tests) where the window's content is once
         its placement has ended, in physical pixels, or that it is still being placed (nothing). */
     virtual void reportPlacement(void* /*nativeWindowHandle*/,

@@ -2,7 +2,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "FrameworkConnection.h"
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include "support/FrameworkConnection.h"
 
 namespace zeltest
 {
@@ -14,6 +16,16 @@ int FrameworkConnection::roundTrip()
         return -1;
     juce::X11Symbols::getInstance()->xSync(display, False);
     return QLength(display);
+}
+
+void FrameworkConnection::handleEventsNow()
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr)
+        return;
+    juce::X11Symbols::getInstance()->xSync(display, False);
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
+        juce::X11Symbols::getInstance()->xConnectionNumber(display));
 }
 
 } // namespace zeltest

@@ -1,0 +1,318 @@
+// Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
+#include "ScriptedWindowManager.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace desktoptest
+{
+
+struct ScriptedWindowManager::Connection
+{
+    Display* display = nullptr;
+    Window root = 0;
+    Atom frameExtents = 0;
+    Behaviour behaviour;
+    bool manages = false;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+
+    /** A framed window: its frame, and its content's place and size on the screen. */
+    struct Client
+    {
+        Window frame = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::map<Window, Client> clients;
+
+    // Shared with the test's thread.
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    bool holdNext = false;
+    Window held = 0;
+    std::vector<XConfigureRequestEvent> heldRequests;
+
+    void tellPlace(Window window, const Client& client)
+    {
+        XEvent event{};
+        event.xconfigure.type = ConfigureNotify;
+        event.xconfigure.display = display;
+        event.xconfigure.event = window;
+        event.xconfigure.window = window;
+        event.xconfigure.x = client.x;
+        event.xconfigure.y = client.y;
+        event.xconfigure.width = client.width;
+        event.xconfigure.height = client.height;
+        XSendEvent(display, window, False, StructureNotifyMask, &event);
+    }
+
+    void placeFrame(Window window, Client& client)
+    {
+        XMoveResizeWindow(display, client.frame, client.x - frameLeft, client.y - frameTop,
+                          static_cast<unsigned int>(client.width + frameLeft + frameRight),
+                          static_cast<unsigned int>(client.height + frameTop + frameBottom));
+        XResizeWindow(display, window, static_cast<unsigned int>(client.width),
+                      static_cast<unsigned int>(client.height));
+    }
+
+    void show(Window window, Client& client)
+    {
+        placeFrame(window, client);
+        XMapWindow(display, window);
+        XMapWindow(display, client.frame);
+        tellPlace(window, client);
+        XSync(display, False);
+    }
+
+    void frame(Window window)
+    {
+        Window rootReturn = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(display, window, &rootReturn, &x, &y, &width, &height, &border, &depth) == 0)
+            return;
+        Client client;
+        client.x = x;
+        client.y = y + behaviour.shownLower;
+        client.width = static_cast<int>(width);
+        client.height = static_cast<int>(height);
+        // Made at the screen's corner and placed only once the window is in it.
+        client.frame = XCreateSimpleWindow(display, root, 0, 0, width + frameLeft + frameRight,
+                                           height + frameTop + frameBottom, 0, 0, 0x808080);
+        XSelectInput(display, client.frame, SubstructureRedirectMask | SubstructureNotifyMask);
+        XAddToSaveSet(display, window);
+        XReparentWindow(display, window, client.frame, frameLeft, frameTop);
+        const long extents[] = {frameLeft, frameRight, frameTop, frameBottom};
+        XChangeProperty(display, window, frameExtents, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(extents), 4);
+        clients[window] = client;
+
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (holdNext)
+            {
+                holdNext = false;
+                held = window;
+                heldRequests.clear();
+            }
+        }
+        if (held == window)
+        {
+            XSync(display, False);
+            changed.notify_all();
+            return;
+        }
+        show(window, clients[window]);
+    }
+
+    void configureFramed(const XConfigureRequestEvent& request, Client& client)
+    {
+        if (behaviour.carriesOutMoves)
+        {
+            if ((request.value_mask & CWX) != 0)
+                client.x = request.x;
+            if ((request.value_mask & CWY) != 0)
+                client.y = request.y;
+            if ((request.value_mask & CWWidth) != 0)
+                client.width = request.width;
+            if ((request.value_mask & CWHeight) != 0)
+                client.height = request.height;
+            placeFrame(request.window, client);
+        }
+        tellPlace(request.window, client);
+    }
+
+    void handle(XEvent& event)
+    {
+        switch (event.type)
+        {
+        case MapRequest:
+            if (clients.count(event.xmaprequest.window) == 0)
+                frame(event.xmaprequest.window);
+            else if (event.xmaprequest.window != held)
+                show(event.xmaprequest.window, clients[event.xmaprequest.window]);
+            break;
+        case ConfigureRequest:
+        {
+            const auto& request = event.xconfigurerequest;
+            auto found = clients.find(request.window);
+            if (found == clients.end())
+            {
+                // Not framed yet: carried out as asked.
+                XWindowChanges changes{};
+                changes.x = request.x;
+                changes.y = request.y;
+                changes.width = request.width;
+                changes.height = request.height;
+                changes.border_width = request.border_width;
+                changes.sibling = request.above;
+                changes.stack_mode = request.detail;
+                XConfigureWindow(display, request.window, static_cast<unsigned int>(request.value_mask),
+                                 &changes);
+                break;
+            }
+            if (request.window == held)
+            {
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    heldRequests.push_back(request);
+                }
+                changed.notify_all();
+                break;
+            }
+            configureFramed(request, found->second);
+            break;
+        }
+        case UnmapNotify:
+        case DestroyNotify:
+        {
+            const auto window = event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
+            auto found = clients.find(window);
+            if (found == clients.end() ||
+                (event.type == UnmapNotify && event.xunmap.event != found->second.frame))
+                break;
+            if (event.type == UnmapNotify)
+            {
+                // Withdrawn: given back to the screen, where it stands.
+                XReparentWindow(display, window, root, found->second.x, found->second.y);
+                XRemoveFromSaveSet(display, window);
+            }
+            XDestroyWindow(display, found->second.frame);
+            clients.erase(found);
+            std::lock_guard<std::mutex> guard(lock);
+            if (held == window)
+                held = 0;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void releaseHeld()
+    {
+        std::vector<XConfigureRequestEvent> requests;
+        Window window = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            window = held;
+            held = 0;
+            requests.swap(heldRequests);
+        }
+        auto found = clients.find(window);
+        if (found == clients.end())
+            return;
+        show(window, found->second);
+        for (const auto& request : requests)
+            configureFramed(request, found->second);
+        XSync(display, False);
+    }
+
+    void run()
+    {
+        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
+        for (;;)
+        {
+            while (XPending(display) > 0)
+            {
+                XEvent event;
+                XNextEvent(display, &event);
+                handle(event);
+            }
+            XFlush(display);
+            if (poll(fds, 2, -1) < 0)
+                return;
+            if ((fds[1].revents & POLLIN) != 0)
+            {
+                char command = 0;
+                if (read(wake[0], &command, 1) != 1 || command == 's')
+                    return;
+                releaseHeld();
+            }
+        }
+    }
+
+    void send(char command) { (void)!write(wake[1], &command, 1); }
+};
+
+ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(std::make_unique<Connection>())
+{
+    auto& c = *connection;
+    c.behaviour = behaviour;
+    c.display = XOpenDisplay(nullptr);
+    if (c.display == nullptr || pipe(c.wake) != 0)
+        return;
+    c.root = DefaultRootWindow(c.display);
+    c.frameExtents = XInternAtom(c.display, "_NET_FRAME_EXTENTS", False);
+
+    // Refused (BadAccess, which the runner's handler ignores) while another manager holds the screen.
+    XSelectInput(c.display, c.root, SubstructureRedirectMask | SubstructureNotifyMask);
+    XWindowAttributes attributes{};
+    c.manages = XGetWindowAttributes(c.display, c.root, &attributes) != 0 &&
+                (attributes.your_event_mask & SubstructureRedirectMask) != 0;
+    if (!c.manages)
+        return;
+    // From here on the thread alone talks to the server. Requests about windows that went while
+    // being framed fail; the runner's handler ignores that.
+    c.thread = std::thread([&c] { c.run(); });
+}
+
+ScriptedWindowManager::~ScriptedWindowManager()
+{
+    auto& c = *connection;
+    if (c.thread.joinable())
+    {
+        c.send('s');
+        c.thread.join();
+    }
+    for (int fd : c.wake)
+        if (fd >= 0)
+            close(fd);
+    // The frames go with the connection; the save set gives the windows back to the screen.
+    if (c.display != nullptr)
+        XCloseDisplay(c.display);
+}
+
+bool ScriptedWindowManager::managesScreen() const
+{
+    return connection->manages && connection->thread.joinable();
+}
+
+void ScriptedWindowManager::holdNextWindow()
+{
+    std::lock_guard<std::mutex> guard(connection->lock);
+    connection->holdNext = true;
+}
+
+unsigned long ScriptedWindowManager::waitForHeldWindow(int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&c] { return c.held != 0; });
+    return c.held;
+}
+
+int ScriptedWindowManager::requestsFromHeldWindow() const
+{
+    std::lock_guard<std::mutex> guard(connection->lock);
+    return static_cast<int>(connection->heldRequests.size());
+}
+
+void ScriptedWindowManager::release()
+{
+    connection->send('r');
+}
+
+} // namespace desktoptest

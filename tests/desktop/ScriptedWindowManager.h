@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+namespace desktoptest
+{
+
+/** A window manager of the test's own, for what real ones do only now and then: it frames each
+    window that asks to be mapped (extents 4, 4, 27, 4, told in _NET_FRAME_EXTENTS) and takes every
+    position a window asks for as its content's (StaticGravity, as the program's windows ask).
+    - A new window can be held in its frame before the frame is placed, at the screen's corner, as
+      a loaded manager leaves it for a moment between reparenting a window and placing its frame;
+      the test lets it go on.
+    - A new window can be shown a distance lower than it asked, as managers that snap a window to a
+      panel's edge do.
+    - Later move requests are carried out, or refused with a synthetic ConfigureNotify telling the
+      window that it stays (ICCCM 4.1.5).
+    A thread of its own, with a connection of its own, answers while it lives. Needs $DISPLAY with no
+    other window manager. Xlib stays out of this header: its macros clash with GoogleTest and JUCE. */
+class ScriptedWindowManager
+{
+public:
+    static constexpr int frameLeft = 4, frameRight = 4, frameTop = 27, frameBottom = 4;
+
+    struct Behaviour
+    {
+        /** How far below the place it asked for a new window's content is shown. */
+        int shownLower = 0;
+        /** Whether a framed window's move requests are carried out. */
+        bool carriesOutMoves = true;
+    };
+
+    explicit ScriptedWindowManager(Behaviour behaviour);
+    ~ScriptedWindowManager();
+
+    ScriptedWindowManager(const ScriptedWindowManager&) = delete;
+    ScriptedWindowManager& operator=(const ScriptedWindowManager&) = delete;
+
+    /** Whether it took the screen (no other window manager runs). */
+    bool managesScreen() const;
+
+    /** The next window that asks to be mapped is held in its unplaced frame. */
+    void holdNextWindow();
+    /** Waits until a window is held in its unplaced frame, with the server done with it; returns
+        that window, or 0 when none was in time. */
+    unsigned long waitForHeldWindow(int timeoutMs);
+    /** How many configure requests the held window has made since it was held. */
+    int requestsFromHeldWindow() const;
+    /** Places the held window's frame where the window asked, shows it, and then carries out (or
+        refuses) its requests that came meanwhile, in order. */
+    void release();
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+};
+
+} // namespace desktoptest

@@ -1,0 +1,158 @@
+// A product window opens where it asked to be, whatever the window manager does on the way: under
+// a window manager of the test's own (ScriptedWindowManager) that holds a new window in a frame it
+// has not placed yet, shows one lower than it asked, or keeps it there.
+
+#include "DesktopFixture.h"
+#include "ScriptedWindowManager.h"
+#include "app/WindowGeometry.h"
+#include "support/FrameworkConnection.h"
+
+namespace desktoptest
+{
+namespace
+{
+
+struct WindowCase
+{
+    SimulatedProduct product;
+    VyxTypes::GUI_WINDOW_ID id;
+};
+
+const WindowCase windowCases[] = {{SimulatedProduct::zel4, VyxTypes::MAIN_WINDOW},
+                                  {SimulatedProduct::zel4, VyxTypes::PRESET_MANAGER_WINDOW},
+                                  {SimulatedProduct::zel16, VyxTypes::MAIN_WINDOW},
+                                  {SimulatedProduct::zel16, VyxTypes::SYSTEM_PANEL_WINDOW}};
+
+std::string nameOf(const ::testing::TestParamInfo<WindowCase>& info)
+{
+    return juce::String(shelltest::productFor(info.param.product).getName())
+               .removeCharacters(" ")
+               .toStdString() +
+           "Window" + std::to_string(info.param.id);
+}
+
+class WindowFramingTest : public DesktopFixture, public ::testing::WithParamInterface<WindowCase>
+{
+protected:
+    ~WindowFramingTest() override
+    {
+        // Closed while the test's window manager still frames them.
+        host.windowManager.reset();
+    }
+
+    void SetUp() override
+    {
+        DesktopFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(DesktopSession::stopWindowManager());
+    }
+
+    void useWindowManager(ScriptedWindowManager::Behaviour behaviour)
+    {
+        // One at a time: the screen takes one window manager.
+        manager.reset();
+        manager = std::make_unique<ScriptedWindowManager>(behaviour);
+        ASSERT_TRUE(manager->managesScreen());
+    }
+
+    /** The product connected, its main window settled, and the case's window not open. */
+    void connect()
+    {
+        bus->attach(GetParam().product);
+        start();
+        auto* main = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(waitUntilSettled(*main));
+        // Reopened by the connection when it was open before.
+        if (windows().getWindow(GetParam().id) != nullptr)
+            ASSERT_TRUE(windows().closeWindow(GetParam().id));
+    }
+
+    /** Opens the case's window; notes where it asks to be shown. No message loop runs here. */
+    StatefulDocumentWindow* open()
+    {
+        if (!windows().toggleWindowVisibility(GetParam().id, false))
+            return nullptr;
+        auto* window = windows().getWindow(GetParam().id);
+        if (window != nullptr)
+            asked = physicalBoundsOf(*window);
+        return window;
+    }
+
+    /** Where the window's saved state puts it. */
+    static juce::Point<int> savedPosition(StatefulDocumentWindow& window)
+    {
+        const auto state = window.getSerialisedSettings();
+        return WindowGeometry::readPosition(*state);
+    }
+
+    std::unique_ptr<ScriptedWindowManager> manager;
+    ScreenRect asked;
+};
+
+// Seen under a loaded window manager: it reparents a new window into a frame that still stands at
+// the screen's corner, the framework reads the window's place then, and at its first paint asks
+// for that place; the window opened at the corner for good.
+TEST_P(WindowFramingTest, AWindowReadBackInAnUnplacedFrameStillOpensWhereItAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(useWindowManager({}));
+    ASSERT_NO_FATAL_FAILURE(connect());
+    manager->holdNextWindow();
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(manager->waitForHeldWindow(deadlineMs), 0u);
+
+    // The framework takes in the reparenting before its first paint.
+    zeltest::FrameworkConnection::handleEventsNow();
+    ASSERT_EQ(window->getPosition(),
+              juce::Point<int>(ScriptedWindowManager::frameLeft, ScriptedWindowManager::frameTop))
+        << "the framework never read the unplaced frame";
+    EXPECT_FALSE(window->isPlaced());
+    EXPECT_EQ(savedPosition(*window), juce::Point<int>(asked.x, asked.y))
+        << "saved while the window manager holds the window";
+
+    // The first paint asks for a place again, while the frame is still held.
+    ASSERT_TRUE(waitFor([&] { return manager->requestsFromHeldWindow() > 0; }));
+    manager->release();
+    ASSERT_TRUE(waitUntilSettled(*window));
+    const auto shown = display.boundsOf(nativeWindowOf(*window));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, asked);
+    EXPECT_EQ(savedPosition(*window), juce::Point<int>(asked.x, asked.y));
+}
+
+struct ShownLowerCase
+{
+    bool carriesOutMoves;
+    bool endsWhereAsked;
+};
+
+// A window manager that snaps a new window to a panel's edge shows it lower than it asked, though
+// it carries out a later request for the place; one that keeps it there has the last word.
+TEST_P(WindowFramingTest, AWindowShownLowerAsksOnceMoreForItsPlaceAndKeepsTheManagersAnswer)
+{
+    constexpr int lower = 14;
+    for (const auto c : {ShownLowerCase{true, true}, ShownLowerCase{false, false}})
+    {
+        SCOPED_TRACE(c.carriesOutMoves ? "moves carried out" : "moves refused");
+        ASSERT_NO_FATAL_FAILURE(useWindowManager({lower, c.carriesOutMoves}));
+        ASSERT_NO_FATAL_FAILURE(connect());
+        auto* window = open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(waitUntilSettled(*window));
+
+        const auto expected =
+            c.endsWhereAsked ? asked : ScreenRect{asked.x, asked.y + lower, asked.width, asked.height};
+        EXPECT_EQ(display.boundsOf(nativeWindowOf(*window)).value_or(ScreenRect{}), expected);
+        EXPECT_EQ(savedPosition(*window), juce::Point<int>(expected.x, expected.y));
+
+        host.windowManager.reset();
+        bus->detachAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProductWindows, WindowFramingTest, ::testing::ValuesIn(windowCases), nameOf);
+
+} // namespace
+} // namespace desktoptest
