@@ -144,15 +144,27 @@ void snapshotAround(const DesktopDisplay& display, const ScreenRect& slot, const
                            "desktop-tray-icon-" + name);
 }
 
+struct AreaDesktop
+{
+    std::string area;
+    /** In place of the session's; empty: the session's own. */
+    std::string windowManager;
+};
+
+void PrintTo(const AreaDesktop& c, std::ostream* os)
+{
+    *os << c.area;
+}
+
 class NotificationAreaIconTest : public NotificationAreaTest,
-                                 public ::testing::WithParamInterface<std::string>
+                                 public ::testing::WithParamInterface<AreaDesktop>
 {
 };
 
 TEST_P(NotificationAreaIconTest, TheIconDocksOnTheAreasVisualOverItsBackgroundAndAClickShowsTheMenu)
 {
-    const auto area = GetParam();
-    ASSERT_TRUE(useNotificationArea(area));
+    const auto area = GetParam().area;
+    ASSERT_TRUE(useNotificationArea(area, GetParam().windowManager));
     start();
     ASSERT_TRUE(waitUntilDocked());
     const auto slot = expectInTheNotificationArea(display, icon(), dockedWindow(), area);
@@ -167,8 +179,10 @@ TEST_P(NotificationAreaIconTest, TheIconDocksOnTheAreasVisualOverItsBackgroundAn
     expectTheMenuOnAClick();
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest, ::testing::Values("trayer", "tint2"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest,
+                         ::testing::Values(AreaDesktop{"trayer", {}}, AreaDesktop{"tint2", {}},
+                                           AreaDesktop{"jwm", "jwm"}),
+                         [](const auto& info) { return info.param.area; });
 
 struct AreaLoss
 {
@@ -176,6 +190,8 @@ struct AreaLoss
     /** A second area takes the selection over while the first keeps running; otherwise the first
         is killed and started again. */
     bool takenOver;
+    /** In place of the session's; empty: the session's own. */
+    std::string windowManager;
 };
 
 void PrintTo(const AreaLoss& c, std::ostream* os)
@@ -190,7 +206,7 @@ class NotificationAreaLossTest : public NotificationAreaTest, public ::testing::
 TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionNow)
 {
     const auto& loss = GetParam();
-    ASSERT_TRUE(useNotificationArea(loss.area));
+    ASSERT_TRUE(useNotificationArea(loss.area, loss.windowManager));
     start();
     ASSERT_TRUE(waitUntilDocked());
     const auto firstArea = display.clientOf(display.notificationAreaOwner());
@@ -215,8 +231,10 @@ TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionN
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
-                         ::testing::Values(AreaLoss{"trayer", false}, AreaLoss{"trayer", true},
-                                           AreaLoss{"tint2", false}, AreaLoss{"tint2", true}),
+                         // jwm's tray goes only with jwm, so it is killed, never taken over.
+                         ::testing::Values(AreaLoss{"trayer", false, {}}, AreaLoss{"trayer", true, {}},
+                                           AreaLoss{"tint2", false, {}}, AreaLoss{"tint2", true, {}},
+                                           AreaLoss{"jwm", false, "jwm"}),
                          [](const auto& info)
                          { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
 
