@@ -76,10 +76,16 @@ protected:
             });
     }
 
-    /** The notification area in place of the session's own; true once it holds the selection. */
-    static bool useNotificationArea(const std::string& name)
+    /** The notification area in place of the session's own, under another window manager when one
+        is named (the tray of jwm needs jwm); true once the area holds the selection. */
+    static bool useNotificationArea(const std::string& name, const std::string& windowManager = {})
     {
-        return DesktopSession::stopNotificationArea() && DesktopSession::startNotificationArea(name);
+        if (!DesktopSession::stopNotificationArea())
+            return false;
+        if (!windowManager.empty() &&
+            !(DesktopSession::stopWindowManager() && DesktopSession::startWindowManager(windowManager)))
+            return false;
+        return DesktopSession::startNotificationArea(name);
     }
 
     /** The window the notification area that holds the selection now has taken in, sitting right

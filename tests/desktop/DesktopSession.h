@@ -15,19 +15,21 @@ public:
         stopped). */
     static bool isActive();
 
-    /** Starts the notification area ("trayer", "tint2"; empty: the session's); true once it has
-        taken the tray selection. */
+    /** Starts the notification area ("trayer", "tint2", "jwm"; empty: the session's); true once it
+        has taken the tray selection. The tray of jwm needs jwm as the window manager, and starts it
+        when none runs. */
     static bool startNotificationArea(const std::string& name = {});
-    /** Stops it; true once the tray selection is free. */
+    /** Stops it (the tray of jwm goes with jwm); true once the tray selection is free. */
     static bool stopNotificationArea();
-    /** Kills it with SIGKILL, as a crash ends it; true once the tray selection is free. */
+    /** Kills it with SIGKILL, as a crash ends it (the tray of jwm with jwm); true once the tray
+        selection is free. */
     static bool killNotificationArea();
     /** A second area takes the selection over while the first keeps running (icewm with its task
         bar, which also replaces the window manager); true once it has. */
     static bool takeOverNotificationArea();
 
-    /** Starts a window manager ("openbox", "xfwm4", "icewm"; empty: the session's); true once it
-        manages the screen. */
+    /** Starts a window manager ("openbox", "xfwm4", "icewm", "jwm"; empty: the session's); true once
+        it manages the screen. */
     static bool startWindowManager(const std::string& name = {});
     /** Stops the window manager; true once it has gone. */
     static bool stopWindowManager();

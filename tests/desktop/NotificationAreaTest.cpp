@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "ScriptedNotificationArea.h"
@@ -37,6 +41,31 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
     }
 };
+
+/** The slot's four corners on the screen, where the glyph leaves the area's background to show. */
+std::vector<std::uint32_t> cornersOf(const DesktopDisplay& display, const ScreenRect& slot)
+{
+    std::vector<std::uint32_t> corners;
+    const int right = slot.x + slot.width - 1, bottom = slot.y + slot.height - 1;
+    for (const auto& [x, y] : {std::pair{slot.x, slot.y}, {right, slot.y}, {slot.x, bottom}, {right, bottom}})
+        for (auto pixel : display.capture({x, y, 1, 1}))
+            corners.push_back(pixel);
+    return corners;
+}
+
+std::vector<std::uint32_t> allCorners(std::uint32_t colour)
+{
+    return std::vector<std::uint32_t>(4, colour);
+}
+
+std::string inHex(const std::vector<std::uint32_t>& pixels)
+{
+    std::ostringstream out;
+    out << std::hex;
+    for (auto pixel : pixels)
+        out << pixel << ' ';
+    return out.str();
+}
 
 /** The icon fills the window the notification area took in: one on the visual the area names (the
     screen's default when it names none), in no frame of the window manager's, in a slot of at least
@@ -115,32 +144,45 @@ void snapshotAround(const DesktopDisplay& display, const ScreenRect& slot, const
                            "desktop-tray-icon-" + name);
 }
 
+struct AreaDesktop
+{
+    std::string area;
+    /** In place of the session's; empty: the session's own. */
+    std::string windowManager;
+};
+
+void PrintTo(const AreaDesktop& c, std::ostream* os)
+{
+    *os << c.area;
+}
+
 class NotificationAreaIconTest : public NotificationAreaTest,
-                                 public ::testing::WithParamInterface<std::string>
+                                 public ::testing::WithParamInterface<AreaDesktop>
 {
 };
 
 TEST_P(NotificationAreaIconTest, TheIconDocksOnTheAreasVisualOverItsBackgroundAndAClickShowsTheMenu)
 {
-    const auto area = GetParam();
-    ASSERT_TRUE(useNotificationArea(area));
+    const auto area = GetParam().area;
+    ASSERT_TRUE(useNotificationArea(area, GetParam().windowManager));
     start();
     ASSERT_TRUE(waitUntilDocked());
     const auto slot = expectInTheNotificationArea(display, icon(), dockedWindow(), area);
     snapshotAround(display, slot, area);
     // The glyph leaves the slot's corners empty: the area's own background shows there, as beside
-    // the slot, not a ground of the icon's.
-    const auto corner = display.capture({slot.x, slot.y, 1, 1});
+    // the slot, not a ground of the icon's, once the icon has read it.
     const auto beside = display.capture({slot.x + slot.width + 2, slot.y + slot.height / 2, 1, 1});
-    ASSERT_EQ(corner.size(), 1u);
     ASSERT_EQ(beside.size(), 1u);
-    EXPECT_EQ(corner[0], beside[0]);
+    EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(beside[0]); }))
+        << "corners " << inHex(cornersOf(display, slot)) << "beside " << inHex(beside);
 
     expectTheMenuOnAClick();
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest, ::testing::Values("trayer", "tint2"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest,
+                         ::testing::Values(AreaDesktop{"trayer", {}}, AreaDesktop{"tint2", {}},
+                                           AreaDesktop{"jwm", "jwm"}),
+                         [](const auto& info) { return info.param.area; });
 
 struct AreaLoss
 {
@@ -148,6 +190,8 @@ struct AreaLoss
     /** A second area takes the selection over while the first keeps running; otherwise the first
         is killed and started again. */
     bool takenOver;
+    /** In place of the session's; empty: the session's own. */
+    std::string windowManager;
 };
 
 void PrintTo(const AreaLoss& c, std::ostream* os)
@@ -162,7 +206,7 @@ class NotificationAreaLossTest : public NotificationAreaTest, public ::testing::
 TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionNow)
 {
     const auto& loss = GetParam();
-    ASSERT_TRUE(useNotificationArea(loss.area));
+    ASSERT_TRUE(useNotificationArea(loss.area, loss.windowManager));
     start();
     ASSERT_TRUE(waitUntilDocked());
     const auto firstArea = display.clientOf(display.notificationAreaOwner());
@@ -187,8 +231,10 @@ TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionN
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
-                         ::testing::Values(AreaLoss{"trayer", false}, AreaLoss{"trayer", true},
-                                           AreaLoss{"tint2", false}, AreaLoss{"tint2", true}),
+                         // jwm's tray goes only with jwm, so it is killed, never taken over.
+                         ::testing::Values(AreaLoss{"trayer", false, {}}, AreaLoss{"trayer", true, {}},
+                                           AreaLoss{"tint2", false, {}}, AreaLoss{"tint2", true, {}},
+                                           AreaLoss{"jwm", false, "jwm"}),
                          [](const auto& info)
                          { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
 
@@ -276,10 +322,8 @@ TEST_P(IconWindowVisualTest, TheIconWindowIsOnTheVisualTheAreaNamesThoughTheFram
     {
         // Drawn over the area's background, read back from the window it sits in.
         const auto slot = *display.boundsOf(dockedWindow());
-        EXPECT_TRUE(waitFor(
-            [&] {
-                return display.capture({slot.x, slot.y, 1, 1}) == std::vector{scriptedBackground};
-            }));
+        EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(scriptedBackground); }))
+            << "corners " << inHex(cornersOf(display, slot));
     }
 
     expectTheMenuOnAClick();
@@ -288,6 +332,48 @@ TEST_P(IconWindowVisualTest, TheIconWindowIsOnTheVisualTheAreaNamesThoughTheFram
 INSTANTIATE_TEST_SUITE_P(Visuals, IconWindowVisualTest,
                          ::testing::Values(NamedVisual{"withoutAlpha", 24}, NamedVisual{"withAlpha", 32}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotificationAreaTest, AnIconShownUnderAnotherWindowIsDrawnOverTheAreasBackgroundOnceUncovered)
+{
+    constexpr std::uint32_t coverColour = 0xff9a3c3c;
+    auto area = useScriptedArea(display.defaultVisual());
+    ASSERT_NE(area, nullptr);
+    area->coverPanel(coverColour);
+    ASSERT_TRUE(waitFor([&] { return display.capture({0, 0, 1, 1}) == std::vector{coverColour}; }));
+
+    // The area shows the icon where the cover hides it: what the server gives for that spot is
+    // not the area's background.
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto slot = *display.boundsOf(dockedWindow());
+    ASSERT_EQ(cornersOf(display, slot), allCorners(coverColour));
+
+    area->uncoverPanel();
+    EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(scriptedBackground); }))
+        << "corners " << inHex(cornersOf(display, slot));
+}
+
+TEST_F(NotificationAreaTest, AnAreaThatRepaintsItsBackgroundAndClearsTheIconHasItDrawnOverTheNewOne)
+{
+    constexpr std::uint32_t repaintedBackground = 0xff6e9a3c;
+    auto area = useScriptedArea(display.defaultVisual());
+    ASSERT_NE(area, nullptr);
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto slot = *display.boundsOf(dockedWindow());
+    ASSERT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(scriptedBackground); }));
+
+    area->repaintBackground(repaintedBackground);
+    // The panel beside the slot shows the new colour once the area has repainted.
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            return display.capture({slot.x + slot.width + 2, slot.y + 2, 1, 1}) ==
+                   std::vector{repaintedBackground};
+        }));
+    EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(repaintedBackground); }))
+        << "corners " << inHex(cornersOf(display, slot));
+}
 
 struct TrayClickCase
 {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -17,6 +18,20 @@ namespace desktoptest
 namespace
 {
 constexpr int slotSize = 24;
+constexpr int panelSlots = 4;
+
+/** What the test asks of the area's thread, through its pipe (written whole: it is small). */
+struct Request
+{
+    enum Kind : char
+    {
+        stop,
+        cover,
+        uncover,
+        repaint
+    } kind;
+    std::uint32_t argb;
+};
 
 /** The visual's pixel for an opaque colour. */
 unsigned long pixelFor(const XVisualInfo& info, std::uint32_t argb)
@@ -47,6 +62,10 @@ struct ScriptedNotificationArea::Connection
     unsigned long background = 0;
     Window owner = 0;
     Window panel = 0;
+    Window cover = 0;
+    std::vector<Window> slotWindows;
+    /** The windows taken in (the runner ignores X errors, so one that went is cleared to no harm). */
+    std::vector<Window> icons;
     Atom selection = 0;
     Atom opcode = 0;
     int slots = 0;
@@ -54,19 +73,61 @@ struct ScriptedNotificationArea::Connection
     int wake[2] = {-1, -1};
     std::thread thread;
 
-    void takeIn(Window icon)
+    /** A window of the area's visual, filled with the colour. */
+    Window makeWindow(Window parent, int x, int y, int width, int height, unsigned long pixel,
+                      bool overrideRedirect) const
     {
         XSetWindowAttributes attributes{};
+        attributes.override_redirect = overrideRedirect ? True : False;
         attributes.colormap = colormap;
         attributes.border_pixel = 0;
-        attributes.background_pixel = background;
-        const auto slot =
-            XCreateWindow(display, panel, slots++ * slotSize, 0, slotSize, slotSize, 0, visual.depth,
-                          InputOutput, visual.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+        attributes.background_pixel = pixel;
+        return XCreateWindow(display, parent, x, y, static_cast<unsigned int>(width),
+                             static_cast<unsigned int>(height), 0, visual.depth, InputOutput, visual.visual,
+                             CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+    }
+
+    void takeIn(Window icon)
+    {
+        const auto slot = makeWindow(panel, slots++ * slotSize, 0, slotSize, slotSize, background, false);
+        slotWindows.push_back(slot);
         XMapWindow(display, slot);
         XReparentWindow(display, icon, slot, 0, 0);
         XResizeWindow(display, icon, slotSize, slotSize);
         XMapWindow(display, icon);
+        XSync(display, False);
+        icons.push_back(icon);
+    }
+
+    void carryOut(const Request& request)
+    {
+        switch (request.kind)
+        {
+        case Request::cover:
+            if (cover == 0)
+                cover = makeWindow(DefaultRootWindow(display), 0, 0, slotSize * panelSlots, slotSize,
+                                   pixelFor(visual, request.argb), true);
+            XMapRaised(display, cover);
+            break;
+        case Request::uncover:
+            if (cover != 0)
+                XUnmapWindow(display, cover);
+            break;
+        case Request::repaint:
+            background = pixelFor(visual, request.argb);
+            for (auto window : slotWindows)
+            {
+                XSetWindowBackground(display, window, background);
+                XClearWindow(display, window);
+            }
+            XSetWindowBackground(display, panel, background);
+            XClearWindow(display, panel);
+            for (auto icon : icons)
+                XClearArea(display, icon, 0, 0, 0, 0, True);
+            break;
+        case Request::stop:
+            break;
+        }
         XSync(display, False);
     }
 
@@ -83,8 +144,16 @@ struct ScriptedNotificationArea::Connection
                     event.xclient.data.l[1] == 0)
                     takeIn(static_cast<Window>(event.xclient.data.l[2]));
             }
-            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0)
+            if (poll(fds, 2, -1) < 0)
                 return;
+            if ((fds[1].revents & POLLIN) != 0)
+            {
+                Request request{};
+                if (read(wake[0], &request, sizeof request) != sizeof request ||
+                    request.kind == Request::stop)
+                    return;
+                carryOut(request);
+            }
         }
     }
 };
@@ -112,14 +181,7 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     c.colormap = XCreateColormap(c.display, root, c.visual.visual, AllocNone);
     c.background = pixelFor(c.visual, backgroundArgb);
 
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.colormap = c.colormap;
-    attributes.border_pixel = 0;
-    attributes.background_pixel = c.background;
-    c.panel = XCreateWindow(c.display, root, 0, 0, slotSize * 4, slotSize, 0, c.visual.depth, InputOutput,
-                            c.visual.visual, CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel,
-                            &attributes);
+    c.panel = c.makeWindow(root, 0, 0, slotSize * panelSlots, slotSize, c.background, true);
     XMapRaised(c.display, c.panel);
     c.owner = XCreateSimpleWindow(c.display, root, -1, -1, 1, 1, 0, 0, 0);
     const Atom visualProperty = XInternAtom(c.display, "_NET_SYSTEM_TRAY_VISUAL", False);
@@ -152,8 +214,8 @@ ScriptedNotificationArea::~ScriptedNotificationArea()
     auto& c = *connection;
     if (c.thread.joinable())
     {
-        const char stop = 0;
-        (void)!write(c.wake[1], &stop, 1);
+        const Request stop{Request::stop, 0};
+        (void)!write(c.wake[1], &stop, sizeof stop);
         c.thread.join();
     }
     for (int fd : c.wake)
@@ -168,6 +230,29 @@ bool ScriptedNotificationArea::ownsSelection() const
 {
     const auto& c = *connection;
     return c.owns && c.thread.joinable();
+}
+
+namespace
+{
+void ask(int pipe, Request request)
+{
+    (void)!write(pipe, &request, sizeof request);
+}
+} // namespace
+
+void ScriptedNotificationArea::coverPanel(std::uint32_t argb)
+{
+    ask(connection->wake[1], {Request::cover, argb});
+}
+
+void ScriptedNotificationArea::uncoverPanel()
+{
+    ask(connection->wake[1], {Request::uncover, 0});
+}
+
+void ScriptedNotificationArea::repaintBackground(std::uint32_t argb)
+{
+    ask(connection->wake[1], {Request::repaint, argb});
 }
 
 unsigned long ScriptedNotificationArea::lastTrueColourVisual(int depth)

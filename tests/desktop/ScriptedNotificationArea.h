@@ -10,9 +10,9 @@ namespace desktoptest
     test needs: it takes the tray selection of the default screen, names a visual for its icons
     (_NET_SYSTEM_TRAY_VISUAL), announces itself (MANAGER), and takes each window that asks to dock
     into a window of that visual, filled with its background colour, in a panel at the top left of
-    the screen. A thread of its own, with a connection of its own, answers while it lives; it ends
-    without giving its icons back. Needs $DISPLAY. Xlib stays out of this header: its macros clash
-    with GoogleTest and JUCE. */
+    the screen. A thread of its own, with a connection of its own, answers while it lives and carries
+    out the test's requests; it ends without giving its icons back. Needs $DISPLAY. Xlib stays out of this
+   header: its macros clash with GoogleTest and JUCE. */
 class ScriptedNotificationArea
 {
 public:
@@ -24,6 +24,15 @@ public:
 
     /** Whether it took the selection when made (false without a display). */
     bool ownsSelection() const;
+
+    /** Shows a window of this colour over its whole panel, slots and icons included, or takes it
+        away again. Returns at once: the test looks at the screen for the effect. */
+    void coverPanel(std::uint32_t argb);
+    void uncoverPanel();
+    /** Paints its panel and slots in a new background colour and clears each icon window with
+        exposures, as areas do to have their icons drawn again over a new background. Returns at
+        once. */
+    void repaintBackground(std::uint32_t argb);
 
     /** The screen's last true-colour visual of this depth; 0 without one. The framework takes the
         first one of a depth for its own windows, so an area naming this one names another. */

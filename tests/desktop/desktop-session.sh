@@ -20,7 +20,8 @@
 #       once it has taken the tray selection; stops it (SIGTERM) or kills it (SIGKILL) and returns
 #       once the selection is free; or lets a second area take the selection over from the running
 #       one, which stays: icewm with its task bar replaces the window manager and its tray takes the
-#       selection.
+#       selection. The tray of jwm comes and goes with jwm: stopped or killed, jwm ends; started,
+#       it starts jwm when no window manager runs.
 #
 # Inside a session: DISPLAY is the private display; ZEL_DESKTOP_SESSION names this script and
 # ZEL_DESKTOP_STATE its working folder (process ids, names and the servers' logs).
@@ -61,6 +62,7 @@ tray_start() { # name
     # jwm's tray comes and goes with jwm itself.
     if [ "$name" = jwm ]; then
         [ "$(cat "$state/wm.name" 2>/dev/null)" = jwm ] || die "the jwm tray needs jwm as the window manager"
+        [ -s "$state/wm.pid" ] || wm_start jwm
         echo jwm >"$state/tray.name"
         wait_until "$deadline_seconds" tray_owned || die "jwm's tray never took the tray selection"
         return 0
@@ -84,6 +86,11 @@ tray_start() { # name
 
 tray_end() { # signal
     local pid
+    if [ "$(cat "$state/tray.name" 2>/dev/null)" = jwm ]; then
+        wm_end "$1"
+        wait_until "$deadline_seconds" tray_free || die "the tray selection stayed owned"
+        return 0
+    fi
     pid="$(cat "$state/tray.pid" 2>/dev/null)" || return 0
     rm -f "$state/tray.pid"
     kill "-$1" "$pid" 2>/dev/null

@@ -2,7 +2,12 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/extensions/shapeconst.h>
+
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/platform/LinuxSystemTrayDock.h"
 
@@ -32,6 +37,79 @@ void setBackground(::Display* display, ::Window window, ::Pixmap background)
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = background;
         change(display, window, CWBackPixmap, &attributes);
+    }
+}
+
+/** The SHAPE extension's calls, missing from the framework's table as well, from the library the
+    framework has loaded for its shared-memory images. */
+struct ShapeCalls
+{
+    using QueryExtension = int (*)(::Display*, int*, int*);
+    using CombineRectangles = void (*)(::Display*, ::Window, int, int, int, XRectangle*, int, int, int);
+    using CombineMask = void (*)(::Display*, ::Window, int, int, int, ::Pixmap, int);
+
+    static const ShapeCalls& get()
+    {
+        static juce::DynamicLibrary library("libXext.so.6");
+        static const ShapeCalls calls{
+            reinterpret_cast<QueryExtension>(library.getFunction("XShapeQueryExtension")),
+            reinterpret_cast<CombineRectangles>(library.getFunction("XShapeCombineRectangles")),
+            reinterpret_cast<CombineMask>(library.getFunction("XShapeCombineMask"))};
+        return calls;
+    }
+
+    bool availableOn(::Display* display) const
+    {
+        int eventBase = 0, errorBase = 0;
+        return queryExtension != nullptr && combineRectangles != nullptr && combineMask != nullptr &&
+               queryExtension(display, &eventBase, &errorBase) != 0;
+    }
+
+    QueryExtension queryExtension;
+    CombineRectangles combineRectangles;
+    CombineMask combineMask;
+};
+
+/** Takes the window's top-left pixel out of its shape, or gives the window its whole rectangle back. */
+void leaveCorner(::Display* display, ::Window window, bool leave)
+{
+    const auto& shape = ShapeCalls::get();
+    if (!leave)
+    {
+        shape.combineMask(display, window, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    // Reaching past any size an icon window takes, so that a resize keeps the rest in the shape, and
+    // short of where a coordinate would overflow.
+    constexpr unsigned short far = 0x4000;
+    XRectangle rest[] = {{1, 0, far, 1}, {0, 1, far, far}};
+    shape.combineRectangles(display, window, ShapeBounding, 0, 0, rest, 2, ShapeSet, YXBanded);
+}
+
+/** The window a structure event is about, which for one heard through SubstructureNotifyMask is a
+    child of the window it went to. */
+::Window subjectOf(const XEvent& event)
+{
+    switch (event.type)
+    {
+    case CreateNotify:
+        return event.xcreatewindow.window;
+    case DestroyNotify:
+        return event.xdestroywindow.window;
+    case UnmapNotify:
+        return event.xunmap.window;
+    case MapNotify:
+        return event.xmap.window;
+    case ReparentNotify:
+        return event.xreparent.window;
+    case ConfigureNotify:
+        return event.xconfigure.window;
+    case GravityNotify:
+        return event.xgravity.window;
+    case CirculateNotify:
+        return event.xcirculate.window;
+    default:
+        return event.xany.window;
     }
 }
 
@@ -74,6 +152,8 @@ struct LinuxSystemTrayDock::Connection
     ::Atom trayVisual = 0;
     ::Atom opcode = 0;
     ::Atom xembedInfo = 0;
+    /** Whether the server can take a pixel out of a window's shape. */
+    bool shape = false;
     /** One per visual, kept with the connection: a window made anew on the same visual reuses it. */
     std::map<VisualID, ::Colormap> colormaps;
 
@@ -91,7 +171,18 @@ struct LinuxSystemTrayDock::Connection
     /** The area's background shows through (ParentRelative) while the window sits in a window of its
         own depth; set only then, as an area cannot take in or give back such a window otherwise. */
     bool parentRelative = false;
-    bool backgroundRead = false;
+    /** No other window covers any of it (its own children aside): only then does a read show the
+        area's background everywhere; what the server gives for a covered spot is undefined. */
+    bool unobscured = false;
+    /** Part of an Expose series that reached the corner the icon's own window leaves to this one. */
+    bool cornerExposed = false;
+    /** The icon's own window (made by the framework inside this one), and the dock's probes, which
+        are gone by the time their CreateNotify arrives. */
+    std::vector<::Window> children;
+    std::vector<::Window> probes;
+
+    /** Without alpha, in a parent of its own depth: the icon draws the area's background as read. */
+    bool readsBackground() const { return !alpha && parentRelative; }
 
     ::Window owner() const { return juce::X11Symbols::getInstance()->xGetSelectionOwner(display, selection); }
 
@@ -133,11 +224,23 @@ struct LinuxSystemTrayDock::Connection
         return colormap;
     }
 
+    /** Where the icon draws the area's background, its windows leave the top-left pixel to this one,
+        which shows the area's background there as the area paints it: when the area repaints its
+        background and clears this window, as areas do to have their icons drawn again, that corner
+        is exposed. Without it nothing would reach the dock, as its children cover the rest. */
+    void leaveCornerOf(::Window child) const
+    {
+        if (shape)
+            leaveCorner(display, child, readsBackground());
+    }
+
     void forgetWindow()
     {
         window = 0;
         visual = {};
-        alpha = parented = shown = parentRelative = backgroundRead = false;
+        alpha = parented = shown = parentRelative = unobscured = cornerExposed = false;
+        children.clear();
+        probes.clear();
         askedOwner = 0;
         width = height = 0;
     }
@@ -163,6 +266,7 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     c.trayVisual = x->xInternAtom(c.display, "_NET_SYSTEM_TRAY_VISUAL", False);
     c.opcode = x->xInternAtom(c.display, "_NET_SYSTEM_TRAY_OPCODE", False);
     c.xembedInfo = x->xInternAtom(c.display, "_XEMBED_INFO", False);
+    c.shape = ShapeCalls::get().availableOn(c.display);
     // A notification area announces itself to the root window's structure listeners.
     x->xSelectInput(c.display, c.root, StructureNotifyMask);
     x->xFlush(c.display);
@@ -218,7 +322,9 @@ bool LinuxSystemTrayDock::createIconWindow(int width, int height)
     attributes.colormap = c.colormapFor(visual);
     // Not the window manager's, whatever an area does with it: one that ends hands it back mapped.
     attributes.override_redirect = True;
-    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
+    // The framework's window inside it is heard of as it is made.
+    attributes.event_mask =
+        StructureNotifyMask | SubstructureNotifyMask | VisibilityChangeMask | ExposureMask;
     c.window = x->xCreateWindow(
         c.display, c.root, 0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0,
         visual.depth, InputOutput, visual.visual,
@@ -314,11 +420,12 @@ void LinuxSystemTrayDock::destroyIconWindow()
 void LinuxSystemTrayDock::readBackground()
 {
     auto& c = *connection;
-    if (c.alpha || !c.shown || !c.parentRelative || c.backgroundRead)
+    if (!c.readsBackground() || !c.shown || !c.unobscured)
         return;
 
     // A child of the same depth, shown above the icon's own window for a moment, with nothing but
-    // the background its parents pass down.
+    // the background its parents pass down. It leaves the corner alone too: going, it exposes only
+    // the icon's own window, not an Expose that would read again.
     auto* x = juce::X11Symbols::getInstance();
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = ParentRelative;
@@ -327,8 +434,10 @@ void LinuxSystemTrayDock::readBackground()
     const auto probe = x->xCreateWindow(
         c.display, c.window, 0, 0, static_cast<unsigned int>(c.width), static_cast<unsigned int>(c.height), 0,
         c.visual.depth, InputOutput, c.visual.visual, CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
+    c.probes.push_back(probe);
+    c.leaveCornerOf(probe);
     x->xMapRaised(c.display, probe);
-    // Null when the area's window is not viewable after all; the next visibility change tries again.
+    // Null when the area's window is not viewable after all; it reads again once shown unobscured.
     auto* image = x->xGetImage(c.display, probe, 0, 0, static_cast<unsigned int>(c.width),
                                static_cast<unsigned int>(c.height), AllPlanes, ZPixmap);
     x->xDestroyWindow(c.display, probe);
@@ -347,7 +456,6 @@ void LinuxSystemTrayDock::readBackground()
                                                channel(pixel, c.visual.blue_mask)));
         }
     XDestroyImage(image);
-    c.backgroundRead = true;
     listener.areaBackgroundRead(background);
 }
 
@@ -394,12 +502,29 @@ void LinuxSystemTrayDock::handleEvents()
         if (c.window == 0 || event.xany.window != c.window)
             continue;
 
+        if (const auto child = subjectOf(event); child != c.window)
+        {
+            const auto isProbe = std::find(c.probes.begin(), c.probes.end(), child) != c.probes.end();
+            if (event.type == CreateNotify && !isProbe)
+            {
+                c.children.push_back(child);
+                if (c.readsBackground())
+                    c.leaveCornerOf(child);
+            }
+            else if (event.type == DestroyNotify)
+            {
+                auto& list = isProbe ? c.probes : c.children;
+                list.erase(std::remove(list.begin(), list.end(), child), list.end());
+            }
+            continue;
+        }
+
         switch (event.type)
         {
         case ReparentNotify:
         {
             c.parented = event.xreparent.parent != c.root;
-            c.backgroundRead = false;
+            c.unobscured = false;
             XWindowAttributes parent{};
             const bool sameDepth = c.parented &&
                                    x->xGetWindowAttributes(c.display, event.xreparent.parent, &parent) != 0 &&
@@ -408,6 +533,8 @@ void LinuxSystemTrayDock::handleEvents()
             {
                 c.parentRelative = sameDepth;
                 setBackground(c.display, c.window, sameDepth ? ParentRelative : None);
+                for (const auto child : c.children)
+                    c.leaveCornerOf(child);
             }
             if (c.parented)
                 break;
@@ -428,6 +555,7 @@ void LinuxSystemTrayDock::handleEvents()
             break;
         }
         case MapNotify:
+            // Its visibility follows, and with it the read of the area's background.
             if (!c.parented)
             {
                 x->xUnmapWindow(c.display, c.window);
@@ -436,15 +564,23 @@ void LinuxSystemTrayDock::handleEvents()
             else if (!c.shown)
             {
                 c.shown = true;
-                readBackground();
                 listener.iconWindowEmbedded(true);
             }
-            else
-                // Moved into another of the area's windows.
-                readBackground();
+            break;
+        case UnmapNotify:
+            c.unobscured = false;
             break;
         case VisibilityNotify:
-            if (event.xvisibility.state != VisibilityFullyObscured)
+            // Read again each time it comes out unobscured: a window over it may have stood there
+            // while the area repainted.
+            c.unobscured = event.xvisibility.state == VisibilityUnobscured;
+            readBackground();
+            break;
+        case Expose:
+            // The probe never covers the corner, so an exposed corner is the area's doing (or a window
+            // that covered it going); the rest of the series may be the probe's.
+            c.cornerExposed = c.cornerExposed || (event.xexpose.x == 0 && event.xexpose.y == 0);
+            if (event.xexpose.count == 0 && std::exchange(c.cornerExposed, false) && c.shape)
                 readBackground();
             break;
         case ConfigureNotify:
@@ -452,7 +588,6 @@ void LinuxSystemTrayDock::handleEvents()
             {
                 c.width = event.xconfigure.width;
                 c.height = event.xconfigure.height;
-                c.backgroundRead = false;
                 listener.iconWindowResized(c.width, c.height);
                 readBackground();
             }

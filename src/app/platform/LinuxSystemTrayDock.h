@@ -18,7 +18,8 @@ namespace quorvel
     given back or destroyed; the message loop wakes for it only when such an event arrives. Each
     area gets a window of its own: one that takes over from another that still runs gets a new
     window at once, and the old one goes. A window without alpha reads the area's background behind
-    it (through a ParentRelative background) whenever the area shows or resizes it. */
+    it (through a ParentRelative background) while no other window covers it: when the area shows,
+    resizes or clears it, and each time it comes out from under another window. */
 class LinuxSystemTrayDock : public SystemTrayDockImplBase
 {
 public:

@@ -26,8 +26,8 @@ public:
         virtual void iconWindowEmbedded(bool embedded) = 0;
         /** The area gave the icon window another size; the icon fills it. */
         virtual void iconWindowResized(int width, int height) = 0;
-        /** The area's background behind the icon window, as read again after the window was shown
-            or resized (only for a window without alpha). */
+        /** The area's background behind the icon window, as read again after the window was shown,
+            resized, uncovered or cleared by the area (only for a window without alpha). */
         virtual void areaBackgroundRead(const juce::Image& background) = 0;
         /** The icon window is gone: an area that ended without giving it back took it along. */
         virtual void iconWindowDestroyed() = 0;
