@@ -46,8 +46,7 @@ protected:
         DesktopFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(DesktopSession::stopWindowManager());
-        ASSERT_TRUE(DesktopSession::startWindowManager(GetParam()));
+        ASSERT_TRUE(useWindowManager(GetParam()));
     }
 
     /** The mixer of a connected ZEL 16, Help > Check for Updates and the web release chosen: the

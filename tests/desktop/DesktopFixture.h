@@ -76,14 +76,21 @@ protected:
             });
     }
 
+    /** The named window manager in place of the session's; "none" leaves none. True once it
+        manages the screen (or the session's has gone, for none). */
+    static bool useWindowManager(const std::string& name)
+    {
+        return DesktopSession::stopWindowManager() &&
+               (name == "none" || DesktopSession::startWindowManager(name));
+    }
+
     /** The notification area in place of the session's own, under another window manager when one
         is named (the tray of jwm needs jwm); true once the area holds the selection. */
     static bool useNotificationArea(const std::string& name, const std::string& windowManager = {})
     {
         if (!DesktopSession::stopNotificationArea())
             return false;
-        if (!windowManager.empty() &&
-            !(DesktopSession::stopWindowManager() && DesktopSession::startWindowManager(windowManager)))
+        if (!windowManager.empty() && !useWindowManager(windowManager))
             return false;
         return DesktopSession::startNotificationArea(name);
     }

@@ -2,15 +2,13 @@
 #include "ScriptedNotificationArea.h"
 
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "ScriptedClientLoop.h"
 
 namespace desktoptest
 {
@@ -20,12 +18,11 @@ namespace
 constexpr int slotSize = 24;
 constexpr int panelSlots = 4;
 
-/** What the test asks of the area's thread, through its pipe (written whole: it is small). */
+/** What the test asks of the area's thread. */
 struct Request
 {
     enum Kind : char
     {
-        stop,
         cover,
         uncover,
         repaint
@@ -70,8 +67,7 @@ struct ScriptedNotificationArea::Connection
     Atom opcode = 0;
     int slots = 0;
     bool owns = false;
-    int wake[2] = {-1, -1};
-    std::thread thread;
+    ScriptedClientLoop<Request> loop;
 
     /** A window of the area's visual, filled with the colour. */
     Window makeWindow(Window parent, int x, int y, int width, int height, unsigned long pixel,
@@ -125,36 +121,15 @@ struct ScriptedNotificationArea::Connection
             for (auto icon : icons)
                 XClearArea(display, icon, 0, 0, 0, 0, True);
             break;
-        case Request::stop:
-            break;
         }
         XSync(display, False);
     }
 
-    void run()
+    void handle(const XEvent& event)
     {
-        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
-        for (;;)
-        {
-            while (XPending(display) > 0)
-            {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type == ClientMessage && event.xclient.message_type == opcode &&
-                    event.xclient.data.l[1] == 0)
-                    takeIn(static_cast<Window>(event.xclient.data.l[2]));
-            }
-            if (poll(fds, 2, -1) < 0)
-                return;
-            if ((fds[1].revents & POLLIN) != 0)
-            {
-                Request request{};
-                if (read(wake[0], &request, sizeof request) != sizeof request ||
-                    request.kind == Request::stop)
-                    return;
-                carryOut(request);
-            }
-        }
+        if (event.type == ClientMessage && event.xclient.message_type == opcode &&
+            event.xclient.data.l[1] == 0)
+            takeIn(static_cast<Window>(event.xclient.data.l[2]));
     }
 };
 
@@ -163,7 +138,7 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
 {
     auto& c = *connection;
     c.display = XOpenDisplay(nullptr);
-    if (c.display == nullptr || pipe(c.wake) != 0)
+    if (c.display == nullptr || !c.loop.isReady())
         return;
     const int screen = DefaultScreen(c.display);
     const auto root = RootWindow(c.display, screen);
@@ -206,21 +181,15 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     // a dock request read off the socket into a queue the thread's poll never sees.
     c.owns = XGetSelectionOwner(c.display, c.selection) == c.owner;
 
-    c.thread = std::thread([&c] { c.run(); });
+    c.loop.start(
+        c.display, [&c](XEvent& event) { c.handle(event); },
+        [&c](const Request& request) { c.carryOut(request); });
 }
 
 ScriptedNotificationArea::~ScriptedNotificationArea()
 {
     auto& c = *connection;
-    if (c.thread.joinable())
-    {
-        const Request stop{Request::stop, 0};
-        (void)!write(c.wake[1], &stop, sizeof stop);
-        c.thread.join();
-    }
-    for (int fd : c.wake)
-        if (fd >= 0)
-            close(fd);
+    c.loop.stop();
     // Its windows, and the icons inside them, go with the connection.
     if (c.display != nullptr)
         XCloseDisplay(c.display);
@@ -229,30 +198,22 @@ ScriptedNotificationArea::~ScriptedNotificationArea()
 bool ScriptedNotificationArea::ownsSelection() const
 {
     const auto& c = *connection;
-    return c.owns && c.thread.joinable();
+    return c.owns && c.loop.isRunning();
 }
-
-namespace
-{
-void ask(int pipe, Request request)
-{
-    (void)!write(pipe, &request, sizeof request);
-}
-} // namespace
 
 void ScriptedNotificationArea::coverPanel(std::uint32_t argb)
 {
-    ask(connection->wake[1], {Request::cover, argb});
+    connection->loop.send({Request::cover, argb});
 }
 
 void ScriptedNotificationArea::uncoverPanel()
 {
-    ask(connection->wake[1], {Request::uncover, 0});
+    connection->loop.send({Request::uncover, 0});
 }
 
 void ScriptedNotificationArea::repaintBackground(std::uint32_t argb)
 {
-    ask(connection->wake[1], {Request::repaint, argb});
+    connection->loop.send({Request::repaint, argb});
 }
 
 unsigned long ScriptedNotificationArea::lastTrueColourVisual(int depth)

@@ -1,20 +1,17 @@
 // Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
 #include "ScriptedWindowManager.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "ScriptedClientLoop.h"
 
 namespace desktoptest
 {
@@ -26,8 +23,8 @@ struct ScriptedWindowManager::Connection
     Atom frameExtents = 0;
     Behaviour behaviour;
     bool manages = false;
-    int wake[2] = {-1, -1};
-    std::thread thread;
+    /** Its one request: let the held window go on. */
+    ScriptedClientLoop<char> loop;
 
     /** A framed window: its frame, and its content's place and size on the screen. */
     struct Client
@@ -219,32 +216,6 @@ struct ScriptedWindowManager::Connection
             configureFramed(request, found->second);
         XSync(display, False);
     }
-
-    void run()
-    {
-        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
-        for (;;)
-        {
-            while (XPending(display) > 0)
-            {
-                XEvent event;
-                XNextEvent(display, &event);
-                handle(event);
-            }
-            XFlush(display);
-            if (poll(fds, 2, -1) < 0)
-                return;
-            if ((fds[1].revents & POLLIN) != 0)
-            {
-                char command = 0;
-                if (read(wake[0], &command, 1) != 1 || command == 's')
-                    return;
-                releaseHeld();
-            }
-        }
-    }
-
-    void send(char command) { (void)!write(wake[1], &command, 1); }
 };
 
 ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(std::make_unique<Connection>())
@@ -252,7 +223,7 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
     auto& c = *connection;
     c.behaviour = behaviour;
     c.display = XOpenDisplay(nullptr);
-    if (c.display == nullptr || pipe(c.wake) != 0)
+    if (c.display == nullptr || !c.loop.isReady())
         return;
     c.root = DefaultRootWindow(c.display);
     c.frameExtents = XInternAtom(c.display, "_NET_FRAME_EXTENTS", False);
@@ -266,20 +237,14 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
         return;
     // From here on the thread alone talks to the server. Requests about windows that went while
     // being framed fail; the runner's handler ignores that.
-    c.thread = std::thread([&c] { c.run(); });
+    c.loop.start(
+        c.display, [&c](XEvent& event) { c.handle(event); }, [&c](char) { c.releaseHeld(); });
 }
 
 ScriptedWindowManager::~ScriptedWindowManager()
 {
     auto& c = *connection;
-    if (c.thread.joinable())
-    {
-        c.send('s');
-        c.thread.join();
-    }
-    for (int fd : c.wake)
-        if (fd >= 0)
-            close(fd);
+    c.loop.stop();
     // The frames go with the connection; the save set gives the windows back to the screen.
     if (c.display != nullptr)
         XCloseDisplay(c.display);
@@ -287,7 +252,7 @@ ScriptedWindowManager::~ScriptedWindowManager()
 
 bool ScriptedWindowManager::managesScreen() const
 {
-    return connection->manages && connection->thread.joinable();
+    return connection->manages && connection->loop.isRunning();
 }
 
 void ScriptedWindowManager::holdNextWindow()
@@ -312,7 +277,7 @@ int ScriptedWindowManager::requestsFromHeldWindow() const
 
 void ScriptedWindowManager::release()
 {
-    connection->send('r');
+    connection->loop.send('r');
 }
 
 } // namespace desktoptest

@@ -40,16 +40,11 @@ protected:
         host.windowManager.reset();
     }
 
-    void SetUp() override
+    /** The test's own window manager in place of the session's, or of the one made before. */
+    void useScriptedWindowManager(ScriptedWindowManager::Behaviour behaviour)
     {
-        DesktopFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(DesktopSession::stopWindowManager());
-    }
-
-    void useWindowManager(ScriptedWindowManager::Behaviour behaviour)
-    {
+        if (manager == nullptr)
+            ASSERT_TRUE(useWindowManager("none"));
         // One at a time: the screen takes one window manager.
         manager.reset();
         manager = std::make_unique<ScriptedWindowManager>(behaviour);
@@ -96,7 +91,7 @@ protected:
 // for that place; the window opened at the corner for good.
 TEST_P(WindowFramingTest, AWindowReadBackInAnUnplacedFrameStillOpensWhereItAsked)
 {
-    ASSERT_NO_FATAL_FAILURE(useWindowManager({}));
+    ASSERT_NO_FATAL_FAILURE(useScriptedWindowManager({}));
     ASSERT_NO_FATAL_FAILURE(connect());
     manager->holdNextWindow();
     auto* window = open();
@@ -136,7 +131,7 @@ TEST_P(WindowFramingTest, AWindowShownLowerAsksOnceMoreForItsPlaceAndKeepsTheMan
     for (const auto c : {ShownLowerCase{true, true}, ShownLowerCase{false, false}})
     {
         SCOPED_TRACE(c.carriesOutMoves ? "moves carried out" : "moves refused");
-        ASSERT_NO_FATAL_FAILURE(useWindowManager({lower, c.carriesOutMoves}));
+        ASSERT_NO_FATAL_FAILURE(useScriptedWindowManager({lower, c.carriesOutMoves}));
         ASSERT_NO_FATAL_FAILURE(connect());
         auto* window = open();
         ASSERT_NE(window, nullptr);
