@@ -321,8 +321,14 @@ open_menu_bar_menu() { # first | last
     menu_hangs_from "$window" "$left" "$before" || { echo "--- the menu down is not the one of the title at $left"; return 1; }
 }
 
-# The item of the menu is on the screen, drawn.
+# The item of the menu is on the screen, drawn. A menu the program has not yet drawn shows what
+# was under it: the root window's weave reads as one run of ink.
 menu_shows_item() { [ -n "$(menu_item "$1" "$2")" ]; } # menu window, index
+# The menu is drawn with that many items, their text lined up on one left edge: what was under it
+# (another window's content) does not read so.
+menu_drawn() { # menu window, number of items
+    menu_items "$1" | awk -v n="$2" 'NR == 1 { left = $1 } $1 != left { apart = 1 } END { exit !(NR == n && !apart) }'
+}
 
 # Both panels of the update, the source chooser and the update window, are 400 x 300 with the
 # button that goes on in the same place, on the right at the bottom; its caption lies inside its
@@ -338,7 +344,7 @@ open_update_window() { # firmware file
     open_menu_bar_menu last || { echo "FAIL: the Help menu never dropped down"; return 1; }
     menu="$(window_of '^menu$')"
     # Help: the product's knowledge base, a separator, Check for Updates, a separator, About.
-    wait_until "$deadline" menu_shows_item "$menu" 1 && choose_menu_item "$menu" 1 ||
+    wait_until "$deadline" menu_drawn "$menu" 3 && choose_menu_item "$menu" 1 ||
         { echo "FAIL: Check for Updates was not chosen"; return 1; }
 
     window_settled '^Update Firmware$' || { echo "FAIL: no source chooser"; return 1; }

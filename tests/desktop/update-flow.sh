@@ -57,6 +57,7 @@ check "the update window has the input focus" focus_window "$(window_of '^Update
 check "a click on the icon lands" click_box "$(tray_icon)" 0 0 10 10
 check "the notification-area menu drops down" wait_until "$deadline" menu_is_down
 menu="$(window_of '^menu$')"
+check "the notification-area menu is drawn" wait_until "$deadline" menu_shows_item "$menu" 1
 check "Show Mixer is greyed" menu_item_greyed "$menu" 0
 check "a click on Show Mixer lands on it" choose_menu_item "$menu" 0
 # A click on a greyed item leaves the menu down, following the pointer as before. Once it has lit
