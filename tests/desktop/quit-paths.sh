@@ -5,7 +5,8 @@
 #   SIGTERM, and a launch with "-exitall", while a menu is down: the menu goes, the program ends
 #   with exit status 0 and the state file written.
 # The update is asked for as a user does it: Help > Check for Updates in the window's menu bar, the
-# file typed into the source chooser, the warning answered, UPDATE clicked, all by X input.
+# file typed into the source chooser, the warning answered, UPDATE clicked, all by X input, each
+# seen to land before the next goes out.
 # Each check is reported on its own line.
 # Usage: quit-paths.sh <application binary>, under tests/desktop/desktop-session.sh.
 set -uo pipefail
@@ -23,7 +24,7 @@ transfer_case() { # signal name
     start_app
     check "$signal: the mixer opens" window_settled '^ZEL Mixer$'
     open_update_window "$image" || { failed=$((failed + 1)); stop_app; return; }
-    click_update_window_button
+    check "$signal: UPDATE is pressed" click_update_window_button
     check "$signal: the transfer starts" wait_until "$deadline" app_logged "Programming..."
     kill "-$signal" "$pid"
     check "$signal: the quit waits for the transfer" wait_until "$deadline" app_logged \
@@ -42,7 +43,7 @@ menu_case() { # name, then how the quit is asked for
     shift
     start_app
     check "$name: the mixer opens" window_settled '^ZEL Mixer$'
-    open_menu_bar_menu first
+    check "$name: a click on the first title of the menu bar lands" open_menu_bar_menu first
     check "$name: a menu is down" wait_until "$deadline" menu_is_down
     rm -f "$state"
     "$@"

@@ -114,13 +114,85 @@ write_zel16_image() { # file
     } >"$1"
 }
 
-# A left click at a point inside a window, through the X server as a mouse gives it.
-click_in() { # window, x, y
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+# Reads windows' pixels and the clipboard; CTest names the one built beside the tests.
+probe="${ZEL_DESKTOP_PROBE:-$(dirname "${BASH_SOURCE[0]}")/../../build/test/zel_desktop_probe}"
+
+# The window's ancestor that is a child of the root window: the window manager's frame around it,
+# or the window itself where nothing frames it.
+top_level_of() { # window
+    local id="$1" parent root
+    root="$(xwininfo -root 2>/dev/null | awk '/Window id:/ { print $4 }')"
+    while :; do
+        parent="$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/ { print $4 }')"
+        [ -n "$parent" ] || return 1
+        [ "$((parent))" -eq "$((root))" ] && { echo "$((id))"; return 0; }
+        id="$parent"
+    done
 }
 
-# Reads a menu's pixels (its rows subcommand); CTest names the one built beside the tests.
-probe="${ZEL_DESKTOP_PROBE:-$(dirname "${BASH_SOURCE[0]}")/../../build/test/zel_desktop_probe}"
+# The pointer is at that point of the window, and the window is the one on top there: the window
+# xdotool finds under the pointer is that one or the frame around it.
+pointer_at() { # window, x, y (window coordinates)
+    local px py under geometry
+    read -r px py under < <(xdotool getmouselocation --shell 2>/dev/null |
+        awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WINDOW" { w = $2 } END { print x, y, w }')
+    geometry="$(geometry_of "$1")"
+    [ -n "$under" ] && [ -n "$geometry" ] || return 1
+    local left="${geometry#*+}"
+    local top="${left#*+}"
+    left="${left%+*}"
+    [ "$px" -eq $((left + $2)) ] && [ "$py" -eq $((top + $3)) ] &&
+        { [ "$((under))" -eq "$(($1))" ] || [ "$((under))" -eq "$(top_level_of "$1")" ]; }
+}
+
+# A left click at the middle of a box of the window (window coordinates, right and bottom
+# exclusive), through the X server as a mouse gives it, seen to land: the pointer is there, over
+# that window, when the press goes out, and nothing moves it before the release. What the press
+# does may put another window there at once (a menu) or take this one away. False, with the
+# failed step named, when the click cannot have landed.
+click_box() { # window, left, top, right, bottom
+    local window="$1" x=$((($2 + $4) / 2)) y=$((($3 + $5) / 2))
+    xdotool mousemove --window "$window" "$x" "$y"
+    wait_until "$deadline" pointer_at "$window" "$x" "$y" ||
+        { echo "--- the pointer never came to $x,$y over window $window"; return 1; }
+    xdotool click 1
+}
+
+# The X input focus is in the window, where the keys typed go.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+
+# Asks the window manager to activate the window, as a task bar does (EWMH), and waits until the
+# window has the input focus.
+focus_window() { # window
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_until "$deadline" has_focus "$1"
+}
+
+# The inside of the window is that size: a panel laid out for it is where it is drawn.
+has_size() { # window, width, height
+    local geometry
+    geometry="$(geometry_of "$1")"
+    [ "${geometry%%+*}" = "$2x$3" ] && return 0
+    echo "--- window $1 is ${geometry%%+*}, not $2x$3"
+    return 1
+}
+
+# The runs of ink across a box of the window as its pixels show them: "left right" per run, in
+# window coordinates (the probe's columns subcommand). Fails when the window cannot be read.
+ink_runs() { "$probe" columns "$@"; } # window, left, top, right, bottom
+blank_box() { local runs; runs="$(ink_runs "$@")" && [ -z "$runs" ]; }
+# How wide the ink in the box spreads, from its first run's left to its last run's right.
+ink_width() { ink_runs "$@" | awk 'NR == 1 { l = $1 } { r = $2 } END { print (NR ? r - l : 0) }'; }
+# A caption is drawn in the box: ink narrower than half the box. A window the program has not yet
+# drawn shows what was under it, the root window's weave, ink from end to end.
+caption_drawn() { # window, left, top, right, bottom
+    local width
+    width="$(ink_width "$@")"
+    [ "${width:-0}" -gt 0 ] && [ "$width" -lt $((($4 - $2) / 2)) ]
+}
+
+# The text the program gives for the clipboard selection.
+clipboard_holds() { [ "$("$probe" clipboard 2>/dev/null)" = "$1" ]; } # text
 
 # The items of a popup menu as its pixels show them, top down, separators left out (their runs of
 # ink are under 5 rows): "left top right bottom fill contrast" per item, the box around its text on
@@ -197,6 +269,8 @@ choose_menu_item() { # menu window, index from 0 (separators not counted)
     # Taken before the click: an item chosen takes its menu down with it.
     local left top right bottom
     read -r left top right bottom _ < <(menu_item "$menu" "$index")
+    # The pointer is still on the item after the press, and nothing moves it before the release;
+    # the item chosen may take the menu down at once.
     xdotool mousedown 1
     if ! pointer_in "$left" "$top" "$right" "$bottom"; then
         xdotool mouseup 1
@@ -204,61 +278,136 @@ choose_menu_item() { # menu window, index from 0 (separators not counted)
         return 1
     fi
     xdotool mouseup 1
-    pointer_in "$left" "$top" "$right" "$bottom" || { echo "--- the release was not on item $index"; return 1; }
 }
 
-# Opens a menu of the front window's menu bar by clicking its title: the first menu, or the last
-# (Help). The titles' widths follow the font, so the bar is felt along from the chosen end until a
-# menu drops down.
-open_menu_bar_menu() { # first | last
-    local window x
-    window="$(window_of '^ZEL Mixer$')"
-    [ -n "$window" ] || return 1
-    xdotool windowactivate --sync "$window" 2>/dev/null
-    local positions
-    if [ "$1" = first ]; then positions="$(seq 6 10 400)"; else positions="$(seq 400 -10 6)"; fi
-    for x in $positions; do
-        click_in "$window" "$x" 10
-        wait_until 2 menu_is_down && return 0
-    done
-    return 1
+# The titles of the window's menu bar as its pixels show them, left to right: "left right" per
+# title in window coordinates. The bar runs along the top of the window, its titles' text within
+# rows 2 to 20.
+menu_bar_titles() { ink_runs "$1" 0 2 100000 20; } # window
+
+# The menu that is down hangs from that title of the window's bar: its left edge lies after the end
+# of the title before it and no further right than where the title's text starts.
+menu_hangs_from() { # window, title's left, end of the title before it
+    local menu window_geometry menu_geometry
+    menu="$(window_of '^menu$')" || return 1
+    window_geometry="$(geometry_of "$1")"
+    menu_geometry="$(geometry_of "$menu")"
+    [ -n "$window_geometry" ] && [ -n "$menu_geometry" ] || return 1
+    local window_left="${window_geometry#*+}" menu_left="${menu_geometry#*+}"
+    window_left="${window_left%+*}"
+    menu_left="${menu_left%+*}"
+    [ "$menu_left" -gt $((window_left + $3)) ] && [ "$menu_left" -le $((window_left + $2)) ]
 }
+
+# Opens a menu of the mixer's menu bar with a click on its title: the first menu, or the last
+# (Help). The titles are found by their pixels; the click is seen to land on the title and the menu
+# that drops down to hang from it.
+open_menu_bar_menu() { # first | last
+    local window titles left right before=-1
+    window="$(window_of '^ZEL Mixer$')" || { echo "--- no mixer"; return 1; }
+    # The framework takes a menu down at once while none of the program's windows has the focus.
+    focus_window "$window" || { echo "--- the mixer never had the input focus"; return 1; }
+    bar_drawn() { [ "$(menu_bar_titles "$window" | wc -l)" -ge 2 ]; }
+    wait_until "$deadline" bar_drawn || { echo "--- no titles on the mixer's menu bar"; return 1; }
+    titles="$(menu_bar_titles "$window")"
+    if [ "$1" = first ]; then
+        read -r left right <<<"$(head -n 1 <<<"$titles")"
+    else
+        read -r left right <<<"$(tail -n 1 <<<"$titles")"
+        [ "$(wc -l <<<"$titles")" -gt 1 ] && before="$(tail -n 2 <<<"$titles" | head -n 1 | cut -d' ' -f2)"
+    fi
+    click_box "$window" "$left" 2 "$right" 20 || return 1
+    wait_until "$deadline" menu_is_down || { echo "--- no menu dropped down from the title at $left"; return 1; }
+    menu_hangs_from "$window" "$left" "$before" || { echo "--- the menu down is not the one of the title at $left"; return 1; }
+}
+
+# The item of the menu is on the screen, drawn. A menu the program has not yet drawn shows what
+# was under it: the root window's weave reads as one run of ink.
+menu_shows_item() { [ -n "$(menu_item "$1" "$2")" ]; } # menu window, index
+# The menu is drawn with that many items, their text lined up on one left edge: what was under it
+# (another window's content) does not read so.
+menu_drawn() { # menu window, number of items
+    menu_items "$1" | awk -v n="$2" 'NR == 1 { left = $1 } $1 != left { apart = 1 } END { exit !(NR == n && !apart) }'
+}
+
+# Both panels of the update, the source chooser and the update window, are 400 x 300 with the
+# button that goes on in the same place, on the right at the bottom; its caption lies inside its
+# pill in the second box.
+next_button_box="250 230 370 280"
+next_caption_box="262 240 358 270"
 
 # Help > Check for Updates, then in the source chooser the file typed in and NEXT, and the warning
-# answered: the update window is up in its first state. False (with the step named) when a step's
-# window never came.
+# answered: the update window is up in its first state. Each input is seen to land before the next
+# goes out. False (with the step named) when one did not land or its window never came.
 open_update_window() { # firmware file
-    local file="$1" chooser
+    local file="$1" menu chooser warning
     open_menu_bar_menu last || { echo "FAIL: the Help menu never dropped down"; return 1; }
-    # Help: the product's knowledge base, a separator, Check for Updates.
-    xdotool key Down Down Return
+    menu="$(window_of '^menu$')"
+    # Help: the product's knowledge base, a separator, Check for Updates, a separator, About.
+    wait_until "$deadline" menu_drawn "$menu" 3 && choose_menu_item "$menu" 1 ||
+        { echo "FAIL: Check for Updates was not chosen"; return 1; }
+
     window_settled '^Update Firmware$' || { echo "FAIL: no source chooser"; return 1; }
     chooser="$(window_of '^Update Firmware$')"
-    # The index cannot be read: once it has answered, the file is the choice.
-    wait_until "$deadline" app_logged "Error: Updare URL:" || { echo "FAIL: the index never answered"; return 1; }
-    click_in "$chooser" 230 155
+    has_size "$chooser" 400 300 || { echo "FAIL: the source chooser is not the size of its panel"; return 1; }
+    # NEXT is dead until the index has answered. It cannot be read: once it has answered, the
+    # chooser, drawn (NEXT has its caption), shows the version label beside the web choice blank
+    # (it says it is checking meanwhile), and the file is the choice.
+    # shellcheck disable=SC2086
+    index_answered() { caption_drawn "$chooser" $next_caption_box && blank_box "$chooser" 240 65 370 125; }
+    wait_until "$deadline" index_answered || { echo "FAIL: the index never answered"; return 1; }
+
+    # The keys go to the chooser, a click puts the caret in the path field, and the field then
+    # holds the path typed: all of it, copied out of the field, comes back from the clipboard.
+    focus_window "$chooser" || { echo "FAIL: the source chooser never had the input focus"; return 1; }
+    click_box "$chooser" 170 140 290 170 || { echo "FAIL: the click into the path field did not land"; return 1; }
     xdotool type --delay 20 "$file"
-    click_in "$chooser" 310 255
-    window_settled '^WARNING$' || { echo "FAIL: no warning before the update"; return 1; }
-    xdotool windowactivate --sync "$(window_of '^WARNING$')" 2>/dev/null
-    xdotool key Escape
+    xdotool key ctrl+a ctrl+c
+    wait_until "$deadline" clipboard_holds "$file" ||
+        { echo "FAIL: the path field holds '$("$probe" clipboard)', not the path typed"; return 1; }
+
+    # NEXT with a file that will do ends the chooser.
+    # shellcheck disable=SC2086
+    click_box "$chooser" $next_button_box || { echo "FAIL: the press on NEXT did not land"; return 1; }
     chooser_gone() { [ "$(window_of '^Update Firmware$')" != "$chooser" ]; }
-    wait_until "$deadline" chooser_gone && window_settled '^Update Firmware$' ||
-        { echo "FAIL: no update window"; return 1; }
+    wait_until "$deadline" chooser_gone || { echo "FAIL: NEXT did not end the source chooser"; return 1; }
+
+    window_settled '^WARNING$' || { echo "FAIL: no warning before the update"; return 1; }
+    warning="$(window_of '^WARNING$')"
+    focus_window "$warning" || { echo "FAIL: the warning never had the input focus"; return 1; }
+    xdotool key Escape
+    warning_gone() { [ "$(window_of '^WARNING$')" != "$warning" ]; }
+    wait_until "$deadline" warning_gone || { echo "FAIL: Escape did not answer the warning"; return 1; }
+    window_settled '^Update Firmware$' || { echo "FAIL: no update window"; return 1; }
+    has_size "$(window_of '^Update Firmware$')" 400 300 ||
+        { echo "FAIL: the update window is not the size of its panel"; return 1; }
 }
 
-# UPDATE in the update window; once the transfer is over OK stands in the same place.
+# How wide the caption of the button on the right at the bottom of the update window spreads.
+# shellcheck disable=SC2086
+update_window_caption_width() { ink_width "$1" $next_caption_box; } # update window
+
+# UPDATE in the update window, once drawn, seen to land. Its caption's width is kept: OK, which
+# takes its place once the transfer is over, has a far narrower one.
 click_update_window_button() {
-    click_in "$(window_of '^Update Firmware$')" 310 255
+    local window
+    window="$(window_of '^Update Firmware$')" || { echo "--- no update window"; return 1; }
+    # shellcheck disable=SC2086
+    wait_until "$deadline" caption_drawn "$window" $next_caption_box || { echo "--- no caption on UPDATE"; return 1; }
+    update_caption_width="$(update_window_caption_width "$window")"
+    # shellcheck disable=SC2086
+    click_box "$window" $next_button_box
 }
 
-# OK once the transfer is over: it closes the window only once the update's monitor thread has
-# seen the end too (it looks once a second), so it is clicked until the window goes.
+# OK once the transfer is over: it stands where UPDATE was, its caption less than half as wide. A
+# press on it closes the window, at once or as soon as the update's thread has seen the end too.
 close_update_window() {
-    local end=$((SECONDS + deadline))
-    while has_window '^Update Firmware$'; do
-        [ "$SECONDS" -ge "$end" ] && return 1
-        click_update_window_button
-        wait_until 1 eval '! has_window "^Update Firmware$"'
-    done
+    local window
+    window="$(window_of '^Update Firmware$')" || { echo "--- no update window"; return 1; }
+    ok_shown() { [ "$(update_window_caption_width "$window")" -lt $((update_caption_width / 2)) ]; }
+    wait_until "$deadline" ok_shown || { echo "--- OK never took the place of UPDATE"; return 1; }
+    # shellcheck disable=SC2086
+    click_box "$window" $next_button_box || return 1
+    update_window_gone() { ! has_window '^Update Firmware$'; }
+    wait_until "$deadline" update_window_gone || { echo "--- OK did not close the update window"; return 1; }
 }

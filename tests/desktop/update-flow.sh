@@ -41,6 +41,7 @@ mixer_shown() { has_window '^ZEL Mixer$'; }
 no_mixer_shown() { ! mixer_shown; }
 menu_gone() { ! menu_is_down; }
 handed_over() { app_logged 'Second launch: ""'; }
+program_has_focus() { [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$pid" ]; }
 
 start_app
 check "the mixer opens" window_settled '^ZEL Mixer$'
@@ -48,16 +49,21 @@ check "the icon sits in the notification area" wait_until "$deadline" icon_docke
 open_update_window "$image" || failed=$((failed + 1))
 check "the update window is up and the mixer closed" no_mixer_shown
 
+# The keys typed from now on go to the program: Escape reaches the menu through its window.
+check "the update window has the input focus" focus_window "$(window_of '^Update Firmware$')"
+
 # The notification-area menu, from a click on the icon; its first item is "Show Mixer", greyed while
 # the update window is up, and the next one "About ZEL".
-click_in "$(tray_icon)" 5 5
+check "a click on the icon lands" click_box "$(tray_icon)" 0 0 10 10
 check "the notification-area menu drops down" wait_until "$deadline" menu_is_down
 menu="$(window_of '^menu$')"
+check "the notification-area menu is drawn" wait_until "$deadline" menu_shows_item "$menu" 1
 check "Show Mixer is greyed" menu_item_greyed "$menu" 0
 check "a click on Show Mixer lands on it" choose_menu_item "$menu" 0
 # A click on a greyed item leaves the menu down, following the pointer as before. Once it has lit
 # About up again, the click's release is behind it.
 check "the menu stays down after the click" menu_follows_pointer_to "$menu" 1
+check "the keys still go to the program" program_has_focus
 xdotool key Escape
 check "the menu has gone" wait_until "$deadline" menu_gone
 # A launch without arguments is handled after whatever the menu asked for, and itself opens
@@ -66,7 +72,7 @@ timeout "$deadline" "$app"
 check "a later launch is handled" wait_until "$deadline" handed_over
 check "no console opens under the update window" no_mixer_shown
 
-click_update_window_button
+check "UPDATE is pressed" click_update_window_button
 check "the transfer starts" wait_until "$deadline" app_logged "Programming..."
 check "the interface restarts after the transfer" wait_until "$deadline" device_restarted
 check "OK closes the update window" close_update_window

@@ -347,6 +347,62 @@ TEST_F(FirmwareUpdateDialogueTest, WhileTheThreadRunsBeforeItsEndNothingClosesTh
     }
 }
 
+// The panel shows OK as soon as the job reports its end; the monitor thread sees that end only at
+// its next look. A press on OK in between is not lost: the window closes once the thread has seen it.
+TEST_F(FirmwareUpdateDialogueTest, OkPressedBeforeTheThreadHasSeenTheEndClosesTheWindowOnceItHas)
+{
+    struct Case
+    {
+        const char* name;
+        int errorStatusAfterImage;
+        FirmwareUpdateDialogue::State end;
+    };
+    for (const auto c : {Case{"complete", -1, FirmwareUpdateDialogue::completed},
+                         Case{"failed", 0, FirmwareUpdateDialogue::failed}})
+    {
+        SCOPED_TRACE(c.name);
+        finished = 0;
+        listener = {};
+        listener.dialogue = &dialogue;
+        auto faults = SimulatedDfuFunction::Faults{};
+        faults.errorStatusAfterImage = c.errorStatusAfterImage;
+        function->setFaults(faults);
+        // Once the job has taken the device into DFU mode, the thread is held in its wait while
+        // the job runs on to its end.
+        gate.reset();
+        const int entered = function->getEnterCount();
+        onWait = [this, entered](int)
+        {
+            if (function->getEnterCount() > entered)
+                while (!gate.wait(5) && !juce::Thread::currentThreadShouldExit())
+                {
+                }
+        };
+
+        make(ownFile(dfutest::pattern(1000, 42)).getFullPathName(), attach()->getDevice());
+        dialogue->updateButtonPressed();
+        auto* ok = okButtonOf(panel());
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([ok] { return ok->isVisible(); }, 60000));
+        EXPECT_EQ(dialogue->getState(), FirmwareUpdateDialogue::updating);
+
+        ok->triggerClick();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(listener.closed, 0) << "nothing closes before the thread has seen the end";
+        EXPECT_TRUE(dialogue->isVisible());
+
+        gate.signal();
+        ASSERT_TRUE(runUntilFinished());
+        EXPECT_EQ(dialogue->getState(), c.end);
+        EXPECT_EQ(listener.closed, 1);
+        EXPECT_FALSE(dialogue->isVisible());
+
+        dialogue.reset();
+        onWait = nullptr;
+        bus->detachAll();
+    }
+}
+
 TEST_F(FirmwareUpdateDialogueTest, ADeviceListedOnlyAtTheTenthLookUpIsUpdated)
 {
     const auto image = dfutest::pattern(300, 9);

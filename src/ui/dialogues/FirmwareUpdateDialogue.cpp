@@ -198,6 +198,9 @@ void FirmwareUpdateDialogue::cancelButtonPressed()
     switch (getState())
     {
     case updating:
+        // The panel shows OK as soon as the job reports its end, up to one wait before this thread
+        // sees it: a press on OK then closes the window once the thread has recorded the end.
+        closeWhenEnded = okShown;
         return;
     case completed:
     case failed:
@@ -208,7 +211,10 @@ void FirmwareUpdateDialogue::cancelButtonPressed()
     case reverting:
         // Closing would free the job and the window under the running thread.
         if (isThreadRunning())
+        {
+            closeWhenEnded = okShown;
             return;
+        }
         break;
     }
 
@@ -250,6 +256,7 @@ void FirmwareUpdateDialogue::usbDfuStatusUpdate(UacLib::UsbDfu*, UacLib::UsbDfu:
     {
     case UacLib::UsbDfu::failed:
         panel->setFailed();
+        okShown = true;
         break;
     case UacLib::UsbDfu::complete:
         if (getState() == updating)
@@ -257,6 +264,7 @@ void FirmwareUpdateDialogue::usbDfuStatusUpdate(UacLib::UsbDfu*, UacLib::UsbDfu:
             panel->setComplete();
             panel->setUpdateButtonEnabled(true);
             panel->setCancelButtonEnabled(false);
+            okShown = true;
         }
         break;
     case UacLib::UsbDfu::initial:
@@ -398,5 +406,9 @@ void FirmwareUpdateDialogue::announceEnd(bool reportFailureToPanel)
                 self->panel->setFailed();
             if (self->onFinished)
                 self->onFinished();
+            // OK pressed while this thread was still finishing: honoured now, unless onFinished
+            // has already closed or deleted the window.
+            if (weak != nullptr && self->closeWhenEnded && self->isVisible())
+                self->cancelButtonPressed();
         });
 }

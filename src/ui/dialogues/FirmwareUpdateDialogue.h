@@ -20,7 +20,8 @@
 
     The shell builds it on the chosen file, checks the file with isFirmwareFileSupported, puts the
     window on the desktop and listens. The window closes only through its panel, and not while the
-    monitor thread runs. */
+    monitor thread runs: OK, shown once the job has reported its end, closes it as soon as the
+    thread has recorded that end. */
 class FirmwareUpdateDialogue : public juce::Thread,
                                public juce::ResizableWindow,
                                public UacLib::UsbDfu::Listener,
@@ -135,6 +136,10 @@ private:
     uint16_t productId = 0;
     /** The thread runs once per dialogue. */
     bool threadStarted = false;
+    /** The panel shows OK in place of Update: the job has reported its end. Message thread. */
+    bool okShown = false;
+    /** OK was pressed before the thread had recorded the end. Message thread. */
+    bool closeWhenEnded = false;
     /** Counts the DFU job's reports, so the monitor thread can tell a job that went silent. */
     std::atomic<int> dfuReports{0};
     juce::WeakReference<FirmwareUpdateDialogue> weakThis;

@@ -13,16 +13,35 @@
 //       "filled" when it is another (a highlighted item), and the largest difference of one of its
 //       pixels from that colour, summed over red, green and blue (0 to 765): dimmed text has less.
 //       Exit status 0; 1 when the window cannot be read; 2 without a display or on bad usage.
+//
+//   zel_desktop_probe columns <window> <left> <top> <right> <bottom>
+//       The runs of pixel columns that hold ink in that box of the window (window coordinates,
+//       right and bottom exclusive, clipped to the window), as a bar's titles or a button's caption
+//       show: a pixel is ink where it differs from the most common colour of its own row in the box
+//       (a background that shades from top to bottom is still background), and gaps narrower than
+//       half the box's height (between the letters of a word) are bridged. One line per run, left
+//       to right: "left right" in window coordinates, right exclusive. Nothing for a blank box.
+//       Exit status 0; 1 when the window cannot be read; 2 without a display or on bad usage.
+//
+//   zel_desktop_probe clipboard
+//       The text its owner gives for the CLIPBOARD selection (as UTF8_STRING, asked for as ICCCM
+//       has it, with a time stamp of the server's), followed by a newline. Exit status 0; 1 when
+//       the selection has no owner or the owner gives no text within 5 s; 2 without a display or
+//       on bad usage.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/select.h>
 
 namespace
 {
@@ -146,6 +165,138 @@ int printRows(Display* display, const char* windowText)
     return 0;
 }
 
+bool readNumber(const char* text, long& number)
+{
+    char* end = nullptr;
+    number = std::strtol(text, &end, 0);
+    return end != text && *end == '\0';
+}
+
+int printColumns(Display* display, char** box)
+{
+    char* end = nullptr;
+    const auto window = static_cast<Window>(std::strtoul(box[0], &end, 0));
+    long left = 0, top = 0, right = 0, bottom = 0;
+    if (end == box[0] || *end != '\0' || window == None || !readNumber(box[1], left) ||
+        !readNumber(box[2], top) || !readNumber(box[3], right) || !readNumber(box[4], bottom))
+        return 2;
+
+    XSetErrorHandler(noteReadError);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || readFailed)
+        return 1;
+    left = std::max(left, 0L);
+    top = std::max(top, 0L);
+    right = std::min(right, static_cast<long>(attributes.width));
+    bottom = std::min(bottom, static_cast<long>(attributes.height));
+    if (right <= left || bottom <= top)
+        return 0;
+
+    XImage* image = XGetImage(display, window, static_cast<int>(left), static_cast<int>(top),
+                              static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top),
+                              AllPlanes, ZPixmap);
+    XSync(display, False);
+    if (image == nullptr || readFailed)
+        return 1;
+
+    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    std::vector<bool> ink(static_cast<size_t>(width), false);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto background = mostCommon(image, 0, y, width, y + 1);
+        for (int x = 0; x < width; ++x)
+            if (XGetPixel(image, x, y) != background)
+                ink[static_cast<size_t>(x)] = true;
+    }
+    XDestroyImage(image);
+
+    const int bridged = std::max(1, height / 2);
+    int runStart = -1, runEnd = -1;
+    for (int x = 0; x <= width; ++x)
+    {
+        if (x < width && ink[static_cast<size_t>(x)])
+        {
+            if (runStart >= 0 && x - runEnd >= bridged)
+            {
+                std::printf("%ld %ld\n", left + runStart, left + runEnd);
+                runStart = -1;
+            }
+            if (runStart < 0)
+                runStart = x;
+            runEnd = x + 1;
+        }
+    }
+    if (runStart >= 0)
+        std::printf("%ld %ld\n", left + runStart, left + runEnd);
+    return 0;
+}
+
+// Waits for the next event of that type on the window, 5 s at most from the start.
+bool awaitEvent(Display* display, Window window, int type, XEvent& event,
+                std::chrono::steady_clock::time_point giveUpAt)
+{
+    for (;;)
+    {
+        while (XPending(display) > 0)
+        {
+            XNextEvent(display, &event);
+            if (event.type == type && event.xany.window == window)
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            giveUpAt - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        const int fd = ConnectionNumber(display);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval wait{static_cast<time_t>(left.count() / 1000000),
+                     static_cast<suseconds_t>(left.count() % 1000000)};
+        select(fd + 1, &readable, nullptr, nullptr, &wait);
+    }
+}
+
+int printClipboard(Display* display)
+{
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom target = XInternAtom(display, "ZEL_PROBE_CLIPBOARD", False);
+    if (XGetSelectionOwner(display, clipboard) == None)
+        return 1;
+
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, window, PropertyChangeMask);
+
+    // A time stamp of the server's for the request: an empty append to a property of ours.
+    XChangeProperty(display, window, target, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event{};
+    if (!awaitEvent(display, window, PropertyNotify, event, giveUpAt))
+        return 1;
+    XDeleteProperty(display, window, target);
+    XConvertSelection(display, clipboard, utf8, target, window, event.xproperty.time);
+    if (!awaitEvent(display, window, SelectionNotify, event, giveUpAt) || event.xselection.property == None)
+        return 1;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, target, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                           &remaining, &data) != Success ||
+        format != 8)
+    {
+        if (data != nullptr)
+            XFree(data);
+        return 1;
+    }
+    std::fwrite(data, 1, count, stdout);
+    std::printf("\n");
+    XFree(data);
+    return 0;
+}
+
 int printTrayOwner(Display* display)
 {
     const auto name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
@@ -160,16 +311,22 @@ int main(int argc, char** argv)
 {
     const bool trayOwner = argc == 2 && std::strcmp(argv[1], "tray-owner") == 0;
     const bool rows = argc == 3 && std::strcmp(argv[1], "rows") == 0;
-    if (!trayOwner && !rows)
+    const bool columns = argc == 7 && std::strcmp(argv[1], "columns") == 0;
+    const bool clipboard = argc == 2 && std::strcmp(argv[1], "clipboard") == 0;
+    if (!trayOwner && !rows && !columns && !clipboard)
     {
-        std::fprintf(stderr, "usage: zel_desktop_probe tray-owner | rows <window>\n");
+        std::fprintf(stderr, "usage: zel_desktop_probe tray-owner | rows <window> | "
+                             "columns <window> <left> <top> <right> <bottom> | clipboard\n");
         return 2;
     }
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return 2;
-    const int status = rows ? printRows(display, argv[2]) : printTrayOwner(display);
+    const int status = rows        ? printRows(display, argv[2])
+                       : columns   ? printColumns(display, argv + 2)
+                       : clipboard ? printClipboard(display)
+                                   : printTrayOwner(display);
     XCloseDisplay(display);
     return status;
 }
