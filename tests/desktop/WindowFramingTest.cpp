@@ -100,9 +100,7 @@ TEST_P(WindowFramingTest, AWindowReadBackInAnUnplacedFrameStillOpensWhereItAsked
 
     // The framework takes in the reparenting before its first paint.
     zeltest::FrameworkConnection::handleEventsNow();
-    ASSERT_EQ(window->getPosition(),
-              juce::Point<int>(ScriptedWindowManager::frameLeft, ScriptedWindowManager::frameTop))
-        << "the framework never read the unplaced frame";
+    EXPECT_EQ(physicalBoundsOf(*window), asked) << "took the unplaced frame's corner for its place";
     EXPECT_FALSE(window->isPlaced());
     EXPECT_EQ(savedPosition(*window), juce::Point<int>(asked.x, asked.y))
         << "saved while the window manager holds the window";

@@ -23,12 +23,14 @@ const juce::Identifier sizeLimitsMark{"quorvelSizeLimits"};
 juce::X11Symbols::XSetWMNormalHints frameworkSetNormalHints = nullptr;
 juce::X11Symbols::XMoveResizeWindow frameworkMoveResizeWindow = nullptr;
 juce::X11Symbols::XNextEvent frameworkNextEvent = nullptr;
+juce::X11Symbols::XTranslateCoordinates frameworkTranslateCoordinates = nullptr;
 
 /** A window on its way to its place (placeWhenShown). */
 struct Placement
 {
     juce::Component::SafePointer<juce::Component> window;
-    /** Where its content is to be, in physical pixels. */
+    /** Where its content is to be, in physical pixels: where it was shown, or last moved by the
+        program. */
     juce::Point<int> position;
     std::function<void()> placed;
     /** The native window that reports its visibility to us; a rebuilt one is told anew. */
@@ -157,10 +159,10 @@ void checkPlacement(juce::Component& window)
     {
         juce::XWindowSystemUtilities::ScopedXLock xLock;
         ::Window child = 0;
-        viewable =
-            x->xGetWindowAttributes(display, handle, &attributes) != 0 &&
-            attributes.map_state == IsViewable &&
-            x->xTranslateCoordinates(display, handle, attributes.root, 0, 0, &shown.x, &shown.y, &child) != 0;
+        viewable = x->xGetWindowAttributes(display, handle, &attributes) != 0 &&
+                   attributes.map_state == IsViewable &&
+                   frameworkTranslateCoordinates(display, handle, attributes.root, 0, 0, &shown.x, &shown.y,
+                                                 &child) != 0;
         if (viewable && shown != placement->position && placement->askedAgainAt == 0)
         {
             // The window manager put it elsewhere: asked once, as a user's move would be.
@@ -222,13 +224,9 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
         kept.x = position.x;
         kept.y = position.y;
     }
-    // The framework's idea of the position may come from a frame not yet placed.
+    // A native window the framework made anew reports its visibility too.
     if (auto* placement = placementOf(peer->getComponent()))
-    {
-        kept.x = placement->position.x;
-        kept.y = placement->position.y;
         watch(*placement, window);
-    }
     kept.flags |= USPosition | PWinGravity;
     kept.win_gravity = StaticGravity;
     frameworkSetNormalHints(display, window, &kept);
@@ -242,20 +240,39 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
 {
     if (auto* peer = markedPeerFor(window))
     {
-        if (auto* placement = placementOf(peer->getComponent()))
-        {
-            // Asked at the first paint, say, after the framework read an unplaced frame's corner.
-            x = placement->position.x;
-            y = placement->position.y;
-        }
-        else if (const auto frame = peer->getFrameSizeIfPresent())
+        if (const auto frame = peer->getFrameSizeIfPresent())
         {
             const auto taken = frame->multipliedBy(peer->getPlatformScaleFactor());
             x += taken.getLeft();
             y += taken.getTop();
         }
+        // Moved by the program on its way: that is its place now.
+        if (auto* placement = placementOf(peer->getComponent()))
+            placement->position = {x, y};
     }
     frameworkMoveResizeWindow(display, window, x, y, width, height);
+}
+
+// The framework asks where its window is at every configure and reparent notice, and takes the
+// answer as the window's place. A window on its way may sit in a frame the window manager has not
+// placed yet: until the window is shown, its place is the one it was shown at.
+int translateCoordinates(::Display* display, ::Window source, ::Window destination, int sourceX, int sourceY,
+                         int* destinationX, int* destinationY, ::Window* child)
+{
+    const auto result = frameworkTranslateCoordinates(display, source, destination, sourceX, sourceY,
+                                                      destinationX, destinationY, child);
+    if (result == 0 || sourceX != 0 || sourceY != 0 || placements().empty())
+        return result;
+    auto* x = juce::X11Symbols::getInstance();
+    if (destination != x->xRootWindow(display, x->xDefaultScreen(display)))
+        return result;
+    if (auto* peer = markedPeerFor(source))
+        if (auto* placement = placementOf(peer->getComponent()))
+        {
+            *destinationX = placement->position.x;
+            *destinationY = placement->position.y;
+        }
+    return result;
 }
 
 /** Routes the framework's writes of the hints and its moves through ours, again whenever it has
@@ -280,6 +297,11 @@ bool routeFrameworkThroughOurs()
     {
         frameworkNextEvent = x->xNextEvent;
         x->xNextEvent = &nextEvent;
+    }
+    if (x->xTranslateCoordinates != &translateCoordinates)
+    {
+        frameworkTranslateCoordinates = x->xTranslateCoordinates;
+        x->xTranslateCoordinates = &translateCoordinates;
     }
     return true;
 }

@@ -30,13 +30,13 @@ public:
 
     /** The marked window is about to be shown at its bounds. A window manager framing it reparents
         it into a frame it places only afterwards; the framework reads the window's place back
-        meanwhile, takes the unplaced frame's corner for it, and asks for that place at its first
+        meanwhile, would take the unplaced frame's corner for it and ask for that place at its first
         paint: the window would open in the screen's corner, and its state would save that. So until
-        the window is viewable, every position the framework asks for or writes in the hints is the
-        one it is shown at. Once it is viewable somewhere else (some window managers snap a new
-        window to a panel's edge), it asks for its place once more, and takes the window manager's
-        answer (ICCCM 4.1.5). Then placed runs, on the message thread, unless the window has gone.
-        Runs placed at once without an X display or for an unmarked window. */
+        the window is viewable, the framework reads its place as the one it was shown at (or last
+        moved to by the program). Once it is viewable somewhere else (some window managers snap a
+        new window to a panel's edge), it asks for its place once more, and takes the window
+        manager's answer (ICCCM 4.1.5). Then placed runs, on the message thread, unless the window
+        has gone. Runs placed at once without an X display or for an unmarked window. */
     static void placeWhenShown(juce::Component& window, std::function<void()> placed);
 
     /** Whether the window is still on its way to its place (placeWhenShown has not ended). */
