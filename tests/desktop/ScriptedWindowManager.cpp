@@ -23,7 +23,7 @@ struct ScriptedWindowManager::Connection
     Atom frameExtents = 0;
     Behaviour behaviour;
     bool manages = false;
-    /** Its one request: let the held window go on. */
+    /** Its requests: 'r' lets the held window go on, 's' catches up with the server. */
     ScriptedClientLoop<char> loop;
 
     /** A framed window: its frame, and its content's place and size on the screen. */
@@ -40,6 +40,8 @@ struct ScriptedWindowManager::Connection
     bool holdNext = false;
     Window held = 0;
     std::vector<XConfigureRequestEvent> heldRequests;
+    std::map<Window, int> requestCounts;
+    int syncs = 0;
 
     void tellPlace(Window window, const Client& client)
     {
@@ -160,6 +162,10 @@ struct ScriptedWindowManager::Connection
                                  &changes);
                 break;
             }
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                ++requestCounts[request.window];
+            }
             if (request.window == held)
             {
                 {
@@ -196,6 +202,25 @@ struct ScriptedWindowManager::Connection
         default:
             break;
         }
+    }
+
+    /** Takes in every event the server made before this round trip. */
+    void catchUp()
+    {
+        XSync(display, False);
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            handle(event);
+        }
+        // Its answers are on their way too.
+        XSync(display, False);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++syncs;
+        }
+        changed.notify_all();
     }
 
     void releaseHeld()
@@ -238,7 +263,8 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
     // From here on the thread alone talks to the server. Requests about windows that went while
     // being framed fail; the runner's handler ignores that.
     c.loop.start(
-        c.display, [&c](XEvent& event) { c.handle(event); }, [&c](char) { c.releaseHeld(); });
+        c.display, [&c](XEvent& event) { c.handle(event); },
+        [&c](char request) { request == 's' ? c.catchUp() : c.releaseHeld(); });
 }
 
 ScriptedWindowManager::~ScriptedWindowManager()
@@ -273,6 +299,18 @@ int ScriptedWindowManager::requestsFromHeldWindow() const
 {
     std::lock_guard<std::mutex> guard(connection->lock);
     return static_cast<int>(connection->heldRequests.size());
+}
+
+int ScriptedWindowManager::requestsFrom(unsigned long window, int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    const int target = c.syncs + 1;
+    c.loop.send('s');
+    if (!c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                            [&c, target] { return c.syncs >= target; }))
+        return -1;
+    return c.requestCounts[window];
 }
 
 void ScriptedWindowManager::release()

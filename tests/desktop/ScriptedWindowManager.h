@@ -46,6 +46,10 @@ public:
     unsigned long waitForHeldWindow(int timeoutMs);
     /** How many configure requests the held window has made since it was held. */
     int requestsFromHeldWindow() const;
+    /** How many configure requests the framed window has made in all, once every request that
+        reached the server before this call has come to the manager; -1 when it did not answer in
+        time. */
+    int requestsFrom(unsigned long window, int timeoutMs);
     /** Places the held window's frame where the window asked, shows it, and then carries out (or
         refuses) its requests that came meanwhile, in order. */
     void release();

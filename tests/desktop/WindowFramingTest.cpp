@@ -145,6 +145,47 @@ TEST_P(WindowFramingTest, AWindowShownLowerAsksOnceMoreForItsPlaceAndKeepsTheMan
     }
 }
 
+// The framework lets a window's back buffer go a few seconds after its last paint, and once made
+// anew it asked the window manager for the place and size the window already had. The manager's
+// answer read to the framework like a move of the window, which takes down the window's menus: a
+// click on the menu bar of a window left alone for a while opened a menu that closed at once.
+TEST_P(WindowFramingTest, AWindowPaintingAgainAfterAPauseAsksTheWindowManagerForNothing)
+{
+    // How long the framework keeps an unused back buffer, and a margin.
+    constexpr juce::uint32 bufferKeptMs = 3000 + 500;
+    ASSERT_NO_FATAL_FAILURE(useScriptedWindowManager({}));
+    ASSERT_NO_FATAL_FAILURE(connect());
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntilSettled(*window));
+    const auto handle = nativeWindowOf(*window);
+    const int before = manager->requestsFrom(handle, deadlineMs);
+    ASSERT_GE(before, 0);
+
+    // Nothing on the window changes meanwhile: its next paint is the first after the pause.
+    const auto pausedAt = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE(waitFor([&] { return juce::Time::getMillisecondCounter() - pausedAt > bufferKeptMs; }));
+
+    auto* bar = dynamic_cast<juce::MenuBarComponent*>(window->getMenuBarComponent());
+    if (bar != nullptr)
+        bar->showMenu(0);
+    else
+        window->repaint();
+    window->getPeer()->performAnyPendingRepaintsNow();
+    zeltest::FrameworkConnection::roundTrip();
+    EXPECT_EQ(manager->requestsFrom(handle, deadlineMs), before);
+    if (bar == nullptr)
+        return;
+
+    // Whatever the window manager said has come back, and what it set off has run.
+    zeltest::FrameworkConnection::handleEventsNow();
+    bool handled = false;
+    juce::MessageManager::callAsync([&handled] { handled = true; });
+    ASSERT_TRUE(waitFor([&] { return handled; }));
+    EXPECT_NE(juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu closed by itself";
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
 INSTANTIATE_TEST_SUITE_P(ProductWindows, WindowFramingTest, ::testing::ValuesIn(windowCases), nameOf);
 
 } // namespace

@@ -181,7 +181,7 @@ void checkPlacement(juce::Component& window)
     endPlacement(*placement);
     // The framework last read the window's place while the window manager was still at work on
     // it, and a window manager need not tell a window it moved at its request: the framework is
-    // told where the window is (a request for the place the window has, which changes nothing).
+    // told where the window is (which asks nothing of the server: the window is there).
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     if (displays.logicalToPhysical(window.getScreenPosition()) != shown)
         window.setTopLeftPosition(displays.physicalToLogical(shown));
@@ -232,6 +232,21 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
     frameworkSetNormalHints(display, window, &kept);
 }
 
+/** Whether the window is viewable with its content at those physical bounds. */
+bool isShownAt(::Display* display, ::Window window, juce::Rectangle<int> bounds)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    XWindowAttributes attributes{};
+    juce::Point<int> shown;
+    ::Window child = 0;
+    const bool viewable =
+        x->xGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+        frameworkTranslateCoordinates(display, window, attributes.root, 0, 0, &shown.x, &shown.y, &child) !=
+            0;
+    StrandedEventDrain::handOverFrameworkEvents();
+    return viewable && juce::Rectangle<int>(shown.x, shown.y, attributes.width, attributes.height) == bounds;
+}
+
 // Once it knows the frame, the framework takes it off the position of every move it asks for, as
 // NorthWest gravity wants; under StaticGravity that would put the content a frame's width off.
 // The framework's window sizing is the only caller: what it took off goes back on.
@@ -249,6 +264,12 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
         // Moved by the program on its way: that is its place now.
         if (auto* placement = placementOf(peer->getComponent()))
             placement->position = {x, y};
+        // The framework asks for the place and size the window already has whenever it makes its
+        // back buffer anew, a few idle seconds after the last paint. The window manager's answer
+        // (ICCCM 4.1.5) reads to the framework like a move of the window, which takes down any menu
+        // of the window: the one a click on its menu bar has just opened.
+        else if (isShownAt(display, window, {x, y, static_cast<int>(width), static_cast<int>(height)}))
+            return;
     }
     frameworkMoveResizeWindow(display, window, x, y, width, height);
 }
