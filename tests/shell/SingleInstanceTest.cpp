@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <future>
 #include <optional>
 #include <thread>
@@ -319,9 +320,12 @@ TEST_F(HandOverFixture, AnotherUsersLaunchIsRefused)
         if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(2);
         const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::send(descriptor, message.getData(), message.getSize(), MSG_NOSIGNAL) !=
-                static_cast<ssize_t>(message.getSize()))
+        if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(2);
+        // The server may refuse the connection, and close it, before the message is out.
+        if (::send(descriptor, message.getData(), message.getSize(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(message.getSize()) &&
+            errno != EPIPE && errno != ECONNRESET)
             ::_exit(2);
         pollfd entry{descriptor, POLLIN, 0};
         std::uint8_t reply = 0;
