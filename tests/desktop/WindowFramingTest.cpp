@@ -6,6 +6,7 @@
 #include "ScriptedWindowManager.h"
 #include "app/WindowGeometry.h"
 #include "support/FrameworkConnection.h"
+#include "support/MessageLoop.h"
 
 namespace desktoptest
 {
@@ -159,6 +160,10 @@ TEST_P(WindowFramingTest, AWindowPaintingAgainAfterAPauseAsksTheWindowManagerFor
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitUntilSettled(*window));
     const auto handle = nativeWindowOf(*window);
+    // A menu stays up only while a window of the program has the focus, as the user's would.
+    auto* peer = window->getPeer();
+    peer->grabFocus();
+    ASSERT_TRUE(waitFor([&] { return peer->isFocused() && juce::Process::isForegroundProcess(); }));
     const int before = manager->requestsFrom(handle, deadlineMs);
     ASSERT_GE(before, 0);
 
@@ -171,7 +176,7 @@ TEST_P(WindowFramingTest, AWindowPaintingAgainAfterAPauseAsksTheWindowManagerFor
         bar->showMenu(0);
     else
         window->repaint();
-    window->getPeer()->performAnyPendingRepaintsNow();
+    peer->performAnyPendingRepaintsNow();
     zeltest::FrameworkConnection::roundTrip();
     EXPECT_EQ(manager->requestsFrom(handle, deadlineMs), before);
     if (bar == nullptr)
@@ -179,9 +184,7 @@ TEST_P(WindowFramingTest, AWindowPaintingAgainAfterAPauseAsksTheWindowManagerFor
 
     // Whatever the window manager said has come back, and what it set off has run.
     zeltest::FrameworkConnection::handleEventsNow();
-    bool handled = false;
-    juce::MessageManager::callAsync([&handled] { handled = true; });
-    ASSERT_TRUE(waitFor([&] { return handled; }));
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_NE(juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu closed by itself";
     juce::PopupMenu::dismissAllActiveMenus();
 }
