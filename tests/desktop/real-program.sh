@@ -60,6 +60,15 @@ geometry_of() {
         END { if (w != "") print w "x" h "+" x "+" y }'
 }
 
+# Where the window's inside starts on the screen, as "X Y".
+origin_of() { # window
+    local geometry
+    geometry="$(geometry_of "$1")"
+    [ -n "$geometry" ] || return 1
+    geometry="${geometry#*+}"
+    echo "${geometry%+*} ${geometry#*+}"
+}
+
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
 # Where a product window says its content is, as WIDTHxHEIGHT+X+Y: its _ZEL_PLACED property, which
@@ -133,14 +142,11 @@ top_level_of() { # window
 # The pointer is at that point of the window, and the window is the one on top there: the window
 # xdotool finds under the pointer is that one or the frame around it.
 pointer_at() { # window, x, y (window coordinates)
-    local px py under geometry
+    local px py under left top
     read -r px py under < <(xdotool getmouselocation --shell 2>/dev/null |
         awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WINDOW" { w = $2 } END { print x, y, w }')
-    geometry="$(geometry_of "$1")"
-    [ -n "$under" ] && [ -n "$geometry" ] || return 1
-    local left="${geometry#*+}"
-    local top="${left#*+}"
-    left="${left%+*}"
+    read -r left top < <(origin_of "$1")
+    [ -n "$under" ] && [ -n "$top" ] || return 1
     [ "$px" -eq $((left + $2)) ] && [ "$py" -eq $((top + $3)) ] &&
         { [ "$((under))" -eq "$(($1))" ] || [ "$((under))" -eq "$(top_level_of "$1")" ]; }
 }
@@ -288,14 +294,11 @@ menu_bar_titles() { ink_runs "$1" 0 2 100000 20; } # window
 # The menu that is down hangs from that title of the window's bar: its left edge lies after the end
 # of the title before it and no further right than where the title's text starts.
 menu_hangs_from() { # window, title's left, end of the title before it
-    local menu window_geometry menu_geometry
+    local menu window_left menu_left _
     menu="$(window_of '^menu$')" || return 1
-    window_geometry="$(geometry_of "$1")"
-    menu_geometry="$(geometry_of "$menu")"
-    [ -n "$window_geometry" ] && [ -n "$menu_geometry" ] || return 1
-    local window_left="${window_geometry#*+}" menu_left="${menu_geometry#*+}"
-    window_left="${window_left%+*}"
-    menu_left="${menu_left%+*}"
+    read -r window_left _ < <(origin_of "$1")
+    read -r menu_left _ < <(origin_of "$menu")
+    [ -n "$window_left" ] && [ -n "$menu_left" ] || return 1
     [ "$menu_left" -gt $((window_left + $3)) ] && [ "$menu_left" -le $((window_left + $2)) ]
 }
 

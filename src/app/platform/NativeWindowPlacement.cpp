@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/platform/NativeWindowPlacement.h"
@@ -105,6 +106,21 @@ void watch(Placement& placement, ::Window window)
     placement.watched = window;
 }
 
+/** Where the window's content is on the screen, in physical pixels, while it is viewable. The
+    caller holds the display's lock. */
+std::optional<juce::Rectangle<int>> viewableBoundsOf(::Display* display, ::Window window)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    XWindowAttributes attributes{};
+    juce::Point<int> shown;
+    ::Window child = 0;
+    if (x->xGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable ||
+        frameworkTranslateCoordinates(display, window, attributes.root, 0, 0, &shown.x, &shown.y, &child) ==
+            0)
+        return std::nullopt;
+    return juce::Rectangle<int>(shown.x, shown.y, attributes.width, attributes.height);
+}
+
 void checkPlacement(juce::Component& window);
 
 // Every event of the framework's connection comes through here on its way to the framework's handler.
@@ -151,30 +167,26 @@ void checkPlacement(juce::Component& window)
     const auto handle = reinterpret_cast<::Window>(peer->getNativeHandle());
     watch(*placement, handle);
 
-    auto* x = juce::X11Symbols::getInstance();
     auto* display = frameworkDisplay();
-    XWindowAttributes attributes{};
-    juce::Point<int> shown;
-    bool viewable = false;
+    std::optional<juce::Rectangle<int>> bounds;
     {
         juce::XWindowSystemUtilities::ScopedXLock xLock;
-        ::Window child = 0;
-        viewable = x->xGetWindowAttributes(display, handle, &attributes) != 0 &&
-                   attributes.map_state == IsViewable &&
-                   frameworkTranslateCoordinates(display, handle, attributes.root, 0, 0, &shown.x, &shown.y,
-                                                 &child) != 0;
-        if (viewable && shown != placement->position && placement->askedAgainAt == 0)
+        bounds = viewableBoundsOf(display, handle);
+        if (bounds && bounds->getPosition() != placement->position && placement->askedAgainAt == 0)
         {
             // The window manager put it elsewhere: asked once, as a user's move would be.
             placement->askedAgainAt = NextRequest(display);
             frameworkMoveResizeWindow(display, handle, placement->position.x, placement->position.y,
-                                      static_cast<unsigned int>(attributes.width),
-                                      static_cast<unsigned int>(attributes.height));
-            x->xFlush(display);
+                                      static_cast<unsigned int>(bounds->getWidth()),
+                                      static_cast<unsigned int>(bounds->getHeight()));
+            juce::X11Symbols::getInstance()->xFlush(display);
         }
     }
     StrandedEventDrain::handOverFrameworkEvents();
-    if (!viewable || (shown != placement->position && !placement->answered))
+    if (!bounds)
+        return;
+    const auto shown = bounds->getPosition();
+    if (shown != placement->position && !placement->answered)
         return;
 
     auto placed = std::move(placement->placed);
@@ -232,21 +244,6 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
     frameworkSetNormalHints(display, window, &kept);
 }
 
-/** Whether the window is viewable with its content at those physical bounds. */
-bool isShownAt(::Display* display, ::Window window, juce::Rectangle<int> bounds)
-{
-    auto* x = juce::X11Symbols::getInstance();
-    XWindowAttributes attributes{};
-    juce::Point<int> shown;
-    ::Window child = 0;
-    const bool viewable =
-        x->xGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
-        frameworkTranslateCoordinates(display, window, attributes.root, 0, 0, &shown.x, &shown.y, &child) !=
-            0;
-    StrandedEventDrain::handOverFrameworkEvents();
-    return viewable && juce::Rectangle<int>(shown.x, shown.y, attributes.width, attributes.height) == bounds;
-}
-
 // Once it knows the frame, the framework takes it off the position of every move it asks for, as
 // NorthWest gravity wants; under StaticGravity that would put the content a frame's width off.
 // The framework's window sizing is the only caller: what it took off goes back on.
@@ -268,8 +265,13 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
         // back buffer anew, a few idle seconds after the last paint. The window manager's answer
         // (ICCCM 4.1.5) reads to the framework like a move of the window, which takes down any menu
         // of the window: the one a click on its menu bar has just opened.
-        else if (isShownAt(display, window, {x, y, static_cast<int>(width), static_cast<int>(height)}))
-            return;
+        else
+        {
+            const auto shown = viewableBoundsOf(display, window);
+            StrandedEventDrain::handOverFrameworkEvents();
+            if (shown == juce::Rectangle<int>(x, y, static_cast<int>(width), static_cast<int>(height)))
+                return;
+        }
     }
     frameworkMoveResizeWindow(display, window, x, y, width, height);
 }

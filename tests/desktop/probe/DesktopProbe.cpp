@@ -93,24 +93,48 @@ unsigned long mostCommon(XImage* image, int left, int top, int right, int bottom
     return best;
 }
 
-int printRows(Display* display, const char* windowText)
+bool readWindow(const char* text, Window& window)
 {
     char* end = nullptr;
-    const auto window = static_cast<Window>(std::strtoul(windowText, &end, 0));
-    if (end == windowText || *end != '\0' || window == None)
+    window = static_cast<Window>(std::strtoul(text, &end, 0));
+    return end != text && *end == '\0' && window != None;
+}
+
+/** The window's attributes; false when it cannot be read (it may have gone). */
+bool readAttributes(Display* display, Window window, XWindowAttributes& attributes)
+{
+    XSetErrorHandler(noteReadError);
+    return XGetWindowAttributes(display, window, &attributes) != 0 && !readFailed;
+}
+
+/** The pixels of a box of the window; null when they cannot be read. */
+XImage* readBox(Display* display, Window window, int left, int top, int width, int height)
+{
+    XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    if (image != nullptr && readFailed)
+    {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    return image;
+}
+
+int printRows(Display* display, const char* windowText)
+{
+    Window window = None;
+    if (!readWindow(windowText, window))
         return 2;
 
-    XSetErrorHandler(noteReadError);
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0 || readFailed)
+    if (!readAttributes(display, window, attributes))
         return 1;
     int originX = 0, originY = 0;
     Window child = None;
     XTranslateCoordinates(display, window, attributes.root, 0, 0, &originX, &originY, &child);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    XSync(display, False);
-    if (image == nullptr || readFailed)
+    XImage* image = readBox(display, window, 0, 0, attributes.width, attributes.height);
+    if (image == nullptr)
         return 1;
 
     const auto colourOf = [image](unsigned long pixel)
@@ -174,16 +198,14 @@ bool readNumber(const char* text, long& number)
 
 int printColumns(Display* display, char** box)
 {
-    char* end = nullptr;
-    const auto window = static_cast<Window>(std::strtoul(box[0], &end, 0));
+    Window window = None;
     long left = 0, top = 0, right = 0, bottom = 0;
-    if (end == box[0] || *end != '\0' || window == None || !readNumber(box[1], left) ||
-        !readNumber(box[2], top) || !readNumber(box[3], right) || !readNumber(box[4], bottom))
+    if (!readWindow(box[0], window) || !readNumber(box[1], left) || !readNumber(box[2], top) ||
+        !readNumber(box[3], right) || !readNumber(box[4], bottom))
         return 2;
 
-    XSetErrorHandler(noteReadError);
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0 || readFailed)
+    if (!readAttributes(display, window, attributes))
         return 1;
     left = std::max(left, 0L);
     top = std::max(top, 0L);
@@ -192,14 +214,11 @@ int printColumns(Display* display, char** box)
     if (right <= left || bottom <= top)
         return 0;
 
-    XImage* image = XGetImage(display, window, static_cast<int>(left), static_cast<int>(top),
-                              static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top),
-                              AllPlanes, ZPixmap);
-    XSync(display, False);
-    if (image == nullptr || readFailed)
+    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    XImage* image = readBox(display, window, static_cast<int>(left), static_cast<int>(top), width, height);
+    if (image == nullptr)
         return 1;
 
-    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
     std::vector<bool> ink(static_cast<size_t>(width), false);
     for (int y = 0; y < height; ++y)
     {
