@@ -486,6 +486,18 @@ TEST_F(FirmwareUpdateDialogueTest, FailuresTheJobDidNotReportEndFailedOnThePanel
             function->setFaults(faults);
             timing.silenceTimeoutMs = FirmwareUpdateDialogue::Timing{}.silenceTimeoutMs;
             timing.dfu.reattachWaitMs = 3600 * 1000;
+            // The silence counts from the job's last report; on a loaded machine its thread may
+            // not have sent the device off before the nominal minute of millisecond waits ran out.
+            // The first two waits come before the job starts (as the update begins, and before
+            // the device is looked up), so only the later ones wait for it.
+            onWait = [this](int wait)
+            {
+                const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+                while (wait > 2 && function->getEnterCount() == 0 &&
+                       juce::Time::getMillisecondCounter() < deadline &&
+                       !juce::Thread::currentThreadShouldExit())
+                    juce::Thread::sleep(1);
+            };
         }
 
         make(path, device->getDevice());
