@@ -45,12 +45,7 @@ public:
                 pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
                 for (;;)
                 {
-                    while (XPending(display) > 0)
-                    {
-                        XEvent event;
-                        XNextEvent(display, &event);
-                        onEvent(event);
-                    }
+                    handlePending(display, onEvent);
                     XFlush(display);
                     if (poll(fds, 2, -1) < 0)
                         return;
@@ -63,6 +58,17 @@ public:
                     }
                 }
             });
+    }
+
+    /** Hands the client every event already read or waiting on its connection. */
+    static void handlePending(Display* display, const std::function<void(XEvent&)>& onEvent)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            onEvent(event);
+        }
     }
 
     void send(const Request& request) { write({false, request}); }

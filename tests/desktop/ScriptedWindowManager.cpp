@@ -208,12 +208,7 @@ struct ScriptedWindowManager::Connection
     void catchUp()
     {
         XSync(display, False);
-        while (XPending(display) > 0)
-        {
-            XEvent event;
-            XNextEvent(display, &event);
-            handle(event);
-        }
+        ScriptedClientLoop<char>::handlePending(display, [this](XEvent& event) { handle(event); });
         // Its answers are on their way too.
         XSync(display, False);
         {

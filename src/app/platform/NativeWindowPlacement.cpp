@@ -258,15 +258,17 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
             x += taken.getLeft();
             y += taken.getTop();
         }
-        // Moved by the program on its way: that is its place now.
         if (auto* placement = placementOf(peer->getComponent()))
+        {
+            // Moved by the program on its way: that is its place now.
             placement->position = {x, y};
-        // The framework asks for the place and size the window already has whenever it makes its
-        // back buffer anew, a few idle seconds after the last paint. The window manager's answer
-        // (ICCCM 4.1.5) reads to the framework like a move of the window, which takes down any menu
-        // of the window: the one a click on its menu bar has just opened.
+        }
         else
         {
+            // The framework asks for the place and size the window already has whenever it makes
+            // its back buffer anew, a few idle seconds after the last paint. The window manager's
+            // answer (ICCCM 4.1.5) reads to the framework like a move of the window, which takes
+            // down any menu of the window: the one a click on its menu bar has just opened.
             const auto shown = viewableBoundsOf(display, window);
             StrandedEventDrain::handOverFrameworkEvents();
             if (shown == juce::Rectangle<int>(x, y, static_cast<int>(width), static_cast<int>(height)))
