@@ -101,7 +101,7 @@ endforeach()
 
 # Product windows reopened where they were left, under each window manager, with none, and after one
 # was killed (its properties left on the root window). About 25 s each.
-foreach(wm openbox xfwm4 icewm jwm none killed-wm)
+foreach(wm openbox xfwm4 icewm jwm fluxbox none killed-wm)
     set(session_wm ${wm})
     set(script_args)
     if(wm STREQUAL "killed-wm")

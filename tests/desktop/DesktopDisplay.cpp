@@ -88,6 +88,34 @@ unsigned long DesktopDisplay::clientOf(Window window) const
     return isOpen() ? window & ~reinterpret_cast<_XDisplay*>(connection->display)->resource_mask : 0;
 }
 
+std::vector<DesktopDisplay::Window> DesktopDisplay::windowsOfClient(unsigned long client) const
+{
+    std::vector<Window> found;
+    if (!isOpen())
+        return found;
+    std::vector<::Window> toVisit{root()};
+    while (!toVisit.empty())
+    {
+        const auto window = toVisit.back();
+        toVisit.pop_back();
+        ::Window rootWindow = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        // A window gone meanwhile takes its subtree along.
+        if (XQueryTree(connection->display, window, &rootWindow, &parent, &children, &count) == 0)
+            continue;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            if (clientOf(children[i]) == client)
+                found.push_back(children[i]);
+            toVisit.push_back(children[i]);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+
 DesktopDisplay::Window DesktopDisplay::topLevelOf(Window window) const
 {
     const auto rootWindow = root();
@@ -215,6 +243,31 @@ std::vector<std::uint32_t> DesktopDisplay::capture(const ScreenRect& area) const
         }
     XDestroyImage(image);
     return pixels;
+}
+
+std::optional<std::uint32_t> DesktopDisplay::backgroundOf(Window window, int x, int y) const
+{
+    if (!isOpen() || window == 0)
+        return std::nullopt;
+    auto* display = connection->display;
+    int inX = 0, inY = 0;
+    ::Window child = 0;
+    if (XTranslateCoordinates(display, root(), window, x, y, &inX, &inY, &child) == 0)
+        return std::nullopt;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = ParentRelative;
+    attributes.override_redirect = True;
+    const auto probe = XCreateWindow(display, window, inX, inY, 1, 1, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWBackPixmap | CWOverrideRedirect, &attributes);
+    XMapRaised(display, probe);
+    XSync(display, False);
+    const auto origin = boundsOf(probe);
+    const auto pixels = origin ? capture({origin->x, origin->y, 1, 1}) : std::vector<std::uint32_t>{};
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    if (pixels.size() != 1)
+        return std::nullopt;
+    return pixels.front();
 }
 
 DesktopDisplay::Window DesktopDisplay::openWindow(const ScreenRect& bounds)

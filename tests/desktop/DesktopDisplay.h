@@ -35,6 +35,8 @@ public:
     Window parentOf(Window window) const;
     /** The client (X connection) that made the window, as the part its ids share. */
     unsigned long clientOf(Window window) const;
+    /** Every window the client has on the screen now, wherever it sits in the tree. */
+    std::vector<Window> windowsOfClient(unsigned long client) const;
     /** The root window's child that holds the window (its frame, when a window manager framed it). */
     Window topLevelOf(Window window) const;
     /** The window's inside on the screen; nothing once it is gone. */
@@ -61,6 +63,12 @@ public:
     /** What the screen shows in the rectangle, row by row, as opaque 0xAARRGGBB; empty when the
         rectangle is not wholly on the screen. */
     std::vector<std::uint32_t> capture(const ScreenRect& area) const;
+
+    /** What the window's own background shows at the point of the screen, as the program that paints
+        it leaves it behind its children: read through a pixel-sized child of the test's that shows
+        its parent's background, over everything for a moment. Nothing when the point is not on the
+        screen. */
+    std::optional<std::uint32_t> backgroundOf(Window window, int x, int y) const;
 
     /** Another application's window: plain, managed by the window manager like any, shown and
         brought to the front. It goes with this connection. */

@@ -59,7 +59,8 @@ TEST_P(WindowManagerTest, FramesWindowsAndLeavesItsPropertiesWhenKilled)
     EXPECT_EQ(display.topLevelOf(later), later) << "framed with no window manager running";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, ::testing::Values("openbox", "xfwm4", "icewm", "jwm"),
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest,
+                         ::testing::Values("openbox", "xfwm4", "icewm", "jwm", "fluxbox"),
                          [](const auto& info) { return std::string(info.param); });
 
 using NotificationAreaSessionTest = DesktopSessionTest;

@@ -69,7 +69,8 @@ std::string inHex(const std::vector<std::uint32_t>& pixels)
 
 /** The icon fills the window the notification area took in: one on the visual the area names (the
     screen's default when it names none), in no frame of the window manager's, in a slot of at least
-    the size the icon asked for. Returns the slot. */
+    the size the icon asked for; fluxbox's tray makes each icon a square as high as the tray,
+    whatever it asks. Returns the slot. */
 ScreenRect expectInTheNotificationArea(const DesktopDisplay& display, const VyxSystemTrayIcon& icon,
                                        DesktopDisplay::Window iconWindow, const std::string& area)
 {
@@ -79,13 +80,18 @@ ScreenRect expectInTheNotificationArea(const DesktopDisplay& display, const VyxS
     EXPECT_FALSE(display.isFramed(handle));
     EXPECT_FALSE(display.isFramed(iconWindow));
 
+    const bool sizedByArea = area == "fluxbox";
     std::optional<ScreenRect> slot;
     EXPECT_TRUE(waitFor(
         [&]
         {
             slot = display.boundsOf(iconWindow);
-            return slot && slot->width >= VyxSystemTrayIcon::iconSize &&
-                   slot->height >= VyxSystemTrayIcon::iconSize && display.boundsOf(handle) == slot;
+            const auto tray = display.boundsOf(display.parentOf(iconWindow));
+            const bool sized =
+                sizedByArea ? slot && tray && slot->width == tray->height && slot->height == tray->height
+                            : slot && slot->width >= VyxSystemTrayIcon::iconSize &&
+                                  slot->height >= VyxSystemTrayIcon::iconSize;
+            return sized && display.boundsOf(handle) == slot;
         }))
         << "in " << area;
     const auto found = slot.value_or(ScreenRect{});
@@ -169,19 +175,20 @@ TEST_P(NotificationAreaIconTest, TheIconDocksOnTheAreasVisualOverItsBackgroundAn
     ASSERT_TRUE(waitUntilDocked());
     const auto slot = expectInTheNotificationArea(display, icon(), dockedWindow(), area);
     snapshotAround(display, slot, area);
-    // The glyph leaves the slot's corners empty: the area's own background shows there, as beside
-    // the slot, not a ground of the icon's, once the icon has read it.
-    const auto beside = display.capture({slot.x + slot.width + 2, slot.y + slot.height / 2, 1, 1});
-    ASSERT_EQ(beside.size(), 1u);
-    EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(beside[0]); }))
-        << "corners " << inHex(cornersOf(display, slot)) << "beside " << inHex(beside);
+    // The glyph leaves the slot's corners empty: the area's own background shows there, as the area
+    // paints it behind the slot, not a ground of the icon's, once the icon has read it.
+    const auto behind = display.backgroundOf(display.parentOf(dockedWindow()), slot.x + slot.width - 1,
+                                             slot.y + slot.height - 1);
+    ASSERT_TRUE(behind.has_value());
+    EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(*behind); }))
+        << "corners " << inHex(cornersOf(display, slot)) << "behind " << inHex({*behind});
 
     expectTheMenuOnAClick();
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaIconTest,
                          ::testing::Values(AreaDesktop{"trayer", {}}, AreaDesktop{"tint2", {}},
-                                           AreaDesktop{"jwm", "jwm"}),
+                                           AreaDesktop{"jwm", "jwm"}, AreaDesktop{"fluxbox", "fluxbox"}),
                          [](const auto& info) { return info.param.area; });
 
 struct AreaLoss
@@ -231,12 +238,82 @@ TEST_P(NotificationAreaLossTest, TheIconComesBackInTheAreaThatHoldsTheSelectionN
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
-                         // jwm's tray goes only with jwm, so it is killed, never taken over.
+                         // The trays of jwm and fluxbox go only with their window manager, so they are
+                         // killed here; another area takes over from them below.
                          ::testing::Values(AreaLoss{"trayer", false, {}}, AreaLoss{"trayer", true, {}},
                                            AreaLoss{"tint2", false, {}}, AreaLoss{"tint2", true, {}},
-                                           AreaLoss{"jwm", false, "jwm"}),
+                                           AreaLoss{"jwm", false, "jwm"},
+                                           AreaLoss{"fluxbox", false, "fluxbox"}),
                          [](const auto& info)
                          { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
+
+class NotificationAreaTakeoverTest : public NotificationAreaTest,
+                                     public ::testing::WithParamInterface<AreaDesktop>
+{
+};
+
+TEST_P(NotificationAreaTakeoverTest, AnotherAreaTakingOverGetsTheOneIconWindowAndNoWindowGoesUnderIt)
+{
+    using namespace std::chrono_literals;
+    const auto& first = GetParam();
+    ASSERT_TRUE(useNotificationArea(first.area, first.windowManager));
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto dockClient = display.clientOf(display.parentOf(nativeWindowOf(icon())));
+
+    // It takes the selection while the first area runs on, and answers each request late, as
+    // an area busy starting up does.
+    ScriptedNotificationArea next(display.defaultVisual(), scriptedBackground, {500ms, true});
+    ASSERT_TRUE(next.ownsSelection());
+    // Docked in the area that holds the selection now: the new one.
+    ASSERT_TRUE(waitUntilDocked()) << "windows gone before taken in: "
+                                   << next.windowsGoneBeforeTakenIn().size();
+    EXPECT_TRUE(next.windowsGoneBeforeTakenIn().empty());
+
+    // One icon window, the one the new area holds; nothing of the icon's stays with the first.
+    const auto iconWindow = display.parentOf(nativeWindowOf(icon()));
+    EXPECT_EQ(display.windowsOfClient(dockClient), std::vector<DesktopDisplay::Window>{iconWindow});
+    EXPECT_EQ(next.windowsAsked(), std::vector<unsigned long>{iconWindow});
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over");
+    EXPECT_FALSE(icon().isWaitingForEvents());
+
+    expectTheMenuOnAClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaTakeoverTest,
+                         ::testing::Values(AreaDesktop{"fluxbox", "fluxbox"}, AreaDesktop{"jwm", "jwm"},
+                                           AreaDesktop{"trayer", {}}),
+                         [](const auto& info) { return info.param.area; });
+
+TEST_F(NotificationAreaTest, AnAreaTakingOverBeforeTheFirstAnsweredLeavesTheWindowAskedOfTheFirstToIt)
+{
+    using namespace std::chrono_literals;
+    // Like fluxbox's tray, the first keeps what it holds and answers on once it has lost the
+    // selection; it answers late, so the takeover comes while its answer is due.
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    ScriptedNotificationArea first(display.defaultVisual(), scriptedBackground, {1500ms, true});
+    ASSERT_TRUE(first.ownsSelection());
+    start();
+    ASSERT_TRUE(waitFor([&] { return first.windowsAsked().size() == 1; }));
+    const auto dockClient = display.clientOf(first.windowsAsked().front());
+
+    ScriptedNotificationArea next(display.defaultVisual(), scriptedBackground, {500ms, true});
+    ASSERT_TRUE(next.ownsSelection());
+    ASSERT_TRUE(waitUntilDocked());
+    EXPECT_TRUE(first.windowsGoneBeforeTakenIn().empty()) << "destroyed before the first area answered";
+    EXPECT_TRUE(next.windowsGoneBeforeTakenIn().empty());
+
+    // Once the first has answered, what it took in goes: one icon window is left, in the new area.
+    ASSERT_TRUE(waitFor(
+        [&] { return first.windowsTakenIn().size() + first.windowsGoneBeforeTakenIn().size() == 1; }));
+    const auto iconWindow = display.parentOf(nativeWindowOf(icon()));
+    EXPECT_TRUE(waitFor(
+        [&]
+        { return display.windowsOfClient(dockClient) == std::vector<DesktopDisplay::Window>{iconWindow}; }));
+    EXPECT_EQ(next.windowsAsked(), std::vector<unsigned long>{iconWindow});
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over");
+    expectTheMenuOnAClick();
+}
 
 TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTheNext)
 {

@@ -3,8 +3,12 @@
 // For the sources of the test's scripted X clients, which include Xlib themselves: its macros
 // clash with GoogleTest and JUCE, so no test includes this.
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -14,7 +18,8 @@ namespace desktoptest
 
 /** The thread of a scripted X client: it hands each event of the client's connection, and each
     request the test sends it, to the client, in the order they come, until it is stopped. The
-    connection is the thread's alone once it runs. Requests are small and written whole. */
+    client can also hand a request to itself for later. The connection is the thread's alone once
+    it runs. Requests are small and written whole. */
 template <typename Request> class ScriptedClientLoop
 {
 public:
@@ -46,8 +51,9 @@ public:
                 for (;;)
                 {
                     handlePending(display, onEvent);
+                    handleDue(onRequest);
                     XFlush(display);
-                    if (poll(fds, 2, -1) < 0)
+                    if (poll(fds, 2, msUntilNextDue()) < 0)
                         return;
                     if ((fds[1].revents & POLLIN) != 0)
                     {
@@ -73,6 +79,13 @@ public:
 
     void send(const Request& request) { write({false, request}); }
 
+    /** Hands the request to the client once the delay has passed; from the loop's own thread only
+        (an event or request handler). Dropped when the loop stops first. */
+    void later(std::chrono::milliseconds delay, const Request& request)
+    {
+        due.emplace_back(Clock::now() + delay, request);
+    }
+
     /** Returns once the thread has ended. */
     void stop()
     {
@@ -83,6 +96,38 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void handleDue(const std::function<void(const Request&)>& onRequest)
+    {
+        const auto now = Clock::now();
+        std::vector<std::pair<Clock::time_point, Request>> ready;
+        for (auto it = due.begin(); it != due.end();)
+            if (it->first <= now)
+            {
+                ready.push_back(*it);
+                it = due.erase(it);
+            }
+            else
+                ++it;
+        std::stable_sort(ready.begin(), ready.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [when, request] : ready)
+            onRequest(request);
+    }
+
+    /** The poll's timeout: none while nothing is due. */
+    int msUntilNextDue() const
+    {
+        if (due.empty())
+            return -1;
+        auto next = due.front().first;
+        for (const auto& [when, request] : due)
+            next = std::min(next, when);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+        return static_cast<int>(std::max<decltype(wait)>(0, wait));
+    }
+
     struct Message
     {
         bool stop;
@@ -93,6 +138,8 @@ private:
 
     int wake[2] = {-1, -1};
     bool ready = false;
+    /** The loop thread's own. */
+    std::vector<std::pair<Clock::time_point, Request>> due;
     std::thread thread;
 };
 

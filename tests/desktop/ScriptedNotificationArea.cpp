@@ -1,6 +1,8 @@
 // Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
 #include "ScriptedNotificationArea.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,11 @@ struct Request
     {
         cover,
         uncover,
-        repaint
+        repaint,
+        takeIn
     } kind;
     std::uint32_t argb;
+    unsigned long window;
 };
 
 /** The visual's pixel for an opaque colour. */
@@ -65,9 +69,30 @@ struct ScriptedNotificationArea::Connection
     std::vector<Window> icons;
     Atom selection = 0;
     Atom opcode = 0;
+    Atom xembed = 0;
     int slots = 0;
     bool owns = false;
+    Answer answer;
     ScriptedClientLoop<Request> loop;
+
+    /** What the windows that asked did; read by the test while the thread runs. */
+    mutable std::mutex seenLock;
+    std::vector<Window> asked;
+    std::vector<Window> gone;
+    std::vector<Window> takenIn;
+
+    bool wasTakenIn(Window window) const
+    {
+        std::lock_guard<std::mutex> lock(seenLock);
+        return std::find(takenIn.begin(), takenIn.end(), window) != takenIn.end();
+    }
+
+    void lost(Window window)
+    {
+        std::lock_guard<std::mutex> lock(seenLock);
+        if (std::find(gone.begin(), gone.end(), window) == gone.end())
+            gone.push_back(window);
+    }
 
     /** A window of the area's visual, filled with the colour. */
     Window makeWindow(Window parent, int x, int y, int width, int height, unsigned long pixel,
@@ -85,14 +110,37 @@ struct ScriptedNotificationArea::Connection
 
     void takeIn(Window icon)
     {
+        // Gone already: the server would refuse all that follows.
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, icon, &attributes) == 0)
+        {
+            lost(icon);
+            return;
+        }
         const auto slot = makeWindow(panel, slots++ * slotSize, 0, slotSize, slotSize, background, false);
         slotWindows.push_back(slot);
         XMapWindow(display, slot);
+        if (answer.savesWindow)
+            XAddToSaveSet(display, icon);
         XReparentWindow(display, icon, slot, 0, 0);
         XResizeWindow(display, icon, slotSize, slotSize);
+        if (answer.savesWindow)
+        {
+            XEvent embedded{};
+            embedded.xclient.type = ClientMessage;
+            embedded.xclient.window = icon;
+            embedded.xclient.message_type = xembed;
+            embedded.xclient.format = 32;
+            embedded.xclient.data.l[0] = CurrentTime;
+            embedded.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+            embedded.xclient.data.l[3] = static_cast<long>(slot);
+            XSendEvent(display, icon, False, NoEventMask, &embedded);
+        }
         XMapWindow(display, icon);
         XSync(display, False);
         icons.push_back(icon);
+        std::lock_guard<std::mutex> lock(seenLock);
+        takenIn.push_back(icon);
     }
 
     void carryOut(const Request& request)
@@ -108,6 +156,9 @@ struct ScriptedNotificationArea::Connection
         case Request::uncover:
             if (cover != 0)
                 XUnmapWindow(display, cover);
+            break;
+        case Request::takeIn:
+            takeIn(request.window);
             break;
         case Request::repaint:
             background = pixelFor(visual, request.argb);
@@ -129,14 +180,32 @@ struct ScriptedNotificationArea::Connection
     {
         if (event.type == ClientMessage && event.xclient.message_type == opcode &&
             event.xclient.data.l[1] == 0)
-            takeIn(static_cast<Window>(event.xclient.data.l[2]));
+        {
+            const auto icon = static_cast<Window>(event.xclient.data.l[2]);
+            {
+                std::lock_guard<std::mutex> lock(seenLock);
+                asked.push_back(icon);
+            }
+            // Its end is heard of from now on, whenever it comes.
+            XSelectInput(display, icon, StructureNotifyMask);
+            if (answer.after.count() > 0)
+                loop.later(answer.after, {Request::takeIn, 0, icon});
+            else
+                takeIn(icon);
+            return;
+        }
+        if (event.type == DestroyNotify && event.xdestroywindow.window == event.xdestroywindow.event &&
+            !wasTakenIn(event.xdestroywindow.window))
+            lost(event.xdestroywindow.window);
     }
 };
 
-ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::uint32_t backgroundArgb)
+ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::uint32_t backgroundArgb,
+                                                   Answer answer)
     : connection(std::make_unique<Connection>())
 {
     auto& c = *connection;
+    c.answer = answer;
     c.display = XOpenDisplay(nullptr);
     if (c.display == nullptr || !c.loop.isReady())
         return;
@@ -164,15 +233,23 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     XChangeProperty(c.display, c.owner, visualProperty, XA_VISUALID, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&named), 1);
     c.opcode = XInternAtom(c.display, "_NET_SYSTEM_TRAY_OPCODE", False);
+    c.xembed = XInternAtom(c.display, "_XEMBED", False);
     c.selection = XInternAtom(c.display, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str(), False);
-    XSetSelectionOwner(c.display, c.selection, c.owner, CurrentTime);
+    // The selection is taken at the time of a request of its own, which a property change tells.
+    XSelectInput(c.display, c.owner, PropertyChangeMask);
+    XChangeProperty(c.display, c.owner, visualProperty, XA_VISUALID, 32, PropModeAppend, nullptr, 0);
+    XEvent changed{};
+    XWindowEvent(c.display, c.owner, PropertyChangeMask, &changed);
+    XSelectInput(c.display, c.owner, NoEventMask);
+    const auto now = changed.xproperty.time;
+    XSetSelectionOwner(c.display, c.selection, c.owner, now);
 
     XEvent manager{};
     manager.xclient.type = ClientMessage;
     manager.xclient.window = root;
     manager.xclient.message_type = XInternAtom(c.display, "MANAGER", False);
     manager.xclient.format = 32;
-    manager.xclient.data.l[0] = CurrentTime;
+    manager.xclient.data.l[0] = static_cast<long>(now);
     manager.xclient.data.l[1] = static_cast<long>(c.selection);
     manager.xclient.data.l[2] = static_cast<long>(c.owner);
     XSendEvent(c.display, root, False, StructureNotifyMask, &manager);
@@ -184,6 +261,11 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     c.loop.start(
         c.display, [&c](XEvent& event) { c.handle(event); },
         [&c](const Request& request) { c.carryOut(request); });
+}
+
+ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::uint32_t backgroundArgb)
+    : ScriptedNotificationArea(visualId, backgroundArgb, Answer{})
+{
 }
 
 ScriptedNotificationArea::~ScriptedNotificationArea()
@@ -214,6 +296,24 @@ void ScriptedNotificationArea::uncoverPanel()
 void ScriptedNotificationArea::repaintBackground(std::uint32_t argb)
 {
     connection->loop.send({Request::repaint, argb});
+}
+
+std::vector<unsigned long> ScriptedNotificationArea::windowsAsked() const
+{
+    std::lock_guard<std::mutex> lock(connection->seenLock);
+    return {connection->asked.begin(), connection->asked.end()};
+}
+
+std::vector<unsigned long> ScriptedNotificationArea::windowsGoneBeforeTakenIn() const
+{
+    std::lock_guard<std::mutex> lock(connection->seenLock);
+    return {connection->gone.begin(), connection->gone.end()};
+}
+
+std::vector<unsigned long> ScriptedNotificationArea::windowsTakenIn() const
+{
+    std::lock_guard<std::mutex> lock(connection->seenLock);
+    return {connection->takenIn.begin(), connection->takenIn.end()};
 }
 
 unsigned long ScriptedNotificationArea::lastTrueColourVisual(int depth)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace desktoptest
 {
@@ -11,11 +13,24 @@ namespace desktoptest
     (_NET_SYSTEM_TRAY_VISUAL), announces itself (MANAGER), and takes each window that asks to dock
     into a window of that visual, filled with its background colour, in a panel at the top left of
     the screen. A thread of its own, with a connection of its own, answers while it lives and carries
-    out the test's requests; it ends without giving its icons back. Needs $DISPLAY. Xlib stays out of this
-   header: its macros clash with GoogleTest and JUCE. */
+    out the test's requests. It takes the selection from any area that holds it, with the time of
+    one of its own requests, as areas written to the protocol do. Needs $DISPLAY. Xlib stays out of
+    this header: its macros clash with GoogleTest and JUCE. */
 class ScriptedNotificationArea
 {
 public:
+    /** How it answers a window that asks to dock. */
+    struct Answer
+    {
+        /** How long after the request it takes the window in. */
+        std::chrono::milliseconds after{0};
+        /** Whether it adds the window to its save set first (and sends XEMBED_EMBEDDED_NOTIFY after),
+            so that its end hands the window back; otherwise its end takes the window along. */
+        bool savesWindow = false;
+    };
+
+    ScriptedNotificationArea(unsigned long visual, std::uint32_t backgroundArgb, Answer answer);
+    /** Takes each window in as soon as it asks, without a save set. */
     ScriptedNotificationArea(unsigned long visual, std::uint32_t backgroundArgb);
     ~ScriptedNotificationArea();
 
@@ -33,6 +48,12 @@ public:
         exposures, as areas do to have their icons drawn again over a new background. Returns at
         once. */
     void repaintBackground(std::uint32_t argb);
+
+    /** The windows that asked to dock, in order, and those of them that were gone by the time it
+        took them in (the server refused to reparent them). */
+    std::vector<unsigned long> windowsAsked() const;
+    std::vector<unsigned long> windowsGoneBeforeTakenIn() const;
+    std::vector<unsigned long> windowsTakenIn() const;
 
     /** The screen's last true-colour visual of this depth; 0 without one. The framework takes the
         first one of a depth for its own windows, so an area naming this one names another. */

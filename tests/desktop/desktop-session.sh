@@ -8,9 +8,10 @@
 #       (openbox unless named) and the notification area (trayer unless named) are ready before
 #       the command starts. ZEL_DESKTOP_WM and ZEL_DESKTOP_TRAY name them too; the options win.
 #       Window managers: openbox, xfwm4, icewm (its task bar off, so the session's area holds the
-#       tray), jwm (its default configuration, its own tray along the bottom included), none.
-#       Notification areas: trayer, tint2, jwm (the tray of jwm, the session's window manager, and
-#       its default with jwm), none (--no-tray is --tray none).
+#       tray), jwm (its default configuration, its own tray along the bottom included), fluxbox (its
+#       default configuration, written on first start, its own tray in the toolbar included), none.
+#       Notification areas: trayer, tint2, jwm and fluxbox (the tray of jwm or of fluxbox, the
+#       session's window manager, and the default with either), none (--no-tray is --tray none).
 #   desktop-session.sh wm start [NAME] | stop | kill
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
@@ -20,8 +21,8 @@
 #       once it has taken the tray selection; stops it (SIGTERM) or kills it (SIGKILL) and returns
 #       once the selection is free; or lets a second area take the selection over from the running
 #       one, which stays: icewm with its task bar replaces the window manager and its tray takes the
-#       selection. The tray of jwm comes and goes with jwm: stopped or killed, jwm ends; started,
-#       it starts jwm when no window manager runs.
+#       selection. The trays of jwm and fluxbox come and go with their window manager: stopped or
+#       killed, it ends; started, it starts that window manager when none runs.
 #
 # Inside a session: DISPLAY is the private display; ZEL_DESKTOP_SESSION names this script and
 # ZEL_DESKTOP_STATE its working folder (process ids, names and the servers' logs).
@@ -56,15 +57,17 @@ tray_free() {
     [ $? -eq 1 ]
 }
 
+# The notification areas that are part of a window manager, and come and go with it.
+tray_of_wm() { [ "$1" = jwm ] || [ "$1" = fluxbox ]; }
+
 tray_start() { # name
     local name="${1:-$(cat "$state/tray.default")}"
     [ -x "$probe" ] || die "no probe at $probe (set ZEL_DESKTOP_PROBE)"
-    # jwm's tray comes and goes with jwm itself.
-    if [ "$name" = jwm ]; then
-        [ "$(cat "$state/wm.name" 2>/dev/null)" = jwm ] || die "the jwm tray needs jwm as the window manager"
-        [ -s "$state/wm.pid" ] || wm_start jwm
-        echo jwm >"$state/tray.name"
-        wait_until "$deadline_seconds" tray_owned || die "jwm's tray never took the tray selection"
+    if tray_of_wm "$name"; then
+        [ "$(cat "$state/wm.name" 2>/dev/null)" = "$name" ] || die "the $name tray needs $name as the window manager"
+        [ -s "$state/wm.pid" ] || wm_start "$name"
+        echo "$name" >"$state/tray.name"
+        wait_until "$deadline_seconds" tray_owned || die "$name's tray never took the tray selection"
         return 0
     fi
     # A second notification area would not take the selection from the first.
@@ -86,7 +89,7 @@ tray_start() { # name
 
 tray_end() { # signal
     local pid
-    if [ "$(cat "$state/tray.name" 2>/dev/null)" = jwm ]; then
+    if tray_of_wm "$(cat "$state/tray.name" 2>/dev/null)"; then
         wm_end "$1"
         wait_until "$deadline_seconds" tray_free || die "the tray selection stayed owned"
         return 0
@@ -142,6 +145,11 @@ wm_start() { # name
         ;;
     # As installed: the system configuration, whatever the user's own says.
     jwm) jwm -f /etc/jwm/system.jwmrc >>"$state/wm.log" 2>&1 & ;;
+    # A user's first start: it writes its default configuration into a home folder of its own.
+    fluxbox)
+        mkdir -p "$state/fluxbox-home"
+        HOME="$state/fluxbox-home" fluxbox >>"$state/wm.log" 2>&1 &
+        ;;
     none) return 0 ;;
     *) die "unknown window manager '$name'" ;;
     esac
@@ -199,8 +207,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ $# -gt 0 ] || die "usage: desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--] command [args...]"
-# jwm brings its own tray, which takes the selection from any other.
-if [ "$wm_name" = jwm ] && [ -z "$tray_named" ]; then tray_name=jwm; fi
+# jwm and fluxbox bring their own trays, which take the selection from any other.
+if tray_of_wm "$wm_name" && [ -z "$tray_named" ]; then tray_name="$wm_name"; fi
 
 state="$(mktemp -d "${TMPDIR:-/tmp}/zel-desktop.XXXXXX")"
 mkdir -m 0700 "$state/config"

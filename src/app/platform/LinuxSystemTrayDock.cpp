@@ -181,6 +181,16 @@ struct LinuxSystemTrayDock::Connection
     std::vector<::Window> children;
     std::vector<::Window> probes;
 
+    /** An icon window replaced while the area it was asked of had not taken it in yet: that area
+        may do so at any moment, so it goes only once the area has (and shows it), has given it
+        back, or has gone itself. */
+    struct Retired
+    {
+        ::Window window;
+        ::Window askedOwner;
+    };
+    std::vector<Retired> retired;
+
     /** Without alpha, in a parent of its own depth: the icon draws the area's background as read. */
     bool readsBackground() const { return !alpha && parentRelative; }
 
@@ -232,6 +242,34 @@ struct LinuxSystemTrayDock::Connection
     {
         if (shape)
             leaveCorner(display, child, readsBackground());
+    }
+
+    /** Whether the event is about a retired window; destroys each one whose area has answered or
+        gone. */
+    bool handleRetired(const XEvent& event)
+    {
+        bool handled = false;
+        for (auto it = retired.begin(); it != retired.end();)
+        {
+            const bool aboutWindow = event.xany.window == it->window && subjectOf(event) == it->window;
+            const bool areaGone =
+                event.type == DestroyNotify && event.xdestroywindow.window == it->askedOwner;
+            handled = handled || aboutWindow;
+            // Taken in and shown, given back, or left behind by an area that ended.
+            const bool answered =
+                aboutWindow &&
+                (event.type == MapNotify || (event.type == ReparentNotify && event.xreparent.parent == root));
+            if (aboutWindow && event.type == DestroyNotify)
+                it = retired.erase(it);
+            else if (answered || areaGone)
+            {
+                juce::X11Symbols::getInstance()->xDestroyWindow(display, it->window);
+                it = retired.erase(it);
+            }
+            else
+                ++it;
+        }
+        return handled;
     }
 
     void forgetWindow()
@@ -410,6 +448,14 @@ void LinuxSystemTrayDock::destroyIconWindow()
     auto& c = *connection;
     if (c.window == 0)
         return;
+    if (c.askedOwner != 0 && !c.parented)
+    {
+        // Asked and not answered yet: destroyed now, it would go from under the area as it takes
+        // it in.
+        c.retired.push_back({c.window, c.askedOwner});
+        c.forgetWindow();
+        return;
+    }
     auto* x = juce::X11Symbols::getInstance();
     x->xDestroyWindow(c.display, c.window);
     x->xFlush(c.display);
@@ -490,6 +536,12 @@ void LinuxSystemTrayDock::handleEvents()
             // its icons back when it loses the selection.
             if (c.window == 0 || static_cast<::Window>(event.xclient.data.l[2]) != c.askedOwner)
                 listener.notificationAreaAppeared();
+            continue;
+        }
+
+        if (c.handleRetired(event))
+        {
+            x->xFlush(c.display);
             continue;
         }
 

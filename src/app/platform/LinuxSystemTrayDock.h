@@ -17,9 +17,11 @@ namespace quorvel
     "_NET_SYSTEM_TRAY_S<screen>" selection, and the icon window for being taken in, shown, resized,
     given back or destroyed; the message loop wakes for it only when such an event arrives. Each
     area gets a window of its own: one that takes over from another that still runs gets a new
-    window at once, and the old one goes. A window without alpha reads the area's background behind
-    it (through a ParentRelative background) while no other window covers it: when the area shows,
-    resizes or clears it, and each time it comes out from under another window. */
+    window at once, and the old one goes: at once when an area holds it, else once the area it was
+    asked of has answered (so it never goes from under an area taking it in) or has gone. A window
+    without alpha reads the area's background behind it (through a ParentRelative background) while
+    no other window covers it: when the area shows, resizes or clears it, and each time it comes out
+    from under another window. */
 class LinuxSystemTrayDock : public SystemTrayDockImplBase
 {
 public:
@@ -40,6 +42,7 @@ private:
         event loop, which looks at the socket, would leave them: after a request outside the
         handler, the handler runs soon for what came in. */
     void handOverQueuedEvents() const;
+    /** Destroys the icon window, or keeps it until the area it was asked of has answered. */
     void destroyIconWindow();
     void readBackground();
 
