@@ -315,6 +315,37 @@ TEST_F(NotificationAreaTest, AnAreaTakingOverBeforeTheFirstAnsweredLeavesTheWind
     expectTheMenuOnAClick();
 }
 
+TEST_F(NotificationAreaTest,
+       AnAreaThatGivesUpItsWindowWhenTakenOverStillHoldsTheIconAndTheNextGetsOneOfItsOwn)
+{
+    using namespace std::chrono_literals;
+    // Like trayer, the first gives up its selection window as soon as it is taken over, holds the
+    // icon on, and gives back what another takes out of it; the next one's announcement comes
+    // only after that.
+    using Taken = ScriptedNotificationArea::WhenTakenOver;
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    ScriptedNotificationArea first(display.defaultVisual(), scriptedBackground,
+                                   {0ms, true, Taken::givesUpItsWindowAndGivesBack});
+    ASSERT_TRUE(first.ownsSelection());
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto heldByFirst = display.parentOf(nativeWindowOf(icon()));
+    const auto dockClient = display.clientOf(heldByFirst);
+
+    ScriptedNotificationArea next(display.defaultVisual(), scriptedBackground,
+                                  {500ms, true, Taken::keepsAll, true});
+    ASSERT_TRUE(next.ownsSelection());
+    ASSERT_TRUE(waitFor([&] { return !next.windowsAsked().empty(); }));
+    const auto asked = next.windowsAsked().front();
+    EXPECT_NE(asked, heldByFirst) << "the window the first holds, which it would take back";
+    ASSERT_TRUE(waitUntilDocked());
+    EXPECT_EQ(display.parentOf(nativeWindowOf(icon())), asked);
+    EXPECT_TRUE(waitFor(
+        [&] { return display.windowsOfClient(dockClient) == std::vector<DesktopDisplay::Window>{asked}; }));
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over");
+    expectTheMenuOnAClick();
+}
+
 TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTheNext)
 {
     // One that had no save set: its end destroys the window it held.

@@ -2,8 +2,10 @@
 #include "ScriptedNotificationArea.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -72,7 +74,7 @@ struct ScriptedNotificationArea::Connection
     Atom xembed = 0;
     int slots = 0;
     bool owns = false;
-    Answer answer;
+    Behaviour behaviour;
     ScriptedClientLoop<Request> loop;
 
     /** What the windows that asked did; read by the test while the thread runs. */
@@ -119,12 +121,14 @@ struct ScriptedNotificationArea::Connection
         }
         const auto slot = makeWindow(panel, slots++ * slotSize, 0, slotSize, slotSize, background, false);
         slotWindows.push_back(slot);
+        if (behaviour.whenTakenOver == WhenTakenOver::givesUpItsWindowAndGivesBack)
+            XSelectInput(display, slot, SubstructureNotifyMask);
         XMapWindow(display, slot);
-        if (answer.savesWindow)
+        if (behaviour.savesWindows)
             XAddToSaveSet(display, icon);
         XReparentWindow(display, icon, slot, 0, 0);
         XResizeWindow(display, icon, slotSize, slotSize);
-        if (answer.savesWindow)
+        if (behaviour.savesWindows)
         {
             XEvent embedded{};
             embedded.xclient.type = ClientMessage;
@@ -188,8 +192,8 @@ struct ScriptedNotificationArea::Connection
             }
             // Its end is heard of from now on, whenever it comes.
             XSelectInput(display, icon, StructureNotifyMask);
-            if (answer.after.count() > 0)
-                loop.later(answer.after, {Request::takeIn, 0, icon});
+            if (behaviour.answerAfter.count() > 0)
+                loop.later(behaviour.answerAfter, {Request::takeIn, 0, icon});
             else
                 takeIn(icon);
             return;
@@ -197,15 +201,26 @@ struct ScriptedNotificationArea::Connection
         if (event.type == DestroyNotify && event.xdestroywindow.window == event.xdestroywindow.event &&
             !wasTakenIn(event.xdestroywindow.window))
             lost(event.xdestroywindow.window);
+        if (behaviour.whenTakenOver != WhenTakenOver::givesUpItsWindowAndGivesBack)
+            return;
+        if (event.type == SelectionClear && event.xselectionclear.selection == selection && owner != 0)
+        {
+            XDestroyWindow(display, owner);
+            owner = 0;
+        }
+        // Taken out of one of its slots by another: handed to the root window.
+        if (event.type == ReparentNotify && event.xreparent.parent != event.xreparent.event &&
+            std::find(slotWindows.begin(), slotWindows.end(), event.xreparent.event) != slotWindows.end())
+            XReparentWindow(display, event.xreparent.window, DefaultRootWindow(display), 0, 0);
     }
 };
 
 ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::uint32_t backgroundArgb,
-                                                   Answer answer)
+                                                   Behaviour behaviour)
     : connection(std::make_unique<Connection>())
 {
     auto& c = *connection;
-    c.answer = answer;
+    c.behaviour = behaviour;
     c.display = XOpenDisplay(nullptr);
     if (c.display == nullptr || !c.loop.isReady())
         return;
@@ -242,7 +257,18 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     XWindowEvent(c.display, c.owner, PropertyChangeMask, &changed);
     XSelectInput(c.display, c.owner, NoEventMask);
     const auto now = changed.xproperty.time;
+    const auto previous = XGetSelectionOwner(c.display, c.selection);
+    if (behaviour.announcesLate && previous != 0)
+        XSelectInput(c.display, previous, StructureNotifyMask);
     XSetSelectionOwner(c.display, c.selection, c.owner, now);
+    if (behaviour.announcesLate && previous != 0)
+    {
+        XEvent gone{};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (XCheckTypedWindowEvent(c.display, previous, DestroyNotify, &gone) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 
     XEvent manager{};
     manager.xclient.type = ClientMessage;
@@ -264,7 +290,7 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
 }
 
 ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::uint32_t backgroundArgb)
-    : ScriptedNotificationArea(visualId, backgroundArgb, Answer{})
+    : ScriptedNotificationArea(visualId, backgroundArgb, Behaviour{})
 {
 }
 

@@ -19,17 +19,30 @@ namespace desktoptest
 class ScriptedNotificationArea
 {
 public:
-    /** How it answers a window that asks to dock. */
-    struct Answer
+    /** What it does when another area takes the selection over. */
+    enum class WhenTakenOver
     {
-        /** How long after the request it takes the window in. */
-        std::chrono::milliseconds after{0};
-        /** Whether it adds the window to its save set first (and sends XEMBED_EMBEDDED_NOTIFY after),
-            so that its end hands the window back; otherwise its end takes the window along. */
-        bool savesWindow = false;
+        /** Keeps its selection window and what it holds, and answers on (as fluxbox's tray does). */
+        keepsAll,
+        /** Destroys its selection window at once but keeps what it holds, and gives back to the root
+            window whatever is taken out of it (as trayer does). */
+        givesUpItsWindowAndGivesBack
     };
 
-    ScriptedNotificationArea(unsigned long visual, std::uint32_t backgroundArgb, Answer answer);
+    struct Behaviour
+    {
+        /** How long after a request to dock it takes the window in. */
+        std::chrono::milliseconds answerAfter{0};
+        /** Whether it adds each window to its save set first (and sends XEMBED_EMBEDDED_NOTIFY
+            after), so that its end hands the window back; otherwise its end takes the window along. */
+        bool savesWindows = false;
+        WhenTakenOver whenTakenOver = WhenTakenOver::keepsAll;
+        /** Whether it announces itself only once the area it took the selection from has given up
+            its selection window (within a few seconds), as an area slow to start does. */
+        bool announcesLate = false;
+    };
+
+    ScriptedNotificationArea(unsigned long visual, std::uint32_t backgroundArgb, Behaviour behaviour);
     /** Takes each window in as soon as it asks, without a save set. */
     ScriptedNotificationArea(unsigned long visual, std::uint32_t backgroundArgb);
     ~ScriptedNotificationArea();

@@ -163,8 +163,12 @@ struct LinuxSystemTrayDock::Connection
     bool alpha = false;
     int width = 0;
     int height = 0;
-    /** The area last asked to take the window (its selection owner window), while it lives. */
+    /** The area last asked to take the window (its selection owner window), while it lives; once
+        that window has gone, heldByEndedArea if the area had taken the window in, else 0. */
     ::Window askedOwner = 0;
+    /** askedOwner of a window held by an area whose selection window has gone: no area there now,
+        whatever its window id, is the one that holds it. No X resource id has the top bits set. */
+    static constexpr ::Window heldByEndedArea = ~::Window(0);
     /** Inside an area's window, and shown there. */
     bool parented = false;
     bool shown = false;
@@ -448,7 +452,7 @@ void LinuxSystemTrayDock::destroyIconWindow()
     auto& c = *connection;
     if (c.window == 0)
         return;
-    if (c.askedOwner != 0 && !c.parented)
+    if (c.askedOwner != 0 && c.askedOwner != Connection::heldByEndedArea && !c.parented)
     {
         // Asked and not answered yet: destroyed now, it would go from under the area as it takes
         // it in.
@@ -547,7 +551,10 @@ void LinuxSystemTrayDock::handleEvents()
 
         if (event.type == DestroyNotify && event.xdestroywindow.window == c.askedOwner)
         {
-            c.askedOwner = 0;
+            // An area gives up the selection window as another takes the selection over, and may
+            // hold the icon window on, or give it back late, once the next area has taken it in:
+            // the next one gets a window of its own. One it had not taken in is free for the next.
+            c.askedOwner = c.parented ? Connection::heldByEndedArea : 0;
             continue;
         }
 
