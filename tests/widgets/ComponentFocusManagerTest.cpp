@@ -245,17 +245,40 @@ struct OtherProgram
                    });
     }
 
-    /** Makes our window active until the condition holds: test processes share the display and
-        may take its focus at any moment, so it is given back whenever it has gone. */
-    bool activate(FocusPanel& p, const std::function<bool()>& until)
+    enum class Activation
     {
-        return zeltest::runMessageLoopUntil(
+        placed,
+        /** Another test process took the display's focus before the panel had placed its own. The
+            framework reads focus events late, against wherever the focus is by then, and the panel
+            places focus once: what follows tells nothing about the panel. */
+        spoiled,
+        timedOut
+    };
+
+    /** Makes our window active and waits until the panel has placed its focus on the button. When
+        another test process takes the focus meanwhile, the run is spoiled: giving it back would
+        take turns with a sibling doing the same, and the framework, reading the focus events late,
+        can miss both the loss and the return. */
+    Activation activate(FocusPanel& p, ComponentFocusManager& focus, CountingButton& button)
+    {
+        const auto ours = zeltest::nativeWindowOf(p.window);
+        const auto gainsBefore = button.gains;
+        const auto placed = [&]
+        {
+            return button.gains > gainsBefore && button.hasKeyboardFocus(false) && !focus.isPolling();
+        };
+        if (!window.giveFocusTo(ours))
+            return Activation::timedOut;
+        bool lost = false;
+        zeltest::runMessageLoopUntil(
             [&]
             {
-                if (xFocus.focusedWindow() != zeltest::nativeWindowOf(p.window))
-                    window.giveFocusTo(zeltest::nativeWindowOf(p.window));
-                return until();
+                if (placed())
+                    return true;
+                lost = xFocus.focusedWindow() != ours;
+                return lost;
             });
+        return placed() ? Activation::placed : lost ? Activation::spoiled : Activation::timedOut;
     }
 
     zeltest::ForeignFocusWindow window;
@@ -272,53 +295,65 @@ TEST_F(WidgetTest, OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display";
 
+    using Activation = OtherProgram::Activation;
     struct Case
     {
         const char* name;
-        /** Brings the panel to its wait behind the other program; returns the button focus is due on. */
-        std::function<CountingButton&(FocusPanel&, ComponentFocusManager&, OtherProgram&)> behind;
+        /** Brings the panel to its wait behind the other program; returns the button focus is due
+            on, or null when the set-up was spoiled. */
+        std::function<CountingButton*(FocusPanel&, ComponentFocusManager&, OtherProgram&)> behind;
     };
     const Case cases[] = {
         {"a panel shown while the program is behind another",
-         [](FocusPanel& p, ComponentFocusManager&, OtherProgram& other) -> CountingButton&
+         [](FocusPanel& p, ComponentFocusManager&, OtherProgram& other) -> CountingButton*
          {
              p.window.show();
              EXPECT_TRUE(other.bringToFront(p));
              p.root.setVisible(true);
-             return p.first;
+             return &p.first;
          }},
         // As at the end of a firmware transfer: the button that had focus is gone when the panel
         // asks for focus again.
         {"the focused button gone while the program is behind another",
-         [](FocusPanel& p, ComponentFocusManager& focus, OtherProgram& other) -> CountingButton&
+         [](FocusPanel& p, ComponentFocusManager& focus, OtherProgram& other) -> CountingButton*
          {
              p.window.show();
              p.root.setVisible(true);
-             EXPECT_TRUE(other.activate(
-                 p, [&] { return focus.hasPlacedFocus() && p.first.hasKeyboardFocus(false); }));
+             const auto first = other.activate(p, focus, p.first);
+             if (first == Activation::spoiled)
+                 return nullptr;
+             EXPECT_TRUE(first == Activation::placed) << "the first focus never landed";
              EXPECT_TRUE(other.bringToFront(p));
              p.first.setVisible(false);
              focus.tryRegainFocus();
-             return p.second;
+             return &p.second;
          }},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        OtherProgram other;
-        FocusPanel p;
-        ComponentFocusManager focus(&p.root);
-        auto& target = c.behind(p, focus, other);
-        const auto gainsBefore = target.gains;
-        EXPECT_FALSE(focus.isPolling());
-        EXPECT_TRUE(focus.isWaitingForActivation());
+        // A spoiled run proves nothing either way: the case runs afresh.
+        auto result = Activation::spoiled;
+        for (int run = 0; run < 20 && result == Activation::spoiled; ++run)
+        {
+            OtherProgram other;
+            FocusPanel p;
+            ComponentFocusManager focus(&p.root);
+            auto* target = c.behind(p, focus, other);
+            if (target == nullptr)
+                continue;
+            EXPECT_FALSE(focus.isPolling());
+            EXPECT_TRUE(focus.isWaitingForActivation());
 
-        EXPECT_TRUE(other.activate(
-            p, [&]
-            { return target.gains > gainsBefore && target.hasKeyboardFocus(false) && !focus.isPolling(); }));
-        EXPECT_TRUE(focus.hasPlacedFocus());
-        EXPECT_FALSE(focus.isWaitingForActivation());
+            result = other.activate(p, focus, *target);
+            if (result == Activation::spoiled)
+                continue;
+            EXPECT_TRUE(result == Activation::placed) << "the focus never landed on " << target->getName();
+            EXPECT_TRUE(focus.hasPlacedFocus());
+            EXPECT_FALSE(focus.isWaitingForActivation());
+        }
+        EXPECT_TRUE(result != Activation::spoiled) << "other test processes took the focus in every run";
     }
 }
 
