@@ -1,6 +1,7 @@
 // Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
 #include "DesktopDisplay.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,27 @@ struct DesktopDisplay::Connection
             XFree(data);
         return items;
     }
+
+    struct Tree
+    {
+        ::Window parent = 0;
+        /** Bottom-most first. */
+        std::vector<::Window> children;
+    };
+
+    /** The window's parent and children; nothing once it is gone. */
+    std::optional<Tree> treeOf(::Window window) const
+    {
+        ::Window rootWindow = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &rootWindow, &parent, &children, &count) == 0)
+            return std::nullopt;
+        Tree tree{parent, {children, children + count}};
+        if (children != nullptr)
+            XFree(children);
+        return tree;
+    }
 };
 
 DesktopDisplay::DesktopDisplay() : connection(std::make_unique<Connection>())
@@ -72,14 +94,8 @@ DesktopDisplay::Window DesktopDisplay::parentOf(Window window) const
 {
     if (!isOpen() || window == 0)
         return 0;
-    ::Window rootWindow = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(connection->display, window, &rootWindow, &parent, &children, &count) == 0)
-        return 0;
-    if (children != nullptr)
-        XFree(children);
-    return parent;
+    const auto tree = connection->treeOf(window);
+    return tree ? tree->parent : 0;
 }
 
 unsigned long DesktopDisplay::clientOf(Window window) const
@@ -96,22 +112,17 @@ std::vector<DesktopDisplay::Window> DesktopDisplay::windowsOfClient(unsigned lon
     std::vector<::Window> toVisit{root()};
     while (!toVisit.empty())
     {
-        const auto window = toVisit.back();
+        const auto tree = connection->treeOf(toVisit.back());
         toVisit.pop_back();
-        ::Window rootWindow = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
         // A window gone meanwhile takes its subtree along.
-        if (XQueryTree(connection->display, window, &rootWindow, &parent, &children, &count) == 0)
+        if (!tree)
             continue;
-        for (unsigned int i = 0; i < count; ++i)
+        for (const auto child : tree->children)
         {
-            if (clientOf(children[i]) == client)
-                found.push_back(children[i]);
-            toVisit.push_back(children[i]);
+            if (clientOf(child) == client)
+                found.push_back(child);
+            toVisit.push_back(child);
         }
-        if (children != nullptr)
-            XFree(children);
     }
     return found;
 }
@@ -155,17 +166,12 @@ std::vector<DesktopDisplay::Window> DesktopDisplay::stackingTopDown() const
     std::vector<Window> windows;
     if (!isOpen())
         return windows;
-    ::Window rootWindow = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(connection->display, root(), &rootWindow, &parent, &children, &count) == 0)
+    const auto tree = connection->treeOf(root());
+    if (!tree)
         return windows;
-    // XQueryTree lists the children bottom-most first.
-    for (unsigned int i = count; i-- > 0;)
-        if (isViewable(children[i]))
-            windows.push_back(children[i]);
-    if (children != nullptr)
-        XFree(children);
+    for (auto it = tree->children.rbegin(); it != tree->children.rend(); ++it)
+        if (isViewable(*it))
+            windows.push_back(*it);
     return windows;
 }
 

@@ -83,7 +83,12 @@ public:
         (an event or request handler). Dropped when the loop stops first. */
     void later(std::chrono::milliseconds delay, const Request& request)
     {
-        due.emplace_back(Clock::now() + delay, request);
+        const auto when = Clock::now() + delay;
+        // Kept in time order, those due at one time in the order asked.
+        const auto at =
+            std::upper_bound(due.begin(), due.end(), when,
+                             [](const auto& time, const auto& entry) { return time < entry.first; });
+        due.emplace(at, when, request);
     }
 
     /** Returns once the thread has ended. */
@@ -101,19 +106,12 @@ private:
     void handleDue(const std::function<void(const Request&)>& onRequest)
     {
         const auto now = Clock::now();
-        std::vector<std::pair<Clock::time_point, Request>> ready;
-        for (auto it = due.begin(); it != due.end();)
-            if (it->first <= now)
-            {
-                ready.push_back(*it);
-                it = due.erase(it);
-            }
-            else
-                ++it;
-        std::stable_sort(ready.begin(), ready.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [when, request] : ready)
+        while (!due.empty() && due.front().first <= now)
+        {
+            const auto request = due.front().second;
+            due.erase(due.begin());
             onRequest(request);
+        }
     }
 
     /** The poll's timeout: none while nothing is due. */
@@ -121,10 +119,8 @@ private:
     {
         if (due.empty())
             return -1;
-        auto next = due.front().first;
-        for (const auto& [when, request] : due)
-            next = std::min(next, when);
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(due.front().first - Clock::now()).count();
         return static_cast<int>(std::max<decltype(wait)>(0, wait));
     }
 
@@ -138,7 +134,7 @@ private:
 
     int wake[2] = {-1, -1};
     bool ready = false;
-    /** The loop thread's own. */
+    /** The loop thread's own, soonest first. */
     std::vector<std::pair<Clock::time_point, Request>> due;
     std::thread thread;
 };

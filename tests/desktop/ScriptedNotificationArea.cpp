@@ -5,12 +5,12 @@
 #include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include "ScriptedClientLoop.h"
 
@@ -82,6 +82,13 @@ struct ScriptedNotificationArea::Connection
     std::vector<Window> asked;
     std::vector<Window> gone;
     std::vector<Window> takenIn;
+
+    /** A copy of one of the lists above, for the test's thread. */
+    std::vector<unsigned long> seen(const std::vector<Window>& list) const
+    {
+        std::lock_guard<std::mutex> lock(seenLock);
+        return {list.begin(), list.end()};
+    }
 
     bool wasTakenIn(Window window) const
     {
@@ -263,11 +270,17 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     XSetSelectionOwner(c.display, c.selection, c.owner, now);
     if (behaviour.announcesLate && previous != 0)
     {
+        // Waits on the connection for the event, up to a deadline.
         XEvent gone{};
+        pollfd connectionFd{ConnectionNumber(c.display), POLLIN, 0};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (XCheckTypedWindowEvent(c.display, previous, DestroyNotify, &gone) == 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (XCheckTypedWindowEvent(c.display, previous, DestroyNotify, &gone) == 0)
+        {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&connectionFd, 1, static_cast<int>(left.count())) < 0)
+                break;
+        }
     }
 
     XEvent manager{};
@@ -326,20 +339,17 @@ void ScriptedNotificationArea::repaintBackground(std::uint32_t argb)
 
 std::vector<unsigned long> ScriptedNotificationArea::windowsAsked() const
 {
-    std::lock_guard<std::mutex> lock(connection->seenLock);
-    return {connection->asked.begin(), connection->asked.end()};
+    return connection->seen(connection->asked);
 }
 
 std::vector<unsigned long> ScriptedNotificationArea::windowsGoneBeforeTakenIn() const
 {
-    std::lock_guard<std::mutex> lock(connection->seenLock);
-    return {connection->gone.begin(), connection->gone.end()};
+    return connection->seen(connection->gone);
 }
 
 std::vector<unsigned long> ScriptedNotificationArea::windowsTakenIn() const
 {
-    std::lock_guard<std::mutex> lock(connection->seenLock);
-    return {connection->takenIn.begin(), connection->takenIn.end()};
+    return connection->seen(connection->takenIn);
 }
 
 unsigned long ScriptedNotificationArea::lastTrueColourVisual(int depth)
