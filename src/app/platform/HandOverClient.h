@@ -17,7 +17,9 @@ public:
         noAnswer
     };
 
-    static constexpr int defaultTimeoutMs = 2000;
+    /** The running instance answers from its message thread, which may be busy for seconds (its
+        windows reopening on a loaded machine): only one that hangs should make a launch give up. */
+    static constexpr int defaultTimeoutMs = 10000;
 
     /** Blocks until the running instance has answered or the time is up. Until then a socket
         that is missing or refuses is tried again: the first instance may still be starting. */
