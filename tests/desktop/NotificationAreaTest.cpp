@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClickDuringProbe.h"
 #include "DesktopFixture.h"
 #include "ScriptedNotificationArea.h"
 #include "app/platform/LinuxSystemTrayDock.h"
@@ -481,6 +482,36 @@ TEST_F(NotificationAreaTest, AnAreaThatRepaintsItsBackgroundAndClearsTheIconHasI
         }));
     EXPECT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(repaintedBackground); }))
         << "corners " << inHex(cornersOf(display, slot));
+}
+
+TEST_F(NotificationAreaTest, AClickWhileTheIconReadsTheAreasBackgroundAgainStillReachesIt)
+{
+    constexpr std::uint32_t colours[] = {0xff6e9a3c, scriptedBackground};
+    auto area = useScriptedArea(display.defaultVisual());
+    ASSERT_NE(area, nullptr);
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    const auto handle = nativeWindowOf(icon());
+    const auto slot = *display.boundsOf(dockedWindow());
+    ASSERT_TRUE(waitFor([&] { return cornersOf(display, slot) == allCorners(scriptedBackground); }));
+    const auto bounds = *display.boundsOf(handle);
+    display.movePointer(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    ASSERT_TRUE(waitFor([&] { return display.windowUnderPointer() == handle; }));
+
+    // Each repaint of the area clears the icon, which reads the background again under a window
+    // of its own, shown over it for a moment: the click comes while that window is there.
+    ClickDuringProbe clicker(display.parentOf(handle));
+    for (int i = 0; i < 20 && !clicker.hasClicked(); ++i)
+    {
+        area->repaintBackground(colours[i % 2]);
+        ASSERT_TRUE(waitFor(
+            [&] { return clicker.hasClicked() || cornersOf(display, slot) == allCorners(colours[i % 2]); }));
+    }
+    ASSERT_TRUE(clicker.hasClicked()) << "the icon never read the background again";
+    EXPECT_TRUE(waitFor([&] { return icon().getNumMenusShown() == 1; }))
+        << "the click did not reach the icon";
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(waitFor([&] { return !icon().isMenuShowing(); }));
 }
 
 struct TrayClickCase

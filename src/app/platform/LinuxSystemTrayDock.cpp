@@ -486,6 +486,11 @@ void LinuxSystemTrayDock::readBackground()
         c.visual.depth, InputOutput, c.visual.visual, CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
     c.probes.push_back(probe);
     c.leaveCornerOf(probe);
+    // The pointer passes through to the icon: the server may deliver a click while the probe is up,
+    // which would otherwise be lost on it.
+    if (c.shape)
+        ShapeCalls::get().combineRectangles(c.display, probe, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
+                                            Unsorted);
     x->xMapRaised(c.display, probe);
     // Null when the area's window is not viewable after all; it reads again once shown unobscured.
     auto* image = x->xGetImage(c.display, probe, 0, 0, static_cast<unsigned int>(c.width),
