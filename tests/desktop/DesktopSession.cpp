@@ -42,6 +42,11 @@ bool DesktopSession::takeOverNotificationArea()
     return runSession("tray takeover");
 }
 
+bool DesktopSession::refuseAnotherNotificationArea()
+{
+    return runSession("tray refused");
+}
+
 bool DesktopSession::startWindowManager(const std::string& name)
 {
     return runSession("wm start " + name);

@@ -27,6 +27,10 @@ public:
     /** A second area takes the selection over while the first keeps running (icewm with its task
         bar, which also replaces the window manager); true once it has. */
     static bool takeOverNotificationArea();
+    /** Another area (trayer) starts beside the running one, refuses the selection that one holds,
+        shows its panel all the same, and is stopped; true once it has gone and the running area
+        still holds the selection. */
+    static bool refuseAnotherNotificationArea();
 
     /** Starts a window manager ("openbox", "xfwm4", "icewm", "jwm"; empty: the session's); true once
         it manages the screen. */

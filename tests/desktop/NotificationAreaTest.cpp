@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +33,27 @@ protected:
             return nullptr;
         auto area = std::make_unique<ScriptedNotificationArea>(visual, scriptedBackground);
         return area->ownsSelection() ? std::move(area) : nullptr;
+    }
+
+    /** The icon docked in an area of the test's own that behaves so, in place of the session's; null
+        when it could not get there. */
+    std::unique_ptr<ScriptedNotificationArea> startDockedIn(ScriptedNotificationArea::Behaviour behaviour)
+    {
+        if (!DesktopSession::stopNotificationArea())
+            return nullptr;
+        auto area = std::make_unique<ScriptedNotificationArea>(display.defaultVisual(), scriptedBackground,
+                                                               behaviour);
+        if (!area->ownsSelection())
+            return nullptr;
+        start();
+        return waitUntilDocked() ? std::move(area) : nullptr;
+    }
+
+    /** Whether the windows of the client (the dock's connection) come down to this one. */
+    bool onlyWindowLeft(unsigned long client, DesktopDisplay::Window window)
+    {
+        return waitFor(
+            [&] { return display.windowsOfClient(client) == std::vector<DesktopDisplay::Window>{window}; });
     }
 
     /** A real click on the icon, where the area shows it, opens the menu. */
@@ -286,6 +309,45 @@ INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaTakeoverTest,
                                            AreaDesktop{"trayer", {}}),
                          [](const auto& info) { return info.param.area; });
 
+class NotificationAreaTakeoverAfterRestartTest : public NotificationAreaTest,
+                                                 public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(NotificationAreaTakeoverAfterRestartTest, TheAreaTakingOverGetsTheIconFromWhatItsTakeoverAloneBrings)
+{
+    using namespace std::chrono_literals;
+    // The first area is killed and started again, and another that refuses the selection comes and
+    // goes over it before the takeover, as happens on a desktop being set up.
+    const auto first = GetParam();
+    ASSERT_TRUE(useNotificationArea(first));
+    start();
+    ASSERT_TRUE(waitUntilDocked());
+    ASSERT_TRUE(DesktopSession::killNotificationArea());
+    ASSERT_TRUE(DesktopSession::startNotificationArea(first));
+    ASSERT_TRUE(waitUntilDocked());
+    ASSERT_TRUE(DesktopSession::refuseAnotherNotificationArea());
+    ASSERT_TRUE(waitUntilDocked());
+    const auto dockClient = display.clientOf(display.parentOf(nativeWindowOf(icon())));
+
+    // From here only the takeover reaches the program: the new area's announcement and the first
+    // one letting go. An event of those left unhandled would wait for good.
+    ScriptedNotificationArea next(display.defaultVisual(), scriptedBackground, {500ms, true});
+    ASSERT_TRUE(next.ownsSelection());
+    ASSERT_TRUE(waitUntilDocked()) << "windows asked: " << next.windowsAsked().size();
+    EXPECT_TRUE(next.windowsGoneBeforeTakenIn().empty());
+
+    const auto iconWindow = display.parentOf(nativeWindowOf(icon()));
+    EXPECT_EQ(next.windowsAsked(), std::vector<unsigned long>{iconWindow});
+    EXPECT_TRUE(onlyWindowLeft(dockClient, iconWindow))
+        << "icon windows: " << display.windowsOfClient(dockClient).size();
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over from " + first);
+    expectTheMenuOnAClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaTakeoverAfterRestartTest,
+                         ::testing::Values("tint2", "trayer"), [](const auto& info) { return info.param; });
+
 TEST_F(NotificationAreaTest, AnAreaTakingOverBeforeTheFirstAnsweredLeavesTheWindowAskedOfTheFirstToIt)
 {
     using namespace std::chrono_literals;
@@ -308,9 +370,7 @@ TEST_F(NotificationAreaTest, AnAreaTakingOverBeforeTheFirstAnsweredLeavesTheWind
     ASSERT_TRUE(waitFor(
         [&] { return first.windowsTakenIn().size() + first.windowsGoneBeforeTakenIn().size() == 1; }));
     const auto iconWindow = display.parentOf(nativeWindowOf(icon()));
-    EXPECT_TRUE(waitFor(
-        [&]
-        { return display.windowsOfClient(dockClient) == std::vector<DesktopDisplay::Window>{iconWindow}; }));
+    EXPECT_TRUE(onlyWindowLeft(dockClient, iconWindow));
     EXPECT_EQ(next.windowsAsked(), std::vector<unsigned long>{iconWindow});
     expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over");
     expectTheMenuOnAClick();
@@ -324,12 +384,8 @@ TEST_F(NotificationAreaTest,
     // icon on, and gives back what another takes out of it; the next one's announcement comes
     // only after that.
     using Taken = ScriptedNotificationArea::WhenTakenOver;
-    ASSERT_TRUE(DesktopSession::stopNotificationArea());
-    ScriptedNotificationArea first(display.defaultVisual(), scriptedBackground,
-                                   {0ms, true, Taken::givesUpItsWindowAndGivesBack});
-    ASSERT_TRUE(first.ownsSelection());
-    start();
-    ASSERT_TRUE(waitUntilDocked());
+    const auto first = startDockedIn({0ms, true, Taken::givesUpItsWindowAndGivesBack});
+    ASSERT_NE(first, nullptr);
     const auto heldByFirst = display.parentOf(nativeWindowOf(icon()));
     const auto dockClient = display.clientOf(heldByFirst);
 
@@ -341,8 +397,32 @@ TEST_F(NotificationAreaTest,
     EXPECT_NE(asked, heldByFirst) << "the window the first holds, which it would take back";
     ASSERT_TRUE(waitUntilDocked());
     EXPECT_EQ(display.parentOf(nativeWindowOf(icon())), asked);
-    EXPECT_TRUE(waitFor(
-        [&] { return display.windowsOfClient(dockClient) == std::vector<DesktopDisplay::Window>{asked}; }));
+    EXPECT_TRUE(onlyWindowLeft(dockClient, asked));
+    expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over");
+    expectTheMenuOnAClick();
+}
+
+TEST_F(NotificationAreaTest, AWindowGivenBackByAnAreaThatRunsOnGoesWhenTheNextAreaGetsANewOne)
+{
+    using namespace std::chrono_literals;
+    // The first gives the icon back unmapped when taken over but keeps its selection window, so
+    // neither a map nor its end ever answers for the window; the next announces itself only after.
+    using Taken = ScriptedNotificationArea::WhenTakenOver;
+    const auto first = startDockedIn({0ms, true, Taken::keepsItsWindowAndGivesAllBack});
+    ASSERT_NE(first, nullptr);
+    const auto dockClient = display.clientOf(display.parentOf(nativeWindowOf(icon())));
+
+    ScriptedNotificationArea next(display.defaultVisual(), scriptedBackground,
+                                  {500ms, true, Taken::keepsAll, true});
+    ASSERT_TRUE(next.ownsSelection());
+    ASSERT_TRUE(waitUntilDocked());
+    EXPECT_TRUE(next.windowsGoneBeforeTakenIn().empty());
+
+    // One icon window is left, the one the new area holds: the one given back is gone.
+    const auto iconWindow = display.parentOf(nativeWindowOf(icon()));
+    EXPECT_EQ(next.windowsAsked(), std::vector<unsigned long>{iconWindow});
+    EXPECT_TRUE(onlyWindowLeft(dockClient, iconWindow))
+        << "icon windows: " << display.windowsOfClient(dockClient).size();
     expectInTheNotificationArea(display, icon(), dockedWindow(), "the area that took over");
     expectTheMenuOnAClick();
 }
@@ -368,14 +448,24 @@ TEST_F(NotificationAreaTest, AnAreaThatEndsWithoutGivingTheIconBackLeavesItForTh
 /** What the dock tells its icon. */
 struct DockReports : quorvel::SystemTrayDockImplBase::Listener
 {
-    void notificationAreaAppeared() override {}
+    void notificationAreaAppeared() override { ++areasAppeared; }
     void iconWindowEmbedded(bool isEmbedded) override { embedded = isEmbedded; }
     void iconWindowResized(int, int) override {}
     void areaBackgroundRead(const juce::Image&) override {}
     void iconWindowDestroyed() override {}
 
     bool embedded = false;
+    int areasAppeared = 0;
 };
+
+/** Waits while the message loop does not run, so that what reaches the dock's socket stays there. */
+bool holdsWithoutTheMessageLoop(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
 
 TEST_F(NotificationAreaTest, WhatTheAreaAnswersWhileTheDockWaitsForAReplyStillReachesTheDock)
 {
@@ -389,15 +479,122 @@ TEST_F(NotificationAreaTest, WhatTheAreaAnswersWhileTheDockWaitsForAReplyStillRe
     // The area takes the window in and shows it while the message loop does not run, so that
     // its answers wait on the dock's socket...
     const auto window = reinterpret_cast<DesktopDisplay::Window>(dock.getIconWindow());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    while (!display.isViewable(window) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(display.isViewable(window));
+    ASSERT_TRUE(holdsWithoutTheMessageLoop([&] { return display.isViewable(window); }));
     // ...until a question of the dock's own reads them off it.
     EXPECT_TRUE(dock.hasIconWindowForArea());
 
     EXPECT_TRUE(waitFor([&] { return reports.embedded; }));
 }
+
+TEST_F(NotificationAreaTest, AnAreaAppearingWhileMessagesKeepTheLoopBusyReachesTheDockBetweenThem)
+{
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    DockReports reports;
+    quorvel::LinuxSystemTrayDock dock(reports);
+    ASSERT_TRUE(waitFor([&] { return display.notificationAreaOwner() == 0; }));
+
+    // A busy spell: each message posts the next before it ends, as timers that are always due do. The
+    // loop looks at the sockets it watches only once no message waits, so only a message of the
+    // dock's own, queued between the spell's, ends the spell before its deadline.
+    struct Spell
+    {
+        const DockReports& reports;
+        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + deadlineMs;
+        bool over = false;
+        bool endedByTheReport = false;
+        int messages = 0;
+
+        void next(std::shared_ptr<Spell> self)
+        {
+            juce::MessageManager::callAsync(
+                [self]
+                {
+                    self->endedByTheReport = self->reports.areasAppeared > 0;
+                    if (self->endedByTheReport || juce::Time::getMillisecondCounter() > self->deadline)
+                    {
+                        self->over = true;
+                        return;
+                    }
+                    ++self->messages;
+                    self->next(self);
+                });
+        }
+    };
+    const auto spell = std::make_shared<Spell>(Spell{reports});
+    spell->next(spell);
+    ScriptedNotificationArea area(display.defaultVisual(), scriptedBackground);
+    ASSERT_TRUE(area.ownsSelection());
+
+    ASSERT_TRUE(waitFor([&] { return spell->over; }));
+    EXPECT_TRUE(spell->endedByTheReport)
+        << "the announcement waited out a spell of " << spell->messages << " messages";
+}
+
+/** A call of the dock's that asks the server something, made while no area holds the tray. */
+struct DockCall
+{
+    const char* name;
+    /** Made while an area was there, which has gone since. */
+    bool withIconWindow;
+    std::function<bool(quorvel::LinuxSystemTrayDock&)> call;
+};
+
+void PrintTo(const DockCall& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DockCallTest : public NotificationAreaTest, public ::testing::WithParamInterface<DockCall>
+{
+};
+
+TEST_P(DockCallTest, WhatACallFindsOnTheSocketReachesTheDockThoughTheCallFindsNoArea)
+{
+    ASSERT_TRUE(DesktopSession::stopNotificationArea());
+    DockReports reports;
+    quorvel::LinuxSystemTrayDock dock(reports);
+    if (GetParam().withIconWindow)
+    {
+        const auto area = useScriptedArea(display.defaultVisual());
+        ASSERT_NE(area, nullptr);
+        ASSERT_TRUE(dock.createIconWindow(VyxSystemTrayIcon::iconSize, VyxSystemTrayIcon::iconSize));
+    }
+    ASSERT_TRUE(waitFor([&] { return display.notificationAreaOwner() == 0; }));
+    // Whatever the dock has handed over so far is handled before the area below comes.
+    ASSERT_TRUE(zeltest::deliverPostedMessages(deadlineMs));
+
+    // An area comes and goes while the message loop does not run: its announcement waits on the
+    // dock's socket, and the call reads it off.
+    const auto before = reports.areasAppeared;
+    {
+        ScriptedNotificationArea passing(display.defaultVisual(), scriptedBackground);
+        ASSERT_TRUE(passing.ownsSelection());
+    }
+    ASSERT_TRUE(holdsWithoutTheMessageLoop([&] { return display.notificationAreaOwner() == 0; }));
+    EXPECT_FALSE(GetParam().call(dock));
+
+    EXPECT_TRUE(waitFor([&] { return reports.areasAppeared > before; })) << "the announcement waits unread";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, DockCallTest,
+                         ::testing::Values(DockCall{"createIconWindow", false,
+                                                    [](auto& dock)
+                                                    {
+                                                        return dock.createIconWindow(
+                                                            VyxSystemTrayIcon::iconSize,
+                                                            VyxSystemTrayIcon::iconSize);
+                                                    }},
+                                           DockCall{"requestDock", true,
+                                                    [](auto& dock)
+                                                    {
+                                                        return dock.requestDock();
+                                                    }},
+                                           DockCall{"hasIconWindowForArea", true,
+                                                    [](auto& dock)
+                                                    {
+                                                        return dock.hasIconWindowForArea();
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NamedVisual
 {

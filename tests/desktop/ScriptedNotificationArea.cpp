@@ -208,9 +208,21 @@ struct ScriptedNotificationArea::Connection
         if (event.type == DestroyNotify && event.xdestroywindow.window == event.xdestroywindow.event &&
             !wasTakenIn(event.xdestroywindow.window))
             lost(event.xdestroywindow.window);
+        const bool takenOver =
+            event.type == SelectionClear && event.xselectionclear.selection == selection && owner != 0;
+        if (takenOver && behaviour.whenTakenOver == WhenTakenOver::keepsItsWindowAndGivesAllBack)
+        {
+            for (auto icon : icons)
+            {
+                XUnmapWindow(display, icon);
+                XReparentWindow(display, icon, DefaultRootWindow(display), 0, 0);
+            }
+            icons.clear();
+            XFlush(display);
+        }
         if (behaviour.whenTakenOver != WhenTakenOver::givesUpItsWindowAndGivesBack)
             return;
-        if (event.type == SelectionClear && event.xselectionclear.selection == selection && owner != 0)
+        if (takenOver)
         {
             XDestroyWindow(display, owner);
             owner = 0;
@@ -266,21 +278,38 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
     const auto now = changed.xproperty.time;
     const auto previous = XGetSelectionOwner(c.display, c.selection);
     if (behaviour.announcesLate && previous != 0)
+    {
         XSelectInput(c.display, previous, StructureNotifyMask);
+        XSelectInput(c.display, root, SubstructureNotifyMask);
+    }
     XSetSelectionOwner(c.display, c.selection, c.owner, now);
     if (behaviour.announcesLate && previous != 0)
     {
         // Waits on the connection for the event, up to a deadline.
+        struct Ended
+        {
+            Window area;
+            Window root;
+        } ended{previous, root};
+        auto areaEnded = [](Display*, XEvent* event, XPointer arg)
+        {
+            const auto& e = *reinterpret_cast<const Ended*>(arg);
+            const bool windowGone = event->type == DestroyNotify && event->xdestroywindow.window == e.area;
+            const bool givenBack = event->type == ReparentNotify && event->xreparent.event == e.root &&
+                                   event->xreparent.parent == e.root;
+            return windowGone || givenBack ? True : False;
+        };
         XEvent gone{};
         pollfd connectionFd{ConnectionNumber(c.display), POLLIN, 0};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (XCheckTypedWindowEvent(c.display, previous, DestroyNotify, &gone) == 0)
+        while (XCheckIfEvent(c.display, &gone, areaEnded, reinterpret_cast<XPointer>(&ended)) == 0)
         {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || poll(&connectionFd, 1, static_cast<int>(left.count())) < 0)
                 break;
         }
+        XSelectInput(c.display, root, NoEventMask);
     }
 
     XEvent manager{};

@@ -26,7 +26,10 @@ public:
         keepsAll,
         /** Destroys its selection window at once but keeps what it holds, and gives back to the root
             window whatever is taken out of it (as trayer does). */
-        givesUpItsWindowAndGivesBack
+        givesUpItsWindowAndGivesBack,
+        /** Keeps its selection window, and gives each window it holds back to the root window,
+            unmapped, at once. */
+        keepsItsWindowAndGivesAllBack
     };
 
     struct Behaviour
@@ -38,7 +41,8 @@ public:
         bool savesWindows = false;
         WhenTakenOver whenTakenOver = WhenTakenOver::keepsAll;
         /** Whether it announces itself only once the area it took the selection from has given up
-            its selection window (within a few seconds), as an area slow to start does. */
+            its selection window or given a window back to the root window (within a few seconds),
+            as an area slow to start does. */
         bool announcesLate = false;
     };
 

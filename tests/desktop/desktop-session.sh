@@ -16,13 +16,15 @@
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
 #       SIGKILL, which leaves its properties on the root window as a crash does.
-#   desktop-session.sh tray start [NAME] | stop | kill | takeover
+#   desktop-session.sh tray start [NAME] | stop | kill | takeover | refused
 #       From inside a session: starts a notification area (the session's by default) and returns
 #       once it has taken the tray selection; stops it (SIGTERM) or kills it (SIGKILL) and returns
 #       once the selection is free; or lets a second area take the selection over from the running
 #       one, which stays: icewm with its task bar replaces the window manager and its tray takes the
-#       selection. The trays of jwm and fluxbox come and go with their window manager: stopped or
-#       killed, it ends; started, it starts that window manager when none runs.
+#       selection; or starts trayer beside the running area, which refuses the selection, shows its
+#       panel over the running one's and is stopped (SIGTERM), returning once it has gone. The trays
+#       of jwm and fluxbox come and go with their window manager: stopped or killed, it ends;
+#       started, it starts that window manager when none runs.
 #
 # Inside a session: DISPLAY is the private display; ZEL_DESKTOP_SESSION names this script and
 # ZEL_DESKTOP_STATE its working folder (process ids, names and the servers' logs).
@@ -114,6 +116,24 @@ tray_takeover() {
     wait_until "$deadline_seconds" owner_changed || die "icewm's tray never took the selection"
 }
 
+# A second area while one holds the selection: it says so, shows its panel all the same, and ends.
+tray_refused() {
+    local before pid
+    before="$(tray_owner)" || die "refused: no notification area runs"
+    : >"$state/refused.log"
+    XDG_CONFIG_HOME="$state/config" trayer >>"$state/refused.log" 2>&1 &
+    pid=$!
+    disown $!
+    refused() { grep -q "another systray already running" "$state/refused.log"; }
+    panel_shown() { xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; }
+    process_gone() { ! kill -0 "$pid" 2>/dev/null; }
+    wait_until "$deadline_seconds" refused || die "trayer did not refuse the selection"
+    wait_until "$deadline_seconds" panel_shown || die "trayer never showed its panel"
+    kill -TERM "$pid"
+    wait_until "$deadline_seconds" process_gone || die "trayer did not end"
+    [ "$(tray_owner)" = "$before" ] || die "the running area lost the selection"
+}
+
 # --- window managers
 
 # The window the running window manager names on the root window still exists: a killed one
@@ -182,10 +202,11 @@ if [ "${1:-}" = "tray" ] || [ "${1:-}" = "wm" ]; then
     "tray stop") tray_end TERM ;;
     "tray kill") tray_end KILL ;;
     "tray takeover") tray_takeover ;;
+    "tray refused") tray_refused ;;
     "wm start") wm_start "${3:-}" ;;
     "wm stop") wm_end TERM ;;
     "wm kill") wm_end KILL ;;
-    *) die "usage: desktop-session.sh tray start [NAME]|stop|kill|takeover, or wm start [NAME]|stop|kill" ;;
+    *) die "usage: desktop-session.sh tray start [NAME]|stop|kill|takeover|refused, or wm start [NAME]|stop|kill" ;;
     esac
     exit 0
 fi

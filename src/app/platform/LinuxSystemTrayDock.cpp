@@ -154,6 +154,8 @@ struct LinuxSystemTrayDock::Connection
     ::Atom xembedInfo = 0;
     /** Whether the server can take a pixel out of a window's shape. */
     bool shape = false;
+    /** Inside the handler, which reads on until nothing is left. */
+    bool handling = false;
     /** One per visual, kept with the connection: a window made anew on the same visual reuses it. */
     std::map<VisualID, ::Colormap> colormaps;
 
@@ -171,6 +173,9 @@ struct LinuxSystemTrayDock::Connection
     static constexpr ::Window heldByEndedArea = ~::Window(0);
     /** Inside an area's window, and shown there. */
     bool parented = false;
+    /** Given back to the root window by the area last asked: that area is done with it, so it may go
+        at once. */
+    bool givenBack = false;
     bool shown = false;
     /** The area's background shows through (ParentRelative) while the window sits in a window of its
         own depth; set only then, as an area cannot take in or give back such a window otherwise. */
@@ -280,12 +285,22 @@ struct LinuxSystemTrayDock::Connection
     {
         window = 0;
         visual = {};
-        alpha = parented = shown = parentRelative = unobscured = cornerExposed = false;
+        alpha = parented = givenBack = shown = parentRelative = unobscured = cornerExposed = false;
         children.clear();
         probes.clear();
         askedOwner = 0;
         width = height = 0;
     }
+};
+
+struct LinuxSystemTrayDock::HandOverOnReturn
+{
+    explicit HandOverOnReturn(const LinuxSystemTrayDock& d) : dock(d) {}
+    ~HandOverOnReturn() { dock.handOverQueuedEvents(); }
+    HandOverOnReturn(const HandOverOnReturn&) = delete;
+    HandOverOnReturn& operator=(const HandOverOnReturn&) = delete;
+
+    const LinuxSystemTrayDock& dock;
 };
 
 LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
@@ -296,6 +311,7 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     c.display = x->xOpenDisplay(nullptr);
     if (c.display == nullptr)
         return;
+    const HandOverOnReturn handOver(*this);
 
     c.screen = x->xDefaultScreen(c.display);
     c.root = x->xRootWindow(c.display, c.screen);
@@ -312,9 +328,10 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     // A notification area announces itself to the root window's structure listeners.
     x->xSelectInput(c.display, c.root, StructureNotifyMask);
     x->xFlush(c.display);
-    juce::LinuxEventLoop::registerFdCallback(x->xConnectionNumber(c.display),
-                                             [this](int) { handleEvents(); });
-    handOverQueuedEvents();
+    // The weak reference is made here, on the message thread; the watch's thread only copies it.
+    watch = std::make_unique<SocketWatch>(x->xConnectionNumber(c.display),
+                                          [dock = juce::WeakReference<LinuxSystemTrayDock>(this)]
+                                          { postHandler(dock); });
 }
 
 LinuxSystemTrayDock::~LinuxSystemTrayDock()
@@ -322,9 +339,9 @@ LinuxSystemTrayDock::~LinuxSystemTrayDock()
     auto& c = *connection;
     if (c.display == nullptr)
         return;
-    auto* x = juce::X11Symbols::getInstance();
-    juce::LinuxEventLoop::unregisterFdCallback(x->xConnectionNumber(c.display));
+    watch.reset();
     // Closing the connection frees the window and the colormaps.
+    auto* x = juce::X11Symbols::getInstance();
     x->xCloseDisplay(c.display);
 }
 
@@ -336,11 +353,10 @@ bool LinuxSystemTrayDock::hasIconWindowForArea() const
     const auto& c = *connection;
     if (c.display == nullptr || c.window == 0)
         return false;
+    const HandOverOnReturn handOver(*this);
     const auto owner = c.owner();
-    const bool forArea = owner != None && (c.askedOwner == 0 || c.askedOwner == owner) &&
-                         c.visualFor(owner).visualid == c.visual.visualid;
-    handOverQueuedEvents();
-    return forArea;
+    return owner != None && (c.askedOwner == 0 || c.askedOwner == owner) &&
+           c.visualFor(owner).visualid == c.visual.visualid;
 }
 
 bool LinuxSystemTrayDock::createIconWindow(int width, int height)
@@ -348,6 +364,7 @@ bool LinuxSystemTrayDock::createIconWindow(int width, int height)
     auto& c = *connection;
     if (c.display == nullptr)
         return false;
+    const HandOverOnReturn handOver(*this);
     destroyIconWindow();
 
     auto* x = juce::X11Symbols::getInstance();
@@ -403,7 +420,6 @@ bool LinuxSystemTrayDock::createIconWindow(int width, int height)
 
     // The framework makes the icon's own window inside this one, on its own connection.
     x->xSync(c.display, False);
-    handOverQueuedEvents();
     return true;
 }
 
@@ -422,6 +438,7 @@ bool LinuxSystemTrayDock::requestDock()
     auto& c = *connection;
     if (c.display == nullptr || c.window == 0)
         return false;
+    const HandOverOnReturn handOver(*this);
     const auto owner = c.owner();
     if (owner == None)
         return false;
@@ -431,6 +448,7 @@ bool LinuxSystemTrayDock::requestDock()
     if (owner != c.askedOwner)
         x->xSelectInput(c.display, owner, StructureNotifyMask);
     c.askedOwner = owner;
+    c.givenBack = false;
 
     XEvent event = {};
     event.xclient.type = ClientMessage;
@@ -442,8 +460,6 @@ bool LinuxSystemTrayDock::requestDock()
     event.xclient.data.l[2] = static_cast<long>(c.window);
     x->xSendEvent(c.display, owner, False, NoEventMask, &event);
     x->xFlush(c.display);
-    // An area that answers at once does so while the flush reads.
-    handOverQueuedEvents();
     return true;
 }
 
@@ -452,7 +468,7 @@ void LinuxSystemTrayDock::destroyIconWindow()
     auto& c = *connection;
     if (c.window == 0)
         return;
-    if (c.askedOwner != 0 && c.askedOwner != Connection::heldByEndedArea && !c.parented)
+    if (c.askedOwner != 0 && c.askedOwner != Connection::heldByEndedArea && !c.parented && !c.givenBack)
     {
         // Asked and not answered yet: destroyed now, it would go from under the area as it takes
         // it in.
@@ -464,7 +480,6 @@ void LinuxSystemTrayDock::destroyIconWindow()
     x->xDestroyWindow(c.display, c.window);
     x->xFlush(c.display);
     c.forgetWindow();
-    handOverQueuedEvents();
 }
 
 void LinuxSystemTrayDock::readBackground()
@@ -517,11 +532,19 @@ void LinuxSystemTrayDock::readBackground()
 void LinuxSystemTrayDock::handOverQueuedEvents() const
 {
     auto& c = *connection;
-    if (c.display == nullptr || QLength(c.display) == 0)
+    // Whatever the library has read off the socket counts, in its queue or not yet moved there;
+    // asked without waiting.
+    if (c.display == nullptr || c.handling ||
+        juce::X11Symbols::getInstance()->xEventsQueued(c.display, QueuedAfterReading) == 0)
         return;
     // Not handled here: the caller may be the listener, in the middle of an event.
+    postHandler(juce::WeakReference<LinuxSystemTrayDock>(const_cast<LinuxSystemTrayDock*>(this)));
+}
+
+void LinuxSystemTrayDock::postHandler(juce::WeakReference<LinuxSystemTrayDock> dock)
+{
     juce::MessageManager::callAsync(
-        [dock = juce::WeakReference<LinuxSystemTrayDock>(const_cast<LinuxSystemTrayDock*>(this))]
+        [dock]
         {
             if (dock != nullptr)
                 dock->handleEvents();
@@ -532,6 +555,8 @@ void LinuxSystemTrayDock::handleEvents()
 {
     auto& c = *connection;
     auto* x = juce::X11Symbols::getInstance();
+    // Re-entered when a listener runs the message loop: the outer one reads on after it anyway.
+    const auto wasHandling = std::exchange(c.handling, true);
     while (c.display != nullptr && x->xPending(c.display) > 0)
     {
         XEvent event;
@@ -605,6 +630,7 @@ void LinuxSystemTrayDock::handleEvents()
 
             // Given back: off the screen until an area has it again (an area that ended with the
             // window in its save set has mapped it on the desktop).
+            c.givenBack = true;
             x->xUnmapWindow(c.display, c.window);
             x->xFlush(c.display);
             if (c.shown)
@@ -670,6 +696,10 @@ void LinuxSystemTrayDock::handleEvents()
             break;
         }
     }
+    c.handling = wasHandling;
+    // Read empty: the next data wakes the handler again.
+    if (watch != nullptr)
+        watch->read();
 }
 
 } // namespace quorvel
