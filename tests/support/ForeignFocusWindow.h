@@ -25,6 +25,9 @@ public:
         moment after. */
     bool giveFocusTo(unsigned long window);
 
+    /** Its own X window; 0 without a display. */
+    unsigned long getWindow() const { return client.getWindow(); }
+
 private:
     XClientWindow client{300, 300, 40, 40, true};
 };

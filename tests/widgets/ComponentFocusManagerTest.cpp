@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "WidgetTestSupport.h"
 #include "app/platform/RecordingShellPlatform.h"
@@ -234,6 +236,8 @@ namespace
     program's connection could read the focus events into its queue, out of the framework's sight. */
 struct OtherProgram
 {
+    OtherProgram() { xFocus.followFalls(); }
+
     /** Takes the focus; true once the framework has seen our window lose it. */
     bool bringToFront(FocusPanel& p)
     {
@@ -245,14 +249,27 @@ struct OtherProgram
                    });
     }
 
-    enum class Activation
+    struct Activation
     {
-        placed,
-        /** Another test process took the display's focus before the panel had placed its own. The
-            framework reads focus events late, against wherever the focus is by then, and the panel
-            places focus once: what follows tells nothing about the panel. */
-        spoiled,
-        timedOut
+        enum class Outcome
+        {
+            placed,
+            /** A window of another test process took the display's focus before the panel had
+                placed its own (the focus may have fallen to the root since, as that window left
+                the screen). The framework reads focus events late, against wherever the focus
+                is by then, and the panel places focus once: what follows tells nothing about the
+                panel. */
+            spoiled,
+            /** The focus went anywhere else: to another window of ours, to the test's own foreign
+                window, or to none, the pointer's root or the root, unless it fell there as a
+                window of another test process left the screen. No other test process sets it
+                there: a fault of ours or of the test. */
+            misplaced,
+            timedOut
+        };
+        Outcome outcome;
+        /** What holds the X focus instead of our window, unless placed. */
+        std::string focus;
     };
 
     /** Makes our window active and waits until the panel has placed its focus on the button. When
@@ -261,6 +278,7 @@ struct OtherProgram
         can miss both the loss and the return. */
     Activation activate(FocusPanel& p, ComponentFocusManager& focus, CountingButton& button)
     {
+        using Outcome = Activation::Outcome;
         const auto ours = zeltest::nativeWindowOf(p.window);
         const auto gainsBefore = button.gains;
         const auto placed = [&]
@@ -268,17 +286,73 @@ struct OtherProgram
             return button.gains > gainsBefore && button.hasKeyboardFocus(false) && !focus.isPolling();
         };
         if (!window.giveFocusTo(ours))
-            return Activation::timedOut;
-        bool lost = false;
+            return {Outcome::timedOut, describe(xFocus.focus(), ours)};
+        auto focused = zeltest::XFocusProbe::Focus{ours};
         zeltest::runMessageLoopUntil(
             [&]
             {
                 if (placed())
                     return true;
-                lost = xFocus.focusedWindow() != ours;
-                return lost;
+                focused = xFocus.focus();
+                return focused.window != ours;
             });
-        return placed() ? Activation::placed : lost ? Activation::spoiled : Activation::timedOut;
+        if (placed())
+            return {Outcome::placed, {}};
+        if (focused.window == ours)
+            return {Outcome::timedOut, describe(focused, ours)};
+        return {byAnotherClient(focused, ours) ? Outcome::spoiled : Outcome::misplaced,
+                describe(focused, ours)};
+    }
+
+    /** Whether the focus is on a window of a client other than ours (the framework's connection)
+        and the test's foreign window, or fell to the root as such a window left: another test
+        process's doing. */
+    bool byAnotherClient(zeltest::XFocusProbe::Focus focused, unsigned long ours) const
+    {
+        return isAnotherClients(focused.window, ours) || isAnotherClients(focused.fellFrom, ours);
+    }
+
+    bool isAnotherClients(unsigned long w, unsigned long ours) const
+    {
+        const auto client = xFocus.clientOf(w);
+        return client != 0 && !xFocus.isRoot(w) && client != xFocus.clientOf(ours) &&
+               client != xFocus.clientOf(window.getWindow());
+    }
+
+    /** Where the focus is and whose that is, in words. */
+    std::string describe(zeltest::XFocusProbe::Focus focused, unsigned long ours) const
+    {
+        if (focused.window == 0)
+            return "no window" + describeFall(focused.fellFrom, ours);
+        if (focused.window == 1)
+            return "the pointer's root" + describeFall(focused.fellFrom, ours);
+        if (xFocus.isRoot(focused.window))
+            return "the root window " + hex(focused.window) + describeFall(focused.fellFrom, ours);
+        return describeWindow(focused.window, ours);
+    }
+
+    std::string describeFall(unsigned long fellFrom, unsigned long ours) const
+    {
+        if (fellFrom == 0)
+            return ", where a client set it";
+        return ", where it fell as " + describeWindow(fellFrom, ours) + " left the screen";
+    }
+
+    std::string describeWindow(unsigned long w, unsigned long ours) const
+    {
+        if (w == ours)
+            return "our window " + hex(w) + ", the panel's";
+        const auto client = xFocus.clientOf(w);
+        if (client == xFocus.clientOf(ours))
+            return "window " + hex(w) + ", another one of ours";
+        if (client == xFocus.clientOf(window.getWindow()))
+            return "window " + hex(w) + ", the test's foreign one";
+        return "window " + hex(w) + " of another client, " + hex(client);
+    }
+
+    static std::string hex(unsigned long id)
+    {
+        return "0x" + juce::String::toHexString(static_cast<juce::int64>(id)).toStdString();
     }
 
     zeltest::ForeignFocusWindow window;
@@ -295,65 +369,83 @@ TEST_F(WidgetTest, OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display";
 
-    using Activation = OtherProgram::Activation;
+    using Outcome = OtherProgram::Activation::Outcome;
+    struct Behind
+    {
+        /** The button focus is due on; null when the set-up did not come about. */
+        CountingButton* target = nullptr;
+        /** Where another test process took the focus to, when it spoiled the set-up. */
+        std::optional<std::string> spoiledBy;
+    };
     struct Case
     {
         const char* name;
-        /** Brings the panel to its wait behind the other program; returns the button focus is due
-            on, or null when the set-up was spoiled. */
-        std::function<CountingButton*(FocusPanel&, ComponentFocusManager&, OtherProgram&)> behind;
+        /** Brings the panel to its wait behind the other program. */
+        std::function<Behind(FocusPanel&, ComponentFocusManager&, OtherProgram&)> behind;
     };
     const Case cases[] = {
         {"a panel shown while the program is behind another",
-         [](FocusPanel& p, ComponentFocusManager&, OtherProgram& other) -> CountingButton*
+         [](FocusPanel& p, ComponentFocusManager&, OtherProgram& other) -> Behind
          {
              p.window.show();
              EXPECT_TRUE(other.bringToFront(p));
              p.root.setVisible(true);
-             return &p.first;
+             return {&p.first, {}};
          }},
         // As at the end of a firmware transfer: the button that had focus is gone when the panel
         // asks for focus again.
         {"the focused button gone while the program is behind another",
-         [](FocusPanel& p, ComponentFocusManager& focus, OtherProgram& other) -> CountingButton*
+         [](FocusPanel& p, ComponentFocusManager& focus, OtherProgram& other) -> Behind
          {
              p.window.show();
              p.root.setVisible(true);
              const auto first = other.activate(p, focus, p.first);
-             if (first == Activation::spoiled)
-                 return nullptr;
-             EXPECT_TRUE(first == Activation::placed) << "the first focus never landed";
+             if (first.outcome == Outcome::spoiled)
+                 return {nullptr, first.focus};
+             if (first.outcome != Outcome::placed)
+             {
+                 ADD_FAILURE() << "the first focus never landed; the X focus is on " << first.focus;
+                 return {};
+             }
              EXPECT_TRUE(other.bringToFront(p));
              p.first.setVisible(false);
              focus.tryRegainFocus();
-             return &p.second;
+             return {&p.second, {}};
          }},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        // A spoiled run proves nothing either way: the case runs afresh.
-        auto result = Activation::spoiled;
-        for (int run = 0; run < 20 && result == Activation::spoiled; ++run)
+        // A spoiled run proves nothing either way: the case runs afresh. Anything else ends it.
+        std::optional<std::string> spoiledBy;
+        int runs = 0;
+        do
         {
             OtherProgram other;
             FocusPanel p;
             ComponentFocusManager focus(&p.root);
-            auto* target = c.behind(p, focus, other);
-            if (target == nullptr)
+            const auto behind = c.behind(p, focus, other);
+            spoiledBy = behind.spoiledBy;
+            if (behind.target == nullptr)
                 continue;
             EXPECT_FALSE(focus.isPolling());
             EXPECT_TRUE(focus.isWaitingForActivation());
 
-            result = other.activate(p, focus, *target);
-            if (result == Activation::spoiled)
+            const auto result = other.activate(p, focus, *behind.target);
+            if (result.outcome == Outcome::spoiled)
+            {
+                spoiledBy = result.focus;
                 continue;
-            EXPECT_TRUE(result == Activation::placed) << "the focus never landed on " << target->getName();
+            }
+            EXPECT_TRUE(result.outcome == Outcome::placed)
+                << "the focus never landed on " << behind.target->getName() << "; the X focus is on "
+                << result.focus;
             EXPECT_TRUE(focus.hasPlacedFocus());
             EXPECT_FALSE(focus.isWaitingForActivation());
-        }
-        EXPECT_TRUE(result != Activation::spoiled) << "other test processes took the focus in every run";
+        } while (spoiledBy && ++runs < 20);
+        EXPECT_FALSE(spoiledBy.has_value())
+            << "other test processes took the focus in every run, the last time to " << *spoiledBy;
     }
 }
 
