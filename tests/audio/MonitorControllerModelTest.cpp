@@ -101,7 +101,7 @@ TEST(MonitorControllerModel, ExternalTalkbackIsResampledIntoTheInterfaceAndResta
         << "the device plays it on its first channel";
     EXPECT_FALSE(t.audio.isRunning(microphone));
     t.audio.addDevice(interfaceOutputs({48000.0, 96000.0}));
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return t.audio.isRunning(interfaceCard); }, 6000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return t.audio.isRunning(interfaceCard); }));
 
     expectCleanSine(record(t.audio, 48000.0, 0, 1.0), 48000.0, 0);
     for (int channel = 1; channel < 10; ++channel)

@@ -69,7 +69,7 @@ void expectComesToRestAndStays(zeltest::ConsoleFixture& fixture, juce::Component
 
     // The first reads fill the readouts once; then everything comes to rest.
     pollAndTick();
-    EXPECT_TRUE(zeltest::runMessageLoopUntil(atRest, 5000)) << ticking().joinIntoString(", ");
+    EXPECT_TRUE(zeltest::runMessageLoopUntil(atRest)) << ticking().joinIntoString(", ");
 
     // Reads that bring nothing new start nothing.
     pollAndTick();

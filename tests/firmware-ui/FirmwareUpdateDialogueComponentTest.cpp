@@ -49,10 +49,10 @@ struct ButtonRecorder : FirmwareUpdateComponentListener
 };
 
 /** Whether the bar has asked to be drawn since the count was `since`, given the framework's poll
-    a while to run. */
-bool repaintedSince(zeltest::RepaintCounter& counter, int since)
+    a while to run: a quarter of a second to see that it does not, longer when it should. */
+bool repaintedSince(zeltest::RepaintCounter& counter, int since, int timeoutMs = 250)
 {
-    return zeltest::runMessageLoopUntil([&] { return counter.count > since; }, 250);
+    return zeltest::runMessageLoopUntil([&] { return counter.count > since; }, timeoutMs);
 }
 
 void click(juce::Button& button)
@@ -286,8 +286,10 @@ TEST_F(FirmwarePanelTest, TheBarRepaintsOnlyWhenWhatItShowsChanges)
         for (size_t step = 0; step < std::size(steps); ++step)
         {
             const int before = counter.count;
+            const bool repaints = steps[step].second;
             steps[step].first();
-            EXPECT_EQ(repaintedSince(counter, before), steps[step].second) << "step " << step;
+            EXPECT_EQ(repaintedSince(counter, before, repaints ? zeltest::defaultTimeoutMs : 250), repaints)
+                << "step " << step;
         }
         EXPECT_EQ(readBar(*panel).value, 1.0);
     }

@@ -18,7 +18,7 @@ const std::vector<VyxTypes::GUI_STYLE> bothPanels{VyxTypes::GUI_STYLE_CLASSIC, V
     posted but not yet delivered. */
 void waitForAnswerPostedNotDelivered()
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+    const auto giveUp = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
     while (WorkerThreads::get().getNumRunning() > 0 && juce::Time::getMillisecondCounter() < giveUp)
         juce::Thread::yield();
     EXPECT_EQ(WorkerThreads::get().getNumRunning(), 0);

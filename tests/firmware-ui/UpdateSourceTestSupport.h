@@ -68,14 +68,14 @@ inline juce::String versionText(UpdateSourceDialogueWindow& chooser)
     return label != nullptr ? label->getText() : "<no version label>";
 }
 
-/** Every chooser test: the zel style, downloads into a temporary cache, a fetch deadline of one
-    second, the file dialogue scripted, and the index mirrors put back afterwards. */
+/** Every chooser test: the zel style, downloads into a temporary cache, a fetch deadline that only
+    bounds a hang, the file dialogue scripted, and the index mirrors put back afterwards. */
 class UpdateSourceTest : public zeltest::AssertionFreeTest
 {
 protected:
     UpdateSourceTest() : previousDeadline(QuorvelUpdate::getDeadlineMs())
     {
-        QuorvelUpdate::setDeadlineMs(1000);
+        QuorvelUpdate::setDeadlineMs(zeltest::defaultTimeoutMs);
     }
 
     ~UpdateSourceTest() override

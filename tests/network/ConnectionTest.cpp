@@ -214,7 +214,7 @@ TEST_F(TcpFixture, SentMessagesAreFramedOnTheWire)
 
     const Bytes expected = {0x5B, 0x3E, 0,   0,   24,  0,   0, 0, 0,   0,   0, 16, 0,   0,   0x3E, 0x5B,
                             '/',  'i',  'n', 'p', 'u', 't', 0, 0, ',', 's', 0, 0,  'g', 'e', 't',  0};
-    EXPECT_EQ(peer.readBytes(expected.size(), 2000), expected);
+    EXPECT_EQ(peer.readBytes(expected.size(), zeltest::defaultTimeoutMs), expected);
 }
 
 TEST_F(TcpFixture, OnlyCompleteFramesWithinTheLimitAreDelivered)
@@ -268,7 +268,7 @@ TEST_F(TcpFixture, EmptyBodyArrivesAsAnEmptyMessage)
     ASSERT_NE(waitForConnection(), nullptr);
     peer.sendFrame({});
     // Checked in the queue: the message map drops an empty message.
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
+    const auto end = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
     while (dispatcher.getNumQueued() == 0 && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep(2);
     EXPECT_EQ(dispatcher.getNumQueued(), 1u);
@@ -322,7 +322,7 @@ TEST_F(TcpFixture, BrokenFramingOrAResetLosesTheConnection)
         ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !lost.empty(); }));
         EXPECT_EQ(lost, std::vector<int>{id});
         if (peer.isConnected())
-            EXPECT_TRUE(peer.waitForClose(2000));
+            EXPECT_TRUE(peer.waitForClose(zeltest::defaultTimeoutMs));
     }
     EXPECT_EQ(list.getNumConnections(), 0);
 }
@@ -339,8 +339,8 @@ TEST_F(TcpFixture, APeerThatNeverReadsFillsTheQueueWithoutBlockingAndIsDropped)
     big.setSize(60000);
     int refused = 0;
     double slowestSend = 0;
-    const auto deadline =
-        juce::Time::getMillisecondCounter() + network::JuceInterprocessConnection::stallTimeoutMs + 8000;
+    constexpr auto stallTimeoutMs = network::JuceInterprocessConnection::stallTimeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + stallTimeoutMs + zeltest::defaultTimeoutMs;
     while (lost.empty() && juce::Time::getMillisecondCounter() < deadline)
     {
         const auto before = juce::Time::getMillisecondCounterHiRes();
@@ -351,7 +351,9 @@ TEST_F(TcpFixture, APeerThatNeverReadsFillsTheQueueWithoutBlockingAndIsDropped)
     }
 
     EXPECT_GT(refused, 0) << "the queue is bounded";
-    EXPECT_LT(slowestSend, 100.0) << "sending only queues";
+    // A send that waited for the peer would wait until the stall drops it; one that queues returns at
+    // once, however long a loaded machine keeps this thread from running.
+    EXPECT_LT(slowestSend, stallTimeoutMs / 3.0) << "sending only queues";
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(list.getNumConnections(), 0);
 }
@@ -376,8 +378,8 @@ TEST_F(TcpFixture, CloseFlushesWhatIsQueuedThenEnds)
         connection->close();
         EXPECT_FALSE(connection->sendMessage(message));
 
-        EXPECT_EQ(peer.receiveFrame(2000), payload);
-        EXPECT_TRUE(peer.waitForClose(2000));
+        EXPECT_EQ(peer.receiveFrame(zeltest::defaultTimeoutMs), payload);
+        EXPECT_TRUE(peer.waitForClose(zeltest::defaultTimeoutMs));
         ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !lost.empty(); }));
     }
 }

@@ -88,7 +88,8 @@ struct ControllerFixture : ::testing::Test
     void TearDown() override { controller.reset(); }
 
     // Answers are sent from the message thread, so the loop runs while waiting for them.
-    static std::optional<AnnounceMessage> announceAt(const nettest::UdpPeer& socket, int timeoutMs = 2000)
+    static std::optional<AnnounceMessage> announceAt(const nettest::UdpPeer& socket,
+                                                     int timeoutMs = zeltest::defaultTimeoutMs)
     {
         std::optional<Bytes> bytes;
         zeltest::runMessageLoopUntil(
@@ -103,7 +104,7 @@ struct ControllerFixture : ::testing::Test
         return decode<AnnounceMessage>(*bytes);
     }
 
-    static std::optional<Bytes> frameAt(nettest::TcpPeer& socket, int timeoutMs = 2000)
+    static std::optional<Bytes> frameAt(nettest::TcpPeer& socket, int timeoutMs = zeltest::defaultTimeoutMs)
     {
         std::optional<Bytes> frame;
         zeltest::runMessageLoopUntil(
@@ -116,7 +117,7 @@ struct ControllerFixture : ::testing::Test
         return frame;
     }
 
-    static bool closedAt(nettest::TcpPeer& socket, int timeoutMs = 2000)
+    static bool closedAt(nettest::TcpPeer& socket, int timeoutMs = zeltest::defaultTimeoutMs)
     {
         return zeltest::runMessageLoopUntil([&] { return socket.waitForClose(1); }, timeoutMs);
     }
@@ -178,10 +179,10 @@ TEST_F(ControllerFixture, DiscoveryAnswersNewNodesOnceInSequenceAndSweepsThem)
 
     nowMs += 9500;
     ASSERT_TRUE(
-        zeltest::runMessageLoopUntil([&] { return controller->getNodeManager().getNumNodes() == 0; }, 2000));
+        zeltest::runMessageLoopUntil([&] { return controller->getNodeManager().getNumNodes() == 0; }));
 
     controller->stop();
-    const auto goodBye = discovery.receiveMatching(2000, isGoodBye);
+    const auto goodBye = discovery.receiveMatching(zeltest::defaultTimeoutMs, isGoodBye);
     ASSERT_TRUE(goodBye);
     EXPECT_EQ(goodBye->size(), 30u);
     const auto decoded = decode<GoodByeMessage>(*goodBye);
@@ -289,12 +290,24 @@ struct TcpControllerFixture : ControllerFixture
         controller->sendNetworkMessage(encoded(peerGoodBye(marker)), scheme, argument);
     }
 
-    static std::vector<std::uint64_t> markersAt(ConnectedPeer& p, int timeoutMs = 500)
+    /** The markers of the goodbyes the peer receives: as many as expected, waited for, then any
+        more that come within half a second. */
+    static std::vector<std::uint64_t> markersAt(ConnectedPeer& p, std::size_t expected)
     {
         std::vector<std::uint64_t> markers;
-        while (auto frame = p.socket->receiveFrame(timeoutMs))
-            if (isGoodBye(*frame))
+        const auto receive = [&](int timeoutMs)
+        {
+            const auto frame = p.socket->receiveFrame(timeoutMs);
+            if (frame && isGoodBye(*frame))
                 markers.push_back(decode<GoodByeMessage>(*frame).getNodeId());
+            return frame.has_value();
+        };
+        while (markers.size() < expected && receive(zeltest::defaultTimeoutMs))
+        {
+        }
+        while (receive(500))
+        {
+        }
         return markers;
     }
 
@@ -314,9 +327,9 @@ TEST_F(TcpControllerFixture, SchemesReachTheRightConnections)
     sendFromController(4, -1, 4);
     sendFromController(NetworkController::toConnection, 12345, 5);
 
-    EXPECT_EQ(markersAt(anonymous), (std::vector<std::uint64_t>{1}));
-    EXPECT_EQ(markersAt(first), (std::vector<std::uint64_t>{2}));
-    EXPECT_EQ(markersAt(second), (std::vector<std::uint64_t>{2, 3}));
+    EXPECT_EQ(markersAt(anonymous, 1), (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(markersAt(first, 1), (std::vector<std::uint64_t>{2}));
+    EXPECT_EQ(markersAt(second, 2), (std::vector<std::uint64_t>{2, 3}));
 }
 
 TEST_F(TcpControllerFixture, AGoodByeClosesTheNodesConnection)
@@ -341,36 +354,57 @@ TEST_F(TcpControllerFixture, ALostConnectionDisconnectsItsNode)
     EXPECT_FALSE(controller->getNodeManager().getNode(94)->isConnected());
 }
 
-TEST_F(TcpControllerFixture, BadPeersLeaveTheNodeAnsweringWithinASecond)
+TEST_F(TcpControllerFixture, BadPeersLeaveTheNodeAnsweringWhileTheyHoldOn)
 {
     startController();
+    // Listed before the other peer connects, so it has the first ID.
+    const int stalledId = network::ConnectionManager::firstConnectionId;
     auto stalled = std::make_unique<nettest::TcpPeer>(controller->getTcpPort(), 4096);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return controller->getNumConnections() == 1; }));
     auto resetting = std::make_unique<nettest::TcpPeer>(controller->getTcpPort());
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return controller->getNumConnections() == 2; }));
     resetting->reset();
 
-    // Enough to fill the kernel's buffers and then the connection's queue.
+    // Sends to both peers; true while the stalled peer's queue takes more. A send that waited for a
+    // peer would wait until the stall drops it.
+    constexpr auto stallTimeoutMs = network::JuceInterprocessConnection::stallTimeoutMs;
     network::NetworkMessage big(60000);
     big.setSize(60000);
-    for (int i = 0; i < 300; ++i)
+    const auto sendToBoth = [&]
     {
         const auto before = juce::Time::getMillisecondCounterHiRes();
-        controller->sendNetworkMessage(big, NetworkController::toConnection,
-                                       network::ConnectionManager::firstConnectionId);
-        controller->sendNetworkMessage(big, NetworkController::toConnection,
-                                       network::ConnectionManager::firstConnectionId + 1);
-        ASSERT_LT(juce::Time::getMillisecondCounterHiRes() - before, 100.0) << "a send waited for a peer";
+        controller->sendNetworkMessage(big, NetworkController::toConnection, stalledId);
+        controller->sendNetworkMessage(big, NetworkController::toConnection, stalledId + 1);
+        auto* stalledConnection = controller->getConnection(stalledId);
+        const bool taken = stalledConnection != nullptr && stalledConnection->sendMessage(big);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - before, stallTimeoutMs / 3.0)
+            << "a send waited for a peer";
         zeltest::runMessageLoopFor(1);
-    }
+        return taken;
+    };
 
-    const auto start = juce::Time::getMillisecondCounter();
+    // The kernel's buffers fill first, then the queue. Once the queue has refused a number of sends
+    // in a row, the connection has had its chances to write and found no room: the stall is under
+    // way, begun not long before.
+    constexpr int refusalsInARow = 20;
+    int refused = 0;
+    for (int i = 0; i < 1000 && refused < refusalsInARow; ++i)
+        refused = sendToBoth() ? 0 : refused + 1;
+    ASSERT_EQ(refused, refusalsInARow) << "the stalled peer's queue is bounded";
+
+    // A node held up by the stalled peer would answer only once the stall has dropped it, and what
+    // the drop posted before the answer is delivered before it is looked at.
     peer.sendTo(controller->getUdpPort(), peerAnnounce(95, peer.getPort()));
-    const auto answer = announceAt(peer, 1000);
-    ASSERT_TRUE(answer);
-    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 1000u);
+    ASSERT_TRUE(announceAt(peer));
+    ASSERT_TRUE(zeltest::deliverPostedMessages());
+    EXPECT_NE(controller->getConnection(stalledId), nullptr)
+        << "the node answered once the stalled peer was gone";
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return controller->getNumConnections() == 0; },
-                                             network::JuceInterprocessConnection::stallTimeoutMs + 5000));
+    // Sending on until the stall drops the stalled peer.
+    const auto deadline = juce::Time::getMillisecondCounter() + stallTimeoutMs + zeltest::defaultTimeoutMs;
+    while (controller->getNumConnections() > 0 && juce::Time::getMillisecondCounter() < deadline)
+        sendToBoth();
+    EXPECT_EQ(controller->getNumConnections(), 0);
 }
 
 TEST_F(TcpControllerFixture, SilentConnectionsGiveWayToAPeerThatAnnouncesAndAreClosedInTime)
@@ -404,7 +438,7 @@ TEST_F(TcpControllerFixture, SilentConnectionsGiveWayToAPeerThatAnnouncesAndAreC
         EXPECT_TRUE(closedAt(*silent[i])) << "silent socket " << i;
 
     sendFromController(NetworkController::toAllConnectedExcept, -1, 7);
-    EXPECT_EQ(markersAt(controllerPeer), (std::vector<std::uint64_t>{7}));
+    EXPECT_EQ(markersAt(controllerPeer, 1), (std::vector<std::uint64_t>{7}));
 }
 
 TEST_F(TcpControllerFixture, AListFullOfAnnouncedPeersRefusesTheNext)
@@ -425,7 +459,7 @@ TEST_F(TcpControllerFixture, AListFullOfAnnouncedPeersRefusesTheNext)
     sendFromController(NetworkController::toAllConnectedExcept, -1, 8);
     for (auto& p : peers)
     {
-        const auto frame = p.socket->receiveFrame(2000);
+        const auto frame = p.socket->receiveFrame(zeltest::defaultTimeoutMs);
         ASSERT_TRUE(frame && isGoodBye(*frame));
         EXPECT_EQ(decode<GoodByeMessage>(*frame).getNodeId(), 8u);
     }
@@ -443,10 +477,10 @@ TEST_F(TcpControllerFixture, AListeningNodeSaysGoodByeOverItsConnections)
     ASSERT_TRUE(controller->connectionAccepted(network::ConnectionManager::firstConnectionId));
 
     controller->stop();
-    const auto frame = p.socket->receiveFrame(2000);
+    const auto frame = p.socket->receiveFrame(zeltest::defaultTimeoutMs);
     ASSERT_TRUE(frame);
     EXPECT_TRUE(isGoodBye(*frame));
-    EXPECT_TRUE(p.socket->waitForClose(2000));
+    EXPECT_TRUE(p.socket->waitForClose(zeltest::defaultTimeoutMs));
     EXPECT_FALSE(discovery.receiveMatching(200, isGoodBye));
 }
 

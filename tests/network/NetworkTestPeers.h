@@ -15,6 +15,7 @@
 #include "network/IMessageDispatcher.h"
 #include "network/NetworkMessage.h"
 #include "network/StreamFramer.h"
+#include "support/MessageLoop.h"
 
 namespace nettest
 {
@@ -43,7 +44,8 @@ class RecordingDispatcher : public network::IMessageDispatcher
 public:
     void dispatch(const network::NetworkMessage& message) override;
     /** The messages so far, once there are count of them or the time is up. */
-    std::vector<network::NetworkMessage> waitFor(std::size_t count, int timeoutMs = 2000);
+    std::vector<network::NetworkMessage> waitFor(std::size_t count,
+                                                 int timeoutMs = zeltest::defaultTimeoutMs);
 
 private:
     std::mutex mutex;

@@ -154,7 +154,7 @@ TEST_F(NodeTableFixture, TheSweepTimerRemovesANodeOnItsOwn)
 {
     receive(announceBytes(77));
     nowMs += 9001;
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return manager.getNumNodes() == 0; }, 2000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return manager.getNumNodes() == 0; }));
 }
 
 TEST_F(NodeTableFixture, ConnectedNodesStayUntilTheirConnectionIsLost)

@@ -22,7 +22,7 @@ Bytes headerOnly(std::int32_t length, std::uint32_t magic)
 }
 
 /** Starts the server on a loopback port of the system's choosing, numbering every connection 7;
-    returns the port, or 0 when the server has not reported one within a second. */
+    returns the port, or 0 when the server has not reported one in time. */
 int startOnLoopback(network::TcpServer& server, nettest::RecordingDispatcher& recorder,
                     std::atomic<int>& disconnects)
 {
@@ -30,7 +30,8 @@ int startOnLoopback(network::TcpServer& server, nettest::RecordingDispatcher& re
     server.start(
         {juce::IPAddress("127.0.0.1"), 0}, &recorder, [](juce::StreamingSocket*) { return 7; },
         [&disconnects](juce::StreamingSocket*) { ++disconnects; }, [port](int p) { *port = p; });
-    for (int i = 0; i < 500 && *port == 0; ++i)
+    const auto giveUp = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
+    while (*port == 0 && juce::Time::getMillisecondCounter() < giveUp)
         juce::Thread::sleep(2);
     return *port;
 }
@@ -60,9 +61,10 @@ TEST(TcpServer, ServesMessagesWithTheMessageHeaderAlone)
         EXPECT_EQ(received[0].getTransportKind(), network::connectionTransport);
 
         peer.sendBytes(headerOnly(4, 0x1234)); // a wrong magic number ends the job
-        EXPECT_TRUE(peer.waitForClose(2000));
+        EXPECT_TRUE(peer.waitForClose(zeltest::defaultTimeoutMs));
     }
-    for (int i = 0; i < 500 && disconnects == 0; ++i)
+    const auto giveUp = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
+    while (disconnects == 0 && juce::Time::getMillisecondCounter() < giveUp)
         juce::Thread::sleep(2);
     EXPECT_EQ(disconnects.load(), 1);
     server.stop();

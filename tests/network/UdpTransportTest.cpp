@@ -132,7 +132,7 @@ TEST(UDPServer, DeliversDatagramsCutToTheBufferAndSkipsEmptyOnes)
     peer.sendTo(server.getBoundPort(), Bytes(64, 1));
     peer.sendTo(server.getBoundPort(), Bytes(100, 2));
 
-    const auto received = dispatcher.waitFor(2, 2000);
+    const auto received = dispatcher.waitFor(2);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].getSize(), 64u);
     EXPECT_EQ(received[0].getData()[63], 1);

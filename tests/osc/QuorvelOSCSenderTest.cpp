@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "OscTestSupport.h"
+#include "support/MessageLoop.h"
 
 using network::NetworkController;
 using network::QuorvelOSCSender;
@@ -169,7 +170,7 @@ TEST(QuorvelOSCSenderThread, PacesUpdatesOnItsOwnThreadAndSurvivesOversizedOnes)
     for (auto& w : writers)
         w.join();
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    const auto deadline = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
     while (sender.numRecorded() < 30 && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep(5);
 
@@ -179,7 +180,7 @@ TEST(QuorvelOSCSenderThread, PacesUpdatesOnItsOwnThreadAndSurvivesOversizedOnes)
     // After a quiet spell the thread wakes again for the next update.
     juce::Thread::sleep(100);
     sender.parameterValueChanged("/input/analogue01/gain", 1.0);
-    const auto again = juce::Time::getMillisecondCounter() + 5000;
+    const auto again = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
     while (sender.numRecorded() < 31 && juce::Time::getMillisecondCounter() < again)
         juce::Thread::sleep(5);
     EXPECT_EQ(sender.numRecorded(), 31u);

@@ -180,6 +180,9 @@ void ScriptedHttpServer::serve(std::unique_ptr<juce::StreamingSocket> socket)
 
     if (reply.delayMs > 0 && !pause(reply.delayMs))
         return;
+    while (reply.holdUntil && !reply.holdUntil())
+        if (!pause(5))
+            return;
 
     std::string head =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonFor(reply.status) +

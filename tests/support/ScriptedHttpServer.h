@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ public:
         bool closeEarly = false;
         /** Extra header lines, each "Name: value" without the line end. */
         std::vector<std::string> headers;
+        /** After the delay, the headers wait until this holds (asked on the server's thread every
+            few milliseconds) or the server stops. */
+        std::function<bool()> holdUntil;
     };
 
     ScriptedHttpServer();

@@ -2,6 +2,7 @@
 
 #include "ReleaseIndexFixture.h"
 #include "app/HttpFetch.h"
+#include "support/MessageLoop.h"
 
 using zeltest::ScopedEnvironment;
 
@@ -11,9 +12,12 @@ namespace
 class HttpFetchTest : public zeltest::AssertionFreeTest
 {
 protected:
-    HttpFetch::Outcome fetch(const juce::String& path, std::size_t limit, juce::MemoryBlock* body = nullptr)
+    /** The deadline only bounds a hang, unless a test is about it. */
+    HttpFetch::Outcome fetch(const juce::String& path, std::size_t limit, juce::MemoryBlock* body = nullptr,
+                             int deadlineMs = zeltest::defaultTimeoutMs)
     {
-        HttpFetch f(juce::URL(server.url(path)), limit, juce::Time::getMillisecondCounter() + 1000);
+        HttpFetch f(juce::URL(server.url(path)), limit,
+                    juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(deadlineMs));
         const std::atomic<bool> stop{false};
         f.waitUntilDone(stop);
         if (body != nullptr)
@@ -131,9 +135,11 @@ TEST_F(HttpFetchTest, AStalledReplyEndsAtTheDeadlineOrWhenCancelled)
 {
     server.setReply("/stall", {200, "never", 0, true});
 
+    // Otherwise only the library's own time-out could end it, 4 s after the deadline (1 s).
     const auto start = juce::Time::getMillisecondCounter();
-    EXPECT_EQ(fetch("/stall", 100), HttpFetch::Outcome::timedOut);
-    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 2000u);
+    EXPECT_EQ(fetch("/stall", 100, nullptr, 1000), HttpFetch::Outcome::timedOut);
+    EXPECT_LT(juce::Time::getMillisecondCounter() - start, releaseindextest::libraryStallTimeOutMs - 1000)
+        << "the fetch outlived its deadline";
 
     HttpFetch cancelled(juce::URL(server.url("/stall")), 100, juce::Time::getMillisecondCounter() + 60000);
     cancelled.cancel();

@@ -7,6 +7,7 @@
 #include "app/WorkerThreads.h"
 #include "support/MessageLoop.h"
 
+using releaseindextest::libraryStallTimeOutMs;
 using releaseindextest::ReleaseIndexTest;
 
 namespace
@@ -76,7 +77,7 @@ TEST_F(ReleaseIndexTest, ADestroyedHandleCancelsPromptlyAndNeverAnswers)
          }},
     };
 
-    // Far beyond the wait below: only the cancel can end the stalled fetch in time.
+    // Far beyond the waits below: left alone, the stalled fetch ends at the library's time-out.
     QuorvelUpdate::setDeadlineMs(60000);
 
     for (const auto& c : cases)
@@ -93,11 +94,13 @@ TEST_F(ReleaseIndexTest, ADestroyedHandleCancelsPromptlyAndNeverAnswers)
 
         const auto start = juce::Time::getMillisecondCounter();
         pending.reset();
-        EXPECT_LT(juce::Time::getMillisecondCounter() - start, 200u);
+        EXPECT_LT(juce::Time::getMillisecondCounter() - start, libraryStallTimeOutMs - 1000)
+            << "the handle waited for the stalled fetch";
 
         // Once the workers are gone, nothing of theirs is left to deliver.
-        EXPECT_TRUE(
-            zeltest::runMessageLoopUntil([] { return WorkerThreads::get().getNumRunning() == 0; }, 2000));
+        EXPECT_TRUE(zeltest::runMessageLoopUntil([] { return WorkerThreads::get().getNumRunning() == 0; },
+                                                 static_cast<int>(libraryStallTimeOutMs - 1000)))
+            << "the cancel did not end the stalled fetch";
         EXPECT_TRUE(zeltest::deliverPostedMessages());
         EXPECT_FALSE(answered);
     }

@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 
 using releaseindextest::indexWith;
+using releaseindextest::libraryStallTimeOutMs;
 using releaseindextest::md5Of;
 using releaseindextest::ReleaseIndexTest;
 using Reply = zeltest::ScriptedHttpServer::Reply;
@@ -30,6 +31,7 @@ struct MirrorCase
     int expectedMirror;     // 0 first, 1 second, -1 none
     const char* firstLine;  // the end of the first mirror's log line
     const char* secondLine; // the end of the second's; nullptr when it is not looked at
+    int slowMirror = -1;    // 0 first, 1 second, -1 neither: it answers once the other's line is logged
 };
 
 void PrintTo(const MirrorCase& c, std::ostream* os)
@@ -44,13 +46,29 @@ class QuorvelUpdateMirrorTest : public ReleaseIndexTest, public ::testing::WithP
 TEST_P(QuorvelUpdateMirrorTest, TakesTheFirstValidIndexAndLogsEachMirror)
 {
     const auto& c = GetParam();
-    server.setReply("/a.json", c.first);
-    server.setReply("/b.json", c.second);
+    zeltest::LogCapture log;
+    // Its held reply looks at the log: declared after it, it has stopped before the log goes.
+    zeltest::ScriptedHttpServer mirrors;
     // Each mirror's index names its own version, so the result shows which one was taken.
-    const juce::String a = server.url("/a.json"), b = server.url("/b.json");
+    const juce::String a = mirrors.url("/a.json"), b = mirrors.url("/b.json");
+    const auto lineFor = [](const juce::String& url, const char* what)
+    {
+        return juce::String(what) == "succeeded" ? "Updare URL: " + url + " succeeded" : errorLine(url, what);
+    };
+    const juce::String lines[] = {lineFor(a, c.firstLine),
+                                  c.secondLine != nullptr ? lineFor(b, c.secondLine) : ""};
+
+    // However slowly either fetch runs, the slow mirror answers after the other is done with.
+    Reply replies[] = {c.first, c.second};
+    if (c.slowMirror >= 0)
+        replies[c.slowMirror].holdUntil = [&log, other = lines[1 - c.slowMirror]]
+        {
+            return log.contains(other);
+        };
+    mirrors.setReply("/a.json", replies[0]);
+    mirrors.setReply("/b.json", replies[1]);
     QuorvelUpdate::setServerURLs({a, b});
 
-    zeltest::LogCapture log;
     const auto index = QuorvelUpdate::downloadUpdateData();
 
     if (c.expectedMirror < 0)
@@ -59,13 +77,9 @@ TEST_P(QuorvelUpdateMirrorTest, TakesTheFirstValidIndexAndLogsEachMirror)
         EXPECT_EQ(QuorvelUpdate::versionOf(QuorvelUpdate::findReleaseIn(index, "ZEL 16", "firmware-img")),
                   c.expectedMirror == 0 ? "from a" : "from b");
 
-    const auto lineFor = [](const juce::String& url, const char* what)
-    {
-        return juce::String(what) == "succeeded" ? "Updare URL: " + url + " succeeded" : errorLine(url, what);
-    };
-    EXPECT_EQ(log.count(lineFor(a, c.firstLine)), 1) << log.getLines().joinIntoString("\n");
+    EXPECT_EQ(log.count(lines[0]), 1) << log.getLines().joinIntoString("\n");
     if (c.secondLine != nullptr)
-        EXPECT_EQ(log.count(lineFor(b, c.secondLine)), 1) << log.getLines().joinIntoString("\n");
+        EXPECT_EQ(log.count(lines[1]), 1) << log.getLines().joinIntoString("\n");
 }
 
 const std::string fromA = indexWith("ZEL 16", "firmware-img", "from a", 1, "https://x.example/a.img", "00");
@@ -75,15 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
     Mirrors, QuorvelUpdateMirrorTest,
     ::testing::Values(
         MirrorCase{
-            "InvalidFastThenValid", {200, "{not json"}, {200, fromB, 200}, 1, "parsing failed", "succeeded"},
+            "InvalidFastThenValid", {200, "{not json"}, {200, fromB}, 1, "parsing failed", "succeeded", 1},
         MirrorCase{
-            "ValidSlowThenNotFound", {200, fromA, 300}, {404, "gone"}, 0, "succeeded", "failed with error"},
+            "ValidSlowThenNotFound", {200, fromA}, {404, "gone"}, 0, "succeeded", "failed with error", 0},
         MirrorCase{"ProductsNotAnArrayThenValid",
                    {200, R"({"products":{"name":"ZEL 16"}})"},
-                   {200, fromB, 100},
+                   {200, fromB},
                    1,
                    "parsing failed",
-                   "succeeded"},
+                   "succeeded",
+                   1},
         MirrorCase{"BothFail", {404, "gone"}, {200, "{}"}, -1, "failed with error", "parsing failed"},
         MirrorCase{"ServerErrorAndTruncated",
                    {500, fromA},
@@ -118,15 +133,18 @@ TEST_F(ReleaseIndexTest, MirrorsThatMayNotBeFetchedAreNotContacted)
 
 TEST_F(ReleaseIndexTest, StalledMirrorsGiveUpAtTheDeadline)
 {
+    // Past the deadline (1 s) only the library's own time-out or the slow mirror's answer, which
+    // comes no sooner, could end the fetches.
+    QuorvelUpdate::setDeadlineMs(1000);
     server.setReply("/a.json", {200, validIndex, 0, true});
-    server.setReply("/b.json", {200, validIndex, 5000});
+    server.setReply("/b.json", {200, validIndex, static_cast<int>(libraryStallTimeOutMs)});
     QuorvelUpdate::setServerURLs({server.url("/a.json"), server.url("/b.json")});
 
     zeltest::LogCapture log;
     const auto start = juce::Time::getMillisecondCounter();
     EXPECT_TRUE(QuorvelUpdate::downloadUpdateData().isVoid());
-    // A bound on correctness, generous for a loaded machine: the deadline is 1 s.
-    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 2000u);
+    EXPECT_LT(juce::Time::getMillisecondCounter() - start, libraryStallTimeOutMs - 1000)
+        << "the fetches outlived the deadline";
     EXPECT_EQ(log.countStartingWith("Error: Updare URL: "), 2) << log.getLines().joinIntoString("\n");
 }
 

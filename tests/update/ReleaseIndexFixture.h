@@ -14,6 +14,11 @@
 namespace releaseindextest
 {
 
+/** The web library's own time-out for a stalled transfer (HttpFetch asks for 5 s). Left to it, a
+    stalled fetch ends this long after it began: one that ends a second sooner was ended by its
+    deadline or a cancel. */
+constexpr juce::uint32 libraryStallTimeOutMs = 5000;
+
 inline juce::String md5Of(const std::string& bytes)
 {
     return juce::MD5(bytes.data(), bytes.size()).toHexString();
@@ -31,14 +36,14 @@ inline std::string indexWith(const juce::String& product, const juce::String& co
         .toStdString();
 }
 
-/** A scripted mirror, a deadline of 1 s and an update cache in a temporary folder; the mirrors
-    and the deadline are put back afterwards. */
+/** A scripted mirror, a deadline that only bounds a hang and an update cache in a temporary folder;
+    the mirrors and the deadline are put back afterwards. */
 class ReleaseIndexTest : public zeltest::AssertionFreeTest
 {
 protected:
     ReleaseIndexTest()
     {
-        QuorvelUpdate::setDeadlineMs(1000);
+        QuorvelUpdate::setDeadlineMs(zeltest::defaultTimeoutMs);
         QuorvelUpdate::setServerURLs({server.url("/products.json")});
     }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "support/AssertionFreeTest.h"
+#include "support/MessageLoop.h"
 #include "support/ScriptedHttpServer.h"
 
 namespace
@@ -18,7 +22,7 @@ Fetched fetchFromServer(const juce::String& address)
     Fetched result;
     auto stream = juce::URL(address).createInputStream(
         juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-            .withConnectionTimeoutMs(2000)
+            .withConnectionTimeoutMs(zeltest::defaultTimeoutMs)
             .withNumRedirectsToFollow(0)
             .withStatusCode(&result.status));
     result.opened = stream != nullptr;
@@ -58,11 +62,23 @@ TEST_F(ScriptedHttpServerTest, StopsPromptlyWithAStalledClient)
     ASSERT_TRUE(client.connect("127.0.0.1", stalled->getPort(), 1000));
     const std::string request = "GET /stall HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     client.write(request.data(), static_cast<int>(request.size()));
-    ASSERT_EQ(client.waitUntilReady(true, 2000), 1); // the headers
+    ASSERT_EQ(client.waitUntilReady(true, zeltest::defaultTimeoutMs), 1); // the headers
 
-    const auto start = juce::Time::getMillisecondCounter();
-    stalled.reset();
-    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 1000u);
+    // Stopped on a thread of its own, with the client still holding on: a server that waited for
+    // its client would hang here until the client lets go.
+    std::promise<void> stoppedPromise;
+    auto stopped = stoppedPromise.get_future();
+    std::thread stopper(
+        [&]
+        {
+            stalled.reset();
+            stoppedPromise.set_value();
+        });
+    const bool stoppedFirst =
+        stopped.wait_for(std::chrono::milliseconds(zeltest::defaultTimeoutMs)) == std::future_status::ready;
+    client.close();
+    stopper.join();
+    EXPECT_TRUE(stoppedFirst) << "the server waited for its stalled client";
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST(PollingTimer, RunsOnTheMessageLoop)
     UacLib::PollingTimer timer;
     CountingListener listener;
     timer.addListener(&listener);
-    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return listener.calls >= 3; }, 2000));
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return listener.calls >= 3; }));
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(UsbDevicesTest, UnplugDuringARequestFailsItAndReportsTheRemovalAfterwards
     EXPECT_EQ(device->getTrace().back().outcome, SimulatedRequestRecord::Outcome::unplugged);
     EXPECT_EQ(state->sendGetCurRequest(6, 0, word), 2); // the device is gone
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !listener.removed.empty(); }, 2000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !listener.removed.empty(); }));
     EXPECT_EQ(listener.removed[0], handle);
     EXPECT_EQ(devices->getDeviceCount(), 0);
     devices->removeListener(&listener);
