@@ -50,9 +50,11 @@ public:
                 pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
                 for (;;)
                 {
-                    handlePending(display, onEvent);
+                    // Due requests first: the pending events' last look at the connection flushes
+                    // what they sent. Nothing may read the connection between that look and the
+                    // poll (XFlush does, too), or an event read into the queue would wait there.
                     handleDue(onRequest);
-                    XFlush(display);
+                    handlePending(display, onEvent);
                     if (poll(fds, 2, msUntilNextDue()) < 0)
                         return;
                     if ((fds[1].revents & POLLIN) != 0)
