@@ -696,9 +696,11 @@ TEST_F(NotificationAreaTest, AClickWhileTheIconReadsTheAreasBackgroundAgainStill
     ASSERT_TRUE(waitFor([&] { return display.windowUnderPointer() == handle; }));
 
     // Each repaint of the area clears the icon, which reads the background again under a window
-    // of its own, shown over it for a moment: the click comes while that window is there.
+    // of its own, shown over it for a moment: the click comes while that window is there. A loaded
+    // machine may wake the clicker too late for many of them, so it tries until the deadline.
     ClickDuringProbe clicker(display.parentOf(handle));
-    for (int i = 0; i < 20 && !clicker.hasClicked(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    for (int i = 0; !clicker.hasClicked() && std::chrono::steady_clock::now() < deadline; ++i)
     {
         area->repaintBackground(colours[i % 2]);
         ASSERT_TRUE(waitFor(
