@@ -195,7 +195,7 @@ void HttpFetch::run(const std::shared_ptr<State>& state)
     // stream out: a server that stalls before the first byte of the body could then not be
     // cancelled until the library's own time-out.
     juce::WebInputStream stream(state->url, false);
-    stream.withConnectionTimeout(5000).withNumRedirectsToFollow(0);
+    stream.withConnectionTimeout(stallTimeoutMs).withNumRedirectsToFollow(0);
     {
         const std::lock_guard<std::mutex> l(state->lock);
         if (state->stopped)

@@ -29,6 +29,10 @@ public:
         cancelled
     };
 
+    /** What the web library is asked to wait for a connection or data before it gives up on its
+        own, deadline or not. */
+    static constexpr int stallTimeoutMs = 5000;
+
     /** Starts at once. `deadline` is a juce::Time::getMillisecondCounter() value. */
     HttpFetch(const juce::URL& url, std::size_t sizeLimit, juce::uint32 deadline);
     ~HttpFetch();

@@ -1,13 +1,14 @@
 // Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
 #include "DesktopDisplay.h"
 
+#include "support/XClientWindow.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -100,8 +101,7 @@ DesktopDisplay::Window DesktopDisplay::parentOf(Window window) const
 
 unsigned long DesktopDisplay::clientOf(Window window) const
 {
-    // The server hands each client a base and a mask for the ids of what it makes.
-    return isOpen() ? window & ~reinterpret_cast<_XDisplay*>(connection->display)->resource_mask : 0;
+    return isOpen() ? zeltest::clientOfWindow(connection->display, window) : 0;
 }
 
 std::vector<DesktopDisplay::Window> DesktopDisplay::windowsOfClient(unsigned long client) const

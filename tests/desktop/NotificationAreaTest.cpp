@@ -27,11 +27,12 @@ protected:
 
     /** The test's own area on the visual, in place of the session's; null when it could not take
         the selection. */
-    std::unique_ptr<ScriptedNotificationArea> useScriptedArea(unsigned long visual)
+    std::unique_ptr<ScriptedNotificationArea>
+    useScriptedArea(unsigned long visual, ScriptedNotificationArea::Behaviour behaviour = {})
     {
         if (!DesktopSession::stopNotificationArea())
             return nullptr;
-        auto area = std::make_unique<ScriptedNotificationArea>(visual, scriptedBackground);
+        auto area = std::make_unique<ScriptedNotificationArea>(visual, scriptedBackground, behaviour);
         return area->ownsSelection() ? std::move(area) : nullptr;
     }
 
@@ -39,11 +40,8 @@ protected:
         when it could not get there. */
     std::unique_ptr<ScriptedNotificationArea> startDockedIn(ScriptedNotificationArea::Behaviour behaviour)
     {
-        if (!DesktopSession::stopNotificationArea())
-            return nullptr;
-        auto area = std::make_unique<ScriptedNotificationArea>(display.defaultVisual(), scriptedBackground,
-                                                               behaviour);
-        if (!area->ownsSelection())
+        auto area = useScriptedArea(display.defaultVisual(), behaviour);
+        if (area == nullptr)
             return nullptr;
         start();
         return waitUntilDocked() ? std::move(area) : nullptr;

@@ -1,6 +1,7 @@
 #include "support/XClientWindow.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
 namespace zeltest
 {
@@ -24,6 +25,12 @@ XClientWindow::~XClientWindow()
     XDestroyWindow(display, window);
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+unsigned long clientOfWindow(_XDisplay* display, unsigned long window)
+{
+    // The server gives every connection the same mask, the low bits of an id left to the client.
+    return display != nullptr ? window & ~display->resource_mask : 0;
 }
 
 } // namespace zeltest

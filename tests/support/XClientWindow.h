@@ -25,4 +25,9 @@ private:
     unsigned long window = 0;
 };
 
+/** The client that made the window: the base of the ids the server handed that client's connection,
+    which every window of that connection shares. 0 for the server's own windows (the roots), for
+    none and for the pointer's root, and without a display. */
+unsigned long clientOfWindow(_XDisplay* display, unsigned long window);
+
 } // namespace zeltest

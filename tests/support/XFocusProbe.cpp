@@ -2,7 +2,6 @@
 #include "support/XFocusProbe.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>
 
 namespace zeltest
 {
@@ -62,9 +61,7 @@ XFocusProbe::Focus XFocusProbe::focus() const
 
 unsigned long XFocusProbe::clientOf(unsigned long window) const
 {
-    auto* display = client.getDisplay();
-    // The server gives every connection the same mask, the low bits of an id left to the client.
-    return display != nullptr ? window & ~reinterpret_cast<_XDisplay*>(display)->resource_mask : 0;
+    return clientOfWindow(client.getDisplay(), window);
 }
 
 bool XFocusProbe::isRoot(unsigned long window) const

@@ -4,6 +4,7 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include "app/HttpFetch.h"
 #include "app/QuorvelUpdate.h"
 #include "support/AssertionFreeTest.h"
 #include "support/IdleWorkers.h"
@@ -14,10 +15,10 @@
 namespace releaseindextest
 {
 
-/** The web library's own time-out for a stalled transfer (HttpFetch asks for 5 s). Left to it, a
+/** The web library's own time-out for a stalled transfer, as HttpFetch asks for it. Left to it, a
     stalled fetch ends this long after it began: one that ends a second sooner was ended by its
     deadline or a cancel. */
-constexpr juce::uint32 libraryStallTimeOutMs = 5000;
+constexpr auto libraryStallTimeOutMs = static_cast<juce::uint32>(HttpFetch::stallTimeoutMs);
 
 inline juce::String md5Of(const std::string& bytes)
 {
