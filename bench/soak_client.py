@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""A controller of the running application on loopback, for bench/soak.sh.
+"""A controller of the running application on loopback, for bench/soak.sh and the script tests.
 
     soak_client.py traffic PID STATUS_FILE [RATE]   OSC "set" and "get" until SIGTERM
     soak_client.py probe PID                        exits 0 once a "get" is answered
+    soak_client.py set PID ADDRESS NAME VALUE       one "set"; exits 0 once its echo comes back
 
 It finds the application as a controller does: an announce datagram asking for a reply, sent to the
 application's datagram port, is answered with the application's announce, which names its TCP port.
@@ -43,6 +44,9 @@ QUIET_S = 2.0
 # How long the descriptions asked for with "info" are collected.
 INFO_WAIT_S = 2.0
 STATUS_INTERVAL_S = 1.0
+# How long "set" looks for the application and then waits for the echo: a test's deadline, generous
+# for a loaded machine under the sanitizers.
+SET_TIMEOUT_S = 60.0
 
 
 # --- Encoding -----------------------------------------------------------------------------------
@@ -461,6 +465,58 @@ def probe(pid):
     return 1
 
 
+def number_or_text(text):
+    """A number given on the command line goes out as one; anything else as text."""
+    try:
+        return float(text)
+    except ValueError:
+        return text
+
+
+def same_value(sent, echoed):
+    """The echo carries the value sent: a number as the device keeps it (a float's 24 bits, a
+    switch's whole number), text as it is."""
+    if isinstance(sent, float):
+        return isinstance(echoed, (int, float)) and abs(echoed - sent) <= 1e-4 * max(1.0, abs(sent))
+    return echoed == sent
+
+
+def set_value(pid, address, name, value):
+    """One "set" of a parameter; 0 once the application's echo of that parameter with that value
+    has come back. The application is looked for until the deadline: it may not listen yet."""
+    deadline = time.monotonic() + SET_TIMEOUT_S
+    node_id = random.getrandbits(63) | 1
+    connection = None
+    while connection is None:
+        try:
+            connection = connect(pid, node_id)
+        except FileNotFoundError:
+            print("process %d has ended" % pid)
+            return 1
+        if connection is None:
+            if time.monotonic() >= deadline:
+                print("no answer to the announce: the application is not reachable")
+                return 1
+            time.sleep(0.2)
+    echoed = []
+    try:
+        connection.send_osc(address, "set", name, value)
+        while time.monotonic() < deadline:
+            for echo_address, values in connection.receive(max(0.0, deadline - time.monotonic())):
+                if echo_address == address and values[:2] == ["set", name] and len(values) >= 3:
+                    if same_value(value, values[2]):
+                        return 0
+                    echoed.append(values[2])
+    except (OSError, ConnectionError) as error:
+        print("connection lost: %s" % error)
+        return 1
+    finally:
+        connection.close()
+    print("no echo of %s %s = %r within %g s (values echoed: %s)"
+          % (address, name, value, SET_TIMEOUT_S, ", ".join(map(repr, echoed)) or "none"))
+    return 1
+
+
 def main(arguments):
     if len(arguments) >= 3 and arguments[0] == "traffic":
         stop = []
@@ -470,7 +526,9 @@ def main(arguments):
         return 0
     if len(arguments) == 2 and arguments[0] == "probe":
         return probe(int(arguments[1]))
-    print("\n".join(__doc__.splitlines()[2:4]), file=sys.stderr)
+    if len(arguments) == 5 and arguments[0] == "set":
+        return set_value(int(arguments[1]), arguments[2], arguments[3], number_or_text(arguments[4]))
+    print("\n".join(__doc__.splitlines()[2:5]), file=sys.stderr)
     return 2
 
 

@@ -3,6 +3,7 @@
 stand-in application on loopback that echoes every "set" and answers "get" fully, partly or not at
 all. Standard library only: python3 bench/soak_client_test.py."""
 
+import math
 import os
 import select
 import socket
@@ -78,8 +79,9 @@ class QuestionsTest(unittest.TestCase):
 
 class StandInApplication(threading.Thread):
     """Answers an announce datagram with an announce naming its TCP port; on TCP describes one
-    input and one mix output, echoes each "set" to every connection and answers "get" with every
-    parameter of the address, the first one only, or nothing."""
+    input and one mix output, echoes each "set" to every connection (a number held to the
+    parameter's range, and a switch's made whole, as the application does) and answers "get" with every parameter of the
+    address, the first one only, or nothing."""
 
     PARAMETERS = {
         INPUT: [("gain", -10.0, 60.0), ("mute", 0, 1)],
@@ -119,7 +121,14 @@ class StandInApplication(threading.Thread):
                 message = soak_client.osc_message(address, "info", name, name, minimum, maximum, 1)
                 connection.sendall(soak_client.frame(message))
         elif values[:1] == ["set"] and len(values) == 3 and address in self.PARAMETERS:
-            self.send_all(address, "set", values[1], values[2])
+            value = values[2]
+            for name, minimum, maximum in self.PARAMETERS[address]:
+                numeric = not isinstance(minimum, str) and isinstance(value, (int, float)) and math.isfinite(value)
+                if name == values[1] and numeric:
+                    value = min(max(value, minimum), maximum)
+                    if isinstance(minimum, int) and isinstance(maximum, int):
+                        value = int(value)
+            self.send_all(address, "set", values[1], value)
         elif values == ["get"] and address in self.PARAMETERS:
             answer = {"every": self.values_of(address), "first": self.values_of(address)[:1]}.get(self.answer, [])
             for name, value in answer:
@@ -165,7 +174,8 @@ class AgainstAStandInTest(unittest.TestCase):
 
     SETTLED = 3  # questions answered or given up before a run ends
     # Short times, so that a run takes a second or two.
-    TIMES = {"ANSWER_TIMEOUT_S": 0.3, "QUIET_S": 0.1, "INFO_WAIT_S": 0.2, "STATUS_INTERVAL_S": 0.05}
+    TIMES = {"ANSWER_TIMEOUT_S": 0.3, "QUIET_S": 0.1, "INFO_WAIT_S": 0.2, "STATUS_INTERVAL_S": 0.05,
+             "SET_TIMEOUT_S": 0.5}
 
     def setUp(self):
         self.saved = {name: getattr(soak_client, name) for name in self.TIMES}
@@ -217,6 +227,22 @@ class AgainstAStandInTest(unittest.TestCase):
                     self.assertEqual(soak_client.probe(os.getpid()), expected)
                 finally:
                     application.stop()
+
+    def test_set_waits_for_the_echo_of_that_value(self):
+        application = StandInApplication("nothing")
+        application.start()
+        try:
+            for address, name, value, expected in (
+                (INPUT, "gain", 41.0, 0),
+                (INPUT, "mute", 1.0, 0),  # a switch echoes a whole number
+                (MIX, "name", "Drums", 0),
+                (INPUT, "gain", 100.0, 1),  # held to the range: the echo says 60
+                ("/input/analogue02", "gain", 41.0, 1),  # no such input: nothing comes back
+            ):
+                with self.subTest(address=address, name=name, value=value):
+                    self.assertEqual(soak_client.set_value(os.getpid(), address, name, value), expected)
+        finally:
+            application.stop()
 
 
 if __name__ == "__main__":

@@ -45,8 +45,17 @@ add_test(NAME shell.desktop-entry
     COMMAND ${ZEL_DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/packaging/desktop/zel.desktop)
 add_test(NAME shell.single-instance
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/single-instance.sh $<TARGET_FILE:zel_app>)
-set_tests_properties(shell.desktop-entry shell.single-instance PROPERTIES LABELS shell TIMEOUT 300)
-set_tests_properties(shell.single-instance PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+# Started with no X server behind DISPLAY: one line and exit status 1, while a later launch still
+# hands over to a running instance.
+add_test(NAME shell.no-display
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/no-display.sh $<TARGET_FILE:zel_app>)
+# The state file saved shortly after a change, so that a kill loses nothing, and left alone at rest.
+add_test(NAME shell.state-autosave
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/state-autosave.sh $<TARGET_FILE:zel_app>)
+set_tests_properties(shell.desktop-entry shell.single-instance shell.no-display shell.state-autosave
+    PROPERTIES LABELS shell TIMEOUT 300)
+set_tests_properties(shell.single-instance shell.no-display shell.state-autosave
+    PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 
 # One minute of bench/soak.sh on this build's program: OSC traffic from a loopback controller,
 # hand-overs and a style switch, with leaks checked at the program's exit. The longer soaks are
@@ -97,6 +106,19 @@ foreach(script quit-paths update-flow)
     set_tests_properties(desktop.${script} PROPERTIES
         LABELS desktop TIMEOUT 900
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+endforeach()
+
+# The X server killed under the program, which quits as it would when asked: with the settings it
+# holds saved, or once a firmware transfer under way has ended. One session per case.
+foreach(wm openbox xfwm4)
+    foreach(case settings transfer)
+        add_test(NAME desktop.display-end.${case}.${wm}
+            COMMAND bash ${ZEL_DESKTOP_SESSION} --wm ${wm} --
+                    bash ${CMAKE_SOURCE_DIR}/tests/desktop/display-end.sh $<TARGET_FILE:zel_app> ${case})
+        set_tests_properties(desktop.display-end.${case}.${wm} PROPERTIES
+            LABELS desktop TIMEOUT 900
+            ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+    endforeach()
 endforeach()
 
 # Product windows reopened where they were left, under each window manager, with none, and after one

@@ -1,9 +1,12 @@
 #include "app/ConsoleApplication.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 #include "app/UpdateManager.h"
 #include "app/WindowManager.h"
 #include "app/platform/ShellPlatform.h"
+#include "app/platform/XDisplayWatch.h"
 #include "model/SaveRestore.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductDictionary.h"
@@ -59,6 +62,22 @@ const juce::String ConsoleApplication::getApplicationVersion()
 
 void ConsoleApplication::initialise(const juce::String&)
 {
+    // The display was there a moment ago, at the start of main; it may have gone since.
+    auto* display = XDisplayWatch::getFrameworkDisplay();
+    if (display == nullptr)
+    {
+        reportNoDisplay();
+        setApplicationReturnValue(1);
+        quit();
+        return;
+    }
+    XDisplayWatch::watch(display,
+                         []
+                         {
+                             if (auto* app = getApp())
+                                 app->displayLost();
+                         });
+
     auto& platform = ShellPlatform::get();
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
@@ -165,6 +184,21 @@ void ConsoleApplication::resumed()
 {
     if (windowManager != nullptr)
         windowManager->restoreDeviceState();
+}
+
+void ConsoleApplication::reportNoDisplay()
+{
+    std::fprintf(stderr, "ZEL: cannot open the X display '%s'\n",
+                 XDisplayWatch::getDisplayName().toRawUTF8());
+}
+
+void ConsoleApplication::displayLost()
+{
+    juce::Logger::writeToLog("The X display has gone: quitting");
+    if (windowManager != nullptr)
+        windowManager->requestQuit();
+    else
+        quit();
 }
 
 void ConsoleApplication::setAllGuiTypes(const juce::String& guiType)

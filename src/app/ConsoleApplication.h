@@ -53,6 +53,13 @@ public:
     /** Sets "gui-type" to the value in the saved state of every product that has a saved "gui". */
     static void setAllGuiTypes(const juce::String& guiType);
 
+    /** The one line on stderr for a display that cannot be opened. */
+    static void reportNoDisplay();
+
+    /** The X display has gone (its server ended, or it cut the program off): a quit like any other,
+        a firmware transfer under way first running to its end, though no box can hold it back now. */
+    void displayLost();
+
 private:
     /** Sets up the application-update wrapper on its feed; no check is started. */
     void createUpdateManager();

@@ -79,4 +79,5 @@ void StatefulDocumentWindow::reportBounds()
     reportedBounds = bounds;
     reportedWindow = peer->getNativeHandle();
     quorvel::ShellPlatform::get().reportPlacement(reportedWindow, bounds);
+    stateChanged();
 }

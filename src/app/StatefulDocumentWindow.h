@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,15 @@ public:
 
     void moved() override;
     void resized() override;
+
+    /** Told whenever what its saved state records changes: its place or size once it is placed,
+        or a view of its content. */
+    std::function<void()> onStateChanged;
+    void stateChanged()
+    {
+        if (onStateChanged)
+            onStateChanged();
+    }
 
 protected:
     /** Once the window shows. A window whose size settles later calls placementEnded itself. */

@@ -24,6 +24,7 @@
 #include "ui/dialogues/UpdateSourceDialogueWindow.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "usb_device/QuorvelUsbIds.h"
+#include "usb_device/UacStateSynchroniser.h"
 #include "usb_device/UsbAudioDevice.h"
 
 namespace
@@ -166,6 +167,8 @@ WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
     commandManager.registerAllCommandsForTarget(this);
     commandManager.setFirstCommandTarget(this);
 
+    stateSaver = std::make_unique<quorvel::StateSaver>([this] { writeState(false, true); });
+
     systemTrayIcon = std::make_unique<VyxSystemTrayIcon>();
     systemTrayIcon->setDoubleClickHandler([this] { toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false); });
     systemTrayIcon->setSingleClickHandler(
@@ -196,8 +199,11 @@ WindowManager::~WindowManager()
     setApplicationCommandManagerToWatch(nullptr);
     if (deviceList != nullptr)
         deviceList->removeListener(this);
+    if (connectedDevice != nullptr)
+        connectedDevice->setWriteObserver(nullptr);
 
     saveState(false);
+    stateSaver.reset();
 
     // Windows go before the factory and the root object they show; the look-and-feel goes last,
     // and only once it is no longer the default.
@@ -341,9 +347,11 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
 
     systemTrayIcon->destroyModelAnnouncer();
     const bool closedWindows = closeGui();
+    stateSaver->cancel();
     productFactory.reset();
     quorvelInterface.reset();
     audioDevice.reset();
+    connectedDevice->setWriteObserver(nullptr);
     connectedDevice = nullptr;
     menuItemsChanged();
     commands().commandStatusChanged();
@@ -663,7 +671,10 @@ void WindowManager::firmwareUpdating()
 
     systemTrayIcon->destroyModelAnnouncer();
     if (connectedDevice != nullptr)
+    {
+        connectedDevice->setWriteObserver(nullptr);
         connectedDevice->close();
+    }
     // The factory was built on the root object and holds it: both go. The audio device stays
     // until the device leaves the bus.
     productFactory.reset();
@@ -841,6 +852,12 @@ void WindowManager::createQuorvelInterface()
     quorvelInterface = std::make_unique<QuorvelInterface>(
         audioDevice.get(), *product, [this](bool visible) { setDialogueVisible(visible); }, &commands());
     productFactory = product->build(quorvelInterface.get());
+
+    // Settings the program writes and those the device reports are saved soon after.
+    if (connectedDevice != nullptr)
+        connectedDevice->setWriteObserver([this] { stateChanged(); });
+    if (auto* synchroniser = quorvelInterface->getStateSynchroniser())
+        synchroniser->setChangeObserver([this] { stateChanged(); });
 
     restoreDeviceState();
 
@@ -1144,6 +1161,10 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
 
     answerShortcuts(*window);
     window->showInPlace();
+    window->onStateChanged = [this]
+    {
+        stateChanged();
+    };
 
     openWindows[id] = std::move(window);
     reopenAfterUpdate = false;
@@ -1152,6 +1173,7 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
         closeNoDeviceWindow();
     applyDockIconRule();
     notifyWindowVisibilityChange(id, true);
+    stateChanged();
     return true;
 }
 
@@ -1170,6 +1192,7 @@ bool WindowManager::closeWindow(VyxTypes::GUI_WINDOW_ID id)
     applyDockIconRule();
     for (auto& entry : openWindows)
         entry.second->windowManagerVisibilityChanged(id, false);
+    stateChanged();
     return true;
 }
 
@@ -1255,7 +1278,17 @@ void WindowManager::saveState(bool guiOnly)
 {
     // The preset manager never reopens at the next connection.
     closeWindow(VyxTypes::PRESET_MANAGER_WINDOW);
+    writeState(guiOnly, false);
+}
 
+void WindowManager::stateChanged()
+{
+    if (stateSaver != nullptr && quorvelInterface != nullptr)
+        stateSaver->changed();
+}
+
+void WindowManager::writeState(bool guiOnly, bool onlyWhenChanged)
+{
     if (quorvelInterface == nullptr || product == nullptr || guiElement == nullptr)
         return;
 
@@ -1278,14 +1311,33 @@ void WindowManager::saveState(bool guiOnly)
             windows != nullptr && !closedForUpdate)
             for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
             {
-                const auto id = WindowGeometry::readInt(*entry, idAttribute, -1);
+                const auto id =
+                    static_cast<VyxTypes::GUI_WINDOW_ID>(WindowGeometry::readInt(*entry, idAttribute, -1));
+                // Saved while it is open, the preset manager is still recorded closed.
                 entry->setAttribute(windowOpenAttribute,
-                                    isWindowOpen(static_cast<VyxTypes::GUI_WINDOW_ID>(id)) ? 1 : 0);
+                                    isWindowOpen(id) && id != VyxTypes::PRESET_MANAGER_WINDOW ? 1 : 0);
             }
         guiElement->setAttribute(guiTypeAttribute, styleName(guiStyle));
     }
 
-    SaveRestore::saveToStateFile(device.release(), new juce::XmlElement(*guiElement), *product);
+    auto gui = std::make_unique<juce::XmlElement>(*guiElement);
+    if (onlyWhenChanged && isSaved(device.get(), *gui))
+        return;
+    // A whole save takes along whatever was waiting to be saved.
+    if (!guiOnly && stateSaver != nullptr)
+        stateSaver->cancel();
+    SaveRestore::saveToStateFile(device.release(), gui.release(), *product);
+}
+
+bool WindowManager::isSaved(const juce::XmlElement* device, const juce::XmlElement& gui) const
+{
+    const auto savedGui = SaveRestore::getGuiElementFromPreviousState(*product);
+    if (savedGui == nullptr || !savedGui->isEquivalentTo(&gui, false))
+        return false;
+    if (device == nullptr)
+        return true;
+    const auto savedDevice = SaveRestore::getDeviceElementFromPreviousState(*product);
+    return savedDevice != nullptr && savedDevice->isEquivalentTo(device, false);
 }
 
 void WindowManager::updateGuiStyleFromGuiState()

@@ -9,6 +9,7 @@
 
 #include "app/QuorvelUpdate.h"
 #include "app/ShellDialogues.h"
+#include "app/StateSaver.h"
 #include "app/UpdateManager.h"
 #include "model/VyxTypes.h"
 #include "ui/dialogues/FirmwareUpdateDialogue.h"
@@ -166,7 +167,13 @@ public:
     bool bringWindowToFront(VyxTypes::GUI_WINDOW_ID id);
     void notifyWindowVisibilityChange(VyxTypes::GUI_WINDOW_ID id, bool visible);
     void showPresetManager(bool load);
+    /** Writes the device settings (unless guiOnly) and the windows' state, the preset manager
+        closed first. */
     void saveState(bool guiOnly);
+    /** Something the saved state records has changed: a device setting, a window's place, size,
+        view or being open. Saved shortly after, without closing any window. */
+    void stateChanged();
+    quorvel::StateSaver* getStateSaver() const { return stateSaver.get(); }
     void updateWindowState(VyxTypes::GUI_WINDOW_ID id);
     void setGuiStyle(VyxTypes::GUI_STYLE style);
     void updateGuiStyleFromGuiState();
@@ -205,6 +212,11 @@ public:
 
 private:
     void timerCallback() override;
+    /** saveState's writing; with onlyWhenChanged nothing is written while the state file already
+        holds what would be written. */
+    void writeState(bool guiOnly, bool onlyWhenChanged);
+    /** Whether the state file holds these elements for the product (no device: the gui alone). */
+    bool isSaved(const juce::XmlElement* device, const juce::XmlElement& gui) const;
     /** The dock-icon rule: visible while a product window or a shell box is open. */
     void applyDockIconRule();
     /** Reads the meters from the device only while a window is open. */
@@ -286,6 +298,7 @@ private:
     std::unique_ptr<QuorvelUpdate::PendingAnswer> pendingRelease;
     bool listeningForAppUpdate = false;
     bool quitDeferred = false;
+    std::unique_ptr<quorvel::StateSaver> stateSaver;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WindowManager)
     JUCE_DECLARE_NON_COPYABLE(WindowManager)

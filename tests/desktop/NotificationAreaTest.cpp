@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -10,9 +14,12 @@
 #include <vector>
 
 #include "ClickDuringProbe.h"
+#include "ClientKiller.h"
 #include "DesktopFixture.h"
 #include "ScriptedNotificationArea.h"
+#include "app/platform/LinuxShellPlatform.h"
 #include "app/platform/LinuxSystemTrayDock.h"
+#include "app/platform/ShellPlatform.h"
 #include "support/Snapshot.h"
 
 namespace desktoptest
@@ -269,6 +276,103 @@ INSTANTIATE_TEST_SUITE_P(Areas, NotificationAreaLossTest,
                          [](const auto& info)
                          { return info.param.area + (info.param.takenOver ? "TakenOver" : "Killed"); });
 
+/** The desktop's own platform layer, holding on to the dock it makes for the icon. */
+class PlatformKeepingTheDock : public quorvel::LinuxShellPlatform
+{
+public:
+    PlatformKeepingTheDock() { quorvel::ShellPlatform::setForTesting(this); }
+    ~PlatformKeepingTheDock() override { quorvel::ShellPlatform::setForTesting(nullptr); }
+
+    std::unique_ptr<quorvel::SystemTrayDockImplBase>
+    createSystemTrayDock(quorvel::SystemTrayDockImplBase::Listener& listener) override
+    {
+        auto made = std::make_unique<quorvel::LinuxSystemTrayDock>(listener);
+        dock = made.get();
+        return made;
+    }
+
+    juce::WeakReference<quorvel::LinuxSystemTrayDock> dock;
+};
+
+/** Keeps the descriptors open now from whatever the process starts from here on: a notification area
+    started through the session's script would otherwise hold the pipe a death test's child reports
+    on, and its parent would wait for the pipe's end long after the child had ended. */
+void keepDescriptorsFromWhatIsStarted()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+        if (const auto descriptor = std::atoi(entry.path().filename().c_str()); descriptor > 2)
+            fcntl(descriptor, F_SETFD, fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
+}
+
+class IconConnectionKilledTest : public NotificationAreaTest,
+                                 public ::testing::WithParamInterface<std::string>
+{
+protected:
+    /** Docks the icon, has another client kill the client of the icon window (the dock's own
+        connection, not the framework's), and looks at what is left: what went wrong, empty when
+        nothing did. */
+    juce::String killTheIconsConnection()
+    {
+        PlatformKeepingTheDock platform;
+        if (!useNotificationArea(GetParam()))
+            return "the notification area did not start";
+        start();
+        if (!waitUntilDocked() || platform.dock == nullptr)
+            return "the icon never docked";
+        const auto iconWindow = reinterpret_cast<DesktopDisplay::Window>(platform.dock->getIconWindow());
+        const auto client = display.clientOf(iconWindow);
+        if (client == display.clientOf(nativeWindowOf(icon())))
+            return "the icon window is the framework's";
+
+        if (!ClientKiller::kill(iconWindow))
+            return "no connection to kill the client from";
+        if (!waitFor([&] { return display.windowsOfClient(client).empty(); }))
+            return "the icon window's client lives on";
+        if (!waitFor([&] { return !icon().isDocked(); }))
+            return "the icon still counts as docked";
+        if (icon().getPeer() != nullptr)
+            return "the icon keeps a window that went with the icon window";
+
+        // The loop serves messages, and nothing wakes the dock for a connection that has gone: a
+        // message posted before the first round may still run in it.
+        if (!zeltest::deliverPostedMessages(deadlineMs))
+            return "a posted message never ran";
+        const auto runs = platform.dock->getNumHandlerRuns();
+        for (int round = 0; round < 5; ++round)
+            if (!zeltest::deliverPostedMessages(deadlineMs))
+                return "a posted message never ran";
+        if (const auto more = platform.dock->getNumHandlerRuns() - runs; more != 0)
+            return "the dock's handler ran " + juce::String(more) + " times more";
+
+        // The icon goes, its dock closing the broken connection, as at quit.
+        host.windowManager.reset();
+        if (!zeltest::deliverPostedMessages(deadlineMs))
+            return "a posted message never ran once the icon had gone";
+        if (frameworkLog.countStartingWith("JUCE Assertion failure") != 0)
+            return frameworkLog.getLines().joinIntoString("\n");
+        return {};
+    }
+};
+
+TEST_P(IconConnectionKilledTest, TheProgramRunsOnWithoutTheIcon)
+{
+    // Run in a child process of its own: when the break ends the process, the test fails instead.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            keepDescriptorsFromWhatIsStarted();
+            const auto failure = killTheIconsConnection();
+            std::fputs(failure.toRawUTF8(), stderr);
+            std::fflush(stderr);
+            std::_Exit(failure.isEmpty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, IconConnectionKilledTest, ::testing::Values("trayer", "tint2"),
+                         [](const auto& info) { return info.param; });
+
 class NotificationAreaTakeoverTest : public NotificationAreaTest,
                                      public ::testing::WithParamInterface<AreaDesktop>
 {
@@ -507,6 +611,9 @@ TEST_F(NotificationAreaTest, AnAreaAppearingWhileMessagesKeepTheLoopBusyReachesT
             juce::MessageManager::callAsync(
                 [self]
                 {
+                    // Ended by the test's return: the reports have gone.
+                    if (self->over)
+                        return;
                     self->endedByTheReport = self->reports.areasAppeared > 0;
                     if (self->endedByTheReport || juce::Time::getMillisecondCounter() > self->deadline)
                     {
@@ -519,6 +626,12 @@ TEST_F(NotificationAreaTest, AnAreaAppearingWhileMessagesKeepTheLoopBusyReachesT
         }
     };
     const auto spell = std::make_shared<Spell>(Spell{reports});
+    // Ends the spell however the test returns, before the reports it reads go.
+    struct EndOnReturn
+    {
+        ~EndOnReturn() { spell->over = true; }
+        std::shared_ptr<Spell> spell;
+    } const endOnReturn{spell};
     spell->next(spell);
     ScriptedNotificationArea area(display.defaultVisual(), scriptedBackground);
     ASSERT_TRUE(area.ownsSelection());
@@ -550,7 +663,9 @@ TEST_P(DockCallTest, WhatACallFindsOnTheSocketReachesTheDockThoughTheCallFindsNo
 {
     ASSERT_TRUE(DesktopSession::stopNotificationArea());
     DockReports reports;
-    quorvel::LinuxSystemTrayDock dock(reports);
+    // Not watching its socket, which would see the announcement before the call reads it now and
+    // then: only the call can hand it over.
+    quorvel::LinuxSystemTrayDock dock(reports, false);
     if (GetParam().withIconWindow)
     {
         const auto area = useScriptedArea(display.defaultVisual());

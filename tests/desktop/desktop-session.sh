@@ -16,6 +16,10 @@
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
 #       SIGKILL, which leaves its properties on the root window as a crash does.
+#   desktop-session.sh display kill
+#       From inside a session: kills the session's X server with SIGKILL, as a crash ends it, and
+#       returns once it has gone; its clients lose their connection. Nothing runs on the display
+#       after that, and the session ends with the command.
 #   desktop-session.sh tray start [NAME] | stop | kill | takeover | refused
 #       From inside a session: starts a notification area (the session's by default) and returns
 #       once it has taken the tray selection; stops it (SIGTERM) or kills it (SIGKILL) and returns
@@ -192,9 +196,36 @@ wm_end() { # signal
     [ "$1" = KILL ] || wait_until "$deadline_seconds" wm_gone || die "the window manager's check window stayed"
 }
 
+# --- the X server
+
+# The server has ended: no process, or one that has ended and waits for the session to collect it.
+process_ended() { # pid
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+    stat="${stat##*) }"
+    [ "${stat%% *}" = Z ]
+}
+
+display_kill() {
+    local pid number
+    pid="$(cat "$state/xvfb.pid" 2>/dev/null)" || die "display kill: no X server recorded"
+    number="$(cat "$state/display")"
+    kill -KILL "$pid" 2>/dev/null
+    wait_until "$deadline_seconds" process_ended "$pid" || die "the X server did not end"
+    rm -f "$state/xvfb.pid"
+    # A killed server leaves its socket behind (and its lock, where it took one), taken away here
+    # unless a server started since has taken the number over.
+    if [ "$(cat "/tmp/.X$number-lock" 2>/dev/null | tr -d ' \n')" = "$pid" ]; then
+        rm -f "/tmp/.X$number-lock"
+    fi
+    if ! timeout 10 xprop -display ":$number" -root >/dev/null 2>&1; then
+        rm -f "/tmp/.X11-unix/X$number"
+    fi
+}
+
 # --- from inside a session
 
-if [ "${1:-}" = "tray" ] || [ "${1:-}" = "wm" ]; then
+if [ "${1:-}" = "tray" ] || [ "${1:-}" = "wm" ] || [ "${1:-}" = "display" ]; then
     [ -n "${ZEL_DESKTOP_SESSION:-}" ] && [ -n "${ZEL_DESKTOP_STATE:-}" ] || die "$1: not inside a session"
     state="$ZEL_DESKTOP_STATE"
     case "$1 ${2:-}" in
@@ -206,7 +237,8 @@ if [ "${1:-}" = "tray" ] || [ "${1:-}" = "wm" ]; then
     "wm start") wm_start "${3:-}" ;;
     "wm stop") wm_end TERM ;;
     "wm kill") wm_end KILL ;;
-    *) die "usage: desktop-session.sh tray start [NAME]|stop|kill|takeover|refused, or wm start [NAME]|stop|kill" ;;
+    "display kill") display_kill ;;
+    *) die "usage: desktop-session.sh tray start [NAME]|stop|kill|takeover|refused, wm start [NAME]|stop|kill, or display kill" ;;
     esac
     exit 0
 fi
@@ -239,10 +271,14 @@ echo "$wm_name" >"$state/wm.default"
 xvfb_pid=""
 cleanup() {
     local pid
-    for pid in "$state/tray.pid" "$state/wm.pid"; do
-        pid="$(cat "$pid" 2>/dev/null)" && kill "$pid" 2>/dev/null
-    done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # Once the server has been killed its clients end by themselves, and the recorded process ids
+    # may name other processes by now.
+    if [ -s "$state/xvfb.pid" ]; then
+        for pid in "$state/tray.pid" "$state/wm.pid"; do
+            pid="$(cat "$pid" 2>/dev/null)" && kill "$pid" 2>/dev/null
+        done
+        [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    fi
     wait 2>/dev/null
     rm -rf "$state"
 }
@@ -254,6 +290,7 @@ trap 'exit 130' INT
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$state/display" \
     >"$state/xvfb.log" 2>&1 &
 xvfb_pid=$!
+echo "$xvfb_pid" >"$state/xvfb.pid"
 display_known() { [ -s "$state/display" ] && grep -q '^[0-9]*$' "$state/display"; }
 wait_until "$deadline_seconds" display_known || {
     cat "$state/xvfb.log" >&2

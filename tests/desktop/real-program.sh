@@ -13,8 +13,6 @@ export ZEL_RELEASE_INDEX_URLS="http://127.0.0.1:9/products.json"
 # Generous: a loaded two-core machine under the sanitizers is slow to start, to draw and to write.
 deadline=120
 
-not_logged() { ! app_logged "$1"; }
-
 start_app() {
     "$app" >"$log" 2>&1 &
     pid=$!
@@ -42,69 +40,8 @@ stop_app() {
 # the whole image had arrived.
 device_restarted() { test "$(grep -c '^Removed: ZEL 16$' "$log")" -eq 2; }
 
-# What the sanitizers and the framework report goes to the program's output.
-check_clean_log() { # name of the case
-    check "$1: no sanitizer report" not_logged "ERROR: AddressSanitizer"
-    check "$1: no undefined behaviour" not_logged "runtime error:"
-    check "$1: no framework assertion" not_logged "JUCE Assertion failure"
-}
-
 # A popup menu of the program is on the screen.
 menu_is_down() { has_window '^menu$'; }
-
-# The window's inside on the screen as WIDTHxHEIGHT+X+Y.
-geometry_of() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^  Width/ { w = $NF } /^  Height/ { h = $NF }
-        END { if (w != "") print w "x" h "+" x "+" y }'
-}
-
-# Where the window's inside starts on the screen, as "X Y".
-origin_of() { # window
-    local geometry
-    geometry="$(geometry_of "$1")"
-    [ -n "$geometry" ] || return 1
-    geometry="${geometry#*+}"
-    echo "${geometry%+*} ${geometry#*+}"
-}
-
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-
-# Where a product window says its content is, as WIDTHxHEIGHT+X+Y: its _ZEL_PLACED property, which
-# it writes empty before it shows and fills once its placement has ended (a console window has
-# fitted its content), then keeps current. "placing" while it is empty; nothing for a window that
-# does not report (a dialogue).
-placement_of() {
-    xprop -id "$1" _ZEL_PLACED 2>/dev/null | awk -F' = ' '/^_ZEL_PLACED\(INTEGER\) =/ {
-        if (split($2, v, ", ") == 4) print v[3] "x" v[4] "+" v[1] "+" v[2]; else print "placing" }'
-}
-
-# Waits until a window with that title is shown and in place; prints its id and geometry. A product
-# window is in place once it has reported the end of its placement and the X server shows it there
-# (the window manager has carried out the program's last request); any other window once the window
-# manager has framed it.
-settled_window() { # title
-    local end=$((SECONDS + deadline)) id placement now
-    while [ "$SECONDS" -lt "$end" ]; do
-        id="$(window_of "$1")"
-        if [ -n "$id" ]; then
-            placement="$(placement_of "$id")"
-            now="$(geometry_of "$id")"
-            if [ -z "$placement" ]; then
-                [ -n "$now" ] && framed "$id" && { echo "$id $now"; return 0; }
-            elif [ "$placement" = "$now" ]; then
-                echo "$id $now"
-                return 0
-            fi
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# The same, as a condition: the window is ready for input.
-window_settled() { settled_window "$1" >/dev/null; }
 
 # The gui record of the ZEL 16 in the state file lists the window as open.
 state_records_open() { # window id

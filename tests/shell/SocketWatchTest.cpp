@@ -2,12 +2,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "app/platform/SocketWatch.h"
+#include "support/LogCapture.h"
 
 namespace
 {
@@ -18,7 +24,7 @@ constexpr auto deadline = std::chrono::seconds(60);
 /** A socket pair and a watch on one end, counting its wake-ups. */
 class SocketWatchTest : public ::testing::Test
 {
-protected:
+public:
     SocketWatchTest()
     {
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -106,5 +112,100 @@ TEST_F(SocketWatchTest, GoingEndsTheWatchWhetherItWaitsForDataOrForTheReader)
     watch.reset();
     EXPECT_EQ(wakesSoFar(), 1) << "a wake-up after the watch had gone";
 }
+
+/** Where the process's descriptor limit is lowered, and the line the watch must log for it. */
+struct LimitCase
+{
+    const char* name;
+    const char* line;
+    /** Lowers the limit and brings the watch to the failure; false when that could not be set up. */
+    std::function<bool(SocketWatchTest&)> provoke;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SocketWatchFailureTest : public SocketWatchTest, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+bool lowerDescriptorLimit(rlim_t limit)
+{
+    rlimit limits{};
+    if (getrlimit(RLIMIT_NOFILE, &limits) != 0)
+        return false;
+    limits.rlim_cur = limit;
+    return setrlimit(RLIMIT_NOFILE, &limits) == 0;
+}
+
+/** Whether the condition came to hold within the deadline; it is met on another thread. */
+bool eventually(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
+
+TEST_P(SocketWatchFailureTest, AWatchThatCannotWatchSaysSoOnce)
+{
+    ASSERT_GE(ends[0], 0);
+    // The limit is the process's: lowered in a child process of its own, this one keeps its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            zeltest::LogCapture log;
+            juce::String failure;
+            if (!GetParam().provoke(*this))
+                failure = "could not bring the watch to fail";
+            else if (!eventually([&] { return !log.getLines().isEmpty(); }))
+                failure = "nothing logged";
+            else
+            {
+                // Anything said twice would come while the watch goes.
+                watch.reset();
+                if (log.getLines() != juce::StringArray(GetParam().line))
+                    failure = "logged: " + log.getLines().joinIntoString(" | ");
+            }
+            std::fputs(failure.toRawUTF8(), stderr);
+            std::fflush(stderr);
+            std::_Exit(failure.isEmpty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SocketWatchFailureTest,
+    ::testing::Values(
+        // No descriptor is left for the pipe that stops the thread: no thread starts.
+        LimitCase{"pipe2", "Socket watch not started: pipe2 failed: Too many open files",
+                  [](SocketWatchTest& test)
+                  {
+                      const int lowestFree = dup(0);
+                      if (lowestFree < 0)
+                          return false;
+                      close(lowestFree);
+                      if (!lowerDescriptorLimit(static_cast<rlim_t>(lowestFree)))
+                          return false;
+                      test.startWatching();
+                      test.send();
+                      return true;
+                  }},
+        // poll refuses more descriptors than the limit: the thread ends at its next poll. An invalid
+        // descriptor would not do: poll reports that in the descriptor's events, not as an error.
+        LimitCase{"poll", "Socket watch ended: poll failed: Invalid argument",
+                  [](SocketWatchTest& test)
+                  {
+                      // Woken, the thread waits for the reader; read, it polls again, over the limit.
+                      test.startWatching();
+                      test.send();
+                      if (!test.wokenTimes(1) || !lowerDescriptorLimit(1))
+                          return false;
+                      test.watch->read();
+                      return true;
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

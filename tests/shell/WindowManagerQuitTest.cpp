@@ -53,6 +53,11 @@ TEST_F(QuitRoutingTest, EveryQuitPathQuitsAtOnceWithoutAFirmwareUpdate)
          {
              application.systemRequestedQuit();
          }},
+        {"the X display gone",
+         [](QuitCountingApplication& application)
+         {
+             application.displayLost();
+         }},
     };
 
     for (const auto& c : cases)
@@ -94,9 +99,15 @@ TEST_F(QuitRoutingTest, AMenuThatIsDownIsDismissedAndHoldsNoQuitBackWhileABoxDoe
     {
         quorvel::ConsoleApplication::handleSecondLaunch("-exitall", application);
     };
+    // Nobody can answer a box once the display has gone.
+    const auto displayGone = [](QuitCountingApplication& application)
+    {
+        application.displayLost();
+    };
     const Case cases[] = {{"SIGTERM with a menu down", false, sigterm, 1},
                           {"-exitall with a menu down", false, exitAll, 1},
-                          {"SIGTERM with a box open", true, sigterm, 0}};
+                          {"SIGTERM with a box open", true, sigterm, 0},
+                          {"the X display gone with a box open", true, displayGone, 1}};
 
     bus->attach(SimulatedProduct::zel16);
     for (const auto& c : cases)

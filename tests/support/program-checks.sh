@@ -41,8 +41,16 @@ program_sandbox() {
 }
 
 app_logged() { grep -qF -- "$1" "$log"; }
+not_logged() { ! app_logged "$1"; }
 app_ended() { ! kill -0 "$pid" 2>/dev/null; }
 is_listening() { [ -S "$socket" ]; }
+
+# What the sanitizers and the framework report goes to the program's output.
+check_clean_log() { # name of the case
+    check "$1: no sanitizer report" not_logged "ERROR: AddressSanitizer"
+    check "$1: no undefined behaviour" not_logged "runtime error:"
+    check "$1: no framework assertion" not_logged "JUCE Assertion failure"
+}
 
 # Starts the program as $pid, its output added to $log, and returns once it listens for later
 # launches; exits 1 when it never does.
@@ -66,6 +74,102 @@ app_exit_status() {
     wait "$pid" || status=$?
     pid=""
     return "$status"
+}
+
+# Sets a parameter of the program over OSC, as a controller on loopback does; true once the program
+# has echoed that value.
+osc_set() { "$ZEL_ROOT/bench/soak_client.py" set "$pid" "$@"; } # address, name, value
+
+# --- The program's windows on the X server
+
+# The window's inside on the screen as WIDTHxHEIGHT+X+Y.
+geometry_of() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^  Width/ { w = $NF } /^  Height/ { h = $NF }
+        END { if (w != "") print w "x" h "+" x "+" y }'
+}
+
+# Where the window's inside starts on the screen, as "X Y".
+origin_of() { # window
+    local geometry
+    geometry="$(geometry_of "$1")"
+    [ -n "$geometry" ] || return 1
+    geometry="${geometry#*+}"
+    echo "${geometry%+*} ${geometry#*+}"
+}
+
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
+# Where a product window says its content is, as WIDTHxHEIGHT+X+Y: its _ZEL_PLACED property, which
+# it writes empty before it shows and fills once its placement has ended (a console window has
+# fitted its content), then keeps current. "placing" while it is empty; nothing for a window that
+# does not report (a dialogue).
+placement_of() {
+    xprop -id "$1" _ZEL_PLACED 2>/dev/null | awk -F' = ' '/^_ZEL_PLACED\(INTEGER\) =/ {
+        if (split($2, v, ", ") == 4) print v[3] "x" v[4] "+" v[1] "+" v[2]; else print "placing" }'
+}
+
+# Waits until a window with that title is shown and in place; prints its id and geometry. A product
+# window is in place once it has reported the end of its placement and the X server shows it there
+# (the window manager has carried out the program's last request); any other window once the window
+# manager has framed it.
+settled_window() { # title
+    local end=$((SECONDS + deadline)) id placement now
+    while [ "$SECONDS" -lt "$end" ]; do
+        id="$(window_of "$1")"
+        if [ -n "$id" ]; then
+            placement="$(placement_of "$id")"
+            now="$(geometry_of "$id")"
+            if [ -z "$placement" ]; then
+                [ -n "$now" ] && framed "$id" && { echo "$id $now"; return 0; }
+            elif [ "$placement" = "$now" ]; then
+                echo "$id $now"
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The same, as a condition: the window is ready for input.
+window_settled() { settled_window "$1" >/dev/null; }
+
+# --- The state file ($state)
+
+# The attributes of an element of the state file's preset (an ElementTree path, e.g.
+# "device/inputs/input[@index='0']"), their values on one line; false when the file cannot be read
+# or has no such element or attribute.
+state_attributes() { # path, attribute names...
+    python3 - "$state" "$@" 2>/dev/null <<'PYTHON'
+import sys
+import xml.etree.ElementTree as tree
+
+element = tree.parse(sys.argv[1]).getroot().find("preset/" + sys.argv[2])
+print(" ".join(element.attrib[name] for name in sys.argv[3:]))
+PYTHON
+}
+
+# The state file holds that gain for the analogue input: the device keeps it in 1/256 dB.
+state_input_gain_is() { # input from 1, gain in dB
+    local raw
+    raw="$(state_attributes "device/inputs/input[@index='$(($1 - 1))']" gain)" ||
+        { echo "--- no gain of input $1 in the state file"; return 1; }
+    awk -v raw="$raw" -v db="$2" 'BEGIN { exit !(raw == db * 256) }' && return 0
+    echo "--- the state file holds the gain $(awk -v raw="$raw" 'BEGIN { print raw / 256 }') dB for input $1"
+    return 1
+}
+
+# The state file holds the window's place and size as WIDTHxHEIGHT+X+Y: where its content was.
+state_window_at() { # window id, geometry
+    local found x y width height
+    found="$(state_attributes "gui/windows/window[@id='$1']/state" window-pos-x window-pos-y window-width \
+        window-height)" || { echo "--- no state of window $1 in the state file"; return 1; }
+    read -r x y width height <<<"$found"
+    [ "${width}x${height}+${x}+${y}" = "$2" ] && return 0
+    echo "--- the state file holds window $1 at ${width}x${height}+${x}+${y}"
+    return 1
 }
 
 # finish TITLE: shows the program's output ($log) under TITLE when a check failed, prints the count

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "MeterTestSupport.h"
+#include "WindowManagerStandIn.h"
+#include "XRoundTripCounter.h"
+#include "support/MessageLoop.h"
+#include "support/NativeWindow.h"
 #include "ui/controls/HistoryMeter.h"
 #include "utility/AnimationClock.h"
 
@@ -45,6 +49,37 @@ struct ShownConsole
 
     Console console;
     juce::Component panel;
+};
+
+void minimiseWindow(ShownConsole& shown, widgettest::WindowManagerStandIn& windowManager)
+{
+    windowManager.minimise(zeltest::nativeWindowOf(shown.console));
+}
+
+void restoreWindow(ShownConsole& shown, widgettest::WindowManagerStandIn& windowManager)
+{
+    windowManager.restore(zeltest::nativeWindowOf(shown.console));
+}
+
+void hideWindow(ShownConsole& shown, widgettest::WindowManagerStandIn&)
+{
+    shown.console.setVisible(false);
+}
+
+void showWindow(ShownConsole& shown, widgettest::WindowManagerStandIn&)
+{
+    shown.console.setVisible(true);
+}
+
+/** Feeds levels that move like music: each tick's bar differs from the last. */
+struct MovingLevels
+{
+    void operator()(HistoryMeter& meter)
+    {
+        meter.addMeterValue(-40.0f + static_cast<float>((step++ * 7) % 30));
+    }
+
+    int step = 0;
 };
 
 } // namespace
@@ -258,4 +293,65 @@ TEST_F(MeterTest, HistoryOfEmptyBarsNeverRepaintsNorTicksHoweverShortItIs)
     meter.timerCallback();
     EXPECT_GT(probe.requests, 0) << "the bar leaves";
     EXPECT_FALSE(meter.isTimerRunning());
+}
+
+TEST_F(MeterTest, ShownHistoryTicksWithoutWaitingForTheXServer)
+{
+    HistoryMeter meter;
+    ShownConsole shown(lnf, meter, 100);
+    MovingLevels levels;
+    levels(meter);
+    ASSERT_TRUE(meter.isTimerRunning());
+    auto& probe = shown.console.probe;
+    probe.requests = 0;
+
+    const widgettest::XRoundTripCounter counter;
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        levels(meter);
+        meter.timerCallback();
+    }
+    EXPECT_EQ(counter.total(), 0) << counter.describe();
+    EXPECT_EQ(counter.frameworkRequests(), 0);
+    EXPECT_GE(probe.requests, 20) << "every tick has a new bar to show";
+    EXPECT_TRUE(meter.isTimerRunning());
+}
+
+TEST_F(MeterTest, HistoryClockStopsWhileItsWindowDoesNotShowAndStartsWhenItShowsAgain)
+{
+    widgettest::WindowManagerStandIn windowManager;
+    using Change = void (*)(ShownConsole&, widgettest::WindowManagerStandIn&);
+    struct Case
+    {
+        const char* what;
+        Change hide, show;
+    };
+    const Case cases[] = {
+        {"minimised by the window manager", minimiseWindow, restoreWindow},
+        {"window hidden", hideWindow, showWindow},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HistoryMeter meter;
+        ShownConsole shown(lnf, meter, 100);
+        MovingLevels levels;
+        const auto clockIsRunningWhileLevelsCome = [&](bool running)
+        {
+            return zeltest::runMessageLoopUntil(
+                [&]
+                {
+                    levels(meter);
+                    return meter.isTimerRunning() == running;
+                });
+        };
+        levels(meter);
+        ASSERT_TRUE(meter.isTimerRunning());
+
+        // Levels keep coming all along: only the window decides.
+        c.hide(shown, windowManager);
+        EXPECT_TRUE(clockIsRunningWhileLevelsCome(false));
+        c.show(shown, windowManager);
+        EXPECT_TRUE(clockIsRunningWhileLevelsCome(true));
+    }
 }

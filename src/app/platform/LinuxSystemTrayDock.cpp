@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/platform/LinuxSystemTrayDock.h"
+#include "app/platform/XDisplayWatch.h"
 
 namespace quorvel
 {
@@ -156,6 +157,8 @@ struct LinuxSystemTrayDock::Connection
     bool shape = false;
     /** Inside the handler, which reads on until nothing is left. */
     bool handling = false;
+    /** Broken, and told so: nothing is asked of it any more. */
+    bool lost = false;
     /** One per visual, kept with the connection: a window made anew on the same visual reuses it. */
     std::map<VisualID, ::Colormap> colormaps;
 
@@ -202,6 +205,9 @@ struct LinuxSystemTrayDock::Connection
 
     /** Without alpha, in a parent of its own depth: the icon draws the area's background as read. */
     bool readsBackground() const { return !alpha && parentRelative; }
+
+    /** Open and not broken; a break is known here before the message thread hears of it. */
+    bool usable() const { return display != nullptr && !lost && !XDisplayWatch::isBroken(display); }
 
     ::Window owner() const { return juce::X11Symbols::getInstance()->xGetSelectionOwner(display, selection); }
 
@@ -303,7 +309,7 @@ struct LinuxSystemTrayDock::HandOverOnReturn
     const LinuxSystemTrayDock& dock;
 };
 
-LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
+LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_, bool watchSocket)
     : listener(listener_), connection(std::make_unique<Connection>())
 {
     auto* x = juce::X11Symbols::getInstance();
@@ -311,6 +317,13 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     c.display = x->xOpenDisplay(nullptr);
     if (c.display == nullptr)
         return;
+    // Its break must not end the program: only the icon goes.
+    XDisplayWatch::watch(c.display,
+                         [dock = juce::WeakReference<LinuxSystemTrayDock>(this)]
+                         {
+                             if (dock != nullptr)
+                                 dock->connectionLost();
+                         });
     const HandOverOnReturn handOver(*this);
 
     c.screen = x->xDefaultScreen(c.display);
@@ -328,6 +341,8 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     // A notification area announces itself to the root window's structure listeners.
     x->xSelectInput(c.display, c.root, StructureNotifyMask);
     x->xFlush(c.display);
+    if (!watchSocket)
+        return;
     // The weak reference is made here, on the message thread; the watch's thread only copies it.
     watch = std::make_unique<SocketWatch>(x->xConnectionNumber(c.display),
                                           [dock = juce::WeakReference<LinuxSystemTrayDock>(this)]
@@ -341,8 +356,7 @@ LinuxSystemTrayDock::~LinuxSystemTrayDock()
         return;
     watch.reset();
     // Closing the connection frees the window and the colormaps.
-    auto* x = juce::X11Symbols::getInstance();
-    x->xCloseDisplay(c.display);
+    XDisplayWatch::close(c.display);
 }
 
 bool LinuxSystemTrayDock::hasIconWindowForArea() const
@@ -351,7 +365,7 @@ bool LinuxSystemTrayDock::hasIconWindowForArea() const
     // fight over it: the old one takes back what leaves it, or gives it back late, after the new
     // one had taken it in. Made anew, the old window goes and the old area lets go of it.
     const auto& c = *connection;
-    if (c.display == nullptr || c.window == 0)
+    if (!c.usable() || c.window == 0)
         return false;
     const HandOverOnReturn handOver(*this);
     const auto owner = c.owner();
@@ -362,7 +376,7 @@ bool LinuxSystemTrayDock::hasIconWindowForArea() const
 bool LinuxSystemTrayDock::createIconWindow(int width, int height)
 {
     auto& c = *connection;
-    if (c.display == nullptr)
+    if (!c.usable())
         return false;
     const HandOverOnReturn handOver(*this);
     destroyIconWindow();
@@ -420,7 +434,8 @@ bool LinuxSystemTrayDock::createIconWindow(int width, int height)
 
     // The framework makes the icon's own window inside this one, on its own connection.
     x->xSync(c.display, False);
-    return true;
+    // Not into a window that went with a break meanwhile.
+    return c.usable();
 }
 
 void* LinuxSystemTrayDock::getIconWindow() const
@@ -436,7 +451,7 @@ bool LinuxSystemTrayDock::hasAlpha() const
 bool LinuxSystemTrayDock::requestDock()
 {
     auto& c = *connection;
-    if (c.display == nullptr || c.window == 0)
+    if (!c.usable() || c.window == 0)
         return false;
     const HandOverOnReturn handOver(*this);
     const auto owner = c.owner();
@@ -534,7 +549,7 @@ void LinuxSystemTrayDock::handOverQueuedEvents() const
     auto& c = *connection;
     // Whatever the library has read off the socket counts, in its queue or not yet moved there;
     // asked without waiting.
-    if (c.display == nullptr || c.handling ||
+    if (!c.usable() || c.handling ||
         juce::X11Symbols::getInstance()->xEventsQueued(c.display, QueuedAfterReading) == 0)
         return;
     // Not handled here: the caller may be the listener, in the middle of an event.
@@ -555,9 +570,10 @@ void LinuxSystemTrayDock::handleEvents()
 {
     auto& c = *connection;
     auto* x = juce::X11Symbols::getInstance();
+    ++handlerRuns;
     // Re-entered when a listener runs the message loop: the outer one reads on after it anyway.
     const auto wasHandling = std::exchange(c.handling, true);
-    while (c.display != nullptr && x->xPending(c.display) > 0)
+    while (c.usable() && x->xPending(c.display) > 0)
     {
         XEvent event;
         x->xNextEvent(c.display, &event);
@@ -697,9 +713,25 @@ void LinuxSystemTrayDock::handleEvents()
         }
     }
     c.handling = wasHandling;
-    // Read empty: the next data wakes the handler again.
-    if (watch != nullptr)
+    // Read empty: the next data wakes the handler again. Broken, it never reads again: the watch
+    // waits until it goes.
+    if (watch != nullptr && c.usable())
         watch->read();
+}
+
+void LinuxSystemTrayDock::connectionLost()
+{
+    auto& c = *connection;
+    if (c.lost)
+        return;
+    c.lost = true;
+    watch.reset();
+    // The server took the icon window along with the connection, and the icon's own window inside it.
+    c.retired.clear();
+    const bool hadWindow = c.window != 0;
+    c.forgetWindow();
+    if (hadWindow)
+        listener.iconWindowDestroyed();
 }
 
 } // namespace quorvel

@@ -23,11 +23,17 @@ namespace quorvel
     was asked of has answered (so it never goes from under an area taking it in) or has gone. A window
     without alpha reads the area's background behind it (through a ParentRelative background) while
     no other window covers it: when the area shows, resizes or clears it, and each time it comes out
-    from under another window. */
+    from under another window.
+
+    Should the connection break (the server killed its client at another client's request), the
+    dock carries on as one without a display: the icon window went with it, the program runs on
+    without the icon, and the connection is not made again. */
 class LinuxSystemTrayDock : public SystemTrayDockImplBase
 {
 public:
-    explicit LinuxSystemTrayDock(Listener& listener);
+    /** Without watching its socket (for a test), only what the entry points read off it reaches
+        the handler. */
+    explicit LinuxSystemTrayDock(Listener& listener, bool watchSocket = true);
     ~LinuxSystemTrayDock() override;
 
     bool hasIconWindowForArea() const override;
@@ -35,6 +41,9 @@ public:
     void* getIconWindow() const override;
     bool hasAlpha() const override;
     bool requestDock() override;
+
+    /** How many times the handler has run: nothing may keep waking it. */
+    int getNumHandlerRuns() const { return handlerRuns; }
 
 private:
     struct Connection;
@@ -51,10 +60,13 @@ private:
     /** Destroys the icon window, or keeps it until the area it was asked of has answered. */
     void destroyIconWindow();
     void readBackground();
+    /** The connection broke: nothing more is asked of it. */
+    void connectionLost();
 
     Listener& listener;
     std::unique_ptr<Connection> connection;
     std::unique_ptr<SocketWatch> watch;
+    int handlerRuns = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(LinuxSystemTrayDock)
 };

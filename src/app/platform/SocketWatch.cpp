@@ -1,18 +1,32 @@
 #include "app/platform/SocketWatch.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <juce_core/juce_core.h>
+
 namespace quorvel
 {
+
+namespace
+{
+/** The reader hears nothing from the socket any more, and nothing else would say so. */
+void logFailure(const char* outcome, const char* call, int error)
+{
+    juce::Logger::writeToLog(juce::String("Socket watch ") + outcome + ": " + call +
+                             " failed: " + juce::String(std::strerror(error)));
+}
+} // namespace
 
 SocketWatch::SocketWatch(int socket_, std::function<void()> wake_) : socket(socket_), wake(std::move(wake_))
 {
     // Without a way to stop it (the process is out of descriptors), a thread would hang its end.
     if (pipe2(stopPipe, O_CLOEXEC) != 0)
     {
+        logFailure("not started", "pipe2", errno);
         stopPipe[0] = stopPipe[1] = -1;
         return;
     }
@@ -53,11 +67,18 @@ void SocketWatch::run()
     {
         pollfd watched[] = {{socket, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
         const auto ready = poll(watched, 2, -1);
-        if (ready < 0 && errno == EINTR)
+        const auto error = errno;
+        if (ready < 0 && error == EINTR)
             continue;
         std::unique_lock<std::mutex> guard(lock);
-        if (stopping || ready < 0 || watched[1].revents != 0)
+        if (stopping || watched[1].revents != 0)
             return;
+        if (ready < 0)
+        {
+            guard.unlock();
+            logFailure("ended", "poll", error);
+            return;
+        }
         // A socket that has hung up stays ready: one wake-up, and the reader finds out.
         wakeUnanswered = true;
         guard.unlock();

@@ -14,7 +14,8 @@ namespace quorvel
     timers that are always due (a busy spell) keep messages waiting for as long as the spell lasts; a
     message posted meanwhile waits only for those before it. A thread of its own waits on the socket,
     posts the wake-up once, and waits again only after the reader has said it read what there was, so
-    it never spins while the data sits unread. Nothing ticks: the thread sleeps in poll. */
+    it never spins while the data sits unread. Nothing ticks: the thread sleeps in poll. A watch that
+    cannot start its thread, or whose poll fails, logs it once: the reader hears nothing after. */
 class SocketWatch
 {
 public:

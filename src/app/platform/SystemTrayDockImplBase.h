@@ -29,7 +29,8 @@ public:
         /** The area's background behind the icon window, as read again after the window was shown,
             resized, uncovered or cleared by the area (only for a window without alpha). */
         virtual void areaBackgroundRead(const juce::Image& background) = 0;
-        /** The icon window is gone: an area that ended without giving it back took it along. */
+        /** The icon window is gone: an area that ended without giving it back took it along, or
+            the dock's connection to the desktop broke, after which no area is heard of again. */
         virtual void iconWindowDestroyed() = 0;
     };
 

@@ -64,6 +64,8 @@ bool ConsoleContentBase::setVisibility(GuiProperty property, bool visible)
     if (property != ANALOGUE_INPUTS && property != DIGITAL_INPUTS && property != DAW_RETURNS)
     {
         setElementVisibility(property, visible);
+        if (window != nullptr)
+            window->stateChanged();
         return true;
     }
 
@@ -76,6 +78,8 @@ bool ConsoleContentBase::setVisibility(GuiProperty property, bool visible)
     updateWindowConstraintsAndSize();
     recomputeUserChosenWidth();
     notifyObservers();
+    if (window != nullptr)
+        window->stateChanged();
     return true;
 }
 

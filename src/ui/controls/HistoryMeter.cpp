@@ -21,7 +21,8 @@ bool isShown(float level)
 } // namespace
 
 HistoryMeter::HistoryMeter()
-    : CustomLookAndFeelComponent("History Meter"), juce::ComponentMovementWatcher(this)
+    : CustomLookAndFeelComponent("History Meter"), juce::ComponentMovementWatcher(this),
+      showing(*this, [this] { updateClock(); })
 {
     buildGradient();
     setOpaque(true);
@@ -114,7 +115,7 @@ bool HistoryMeter::isRestingInSilence() const
 
 void HistoryMeter::updateClock()
 {
-    const bool shouldRun = isShowing() && !isRestingInSilence();
+    const bool shouldRun = showing.isShowing() && !isRestingInSilence();
     if (shouldRun == isTimerRunning())
         return;
 
@@ -131,7 +132,7 @@ void HistoryMeter::updateClock()
 
 void HistoryMeter::repaintIfShowing()
 {
-    if (isShowing())
+    if (showing.isShowing())
         repaint();
 }
 

@@ -2,14 +2,15 @@
 
 #include <list>
 
+#include "ui/controls/ShowingWatch.h"
 #include "ui/lookandfeel/CustomLookAndFeelComponent.h"
 
 /** A scrolling history of a mix's level: one bar per 160 ms, the loudest level fed in that time.
 
-    Its clock runs only while the meter is on screen and has something to show: hidden, it keeps
-    its history by catching up on the time that passed whenever a level arrives or it shows
-    again; with nothing but empty bars (at or below -66 dB) to show, it rests until a level that
-    makes a bar arrives. */
+    Its clock runs only while the meter is on screen and has something to show: hidden, or in a
+    minimised window, it keeps its history by catching up on the time that passed whenever a level
+    arrives or it shows again; with nothing but empty bars (at or below -66 dB) to show, it rests until a
+   level that makes a bar arrives. */
 class HistoryMeter : public CustomLookAndFeelComponent,
                      public juce::Timer,
                      private juce::ComponentMovementWatcher
@@ -83,6 +84,8 @@ private:
     unsigned newestRun = 0;
     /** How many bars of the history have a height. */
     unsigned shownBars = 0;
+    /** Asked at every tick, and the tick must not wait on the X server for the answer. */
+    ShowingWatch showing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(HistoryMeter)
 };

@@ -1,0 +1,187 @@
+// Kept apart from everything else: Xlib's macros (Bool, Status, None...) clash with our other headers.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/platform/XDisplayWatch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quorvel
+{
+
+namespace
+{
+
+/** Xlib's calls that the framework's table lacks, from the library the framework loads. */
+struct XlibCalls
+{
+    using OpenDisplay = ::Display* (*)(const char*);
+    using CloseDisplay = int (*)(::Display*);
+    using ExitHandler = void (*)(::Display*, void*);
+    // libX11 1.7 and later: what happens once the I/O error handler has returned.
+    using SetExitHandler = void (*)(::Display*, ExitHandler, void*);
+
+    static const XlibCalls& get()
+    {
+        static juce::DynamicLibrary library("libX11.so.6");
+        static const XlibCalls calls{
+            reinterpret_cast<OpenDisplay>(library.getFunction("XOpenDisplay")),
+            reinterpret_cast<CloseDisplay>(library.getFunction("XCloseDisplay")),
+            reinterpret_cast<SetExitHandler>(library.getFunction("XSetIOErrorExitHandler"))};
+        return calls;
+    }
+
+    OpenDisplay openDisplay;
+    CloseDisplay closeDisplay;
+    SetExitHandler setExitHandler;
+};
+
+struct Watched
+{
+    ::Display* display;
+    std::function<void()> lost;
+    bool broken;
+};
+
+std::mutex registryLock;
+std::vector<Watched>& registry()
+{
+    static std::vector<Watched> watched;
+    return watched;
+}
+XIOErrorHandler previousHandler = nullptr;
+
+/** Points the descriptor's number at an event counter nothing raises: whoever polls it (the
+    message loop, a watch thread) sleeps instead of waking at once, again and again, for a socket
+    that has hung up. The library closes the number with the connection. */
+void quieten(int descriptor)
+{
+    const int quiet = eventfd(0, EFD_CLOEXEC);
+    if (quiet < 0)
+        return;
+    dup3(quiet, descriptor, O_CLOEXEC);
+    ::close(quiet);
+}
+
+void keepRunning(::Display*, void*) {}
+
+int connectionBroken(::Display* display)
+{
+    std::function<void()> lost;
+    XIOErrorHandler notOurs = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(registryLock);
+        auto& watched = registry();
+        const auto found = std::find_if(watched.begin(), watched.end(),
+                                        [display](const Watched& w) { return w.display == display; });
+        if (found == watched.end())
+        {
+            notOurs = previousHandler;
+        }
+        else
+        {
+            // Every later call that finds the connection broken comes here again.
+            if (found->broken)
+                return 0;
+            found->broken = true;
+            lost = found->lost;
+            quieten(juce::X11Symbols::getInstance()->xConnectionNumber(display));
+        }
+    }
+    // Not ours to keep: the framework's handler, then the library's end of the process.
+    if (notOurs != nullptr)
+        return notOurs(display);
+    if (lost)
+        juce::MessageManager::callAsync(std::move(lost));
+    return 0;
+}
+
+} // namespace
+
+juce::String XDisplayWatch::getDisplayName()
+{
+    const juce::String name(std::getenv("DISPLAY"));
+    return name.isEmpty() ? ":0.0" : name;
+}
+
+bool XDisplayWatch::canConnect()
+{
+    const auto& x = XlibCalls::get();
+    if (x.openDisplay == nullptr || x.closeDisplay == nullptr)
+        return false;
+    // As the framework does: a first attempt is said to fail now and then where a second succeeds.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (auto* display = x.openDisplay(getDisplayName().toRawUTF8()))
+        {
+            x.closeDisplay(display);
+            return true;
+        }
+    return false;
+}
+
+::Display* XDisplayWatch::getFrameworkDisplay()
+{
+    return juce::XWindowSystem::getInstance()->getDisplay();
+}
+
+void XDisplayWatch::watch(::Display* display, std::function<void()> lost)
+{
+    if (display == nullptr)
+        return;
+    const auto& x = XlibCalls::get();
+    // Without the exit handler, the library ends the process whatever the handler does.
+    if (x.setExitHandler == nullptr)
+        return;
+
+    const std::lock_guard<std::mutex> guard(registryLock);
+    auto& watched = registry();
+    watched.erase(std::remove_if(watched.begin(), watched.end(),
+                                 [display](const Watched& w) { return w.display == display; }),
+                  watched.end());
+    watched.push_back({display, std::move(lost), false});
+    x.setExitHandler(display, keepRunning, nullptr);
+    // The handler is the process's: the framework installs its own when it connects, and puts
+    // back the one before when it disconnects.
+    const auto previous = juce::X11Symbols::getInstance()->xSetIOErrorHandler(connectionBroken);
+    if (previous != connectionBroken)
+        previousHandler = previous;
+}
+
+void XDisplayWatch::close(::Display* display)
+{
+    if (display == nullptr)
+        return;
+    const auto forget = [display](bool erase)
+    {
+        const std::lock_guard<std::mutex> guard(registryLock);
+        auto& watched = registry();
+        const auto found = std::find_if(watched.begin(), watched.end(),
+                                        [display](const Watched& w) { return w.display == display; });
+        if (found == watched.end())
+            return;
+        if (erase)
+            watched.erase(found);
+        else
+            found->lost = nullptr;
+    };
+    // Whoever watched it is going away.
+    forget(false);
+    juce::X11Symbols::getInstance()->xCloseDisplay(display);
+    forget(true);
+}
+
+bool XDisplayWatch::isBroken(::Display* display)
+{
+    const std::lock_guard<std::mutex> guard(registryLock);
+    const auto& watched = registry();
+    return std::any_of(watched.begin(), watched.end(),
+                       [display](const Watched& w) { return w.display == display && w.broken; });
+}
+
+} // namespace quorvel

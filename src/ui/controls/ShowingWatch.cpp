@@ -1,0 +1,426 @@
+// Kept apart from everything else: Xlib's macros (Bool, Status, None...) clash with our other headers.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "ui/controls/ShowingWatch.h"
+
+/** The windows' WM_STATE as last read, shared by every watch and alive while one follows a window.
+
+    The framework selects property changes on its windows, so its connection hears the window
+    manager write WM_STATE. Xlib hands each event to a converter of the display, one per event
+    type, before anyone reads it off the queue; ours notes the window there, and its state is read
+    again only then. (The framework's table routes Xlib's entry points, XNextEvent among them, and
+    others in the program route that one through theirs again whenever they open a window: ours
+    would end up handing on to itself.)
+
+    While it lives, the framework's own reads of a window's WM_STATE (its isMinimised(), behind
+    every Component::isShowing()) are answered from it too: its check of the active window asks
+    every 1.7 s for as long as one of our windows has the focus. */
+struct ShowingWatch::Tracker
+{
+    /** The window has no WM_STATE (no window manager manages it). */
+    static constexpr long noState = -1;
+
+    struct FollowedWindow
+    {
+        long state = noState;
+        /** Read since the last change was heard of. */
+        bool fresh = false;
+        /** Read at least once. */
+        bool known = false;
+        /** Whether it was minimised when first read, or when its watches were last told. */
+        bool toldMinimised = false;
+        /** The watches that follow it; none for a window followed because the framework asked. */
+        int watches = 0;
+    };
+
+    using WireToEvent = Bool (*)(::Display*, XEvent*, void*);
+    using SetWireToEvent = WireToEvent (*)(::Display*, int, WireToEvent);
+
+    static Tracker*& shared()
+    {
+        static Tracker* tracker = nullptr;
+        return tracker;
+    }
+
+    static ::Display* frameworkDisplay()
+    {
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        return system != nullptr ? system->getDisplay() : nullptr;
+    }
+
+    /** The shared tracker, made if there is none; null without a display. */
+    static Tracker* get()
+    {
+        auto*& tracker = shared();
+        if (tracker == nullptr)
+            if (auto* display = frameworkDisplay(); display != nullptr && setWireToEvent() != nullptr)
+                tracker = new Tracker(display);
+        return tracker;
+    }
+
+    static SetWireToEvent setWireToEvent()
+    {
+        // Not in the framework's table; from the library it loads.
+        static juce::DynamicLibrary library("libX11.so.6");
+        static const auto function =
+            reinterpret_cast<SetWireToEvent>(library.getFunction("XESetWireToEvent"));
+        return function;
+    }
+
+    explicit Tracker(::Display* d) : display(d)
+    {
+        {
+            juce::XWindowSystemUtilities::ScopedXLock xLock;
+            wmState = juce::X11Symbols::getInstance()->xInternAtom(display, "WM_STATE", False);
+        }
+        routeFrameworkReadsThroughOurs();
+        noticed().atom = wmState;
+        previousConverter() = setWireToEvent()(display, PropertyNotify, &convertEvent);
+    }
+
+    ~Tracker()
+    {
+        noticed().atom = None;
+        // Unless the framework has closed the display meanwhile (it opens one display per run).
+        if (frameworkDisplay() == display)
+            setWireToEvent()(display, PropertyNotify, previousConverter());
+        const std::lock_guard<std::mutex> guard(noticed().lock);
+        noticed().windows.clear();
+    }
+
+    //==============================================================================
+    // Changes, as the display converts its events.
+
+    /** The windows whose WM_STATE changed, noted wherever the display's events are read. */
+    struct Noticed
+    {
+        std::atomic<::Atom> atom{None};
+        std::mutex lock;
+        std::vector<::Window> windows;
+        std::atomic<bool> posted{false};
+    };
+
+    static Noticed& noticed()
+    {
+        static Noticed n;
+        return n;
+    }
+
+    static WireToEvent& previousConverter()
+    {
+        static WireToEvent converter = nullptr;
+        return converter;
+    }
+
+    /** Called by Xlib with the display locked, on whichever thread reads it: notes and posts only. */
+    static Bool convertEvent(::Display* d, XEvent* event, void* wire)
+    {
+        const auto converted = previousConverter()(d, event, wire);
+        auto& n = noticed();
+        const auto atom = n.atom.load();
+        if (converted == False || atom == None || event->type != PropertyNotify ||
+            event->xproperty.atom != atom)
+            return converted;
+        {
+            const std::lock_guard<std::mutex> guard(n.lock);
+            n.windows.push_back(event->xproperty.window);
+        }
+        if (!n.posted.exchange(true))
+            juce::MessageManager::callAsync(
+                []
+                {
+                    noticed().posted = false;
+                    if (auto* tracker = shared())
+                        tracker->tellChanged();
+                });
+        return converted;
+    }
+
+    /** Marks the windows noted since as changed: read again when next asked about. */
+    void takeNoticed()
+    {
+        std::vector<::Window> windowsNoticed;
+        {
+            auto& n = noticed();
+            const std::lock_guard<std::mutex> guard(n.lock);
+            windowsNoticed.swap(n.windows);
+        }
+        for (const auto window : windowsNoticed)
+            if (const auto entry = windows.find(window); entry != windows.end())
+            {
+                entry->second.fresh = false;
+                if (std::find(changed.begin(), changed.end(), window) == changed.end())
+                    changed.push_back(window);
+            }
+    }
+
+    /** Tells the watches of each changed window whether it is minimised now, if that changed. */
+    void tellChanged()
+    {
+        takeNoticed();
+        const juce::WeakReference<Tracker> alive(this);
+        for (const auto window : std::exchange(changed, {}))
+        {
+            if (alive == nullptr)
+                return;
+            const auto entry = windows.find(window);
+            if (entry == windows.end())
+                continue;
+            auto& followed = refreshed(entry->first, entry->second);
+            const auto minimised = followed.state == IconicState;
+            if (minimised == followed.toldMinimised)
+                continue;
+            followed.toldMinimised = minimised;
+            tell(window);
+        }
+    }
+
+    /** Calls back the watches of the window; a callback may end any watch, the tracker too. */
+    void tell(::Window window)
+    {
+        std::vector<juce::WeakReference<ShowingWatch>> told;
+        for (auto* watch : watches)
+            if (reinterpret_cast<::Window>(watch->watched) == window)
+                told.emplace_back(watch);
+        for (auto& watch : told)
+            if (watch != nullptr && reinterpret_cast<::Window>(watch->watched) == window)
+                watch->minimisedChanged();
+    }
+
+    //==============================================================================
+    // States.
+
+    /** The window's entry, read if it is new or has changed since. */
+    FollowedWindow& follow(::Window window)
+    {
+        takeNoticed();
+        return refreshed(window, windows[window]);
+    }
+
+    FollowedWindow& refreshed(::Window window, FollowedWindow& followed)
+    {
+        if (followed.fresh)
+            return followed;
+        ::Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        const auto status = frameworkGetWindowProperty()(display, window, wmState, 0, 64, False, wmState,
+                                                         &type, &format, &items, &remaining, &data);
+        keep(followed, status, type, format, items, data);
+        if (data != nullptr)
+            juce::X11Symbols::getInstance()->xFree(data);
+        return followed;
+    }
+
+    /** Keeps the first number of a read of WM_STATE, as the framework reads it. */
+    void keep(FollowedWindow& followed, int status, ::Atom type, int format, unsigned long items,
+              const unsigned char* data) const
+    {
+        followed.state = noState;
+        if (status == Success && type == wmState && format == 32 && items > 0 && data != nullptr)
+            std::memcpy(&followed.state, data, sizeof(followed.state));
+        followed.fresh = true;
+        if (!std::exchange(followed.known, true))
+            followed.toldMinimised = followed.state == IconicState;
+    }
+
+    /** One watch less follows the window. */
+    void release(::Window window)
+    {
+        if (auto entry = windows.find(window); entry != windows.end() && --entry->second.watches <= 0)
+            windows.erase(entry);
+    }
+
+    //==============================================================================
+    // The framework's reads of WM_STATE.
+
+    static juce::X11Symbols::XGetWindowProperty& frameworkGetWindowProperty()
+    {
+        static juce::X11Symbols::XGetWindowProperty function = nullptr;
+        return function;
+    }
+
+    /** Once for good: routed again, ours could end up handing on to whatever was routed through it
+        since, and so to itself. */
+    static void routeFrameworkReadsThroughOurs()
+    {
+        auto& framework = frameworkGetWindowProperty();
+        if (framework != nullptr)
+            return;
+        auto* x = juce::X11Symbols::getInstance();
+        framework = x->xGetWindowProperty;
+        x->xGetWindowProperty = &getWindowProperty;
+    }
+
+    static int getWindowProperty(::Display* d, ::Window window, ::Atom property, long offset, long length,
+                                 Bool shouldDelete, ::Atom type, ::Atom* actualType, int* actualFormat,
+                                 unsigned long* items, unsigned long* remaining, unsigned char** data)
+    {
+        // The tracker belongs to the message thread.
+        auto* tracker = juce::MessageManager::existsAndIsCurrentThread() ? shared() : nullptr;
+        // The framework asks exactly so in isMinimised(), with None for WM_STATE when no window
+        // manager had made the atom by the time it connected.
+        if (tracker != nullptr && d == tracker->display && offset == 0 && length == 64 &&
+            shouldDelete == False && type == property && (property == tracker->wmState || property == None))
+        {
+            if (property == None)
+            {
+                // The server answers BadAtom, whatever the window.
+                *data = nullptr;
+                return BadAtom;
+            }
+            if (auto* followed = tracker->followedForFramework(window))
+            {
+                if (followed->fresh)
+                {
+                    tracker->answer(*followed, actualType, actualFormat, items, remaining, data);
+                    return Success;
+                }
+                // Changed since: the server's answer, kept.
+                const auto status =
+                    frameworkGetWindowProperty()(d, window, property, offset, length, shouldDelete, type,
+                                                 actualType, actualFormat, items, remaining, data);
+                tracker->keep(*followed, status, *actualType, *actualFormat, *items, *data);
+                return status;
+            }
+        }
+        return frameworkGetWindowProperty()(d, window, property, offset, length, shouldDelete, type,
+                                            actualType, actualFormat, items, remaining, data);
+    }
+
+    /** The window's entry, made (not yet read) if it is a window of the framework's; null for any
+        other. Windows that have left the framework since are forgotten here. */
+    FollowedWindow* followedForFramework(::Window window)
+    {
+        takeNoticed();
+        if (const auto entry = windows.find(window); entry != windows.end())
+            return &entry->second;
+
+        std::vector<::Window> peerWindows;
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            peerWindows.push_back(
+                reinterpret_cast<::Window>(juce::ComponentPeer::getPeer(i)->getNativeHandle()));
+        const auto isPeerWindow = [&](::Window w)
+        {
+            return std::find(peerWindows.begin(), peerWindows.end(), w) != peerWindows.end();
+        };
+        if (!isPeerWindow(window))
+            return nullptr;
+        for (auto entry = windows.begin(); entry != windows.end();)
+            entry = entry->second.watches == 0 && !isPeerWindow(entry->first) ? windows.erase(entry)
+                                                                              : std::next(entry);
+        return &windows[window];
+    }
+
+    /** The property as Xlib hands it over; the caller frees the data with XFree. */
+    void answer(const FollowedWindow& followed, ::Atom* actualType, int* actualFormat, unsigned long* items,
+                unsigned long* remaining, unsigned char** data) const
+    {
+        *remaining = 0;
+        if (followed.state == noState)
+        {
+            *actualType = None;
+            *actualFormat = 0;
+            *items = 0;
+            *data = nullptr;
+            return;
+        }
+        // XFree is free().
+        auto* words = static_cast<long*>(std::malloc(2 * sizeof(long)));
+        words[0] = followed.state;
+        words[1] = None; // the icon window
+        *actualType = wmState;
+        *actualFormat = 32;
+        *items = 2;
+        *data = reinterpret_cast<unsigned char*>(words);
+    }
+
+    ::Display* const display;
+    ::Atom wmState = None;
+    std::map<::Window, FollowedWindow> windows;
+    std::vector<ShowingWatch*> watches;
+    /** Windows whose watches may have to hear that they were minimised or restored. */
+    std::vector<::Window> changed;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(Tracker)
+    JUCE_DECLARE_NON_COPYABLE(Tracker)
+};
+
+ShowingWatch::ShowingWatch(const juce::Component& c, std::function<void()> changed)
+    : component(c), minimisedChanged(std::move(changed))
+{
+}
+
+ShowingWatch::~ShowingWatch()
+{
+    unwatch();
+}
+
+bool ShowingWatch::isShowing()
+{
+    // As the framework answers: every component up to the top one visible, and the top one's
+    // window on the desktop and not minimised.
+    const auto* top = &component;
+    for (;; top = top->getParentComponent())
+    {
+        if (!top->isVisible())
+            return false;
+        if (top->getParentComponent() == nullptr)
+            break;
+    }
+    auto* peer = top->getPeer();
+    if (peer == nullptr)
+    {
+        unwatch();
+        return false;
+    }
+    auto* window = peer->getNativeHandle();
+    if (window != watched)
+        watch(window);
+    if (watched == nullptr)
+        return !peer->isMinimised(); // without a tracker, asked as the framework asks
+    return Tracker::shared()->follow(reinterpret_cast<::Window>(window)).state != IconicState;
+}
+
+void ShowingWatch::watch(void* window)
+{
+    auto* tracker = window != nullptr ? Tracker::get() : nullptr;
+    if (tracker == nullptr)
+    {
+        unwatch();
+        return;
+    }
+    ++tracker->follow(reinterpret_cast<::Window>(window)).watches;
+    if (watched != nullptr)
+        tracker->release(reinterpret_cast<::Window>(watched));
+    else
+        tracker->watches.push_back(this);
+    watched = window;
+}
+
+void ShowingWatch::unwatch()
+{
+    if (watched == nullptr)
+        return;
+    auto*& tracker = Tracker::shared();
+    tracker->release(reinterpret_cast<::Window>(std::exchange(watched, nullptr)));
+    auto& watches = tracker->watches;
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+    if (watches.empty())
+    {
+        delete tracker;
+        tracker = nullptr;
+    }
+}
