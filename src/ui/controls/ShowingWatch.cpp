@@ -16,11 +16,11 @@
 /** The windows' WM_STATE as last read, shared by every watch and alive while one follows a window.
 
     The framework selects property changes on its windows, so its connection hears the window
-    manager write WM_STATE. Xlib hands each event to a converter of the display, one per event
-    type, before anyone reads it off the queue; ours notes the window there, and its state is read
-    again only then. (The framework's table routes Xlib's entry points, XNextEvent among them, and
-    others in the program route that one through theirs again whenever they open a window: ours
-    would end up handing on to itself.)
+    manager write WM_STATE. Xlib hands each event to the display's converter for its type as it
+    reads it in, before anyone takes it off the queue; ours notes the window there, and its state
+    is read again only then. (Not in XNextEvent: others in the program route the framework's entry
+    point through theirs again each time they open a window, and a second router would end up
+    handing on to itself.)
 
     While it lives, the framework's own reads of a window's WM_STATE (its isMinimised(), behind
     every Component::isShowing()) are answered from it too: its check of the active window asks
@@ -173,8 +173,9 @@ struct ShowingWatch::Tracker
         {
             if (alive == nullptr)
                 return;
+            // A window no watch follows is read when the framework next asks about it.
             const auto entry = windows.find(window);
-            if (entry == windows.end())
+            if (entry == windows.end() || entry->second.watches == 0)
                 continue;
             auto& followed = refreshed(entry->first, entry->second);
             const auto minimised = followed.state == IconicState;
@@ -218,18 +219,19 @@ struct ShowingWatch::Tracker
         juce::XWindowSystemUtilities::ScopedXLock xLock;
         const auto status = frameworkGetWindowProperty()(display, window, wmState, 0, 64, False, wmState,
                                                          &type, &format, &items, &remaining, &data);
-        keep(followed, status, type, format, items, data);
+        keep(followed, status, &type, &format, &items, data);
         if (data != nullptr)
             juce::X11Symbols::getInstance()->xFree(data);
         return followed;
     }
 
-    /** Keeps the first number of a read of WM_STATE, as the framework reads it. */
-    void keep(FollowedWindow& followed, int status, ::Atom type, int format, unsigned long items,
-              const unsigned char* data) const
+    /** Keeps the first number of a read of WM_STATE, as the framework reads it. A read that failed
+        leaves the rest as it was. */
+    void keep(FollowedWindow& followed, int status, const ::Atom* type, const int* format,
+              const unsigned long* items, const unsigned char* data) const
     {
         followed.state = noState;
-        if (status == Success && type == wmState && format == 32 && items > 0 && data != nullptr)
+        if (status == Success && *type == wmState && *format == 32 && *items > 0 && data != nullptr)
             std::memcpy(&followed.state, data, sizeof(followed.state));
         followed.fresh = true;
         if (!std::exchange(followed.known, true))
@@ -292,7 +294,7 @@ struct ShowingWatch::Tracker
                 const auto status =
                     frameworkGetWindowProperty()(d, window, property, offset, length, shouldDelete, type,
                                                  actualType, actualFormat, items, remaining, data);
-                tracker->keep(*followed, status, *actualType, *actualFormat, *items, *data);
+                tracker->keep(*followed, status, actualType, actualFormat, items, *data);
                 return status;
             }
         }
