@@ -6,9 +6,10 @@
 #     bash bench/x_round_trips.sh [--app <binary>]
 #
 # A benchmark, not a test: it asserts nothing. After the window has shown and settled (5 s) it
-# prints how many requests got a reply in the sample (10 s), by request kind (a GetProperty with
-# the property it read), and their total; a tick that waits on the server shows as its rate times
-# the sample. It builds through scripts/run-app.sh unless --app names a program, and needs xvfb-run,
+# prints how many requests were answered in the sample (10 s), by a reply or by an error (waited for
+# as long), by request kind (a GetProperty with the property it read), and their total; a tick that
+# waits on the server shows as its rate times the sample. The display has no window manager, so no
+# WM_STATE atom: the framework asks for a window's WM_STATE as atom 0, and gets an error. It builds through scripts/run-app.sh unless --app names a program, and needs xvfb-run,
 # xdotool and xtrace (all in common.sh's package list). ZEL_BENCH_SETTLE_S and ZEL_BENCH_SAMPLE_S
 # change the settling and sampling times.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"

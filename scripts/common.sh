@@ -9,7 +9,7 @@ ZEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils desktop-file-utils
-    python3 openbox xfwm4 icewm jwm fluxbox trayer tint2 dbus-daemon xdotool libxtst-dev
+    python3 openbox xfwm4 icewm jwm fluxbox trayer tint2 dbus-daemon xdotool libxtst-dev xtrace
     fonts-manrope fonts-roboto-unhinted fonts-open-sans fonts-dejavu-core
 )
 

@@ -15,8 +15,14 @@ std::shared_ptr<NetworkInterfaceList> NetworkInterfaceList::createDefault()
 
 bool NetworkInterfaceList::isLoopbackOnly()
 {
-    const char* value = std::getenv("ZEL_NET_LOOPBACK_ONLY");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    // Read once: the senders' threads ask at every datagram, and reading the environment while
+    // another thread sets a variable in it is a race.
+    static const bool loopbackOnly = []
+    {
+        const char* value = std::getenv("ZEL_NET_LOOPBACK_ONLY");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return loopbackOnly;
 }
 
 juce::String NetworkInterfaceList::getBindAddress()
