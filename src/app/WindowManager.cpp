@@ -1202,6 +1202,9 @@ bool WindowManager::closeGui()
     bool closedAny = false;
     while (!openWindows.empty())
         closedAny = closeWindow(openWindows.begin()->first) || closedAny;
+    // Saved with the windows open: they are to come back as they were, not recorded closed.
+    if (stateSaver != nullptr)
+        stateSaver->cancel();
     return closedAny;
 }
 

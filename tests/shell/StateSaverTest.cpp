@@ -141,6 +141,16 @@ TEST_F(StateSavingTest, EachKindOfChangeReachesTheStateFileWhileTheProgramRuns)
     }
 }
 
+TEST_F(StateSavingTest, ClosingTheWindowsWithTheirStateSavedLeavesThemRecordedOpen)
+{
+    ASSERT_TRUE(windows().closeGui());
+    // A save after the close would record them closed, and nothing would reopen them.
+    EXPECT_FALSE(windows().getStateSaver()->isPending());
+    const auto* entry = windows().getGuiElement()->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->getChildByAttribute("id", "0")->getBoolAttribute("window-open"));
+}
+
 TEST_F(StateSavingTest, MetersAndChangesThatChangeNothingWriteNothing)
 {
     const auto written = stateFile().getLastModificationTime();
