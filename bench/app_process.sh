@@ -29,6 +29,18 @@ zel_build_release_program() {
     return "$status"
 }
 
+# The program a bench script measures: the one "--app <binary>" names, else the Release program,
+# installed and built as the run command does. Sets $binary.
+zel_bench_binary() { # the script's arguments
+    binary="$zel_release_binary"
+    if [ "${1:-}" = "--app" ]; then
+        binary="$(realpath "${2:?--app needs a program}")"
+    else
+        zel_install_packages
+        zel_build_release_program
+    fi
+}
+
 now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }

@@ -54,13 +54,7 @@ if [ "${1:-}" = "--measure" ]; then
     exit
 fi
 
-binary="$zel_release_binary"
-if [ "${1:-}" = "--app" ]; then
-    binary="$(realpath "${2:?--app needs a program}")"
-else
-    zel_install_packages
-    zel_build_release_program
-fi
+zel_bench_binary "$@"
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -122,11 +122,5 @@ if [ "${1:-}" = "--measure" ]; then
     exit
 fi
 
-binary="$zel_release_binary"
-if [ "${1:-}" = "--app" ]; then
-    binary="$(realpath "${2:?--app needs a program}")"
-else
-    zel_install_packages
-    zel_build_release_program
-fi
+zel_bench_binary "$@"
 xvfb-run -a -s "-screen 0 1920x1080x24 -ac" bash "${BASH_SOURCE[0]}" --measure "$binary"

@@ -347,7 +347,6 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
 
     systemTrayIcon->destroyModelAnnouncer();
     const bool closedWindows = closeGui();
-    stateSaver->cancel();
     productFactory.reset();
     quorvelInterface.reset();
     audioDevice.reset();
@@ -1334,13 +1333,13 @@ void WindowManager::writeState(bool guiOnly, bool onlyWhenChanged)
 
 bool WindowManager::isSaved(const juce::XmlElement* device, const juce::XmlElement& gui) const
 {
-    const auto savedGui = SaveRestore::getGuiElementFromPreviousState(*product);
+    // One reading of the file serves both elements.
+    const SaveRestore::VyxPresetFile state(SaveRestore::getStateFilePath(*product), true);
+    const auto* savedGui = state.getGuiElement(*product);
     if (savedGui == nullptr || !savedGui->isEquivalentTo(&gui, false))
         return false;
-    if (device == nullptr)
-        return true;
-    const auto savedDevice = SaveRestore::getDeviceElementFromPreviousState(*product);
-    return savedDevice != nullptr && savedDevice->isEquivalentTo(device, false);
+    const auto* savedDevice = state.getDeviceElement(*product);
+    return device == nullptr || (savedDevice != nullptr && savedDevice->isEquivalentTo(device, false));
 }
 
 void WindowManager::updateGuiStyleFromGuiState()

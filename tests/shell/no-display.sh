@@ -10,15 +10,8 @@
 # Usage: no-display.sh <application binary>. Needs an X display (the suite runs under xvfb-run).
 set -uo pipefail
 
-app="${1:?usage: no-display.sh <application binary>}"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "SKIP: no X display"
-    exit 77
-fi
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
-program_sandbox no-display
-export ZEL_SIMULATED_DEVICE=zel16
+program_script no-display "$@"
 
 # A display number no server has: no socket and no lock file.
 dead=""
@@ -53,7 +46,6 @@ check "... and writes no state file" test ! -e "$state"
 start_listening_app
 check "a start on the real display afterwards opens window 0" wait_until "$deadline" has_window
 
-has_no_window() { ! has_window; }
 check "a launch with -hide and DISPLAY empty exits 0" env DISPLAY= timeout "$deadline" "$app" -hide
 check "... and the running instance's windows close" wait_until "$deadline" has_no_window
 check "a launch with -exitall and DISPLAY=:$dead exits 0" env DISPLAY=":$dead" timeout "$deadline" "$app" -exitall

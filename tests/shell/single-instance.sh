@@ -8,18 +8,8 @@
 # Usage: single-instance.sh <application binary>. Needs an X display (the suite runs under xvfb-run).
 set -uo pipefail
 
-app="${1:?usage: single-instance.sh <application binary>}"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "SKIP: no X display"
-    exit 77
-fi
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
-program_sandbox single-instance
-export ZEL_SIMULATED_DEVICE=zel16
-
-# has_window without a title: A has a window mapped and viewable.
-has_no_window() { ! has_window; }
+program_script single-instance "$@"
 
 start_listening_app
 check "A opens window 0 on its first run" wait_until 60 has_window

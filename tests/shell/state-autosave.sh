@@ -8,15 +8,9 @@
 # no window manager.
 set -uo pipefail
 
-app="${1:?usage: state-autosave.sh <application binary>}"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "SKIP: no X display"
-    exit 77
-fi
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
-program_sandbox state-autosave
-export ZEL_SIMULATED_DEVICE=zel16 ZEL_SIMULATED_METERS=moving
+program_script state-autosave "$@"
+export ZEL_SIMULATED_METERS=moving
 
 # Started, listening, its mixer shown and placed (the first run opens it, the next as it was left):
 # what follows is the only change.

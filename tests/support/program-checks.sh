@@ -40,6 +40,24 @@ program_sandbox() {
     trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 }
 
+# program_script NAME ARGS...: the start of a script that runs the program ($app, its first
+# argument) on the test run's own X display, on a simulated ZEL 16 in the sandbox NAME. Without a
+# display it is skipped (exit status 77).
+program_script() {
+    local name="$1"
+    shift
+    app="${1:?usage: $name.sh <application binary>}"
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "SKIP: no X display"
+        exit 77
+    fi
+    program_sandbox "$name"
+    export ZEL_SIMULATED_DEVICE=zel16
+}
+
+# No window of the program is mapped and viewable.
+has_no_window() { ! has_window; }
+
 app_logged() { grep -qF -- "$1" "$log"; }
 not_logged() { ! app_logged "$1"; }
 app_ended() { ! kill -0 "$pid" 2>/dev/null; }

@@ -55,6 +55,13 @@ std::vector<Watched>& registry()
     static std::vector<Watched> watched;
     return watched;
 }
+/** The connection's entry, or the end; the caller holds the lock. */
+std::vector<Watched>::iterator entryOf(::Display* display)
+{
+    auto& watched = registry();
+    return std::find_if(watched.begin(), watched.end(),
+                        [display](const Watched& w) { return w.display == display; });
+}
 XIOErrorHandler previousHandler = nullptr;
 
 /** Points the descriptor's number at an event counter nothing raises: whoever polls it (the
@@ -77,10 +84,8 @@ int connectionBroken(::Display* display)
     XIOErrorHandler notOurs = nullptr;
     {
         const std::lock_guard<std::mutex> guard(registryLock);
-        auto& watched = registry();
-        const auto found = std::find_if(watched.begin(), watched.end(),
-                                        [display](const Watched& w) { return w.display == display; });
-        if (found == watched.end())
+        const auto found = entryOf(display);
+        if (found == registry().end())
         {
             notOurs = previousHandler;
         }
@@ -140,11 +145,9 @@ void XDisplayWatch::watch(::Display* display, std::function<void()> lost)
         return;
 
     const std::lock_guard<std::mutex> guard(registryLock);
-    auto& watched = registry();
-    watched.erase(std::remove_if(watched.begin(), watched.end(),
-                                 [display](const Watched& w) { return w.display == display; }),
-                  watched.end());
-    watched.push_back({display, std::move(lost), false});
+    if (const auto found = entryOf(display); found != registry().end())
+        registry().erase(found);
+    registry().push_back({display, std::move(lost), false});
     x.setExitHandler(display, keepRunning, nullptr);
     // The handler is the process's: the framework installs its own when it connects, and puts
     // back the one before when it disconnects.
@@ -160,13 +163,11 @@ void XDisplayWatch::close(::Display* display)
     const auto forget = [display](bool erase)
     {
         const std::lock_guard<std::mutex> guard(registryLock);
-        auto& watched = registry();
-        const auto found = std::find_if(watched.begin(), watched.end(),
-                                        [display](const Watched& w) { return w.display == display; });
-        if (found == watched.end())
+        const auto found = entryOf(display);
+        if (found == registry().end())
             return;
         if (erase)
-            watched.erase(found);
+            registry().erase(found);
         else
             found->lost = nullptr;
     };
@@ -179,9 +180,8 @@ void XDisplayWatch::close(::Display* display)
 bool XDisplayWatch::isBroken(::Display* display)
 {
     const std::lock_guard<std::mutex> guard(registryLock);
-    const auto& watched = registry();
-    return std::any_of(watched.begin(), watched.end(),
-                       [display](const Watched& w) { return w.display == display && w.broken; });
+    const auto found = entryOf(display);
+    return found != registry().end() && found->broken;
 }
 
 } // namespace quorvel
