@@ -45,6 +45,23 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
+# Whether the process has ended: gone, or ended and not yet waited for (which kill -0 still finds).
+process_ended() { # pid
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+    stat="${stat##*) }"
+    [ "${stat%% *}" = Z ]
+}
+
+# A display number that no X server has, from the first given on: no socket and no lock file.
+free_display_number() { # first, last
+    local number
+    for number in $(seq "$1" "$2"); do
+        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || { echo "$number"; return 0; }
+    done
+    return 1
+}
+
 # CPU ticks (user + system) of a process or thread, from its stat file.
 process_ticks() { # pid, or pid/task/tid
     local stat
@@ -66,6 +83,22 @@ window_of() { # [title]
 }
 
 has_window() { [ -n "$(window_of "$@")" ]; }
+
+# Waits up to 60 s for the program running as $pid to map a window of exactly that title, looking
+# every interval (seconds); when it ends or the time is up, shows its log, stops it and fails.
+await_window() { # title, log, interval
+    local start
+    start="$(now_ms)"
+    until has_window "^$1\$"; do
+        if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 60000 ]; then
+            echo "no mapped \"$1\" window; the program's log:" >&2
+            cat "$2" >&2
+            stop_program "$pid"
+            return 1
+        fi
+        sleep "$3"
+    done
+}
 
 # Ends the program with SIGTERM, then SIGKILL after 5 s.
 stop_program() {

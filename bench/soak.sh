@@ -66,9 +66,8 @@ fail() {
     echo "FAILURE: $1"
 }
 
-# A process that has ended but was not waited for yet still answers kill -0: read its state.
-alive() { [ -r /proc/"$pid"/stat ] && [ "$(awk '{print $3}' /proc/"$pid"/stat 2>/dev/null)" != Z ]; }
-ended() { ! alive; }
+alive() { ! process_ended "$pid"; }
+ended() { process_ended "$pid"; }
 mixer_window() { window_of "^($window_title|$preset_title)\$"; }
 has_mixer() { [ -n "$(mixer_window)" ]; }
 has_no_mixer() { [ -z "$(mixer_window)" ]; }

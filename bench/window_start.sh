@@ -31,16 +31,7 @@ measure_starts() { # binary, [killed-wm]
         start="$(now_ms)"
         "$binary" >>"$home/log" 2>&1 &
         pid=$!
-        until has_window "^$window_title\$"; do
-            if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 60000 ]; then
-                echo "no mapped \"$window_title\" window; the program's log:" >&2
-                cat "$home/log" >&2
-                stop_program "$pid"
-                rm -rf "$home"
-                return 1
-            fi
-            sleep 0.005
-        done
+        await_window "$window_title" "$home/log" 0.005 || { rm -rf "$home"; return 1; }
         [ "$run" -eq 0 ] || echo $(($(now_ms) - start))
         timeout 30 "$binary" -exitall >/dev/null 2>&1 || stop_program "$pid"
         wait "$pid" 2>/dev/null

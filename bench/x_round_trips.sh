@@ -9,24 +9,16 @@
 # prints how many requests were answered in the sample (10 s), by a reply or by an error (waited for
 # as long), by request kind (a GetProperty with the property it read), and their total; a tick that
 # waits on the server shows as its rate times the sample. The display has no window manager, so no
-# WM_STATE atom: the framework asks for a window's WM_STATE as atom 0, and gets an error. It builds through scripts/run-app.sh unless --app names a program, and needs xvfb-run,
-# xdotool and xtrace (all in common.sh's package list). ZEL_BENCH_SETTLE_S and ZEL_BENCH_SAMPLE_S
-# change the settling and sampling times.
+# WM_STATE atom: the framework asks for a window's WM_STATE as atom 0, and gets an error. It builds
+# through scripts/run-app.sh unless --app names a program, and needs xvfb-run, xdotool and xtrace
+# (all in common.sh's package list). ZEL_BENCH_SETTLE_S and ZEL_BENCH_SAMPLE_S change the settling
+# and sampling times.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 source "$ZEL_ROOT/bench/app_process.sh"
 
 settle_s="${ZEL_BENCH_SETTLE_S:-5}"
 sample_s="${ZEL_BENCH_SAMPLE_S:-10}"
 window_title="ZEL Mixer"
-
-# A display number free for xtrace's stand-in display.
-free_display() {
-    local n
-    for n in $(seq 200 299); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return; }
-    done
-    return 1
-}
 
 # Counts the requests of the trace (a file) that were answered, by a reply or by an error (a
 # request that fails waits as long), as "count<TAB>kind" lines, most first. The kind is the request's
@@ -61,18 +53,17 @@ count_answered() {
 }
 
 measure() {
-    local home trace fake pid xtrace_pid start from to
+    local home trace fake pid xtrace_pid from to
     home="$(mktemp -d)"
     mkdir -m 700 "$home/run"
     trace="$home/trace"
-    fake="$(free_display)" || { echo "no free display number for xtrace" >&2; return 1; }
+    fake="$(free_display_number 200 299)" || { echo "no free display number for xtrace" >&2; return 1; }
 
     # The display admits any client (-ac below), so the stand-in needs no credentials.
     xtrace -n -d "$DISPLAY" -D ":$fake" -k -o "$trace" >"$home/xtrace.log" 2>&1 &
     xtrace_pid=$!
     wait_until 10 test -e "/tmp/.X11-unix/X$fake" || { echo "xtrace did not start:" >&2; cat "$home/xtrace.log" >&2; return 1; }
 
-    start="$(now_ms)"
     (
         export DISPLAY=":$fake"
         export XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
@@ -81,17 +72,11 @@ measure() {
     ) &
     pid=$!
     # The window is looked for on the real display, past the trace.
-    until has_window "^$window_title\$"; do
-        if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 60000 ]; then
-            echo "no mapped \"$window_title\" window; the program's log:" >&2
-            cat "$home/log" >&2
-            stop_program "$pid"
-            kill "$xtrace_pid" 2>/dev/null || true
-            rm -rf "$home"
-            return 1
-        fi
-        sleep 0.05
-    done
+    if ! await_window "$window_title" "$home/log" 0.05; then
+        kill "$xtrace_pid" 2>/dev/null || true
+        rm -rf "$home"
+        return 1
+    fi
 
     sleep "$settle_s"
     from="$(wc -l <"$trace")"

@@ -1322,24 +1322,11 @@ void WindowManager::writeState(bool guiOnly, bool onlyWhenChanged)
         guiElement->setAttribute(guiTypeAttribute, styleName(guiStyle));
     }
 
-    auto gui = std::make_unique<juce::XmlElement>(*guiElement);
-    if (onlyWhenChanged && isSaved(device.get(), *gui))
-        return;
     // A whole save takes along whatever was waiting to be saved.
     if (!guiOnly && stateSaver != nullptr)
         stateSaver->cancel();
-    SaveRestore::saveToStateFile(device.release(), gui.release(), *product);
-}
-
-bool WindowManager::isSaved(const juce::XmlElement* device, const juce::XmlElement& gui) const
-{
-    // One reading of the file serves both elements.
-    const SaveRestore::VyxPresetFile state(SaveRestore::getStateFilePath(*product), true);
-    const auto* savedGui = state.getGuiElement(*product);
-    if (savedGui == nullptr || !savedGui->isEquivalentTo(&gui, false))
-        return false;
-    const auto* savedDevice = state.getDeviceElement(*product);
-    return device == nullptr || (savedDevice != nullptr && savedDevice->isEquivalentTo(device, false));
+    SaveRestore::saveToStateFile(device.release(), new juce::XmlElement(*guiElement), *product,
+                                 onlyWhenChanged);
 }
 
 void WindowManager::updateGuiStyleFromGuiState()

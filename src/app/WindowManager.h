@@ -215,8 +215,6 @@ private:
     /** saveState's writing; with onlyWhenChanged nothing is written while the state file already
         holds what would be written. */
     void writeState(bool guiOnly, bool onlyWhenChanged);
-    /** Whether the state file holds these elements for the product (no device: the gui alone). */
-    bool isSaved(const juce::XmlElement* device, const juce::XmlElement& gui) const;
     /** The dock-icon rule: visible while a product window or a shell box is open. */
     void applyDockIconRule();
     /** Reads the meters from the device only while a window is open. */

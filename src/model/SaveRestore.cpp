@@ -329,6 +329,16 @@ juce::XmlElement* SaveRestore::VyxPresetFile::getGuiElement(const ProductDefinit
     return preset != nullptr ? preset->getChildByName(guiTag) : nullptr;
 }
 
+bool SaveRestore::VyxPresetFile::holds(const juce::XmlElement* device, const juce::XmlElement* gui,
+                                       const ProductDefinition& product) const
+{
+    const auto same = [](const juce::XmlElement* saved, const juce::XmlElement* element)
+    {
+        return saved == nullptr ? element == nullptr : saved->isEquivalentTo(element, false);
+    };
+    return same(getDeviceElement(product), device) && same(getGuiElement(product), gui);
+}
+
 bool SaveRestore::VyxPresetFile::moveUnreadableFileAside() const
 {
     const auto aside = unusedFile(file.getSiblingFile(file.getFileName() + ".bak"));
@@ -574,10 +584,13 @@ bool SaveRestore::renamePreset(const juce::String& oldName, juce::String newName
 }
 
 bool SaveRestore::saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
-                                  const ProductDefinition& product)
+                                  const ProductDefinition& product, bool onlyWhenChanged)
 {
+    std::unique_ptr<juce::XmlElement> ownedDevice(device), ownedGui(gui);
     VyxPresetFile stateFile(getStateFilePath(product), true);
-    return stateFile.save(device, gui, product, {});
+    if (onlyWhenChanged && stateFile.holds(device, gui, product))
+        return true;
+    return stateFile.save(ownedDevice.release(), ownedGui.release(), product, {});
 }
 
 std::unique_ptr<juce::XmlElement>

@@ -40,6 +40,10 @@ public:
         juce::XmlElement* getPreset() const;
         juce::XmlElement* getDeviceElement(const ProductDefinition& product) const;
         juce::XmlElement* getGuiElement(const ProductDefinition& product) const;
+        /** Whether the product's preset holds these elements as they are (a null one: none of
+            its kind), so that saving them would change nothing. */
+        bool holds(const juce::XmlElement* device, const juce::XmlElement* gui,
+                   const ProductDefinition& product) const;
 
         /** Makes the product's preset the given settings (either element may be null; both are
             taken over) and writes the file; other products' presets stay. False when the file could
@@ -98,9 +102,10 @@ public:
     /** False unless old exists, newName does not and is not empty. */
     static bool renamePreset(const juce::String& oldName, juce::String newName,
                              const ProductDefinition& product);
-    /** Writes the elements (either may be null; both are taken over) as the product's state. */
+    /** Writes the elements (either may be null; both are taken over) as the product's state. With
+        onlyWhenChanged, a file that already holds them is left as it is. */
     static bool saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
-                                const ProductDefinition& product);
+                                const ProductDefinition& product, bool onlyWhenChanged = false);
 
     static std::unique_ptr<juce::XmlElement>
     getDeviceElementFromPreviousState(const ProductDefinition& product);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "app/platform/LinuxShellPlatform.h"
 #include "app/platform/LinuxSystemTrayDock.h"
 #include "app/platform/ShellPlatform.h"
+#include "support/ChildProcessCase.h"
 #include "support/Snapshot.h"
 
 namespace desktoptest
@@ -358,16 +358,12 @@ protected:
 TEST_P(IconConnectionKilledTest, TheProgramRunsOnWithoutTheIcon)
 {
     // Run in a child process of its own: when the break ends the process, the test fails instead.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
+    zeltest::expectNoFailureInChildProcess(
+        [this]
         {
             keepDescriptorsFromWhatIsStarted();
-            const auto failure = killTheIconsConnection();
-            std::fputs(failure.toRawUTF8(), stderr);
-            std::fflush(stderr);
-            std::_Exit(failure.isEmpty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+            return killTheIconsConnection();
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, IconConnectionKilledTest, ::testing::Values("trayer", "tint2"),

@@ -198,14 +198,6 @@ wm_end() { # signal
 
 # --- the X server
 
-# The server has ended: no process, or one that has ended and waits for the session to collect it.
-process_ended() { # pid
-    local stat
-    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
-    stat="${stat##*) }"
-    [ "${stat%% *}" = Z ]
-}
-
 display_kill() {
     local pid number
     pid="$(cat "$state/xvfb.pid" 2>/dev/null)" || die "display kill: no X server recorded"

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "MixerModelTestSupport.h"
 #include "model/SystemModel.h"
 #include "products/ProductFunctionKeysDefinition.h"
+#include "support/ChildProcessCase.h"
 #include "usb_device/ClockManager.h"
 
 using mixertest::MixerRig;
@@ -369,15 +368,7 @@ TEST(MonitorControllerModelDeathTest, AFunctionKeyTakingAModeDisplacesTheKeyHold
 {
     // The three-key product registers itself in the process-wide product dictionary, so it is
     // built in a child process and this one keeps its three products.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const auto failures = functionKeyDisplacement();
-            std::fputs(failures.joinIntoString("\n").toRawUTF8(), stderr);
-            std::fflush(stderr);
-            std::_Exit(failures.isEmpty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    zeltest::expectNoFailureInChildProcess([] { return functionKeyDisplacement().joinIntoString("\n"); });
 }
 
 TEST(MonitorControllerModel, FunctionKeyTextsAndProductsWithoutAssignableKeys)

@@ -16,13 +16,11 @@
 #include "network/QuorvelOSCMessage.h"
 #include "support/MessageLoop.h"
 #include "support/OscRecording.h"
+#include "support/SanitizerBuild.h"
 #include "support/SimulatedQuorvelInterface.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#ifdef ZEL_UNDER_ASAN
 #include <sanitizer/allocator_interface.h>
-#define ZEL_SOAK_UNDER_ASAN 1
-#endif
 #endif
 
 namespace
@@ -47,7 +45,7 @@ std::int64_t residentBytes()
 std::int64_t programResidentBytes()
 {
     auto bytes = residentBytes();
-#ifdef ZEL_SOAK_UNDER_ASAN
+#ifdef ZEL_UNDER_ASAN
     bytes -= static_cast<std::int64_t>(__sanitizer_get_heap_size());
     bytes += static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
 #endif

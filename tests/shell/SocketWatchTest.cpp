@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,7 +11,9 @@
 #include <unistd.h>
 
 #include "app/platform/SocketWatch.h"
+#include "support/ChildProcessCase.h"
 #include "support/LogCapture.h"
+#include "support/SanitizerBuild.h"
 
 namespace
 {
@@ -151,39 +151,27 @@ bool eventually(const std::function<bool()>& condition)
 
 TEST_P(SocketWatchFailureTest, AWatchThatCannotWatchSaysSoOnce)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEL_SANITIZED_BUILD 1
-#endif
-#endif
-#if defined(ZEL_SANITIZED_BUILD) || defined(__SANITIZE_ADDRESS__)
+#ifdef ZEL_UNDER_ASAN
     // The sanitizers check a virtual call (the logger's) through a pipe of their own, which the
     // lowered limit refuses too, and then report the call as a fault. The plain build runs it.
     GTEST_SKIP() << "the sanitizers' own checks need the descriptors this case takes away";
 #endif
     ASSERT_GE(ends[0], 0);
     // The limit is the process's: lowered in a child process of its own, this one keeps its own.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
+    zeltest::expectNoFailureInChildProcess(
+        [this]() -> juce::String
         {
             zeltest::LogCapture log;
-            juce::String failure;
             if (!GetParam().provoke(*this))
-                failure = "could not bring the watch to fail";
-            else if (!eventually([&] { return !log.getLines().isEmpty(); }))
-                failure = "nothing logged";
-            else
-            {
-                // Anything said twice would come while the watch goes.
-                watch.reset();
-                if (log.getLines() != juce::StringArray(GetParam().line))
-                    failure = "logged: " + log.getLines().joinIntoString(" | ");
-            }
-            std::fputs(failure.toRawUTF8(), stderr);
-            std::fflush(stderr);
-            std::_Exit(failure.isEmpty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+                return "could not bring the watch to fail";
+            if (!eventually([&] { return !log.getLines().isEmpty(); }))
+                return "nothing logged";
+            // Anything said twice would come while the watch goes.
+            watch.reset();
+            if (log.getLines() != juce::StringArray(GetParam().line))
+                return "logged: " + log.getLines().joinIntoString(" | ");
+            return {};
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(

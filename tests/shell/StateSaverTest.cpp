@@ -4,6 +4,7 @@
 #include "app/StateSaver.h"
 #include "model/InputControlModel.h"
 #include "model/QuorvelInterface.h"
+#include "support/SimulatedInterface.h"
 #include "ui/console/WindowContent.h"
 #include "usb_device/UacDescriptor.h"
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
@@ -36,11 +37,6 @@ TEST(StateSaverTest, ChangesRideAlongWithTheFirstAndNothingTicksOnceSaved)
     saver.changed();
     saver.cancel();
     EXPECT_FALSE(saver.isPending());
-}
-
-std::vector<uint8_t> le32(uint32_t value)
-{
-    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
 }
 
 /** A ZEL 16 connected, its mixer open, and the state saved as it stands. */
@@ -113,7 +109,7 @@ TEST_F(StateSavingTest, EachKindOfChangeReachesTheStateFileWhileTheProgramRuns)
          [&]
          {
              device->getControlEngine().changeOnHardware(InputControlModel::unitId, InputControlModel::GAIN,
-                                                         1, le32(uint32_t(17 * 256)));
+                                                         1, zeltest::le32(uint32_t(17 * 256)));
          },
          deviceText},
         {"the window moved", [&] { mixer->setTopLeftPosition(mixer->getX() + 37, mixer->getY() + 21); },

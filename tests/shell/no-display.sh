@@ -13,15 +13,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program-checks.sh"
 program_script no-display "$@"
 
-# A display number no server has: no socket and no lock file.
-dead=""
-for number in $(seq 86 999); do
-    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-        dead="$number"
-        break
-    fi
-done
-[ -n "$dead" ] || { echo "no free display number"; exit 1; }
+dead="$(free_display_number 86 999)" || { echo "no free display number"; exit 1; }
 echo "--- DISPLAY=:$dead has no server"
 
 # The start with the dead display; a program that hangs is killed at the deadline.

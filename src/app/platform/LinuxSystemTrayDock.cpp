@@ -11,6 +11,7 @@
 
 #include "app/platform/LinuxSystemTrayDock.h"
 #include "app/platform/XDisplayWatch.h"
+#include "app/platform/XlibLibrary.h"
 
 namespace quorvel
 {
@@ -25,9 +26,7 @@ constexpr long xembedMapped = 1;
 using ChangeWindowAttributes = int (*)(::Display*, ::Window, unsigned long, XSetWindowAttributes*);
 ChangeWindowAttributes changeWindowAttributes()
 {
-    static juce::DynamicLibrary library("libX11.so.6");
-    static const auto function =
-        reinterpret_cast<ChangeWindowAttributes>(library.getFunction("XChangeWindowAttributes"));
+    static const auto function = XlibLibrary::find<ChangeWindowAttributes>("XChangeWindowAttributes");
     return function;
 }
 
@@ -157,8 +156,6 @@ struct LinuxSystemTrayDock::Connection
     bool shape = false;
     /** Inside the handler, which reads on until nothing is left. */
     bool handling = false;
-    /** Broken, and told so: nothing is asked of it any more. */
-    bool lost = false;
     /** One per visual, kept with the connection: a window made anew on the same visual reuses it. */
     std::map<VisualID, ::Colormap> colormaps;
 
@@ -207,7 +204,7 @@ struct LinuxSystemTrayDock::Connection
     bool readsBackground() const { return !alpha && parentRelative; }
 
     /** Open and not broken; a break is known here before the message thread hears of it. */
-    bool usable() const { return display != nullptr && !lost && !XDisplayWatch::isBroken(display); }
+    bool usable() const { return display != nullptr && !XDisplayWatch::isBroken(display); }
 
     ::Window owner() const { return juce::X11Symbols::getInstance()->xGetSelectionOwner(display, selection); }
 
@@ -721,10 +718,8 @@ void LinuxSystemTrayDock::handleEvents()
 
 void LinuxSystemTrayDock::connectionLost()
 {
+    // Heard once: the watch calls this for the first break only.
     auto& c = *connection;
-    if (c.lost)
-        return;
-    c.lost = true;
     watch.reset();
     // The server took the icon window along with the connection, and the icon's own window inside it.
     c.retired.clear();

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/platform/XDisplayWatch.h"
+#include "app/platform/XlibLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace quorvel
 namespace
 {
 
-/** Xlib's calls that the framework's table lacks, from the library the framework loads. */
+/** Xlib's calls that the framework's table lacks. */
 struct XlibCalls
 {
     using OpenDisplay = ::Display* (*)(const char*);
@@ -29,11 +30,9 @@ struct XlibCalls
 
     static const XlibCalls& get()
     {
-        static juce::DynamicLibrary library("libX11.so.6");
-        static const XlibCalls calls{
-            reinterpret_cast<OpenDisplay>(library.getFunction("XOpenDisplay")),
-            reinterpret_cast<CloseDisplay>(library.getFunction("XCloseDisplay")),
-            reinterpret_cast<SetExitHandler>(library.getFunction("XSetIOErrorExitHandler"))};
+        static const XlibCalls calls{XlibLibrary::find<OpenDisplay>("XOpenDisplay"),
+                                     XlibLibrary::find<CloseDisplay>("XCloseDisplay"),
+                                     XlibLibrary::find<SetExitHandler>("XSetIOErrorExitHandler")};
         return calls;
     }
 

@@ -9,8 +9,8 @@
 
     Its clock runs only while the meter is on screen and has something to show: hidden, or in a
     minimised window, it keeps its history by catching up on the time that passed whenever a level
-    arrives or it shows again; with nothing but empty bars (at or below -66 dB) to show, it rests until a
-   level that makes a bar arrives. */
+    arrives or it shows again; with nothing but empty bars (at or below -66 dB) to show, it rests
+    until a level that makes a bar arrives. */
 class HistoryMeter : public CustomLookAndFeelComponent,
                      public juce::Timer,
                      private juce::ComponentMovementWatcher

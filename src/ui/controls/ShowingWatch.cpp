@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform/XlibLibrary.h"
 #include "ui/controls/ShowingWatch.h"
 
 /** The windows' WM_STATE as last read, shared by every watch and alive while one follows a window.
@@ -70,10 +71,7 @@ struct ShowingWatch::Tracker
 
     static SetWireToEvent setWireToEvent()
     {
-        // Not in the framework's table; from the library it loads.
-        static juce::DynamicLibrary library("libX11.so.6");
-        static const auto function =
-            reinterpret_cast<SetWireToEvent>(library.getFunction("XESetWireToEvent"));
+        static const auto function = quorvel::XlibLibrary::find<SetWireToEvent>("XESetWireToEvent");
         return function;
     }
 
