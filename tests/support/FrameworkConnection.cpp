@@ -4,6 +4,7 @@
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+#include "app/platform/XDisplayWatch.h"
 #include "support/FrameworkConnection.h"
 
 namespace zeltest
@@ -11,7 +12,7 @@ namespace zeltest
 
 int FrameworkConnection::roundTrip()
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = quorvel::XDisplayWatch::getFrameworkDisplay();
     if (display == nullptr)
         return -1;
     juce::X11Symbols::getInstance()->xSync(display, False);
@@ -20,7 +21,7 @@ int FrameworkConnection::roundTrip()
 
 void FrameworkConnection::handleEventsNow()
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = quorvel::XDisplayWatch::getFrameworkDisplay();
     if (display == nullptr)
         return;
     juce::X11Symbols::getInstance()->xSync(display, False);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "MeterTestSupport.h"
-#include "WindowManagerStandIn.h"
-#include "XRoundTripCounter.h"
 #include "support/MessageLoop.h"
 #include "support/NativeWindow.h"
+#include "support/WindowManagerStandIn.h"
+#include "support/XRoundTripCounter.h"
 #include "ui/controls/HistoryMeter.h"
 #include "utility/AnimationClock.h"
 
@@ -51,22 +51,22 @@ struct ShownConsole
     juce::Component panel;
 };
 
-void minimiseWindow(ShownConsole& shown, widgettest::WindowManagerStandIn& windowManager)
+void minimiseWindow(ShownConsole& shown, zeltest::WindowManagerStandIn& windowManager)
 {
     windowManager.minimise(zeltest::nativeWindowOf(shown.console));
 }
 
-void restoreWindow(ShownConsole& shown, widgettest::WindowManagerStandIn& windowManager)
+void restoreWindow(ShownConsole& shown, zeltest::WindowManagerStandIn& windowManager)
 {
     windowManager.restore(zeltest::nativeWindowOf(shown.console));
 }
 
-void hideWindow(ShownConsole& shown, widgettest::WindowManagerStandIn&)
+void hideWindow(ShownConsole& shown, zeltest::WindowManagerStandIn&)
 {
     shown.console.setVisible(false);
 }
 
-void showWindow(ShownConsole& shown, widgettest::WindowManagerStandIn&)
+void showWindow(ShownConsole& shown, zeltest::WindowManagerStandIn&)
 {
     shown.console.setVisible(true);
 }
@@ -305,7 +305,7 @@ TEST_F(MeterTest, ShownHistoryTicksWithoutWaitingForTheXServer)
     auto& probe = shown.console.probe;
     probe.requests = 0;
 
-    const widgettest::XRoundTripCounter counter;
+    const zeltest::XRoundTripCounter counter;
     for (int tick = 0; tick < 20; ++tick)
     {
         levels(meter);
@@ -319,8 +319,8 @@ TEST_F(MeterTest, ShownHistoryTicksWithoutWaitingForTheXServer)
 
 TEST_F(MeterTest, HistoryClockStopsWhileItsWindowDoesNotShowAndStartsWhenItShowsAgain)
 {
-    widgettest::WindowManagerStandIn windowManager;
-    using Change = void (*)(ShownConsole&, widgettest::WindowManagerStandIn&);
+    zeltest::WindowManagerStandIn windowManager;
+    using Change = void (*)(ShownConsole&, zeltest::WindowManagerStandIn&);
     struct Case
     {
         const char* what;

@@ -9,6 +9,7 @@
 
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
+#include "app/platform/XDisplayWatch.h"
 
 namespace quorvel
 {
@@ -85,11 +86,6 @@ juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
     return juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
 }
 
-::Display* frameworkDisplay()
-{
-    return juce::XWindowSystem::getInstance()->getDisplay();
-}
-
 /** Has the window report its visibility to the framework's connection, where nextEvent sees it:
     the change to viewable, whether covered or not, is the sign that the window manager has shown it. */
 void watch(Placement& placement, ::Window window)
@@ -97,7 +93,7 @@ void watch(Placement& placement, ::Window window)
     if (placement.watched == window || window == 0)
         return;
     auto* x = juce::X11Symbols::getInstance();
-    auto* display = frameworkDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
     XWindowAttributes attributes{};
     if (x->xGetWindowAttributes(display, window, &attributes) == 0)
@@ -167,7 +163,7 @@ void checkPlacement(juce::Component& window)
     const auto handle = reinterpret_cast<::Window>(peer->getNativeHandle());
     watch(*placement, handle);
 
-    auto* display = frameworkDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     std::optional<juce::Rectangle<int>> bounds;
     {
         juce::XWindowSystemUtilities::ScopedXLock xLock;
@@ -305,7 +301,7 @@ int translateCoordinates(::Display* display, ::Window source, ::Window destinati
 bool routeFrameworkThroughOurs()
 {
     // Made on first use, with the entry points loaded and the display opened.
-    if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
+    if (XDisplayWatch::getFrameworkDisplay() == nullptr)
         return false;
     auto* x = juce::X11Symbols::getInstance();
     if (x->xSetWMNormalHints != &setNormalHints)
@@ -345,7 +341,7 @@ void NativeWindowPlacement::keepContentPosition(juce::Component& window)
         return;
     // Hints written before the mark: written again as the framework writes them at a move.
     auto* x = juce::X11Symbols::getInstance();
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
     if (auto* hints = x->xAllocSizeHints())
     {
@@ -403,7 +399,7 @@ void NativeWindowPlacement::reportPlacement(void* nativeWindowHandle,
                                             std::optional<juce::Rectangle<int>> physicalBounds)
 {
     const auto window = reinterpret_cast<::Window>(nativeWindowHandle);
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     if (display == nullptr || window == 0)
         return;
 
@@ -430,7 +426,7 @@ void NativeWindowPlacement::reportPlacement(void* nativeWindowHandle,
 bool NativeWindowPlacement::isOnScreen(void* nativeWindowHandle)
 {
     const auto window = reinterpret_cast<::Window>(nativeWindowHandle);
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     if (display == nullptr || window == 0)
         return true;
     bool viewable = false;

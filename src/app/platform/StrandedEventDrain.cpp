@@ -5,19 +5,10 @@
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "app/platform/StrandedEventDrain.h"
+#include "app/platform/XDisplayWatch.h"
 
 namespace quorvel
 {
-
-namespace
-{
-::Display* frameworkDisplay()
-{
-    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    return system != nullptr ? system->getDisplay() : nullptr;
-}
-
-} // namespace
 
 StrandedEventDrain::StrandedEventDrain(juce::Component& window)
     : attachment(&window, [] { handOverFrameworkEvents(); })
@@ -27,7 +18,7 @@ StrandedEventDrain::StrandedEventDrain(juce::Component& window)
 void StrandedEventDrain::handOverFrameworkEvents()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    auto* display = frameworkDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     // The handler is not called from here: a vertical blank is called out of a window the
     // handler's events may delete.
     // Not coalesced: a flag would stay set for good with a message the queue drops at shutdown.
@@ -37,7 +28,8 @@ void StrandedEventDrain::handOverFrameworkEvents()
     juce::MessageManager::callAsync(
         []
         {
-            if (auto* current = frameworkDisplay(); current != nullptr && QLength(current) > 0)
+            if (auto* current = XDisplayWatch::getFrameworkDisplay();
+                current != nullptr && QLength(current) > 0)
                 juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
                     juce::X11Symbols::getInstance()->xConnectionNumber(current));
         });

@@ -4,6 +4,7 @@
 
 #include "app/platform/StrandedEventDrain.h"
 #include "app/platform/SystemTrayOwner.h"
+#include "app/platform/XDisplayWatch.h"
 
 namespace quorvel
 {
@@ -11,7 +12,7 @@ namespace quorvel
 bool SystemTrayOwner::isPresent()
 {
     // The framework's own display connection, the one the icon would dock through.
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = XDisplayWatch::getFrameworkDisplay();
     if (display == nullptr)
         return false;
 

@@ -6,6 +6,7 @@
 #include "app/platform/XlibLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
@@ -131,7 +132,12 @@ bool XDisplayWatch::canConnect()
 
 ::Display* XDisplayWatch::getFrameworkDisplay()
 {
-    return juce::XWindowSystem::getInstance()->getDisplay();
+    // Asked for after the framework has closed its connection, the framework would open another.
+    static std::atomic<bool> made{false};
+    auto* system =
+        made ? juce::XWindowSystem::getInstanceWithoutCreating() : juce::XWindowSystem::getInstance();
+    made = true;
+    return system != nullptr ? system->getDisplay() : nullptr;
 }
 
 void XDisplayWatch::watch(::Display* display, std::function<void()> lost)

@@ -26,7 +26,8 @@ public:
     /** Whether a connection to that display can be opened now; opened and closed again. */
     static bool canConnect();
 
-    /** The framework's own connection; null when it could not open one. */
+    /** The framework's own connection, opened by the framework now if it has not connected yet;
+        null when it could not open one, and once it has closed it (at its end). */
     static _XDisplay* getFrameworkDisplay();
 
     /** From now on a break of the connection calls lost, once, on the message thread. */

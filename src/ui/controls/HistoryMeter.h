@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "ui/controls/ShowingWatch.h"
+#include "app/platform/ShowingWatch.h"
 #include "ui/lookandfeel/CustomLookAndFeelComponent.h"
 
 /** A scrolling history of a mix's level: one bar per 160 ms, the loudest level fed in that time.
@@ -85,7 +85,7 @@ private:
     /** How many bars of the history have a height. */
     unsigned shownBars = 0;
     /** Asked at every tick, and the tick must not wait on the X server for the answer. */
-    ShowingWatch showing;
+    quorvel::ShowingWatch showing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(HistoryMeter)
 };

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "app/platform/ShowingWatch.h"
+#include "app/platform/XDisplayWatch.h"
 #include "app/platform/XlibLibrary.h"
-#include "ui/controls/ShowingWatch.h"
+
+namespace quorvel
+{
 
 /** The windows' WM_STATE as last read, shared by every watch and alive while one follows a window.
 
@@ -21,11 +24,7 @@
     reads it in, before anyone takes it off the queue; ours notes the window there, and its state
     is read again only then. (Not in XNextEvent: others in the program route the framework's entry
     point through theirs again each time they open a window, and a second router would end up
-    handing on to itself.)
-
-    While it lives, the framework's own reads of a window's WM_STATE (its isMinimised(), behind
-    every Component::isShowing()) are answered from it too: its check of the active window asks
-    every 1.7 s for as long as one of our windows has the focus. */
+    handing on to itself.) */
 struct ShowingWatch::Tracker
 {
     /** The window has no WM_STATE (no window manager manages it). */
@@ -36,11 +35,9 @@ struct ShowingWatch::Tracker
         long state = noState;
         /** Read since the last change was heard of. */
         bool fresh = false;
-        /** Read at least once. */
-        bool known = false;
         /** Whether it was minimised when first read, or when its watches were last told. */
         bool toldMinimised = false;
-        /** The watches that follow it; none for a window followed because the framework asked. */
+        /** The watches that follow it. */
         int watches = 0;
     };
 
@@ -53,25 +50,20 @@ struct ShowingWatch::Tracker
         return tracker;
     }
 
-    static ::Display* frameworkDisplay()
-    {
-        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-        return system != nullptr ? system->getDisplay() : nullptr;
-    }
-
     /** The shared tracker, made if there is none; null without a display. */
     static Tracker* get()
     {
         auto*& tracker = shared();
         if (tracker == nullptr)
-            if (auto* display = frameworkDisplay(); display != nullptr && setWireToEvent() != nullptr)
+            if (auto* display = XDisplayWatch::getFrameworkDisplay();
+                display != nullptr && setWireToEvent() != nullptr)
                 tracker = new Tracker(display);
         return tracker;
     }
 
     static SetWireToEvent setWireToEvent()
     {
-        static const auto function = quorvel::XlibLibrary::find<SetWireToEvent>("XESetWireToEvent");
+        static const auto function = XlibLibrary::find<SetWireToEvent>("XESetWireToEvent");
         return function;
     }
 
@@ -81,7 +73,6 @@ struct ShowingWatch::Tracker
             juce::XWindowSystemUtilities::ScopedXLock xLock;
             wmState = juce::X11Symbols::getInstance()->xInternAtom(display, "WM_STATE", False);
         }
-        routeFrameworkReadsThroughOurs();
         noticed().atom = wmState;
         previousConverter() = setWireToEvent()(display, PropertyNotify, &convertEvent);
     }
@@ -90,7 +81,7 @@ struct ShowingWatch::Tracker
     {
         noticed().atom = None;
         // Unless the framework has closed the display meanwhile (it opens one display per run).
-        if (frameworkDisplay() == display)
+        if (XDisplayWatch::getFrameworkDisplay() == display)
             setWireToEvent()(display, PropertyNotify, previousConverter());
         const std::lock_guard<std::mutex> guard(noticed().lock);
         noticed().windows.clear();
@@ -171,9 +162,8 @@ struct ShowingWatch::Tracker
         {
             if (alive == nullptr)
                 return;
-            // A window no watch follows is read when the framework next asks about it.
             const auto entry = windows.find(window);
-            if (entry == windows.end() || entry->second.watches == 0)
+            if (entry == windows.end())
                 continue;
             auto& followed = refreshed(entry->first, entry->second);
             const auto minimised = followed.state == IconicState;
@@ -203,37 +193,28 @@ struct ShowingWatch::Tracker
     FollowedWindow& follow(::Window window)
     {
         takeNoticed();
-        return refreshed(window, windows[window]);
+        const auto [entry, added] = windows.try_emplace(window);
+        auto& followed = refreshed(window, entry->second);
+        if (added)
+            followed.toldMinimised = followed.state == IconicState;
+        return followed;
     }
 
+    /** Reads the window's state unless it is known since the last change, as the framework reads
+        it: the first number of WM_STATE. */
     FollowedWindow& refreshed(::Window window, FollowedWindow& followed)
     {
         if (followed.fresh)
             return followed;
-        ::Atom type = None;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
         juce::XWindowSystemUtilities::ScopedXLock xLock;
-        const auto status = frameworkGetWindowProperty()(display, window, wmState, 0, 64, False, wmState,
-                                                         &type, &format, &items, &remaining, &data);
-        keep(followed, status, &type, &format, &items, data);
-        if (data != nullptr)
-            juce::X11Symbols::getInstance()->xFree(data);
-        return followed;
-    }
-
-    /** Keeps the first number of a read of WM_STATE, as the framework reads it. A read that failed
-        leaves the rest as it was. */
-    void keep(FollowedWindow& followed, int status, const ::Atom* type, const int* format,
-              const unsigned long* items, const unsigned char* data) const
-    {
+        const juce::XWindowSystemUtilities::GetXProperty property(display, window, wmState, 0, 64, false,
+                                                                  wmState);
         followed.state = noState;
-        if (status == Success && *type == wmState && *format == 32 && *items > 0 && data != nullptr)
-            std::memcpy(&followed.state, data, sizeof(followed.state));
+        if (property.success && property.actualType == wmState && property.actualFormat == 32 &&
+            property.numItems > 0)
+            std::memcpy(&followed.state, property.data, sizeof(followed.state));
         followed.fresh = true;
-        if (!std::exchange(followed.known, true))
-            followed.toldMinimised = followed.state == IconicState;
+        return followed;
     }
 
     /** One watch less follows the window. */
@@ -241,110 +222,6 @@ struct ShowingWatch::Tracker
     {
         if (auto entry = windows.find(window); entry != windows.end() && --entry->second.watches <= 0)
             windows.erase(entry);
-    }
-
-    //==============================================================================
-    // The framework's reads of WM_STATE.
-
-    static juce::X11Symbols::XGetWindowProperty& frameworkGetWindowProperty()
-    {
-        static juce::X11Symbols::XGetWindowProperty function = nullptr;
-        return function;
-    }
-
-    /** Once for good: routed again, ours could end up handing on to whatever was routed through it
-        since, and so to itself. */
-    static void routeFrameworkReadsThroughOurs()
-    {
-        auto& framework = frameworkGetWindowProperty();
-        if (framework != nullptr)
-            return;
-        auto* x = juce::X11Symbols::getInstance();
-        framework = x->xGetWindowProperty;
-        x->xGetWindowProperty = &getWindowProperty;
-    }
-
-    static int getWindowProperty(::Display* d, ::Window window, ::Atom property, long offset, long length,
-                                 Bool shouldDelete, ::Atom type, ::Atom* actualType, int* actualFormat,
-                                 unsigned long* items, unsigned long* remaining, unsigned char** data)
-    {
-        // The tracker belongs to the message thread.
-        auto* tracker = juce::MessageManager::existsAndIsCurrentThread() ? shared() : nullptr;
-        // The framework asks exactly so in isMinimised(), with None for WM_STATE when no window
-        // manager had made the atom by the time it connected.
-        if (tracker != nullptr && d == tracker->display && offset == 0 && length == 64 &&
-            shouldDelete == False && type == property && (property == tracker->wmState || property == None))
-        {
-            if (property == None)
-            {
-                // The server answers BadAtom, whatever the window.
-                *data = nullptr;
-                return BadAtom;
-            }
-            if (auto* followed = tracker->followedForFramework(window))
-            {
-                if (followed->fresh)
-                {
-                    tracker->answer(*followed, actualType, actualFormat, items, remaining, data);
-                    return Success;
-                }
-                // Changed since: the server's answer, kept.
-                const auto status =
-                    frameworkGetWindowProperty()(d, window, property, offset, length, shouldDelete, type,
-                                                 actualType, actualFormat, items, remaining, data);
-                tracker->keep(*followed, status, actualType, actualFormat, items, *data);
-                return status;
-            }
-        }
-        return frameworkGetWindowProperty()(d, window, property, offset, length, shouldDelete, type,
-                                            actualType, actualFormat, items, remaining, data);
-    }
-
-    /** The window's entry, made (not yet read) if it is a window of the framework's; null for any
-        other. Windows that have left the framework since are forgotten here. */
-    FollowedWindow* followedForFramework(::Window window)
-    {
-        takeNoticed();
-        if (const auto entry = windows.find(window); entry != windows.end())
-            return &entry->second;
-
-        std::vector<::Window> peerWindows;
-        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-            peerWindows.push_back(
-                reinterpret_cast<::Window>(juce::ComponentPeer::getPeer(i)->getNativeHandle()));
-        const auto isPeerWindow = [&](::Window w)
-        {
-            return std::find(peerWindows.begin(), peerWindows.end(), w) != peerWindows.end();
-        };
-        if (!isPeerWindow(window))
-            return nullptr;
-        for (auto entry = windows.begin(); entry != windows.end();)
-            entry = entry->second.watches == 0 && !isPeerWindow(entry->first) ? windows.erase(entry)
-                                                                              : std::next(entry);
-        return &windows[window];
-    }
-
-    /** The property as Xlib hands it over; the caller frees the data with XFree. */
-    void answer(const FollowedWindow& followed, ::Atom* actualType, int* actualFormat, unsigned long* items,
-                unsigned long* remaining, unsigned char** data) const
-    {
-        *remaining = 0;
-        if (followed.state == noState)
-        {
-            *actualType = None;
-            *actualFormat = 0;
-            *items = 0;
-            *data = nullptr;
-            return;
-        }
-        // XFree is free().
-        auto* words = static_cast<long*>(std::malloc(2 * sizeof(long)));
-        words[0] = followed.state;
-        words[1] = None; // the icon window
-        *actualType = wmState;
-        *actualFormat = 32;
-        *items = 2;
-        *data = reinterpret_cast<unsigned char*>(words);
     }
 
     ::Display* const display;
@@ -424,3 +301,5 @@ void ShowingWatch::unwatch()
         tracker = nullptr;
     }
 }
+
+} // namespace quorvel

@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace quorvel
+{
+
 /** Whether a component shows, as Component::isShowing() answers it, without a round trip to the X
     server at each question.
 
@@ -12,10 +15,8 @@
     state is read once, when first asked for, and kept: it is read again only after the framework's
     connection has heard the window manager change it, and the watch calls back when the window was
     minimised or restored. The visibility of the component and its parents is read from them;
-    following its changes is the owner's (with a ComponentMovementWatcher, say).
-
-    While a watch follows a window, the framework's own reads of WM_STATE, for any of its windows,
-    are answered the same way: its check of the active window asks every 1.7 s. */
+    following its changes is the owner's (with a ComponentMovementWatcher, say). Message thread
+    only. */
 class ShowingWatch
 {
 public:
@@ -40,3 +41,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(ShowingWatch)
     JUCE_DECLARE_NON_COPYABLE(ShowingWatch)
 };
+
+} // namespace quorvel

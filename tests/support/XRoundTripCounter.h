@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace widgettest
+namespace zeltest
 {
 
 /** Counts the calls to the framework's X entry points that wait for the server's reply (property,
@@ -30,4 +30,4 @@ private:
     unsigned long firstRequest = 0;
 };
 
-} // namespace widgettest
+} // namespace zeltest

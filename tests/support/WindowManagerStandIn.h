@@ -2,7 +2,7 @@
 
 struct _XDisplay;
 
-namespace widgettest
+namespace zeltest
 {
 
 /** Minimises and restores windows as a window manager does (ICCCM 4.1.4): the window unmapped and
@@ -28,4 +28,4 @@ private:
     _XDisplay* display = nullptr;
 };
 
-} // namespace widgettest
+} // namespace zeltest

@@ -6,9 +6,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "XRoundTripCounter.h"
+#include "app/platform/XDisplayWatch.h"
+#include "support/XRoundTripCounter.h"
 
-namespace widgettest
+namespace zeltest
 {
 
 namespace
@@ -97,16 +98,11 @@ constexpr auto numEntries = std::size(entries);
 std::atomic<int> calls[numEntries];
 bool counting = false;
 
-::Display* frameworkDisplay()
-{
-    return juce::XWindowSystem::getInstance()->getDisplay();
-}
-
 } // namespace
 
 XRoundTripCounter::XRoundTripCounter()
 {
-    if (auto* display = frameworkDisplay())
+    if (auto* display = quorvel::XDisplayWatch::getFrameworkDisplay())
         firstRequest = NextRequest(display);
     jassert(!counting);
     counting = true;
@@ -134,7 +130,7 @@ int XRoundTripCounter::total() const
 
 int XRoundTripCounter::frameworkRequests() const
 {
-    auto* display = frameworkDisplay();
+    auto* display = quorvel::XDisplayWatch::getFrameworkDisplay();
     return display != nullptr ? static_cast<int>(NextRequest(display) - firstRequest) : 0;
 }
 
@@ -147,4 +143,4 @@ juce::String XRoundTripCounter::describe() const
     return called.joinIntoString(", ");
 }
 
-} // namespace widgettest
+} // namespace zeltest

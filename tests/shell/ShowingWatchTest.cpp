@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowManagerStandIn.h"
-#include "XRoundTripCounter.h"
+#include "app/platform/ShowingWatch.h"
 #include "support/AssertionFreeTest.h"
 #include "support/MessageLoop.h"
 #include "support/NativeWindow.h"
-#include "ui/controls/ShowingWatch.h"
+#include "support/WindowManagerStandIn.h"
+#include "support/XRoundTripCounter.h"
 
-using widgettest::WindowManagerStandIn;
-using widgettest::XRoundTripCounter;
+using quorvel::ShowingWatch;
+using zeltest::WindowManagerStandIn;
+using zeltest::XRoundTripCounter;
 
 namespace
 {
@@ -106,40 +107,4 @@ TEST_F(ShowingWatchTest, EachWatchHearsOfItsOwnWindowWhateverTheOthersDo)
     EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return secondChanges == 1; }));
     EXPECT_FALSE(ofSecond.isShowing());
     EXPECT_EQ(firstChanges, 1);
-}
-
-TEST_F(ShowingWatchTest, FrameworkAsksTheServerNothingAboutItsWindowsWhileAWatchIsOpen)
-{
-    // As the framework's check of the active window asks, every 1.7 s.
-    WindowManagerStandIn windowManager;
-    struct Case
-    {
-        const char* what;
-        bool watched, minimised;
-    };
-    const Case cases[] = {
-        {"the watched window", true, false},
-        {"the watched window, minimised", true, true},
-        {"another window of ours", false, false},
-        {"another window of ours, minimised", false, true},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ShownWindow watched, other;
-        auto& asked = c.watched ? watched : other;
-        if (c.minimised)
-            windowManager.minimise(asked.window());
-        // No watch is open yet: this one goes to the server.
-        const bool fromServer = asked.top.isShowing();
-
-        ShowingWatch watch(watched.leaf, [] {});
-        ASSERT_EQ(watch.isShowing(), !(c.watched && c.minimised));
-        // A window not watched is read once, when the framework first asks about it.
-        EXPECT_EQ(asked.top.isShowing(), fromServer);
-        const XRoundTripCounter counter;
-        for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(asked.top.isShowing(), fromServer);
-        EXPECT_EQ(counter.frameworkRequests(), 0);
-    }
 }

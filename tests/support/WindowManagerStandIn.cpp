@@ -2,9 +2,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "WindowManagerStandIn.h"
+#include "support/WindowManagerStandIn.h"
 
-namespace widgettest
+namespace zeltest
 {
 
 WindowManagerStandIn::WindowManagerStandIn() : display(XOpenDisplay(nullptr)) {}
@@ -40,4 +40,4 @@ void WindowManagerStandIn::setState(unsigned long window, long state)
     XSync(display, False);
 }
 
-} // namespace widgettest
+} // namespace zeltest
