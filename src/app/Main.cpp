@@ -5,7 +5,6 @@
 #include "app/ConsoleApplication.h"
 #include "app/platform/ApplicationProcess.h"
 #include "app/platform/ShellPlatform.h"
-#include "app/platform/XDisplayWatch.h"
 
 namespace
 {
@@ -33,13 +32,6 @@ int main(int argc, char* argv[])
         if (instance.getReport().isNotEmpty())
             std::fprintf(stderr, "%s\n", instance.getReport().toRawUTF8());
         return instance.getExitCode();
-    }
-
-    // Without a display every window would fail; nothing is started that could be left half done.
-    if (!quorvel::XDisplayWatch::canConnect())
-    {
-        quorvel::ConsoleApplication::reportNoDisplay();
-        return 1;
     }
 
     process = &instance;

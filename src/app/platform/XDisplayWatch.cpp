@@ -20,27 +20,16 @@ namespace quorvel
 namespace
 {
 
-/** Xlib's calls that the framework's table lacks. */
-struct XlibCalls
+/** Xlib's call that the framework's table lacks; libX11 1.7 and later: what happens once the I/O
+    error handler has returned. */
+using ExitHandler = void (*)(::Display*, void*);
+using SetExitHandler = void (*)(::Display*, ExitHandler, void*);
+
+SetExitHandler setExitHandler()
 {
-    using OpenDisplay = ::Display* (*)(const char*);
-    using CloseDisplay = int (*)(::Display*);
-    using ExitHandler = void (*)(::Display*, void*);
-    // libX11 1.7 and later: what happens once the I/O error handler has returned.
-    using SetExitHandler = void (*)(::Display*, ExitHandler, void*);
-
-    static const XlibCalls& get()
-    {
-        static const XlibCalls calls{XlibLibrary::find<OpenDisplay>("XOpenDisplay"),
-                                     XlibLibrary::find<CloseDisplay>("XCloseDisplay"),
-                                     XlibLibrary::find<SetExitHandler>("XSetIOErrorExitHandler")};
-        return calls;
-    }
-
-    OpenDisplay openDisplay;
-    CloseDisplay closeDisplay;
-    SetExitHandler setExitHandler;
-};
+    static const auto function = XlibLibrary::find<SetExitHandler>("XSetIOErrorExitHandler");
+    return function;
+}
 
 struct Watched
 {
@@ -115,21 +104,6 @@ juce::String XDisplayWatch::getDisplayName()
     return name.isEmpty() ? ":0.0" : name;
 }
 
-bool XDisplayWatch::canConnect()
-{
-    const auto& x = XlibCalls::get();
-    if (x.openDisplay == nullptr || x.closeDisplay == nullptr)
-        return false;
-    // As the framework does: a first attempt is said to fail now and then where a second succeeds.
-    for (int attempt = 0; attempt < 2; ++attempt)
-        if (auto* display = x.openDisplay(getDisplayName().toRawUTF8()))
-        {
-            x.closeDisplay(display);
-            return true;
-        }
-    return false;
-}
-
 ::Display* XDisplayWatch::getFrameworkDisplay()
 {
     // Asked for after the framework has closed its connection, the framework would open another.
@@ -144,16 +118,16 @@ void XDisplayWatch::watch(::Display* display, std::function<void()> lost)
 {
     if (display == nullptr)
         return;
-    const auto& x = XlibCalls::get();
     // Without the exit handler, the library ends the process whatever the handler does.
-    if (x.setExitHandler == nullptr)
+    const auto setExit = setExitHandler();
+    if (setExit == nullptr)
         return;
 
     const std::lock_guard<std::mutex> guard(registryLock);
     if (const auto found = entryOf(display); found != registry().end())
         registry().erase(found);
     registry().push_back({display, std::move(lost), false});
-    x.setExitHandler(display, keepRunning, nullptr);
+    setExit(display, keepRunning, nullptr);
     // The handler is the process's: the framework installs its own when it connects, and puts
     // back the one before when it disconnects.
     const auto previous = juce::X11Symbols::getInstance()->xSetIOErrorHandler(connectionBroken);

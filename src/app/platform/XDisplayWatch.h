@@ -23,9 +23,6 @@ public:
     /** The display the framework connects to: $DISPLAY, or ":0.0" when that is empty. */
     static juce::String getDisplayName();
 
-    /** Whether a connection to that display can be opened now; opened and closed again. */
-    static bool canConnect();
-
     /** The framework's own connection, opened by the framework now if it has not connected yet;
         null when it could not open one, and once it has closed it (at its end). */
     static _XDisplay* getFrameworkDisplay();
