@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "ClickDuringProbe.h"
-#include "ClientKiller.h"
 #include "DesktopFixture.h"
 #include "ScriptedNotificationArea.h"
 #include "app/platform/LinuxShellPlatform.h"
 #include "app/platform/LinuxSystemTrayDock.h"
 #include "app/platform/ShellPlatform.h"
 #include "support/ChildProcessCase.h"
+#include "support/ClientKiller.h"
 #include "support/Snapshot.h"
 
 namespace desktoptest
@@ -325,7 +325,7 @@ protected:
         if (client == display.clientOf(nativeWindowOf(icon())))
             return "the icon window is the framework's";
 
-        if (!ClientKiller::kill(iconWindow))
+        if (!zeltest::ClientKiller::kill(iconWindow))
             return "no connection to kill the client from";
         if (!waitFor([&] { return display.windowsOfClient(client).empty(); }))
             return "the icon window's client lives on";

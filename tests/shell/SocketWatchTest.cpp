@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sys/resource.h>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "support/ChildProcessCase.h"
 #include "support/LogCapture.h"
 #include "support/SanitizerBuild.h"
+#include "support/ScopedDescriptorLimit.h"
 
 namespace
 {
@@ -77,6 +78,7 @@ public:
     std::condition_variable woken;
     int wakes = 0;
     std::unique_ptr<quorvel::SocketWatch> watch;
+    std::optional<zeltest::ScopedDescriptorLimit> limit;
 };
 
 TEST_F(SocketWatchTest, DataWakesTheReaderAndWhatItLeavesUnreadWakesItAgainOnceItHasRead)
@@ -131,15 +133,6 @@ class SocketWatchFailureTest : public SocketWatchTest, public ::testing::WithPar
 {
 };
 
-bool lowerDescriptorLimit(rlim_t limit)
-{
-    rlimit limits{};
-    if (getrlimit(RLIMIT_NOFILE, &limits) != 0)
-        return false;
-    limits.rlim_cur = limit;
-    return setrlimit(RLIMIT_NOFILE, &limits) == 0;
-}
-
 /** Whether the condition came to hold within the deadline; it is met on another thread. */
 bool eventually(const std::function<bool()>& condition)
 {
@@ -181,11 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"pipe2", "Socket watch not started: pipe2 failed: Too many open files",
                   [](SocketWatchTest& test)
                   {
-                      const int lowestFree = dup(0);
-                      if (lowestFree < 0)
-                          return false;
-                      close(lowestFree);
-                      if (!lowerDescriptorLimit(static_cast<rlim_t>(lowestFree)))
+                      if (!test.limit.emplace(zeltest::ScopedDescriptorLimit::leaving(0)).isSet())
                           return false;
                       test.startWatching();
                       test.send();
@@ -199,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Woken, the thread waits for the reader; read, it polls again, over the limit.
                       test.startWatching();
                       test.send();
-                      if (!test.wokenTimes(1) || !lowerDescriptorLimit(1))
+                      if (!test.wokenTimes(1) || !test.limit.emplace(1).isSet())
                           return false;
                       test.watch->read();
                       return true;

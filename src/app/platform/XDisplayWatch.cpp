@@ -5,9 +5,13 @@
 #include "app/platform/XDisplayWatch.h"
 #include "app/platform/XlibLibrary.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/eventfd.h>
@@ -55,14 +59,27 @@ XIOErrorHandler previousHandler = nullptr;
 
 /** Points the descriptor's number at an event counter nothing raises: whoever polls it (the
     message loop, a watch thread) sleeps instead of waking at once, again and again, for a socket
-    that has hung up. The library closes the number with the connection. */
-void quieten(int descriptor)
+    that has hung up. The library closes the number with the connection. Returns 0, or the error
+    that left no counter to point it at. */
+int quieten(int descriptor)
 {
     const int quiet = eventfd(0, EFD_CLOEXEC);
     if (quiet < 0)
-        return;
+        return errno;
     dup3(quiet, descriptor, O_CLOEXEC);
     ::close(quiet);
+    return 0;
+}
+
+/** The socket stays readable: the message loop, which would wake for it at once, again and again,
+    until the quit, no longer polls it. */
+void stopPolling(int descriptor, int error)
+{
+    juce::Logger::writeToLog("X display watch: cannot quieten a broken connection: " +
+                             juce::String(std::strerror(error)));
+    const auto polled = juce::LinuxEventLoopInternal::getRegisteredFds();
+    if (std::find(polled.begin(), polled.end(), descriptor) != polled.end())
+        juce::LinuxEventLoop::unregisterFdCallback(descriptor);
 }
 
 void keepRunning(::Display*, void*) {}
@@ -71,6 +88,7 @@ int connectionBroken(::Display* display)
 {
     std::function<void()> lost;
     XIOErrorHandler notOurs = nullptr;
+    int descriptor = -1, quietenError = 0;
     {
         const std::lock_guard<std::mutex> guard(registryLock);
         const auto found = entryOf(display);
@@ -85,12 +103,15 @@ int connectionBroken(::Display* display)
                 return 0;
             found->broken = true;
             lost = found->lost;
-            quieten(juce::X11Symbols::getInstance()->xConnectionNumber(display));
+            descriptor = juce::X11Symbols::getInstance()->xConnectionNumber(display);
+            quietenError = quieten(descriptor);
         }
     }
     // Not ours to keep: the framework's handler, then the library's end of the process.
     if (notOurs != nullptr)
         return notOurs(display);
+    if (quietenError != 0)
+        stopPolling(descriptor, quietenError);
     if (lost)
         juce::MessageManager::callAsync(std::move(lost));
     return 0;
@@ -116,6 +137,8 @@ juce::String XDisplayWatch::getDisplayName()
 
 void XDisplayWatch::watch(::Display* display, std::function<void()> lost)
 {
+    // Only the message thread calls Xlib on a watched connection, and only it may: once the
+    // connection breaks, libX11 1.8 keeps its lock for good, and a call from another thread hangs.
     if (display == nullptr)
         return;
     // Without the exit handler, the library ends the process whatever the handler does.

@@ -14,7 +14,8 @@ namespace quorvel
 
     By default Xlib ends the process on the spot, and whatever it had not saved is lost. A watched
     connection keeps it running instead: its descriptor is made quiet, so no loop spins on a socket
-    that has hung up; the library drops every later request on it without waiting for the server;
+    that has hung up (out of descriptors for that, the watch says so once and the message loop stops
+    polling the socket); the library drops every later request on it without waiting for the server;
     and the owner hears of it once, on the message thread, to end or go on as it sees fit.
     Connections nobody watches keep the library's default. */
 class XDisplayWatch

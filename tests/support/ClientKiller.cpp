@@ -1,9 +1,9 @@
 // Kept apart from the tests: Xlib's macros (Bool, Status, None...) clash with GoogleTest and JUCE.
-#include "ClientKiller.h"
+#include "support/ClientKiller.h"
 
 #include <X11/Xlib.h>
 
-namespace desktoptest
+namespace zeltest
 {
 
 bool ClientKiller::kill(unsigned long window)
@@ -17,4 +17,4 @@ bool ClientKiller::kill(unsigned long window)
     return true;
 }
 
-} // namespace desktoptest
+} // namespace zeltest

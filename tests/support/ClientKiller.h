@@ -1,6 +1,6 @@
 #pragma once
 
-namespace desktoptest
+namespace zeltest
 {
 
 /** Kills the X client that made a window, from a connection of its own, as a user's kill tool
@@ -13,4 +13,4 @@ public:
     static bool kill(unsigned long window);
 };
 
-} // namespace desktoptest
+} // namespace zeltest
