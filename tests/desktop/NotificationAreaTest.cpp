@@ -6,8 +6,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,6 +22,9 @@
 #include "app/platform/ShellPlatform.h"
 #include "support/ChildProcessCase.h"
 #include "support/ClientKiller.h"
+#include "support/LogCapture.h"
+#include "support/SanitizerBuild.h"
+#include "support/ScopedDescriptorLimit.h"
 #include "support/Snapshot.h"
 
 namespace desktoptest
@@ -305,6 +310,26 @@ void keepDescriptorsFromWhatIsStarted()
             fcntl(descriptor, F_SETFD, fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
 }
 
+/** The process's sockets whose other end has gone: a poll on one returns at once, every time. */
+int countHungUpSockets()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        const auto descriptor = std::atoi(entry.path().filename().c_str());
+        struct stat status
+        {
+        };
+        if (fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode))
+            continue;
+        pollfd watched{descriptor, POLLIN | POLLRDHUP, 0};
+        if (poll(&watched, 1, 0) == 1 && (watched.revents & (POLLHUP | POLLRDHUP)) != 0)
+            ++count;
+    }
+    return count;
+}
+
 class IconConnectionKilledTest : public NotificationAreaTest,
                                  public ::testing::WithParamInterface<std::string>
 {
@@ -334,16 +359,13 @@ protected:
         if (icon().getPeer() != nullptr)
             return "the icon keeps a window that went with the icon window";
 
-        // The loop serves messages, and nothing wakes the dock for a connection that has gone: a
-        // message posted before the first round may still run in it.
-        if (!zeltest::deliverPostedMessages(deadlineMs))
-            return "a posted message never ran";
-        const auto runs = platform.dock->getNumHandlerRuns();
+        // The loop serves messages, and nothing is left to wake the dock (or the loop) for the
+        // connection that has gone: its descriptor no longer reads as a socket that has hung up.
         for (int round = 0; round < 5; ++round)
             if (!zeltest::deliverPostedMessages(deadlineMs))
                 return "a posted message never ran";
-        if (const auto more = platform.dock->getNumHandlerRuns() - runs; more != 0)
-            return "the dock's handler ran " + juce::String(more) + " times more";
+        if (const auto hungUp = countHungUpSockets(); hungUp != 0)
+            return juce::String(hungUp) + " sockets that have hung up are left to wake whoever polls them";
 
         // The icon goes, its dock closing the broken connection, as at quit.
         host.windowManager.reset();
@@ -657,11 +679,25 @@ class DockCallTest : public NotificationAreaTest, public ::testing::WithParamInt
 
 TEST_P(DockCallTest, WhatACallFindsOnTheSocketReachesTheDockThoughTheCallFindsNoArea)
 {
+#ifdef ZEL_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizers' own checks need the descriptors this case takes away";
+#endif
     ASSERT_TRUE(DesktopSession::stopNotificationArea());
     DockReports reports;
-    // Not watching its socket, which would see the announcement before the call reads it now and
-    // then: only the call can hand it over.
-    quorvel::LinuxSystemTrayDock dock(reports, false);
+    // A dock whose socket watch could not start, which would otherwise see the announcement before
+    // the call reads it now and then: only the call can hand it over. Two descriptors are left, one
+    // for the connection and one for a moment as it looks for its credentials: none for the pipe of
+    // the watch.
+    std::unique_ptr<quorvel::LinuxSystemTrayDock> made;
+    {
+        zeltest::LogCapture log;
+        const zeltest::ScopedDescriptorLimit limit(zeltest::ScopedDescriptorLimit::leaving(2));
+        ASSERT_TRUE(limit.isSet());
+        made = std::make_unique<quorvel::LinuxSystemTrayDock>(reports);
+        ASSERT_EQ(log.getLines().joinIntoString(" | ").toStdString(),
+                  "Socket watch not started: pipe2 failed: Too many open files");
+    }
+    auto& dock = *made;
     if (GetParam().withIconWindow)
     {
         const auto area = useScriptedArea(display.defaultVisual());

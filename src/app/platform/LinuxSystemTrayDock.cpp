@@ -306,7 +306,7 @@ struct LinuxSystemTrayDock::HandOverOnReturn
     const LinuxSystemTrayDock& dock;
 };
 
-LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_, bool watchSocket)
+LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_)
     : listener(listener_), connection(std::make_unique<Connection>())
 {
     auto* x = juce::X11Symbols::getInstance();
@@ -338,8 +338,6 @@ LinuxSystemTrayDock::LinuxSystemTrayDock(Listener& listener_, bool watchSocket)
     // A notification area announces itself to the root window's structure listeners.
     x->xSelectInput(c.display, c.root, StructureNotifyMask);
     x->xFlush(c.display);
-    if (!watchSocket)
-        return;
     // The weak reference is made here, on the message thread; the watch's thread only copies it.
     watch = std::make_unique<SocketWatch>(x->xConnectionNumber(c.display),
                                           [dock = juce::WeakReference<LinuxSystemTrayDock>(this)]
@@ -567,7 +565,6 @@ void LinuxSystemTrayDock::handleEvents()
 {
     auto& c = *connection;
     auto* x = juce::X11Symbols::getInstance();
-    ++handlerRuns;
     // Re-entered when a listener runs the message loop: the outer one reads on after it anyway.
     const auto wasHandling = std::exchange(c.handling, true);
     while (c.usable() && x->xPending(c.display) > 0)

@@ -31,9 +31,7 @@ namespace quorvel
 class LinuxSystemTrayDock : public SystemTrayDockImplBase
 {
 public:
-    /** Without watching its socket (for a test), only what the entry points read off it reaches
-        the handler. */
-    explicit LinuxSystemTrayDock(Listener& listener, bool watchSocket = true);
+    explicit LinuxSystemTrayDock(Listener& listener);
     ~LinuxSystemTrayDock() override;
 
     bool hasIconWindowForArea() const override;
@@ -41,9 +39,6 @@ public:
     void* getIconWindow() const override;
     bool hasAlpha() const override;
     bool requestDock() override;
-
-    /** How many times the handler has run: nothing may keep waking it. */
-    int getNumHandlerRuns() const { return handlerRuns; }
 
 private:
     struct Connection;
@@ -66,7 +61,6 @@ private:
     Listener& listener;
     std::unique_ptr<Connection> connection;
     std::unique_ptr<SocketWatch> watch;
-    int handlerRuns = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(LinuxSystemTrayDock)
 };
