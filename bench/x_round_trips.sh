@@ -52,6 +52,13 @@ count_answered() {
     ' FS=: "$1" | sort -t "$(printf '\t')" -k1,1nr -k2
 }
 
+# Ends xtrace, and takes away the socket of the display it stood in for, which it leaves behind.
+end_xtrace() { # pid, display number
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    rm -f "/tmp/.X11-unix/X$2"
+}
+
 measure() {
     local home trace fake pid xtrace_pid from to
     home="$(mktemp -d)"
@@ -62,7 +69,13 @@ measure() {
     # The display admits any client (-ac below), so the stand-in needs no credentials.
     xtrace -n -d "$DISPLAY" -D ":$fake" -k -o "$trace" >"$home/xtrace.log" 2>&1 &
     xtrace_pid=$!
-    wait_until 10 test -e "/tmp/.X11-unix/X$fake" || { echo "xtrace did not start:" >&2; cat "$home/xtrace.log" >&2; return 1; }
+    if ! wait_until 10 test -e "/tmp/.X11-unix/X$fake"; then
+        echo "xtrace did not start:" >&2
+        cat "$home/xtrace.log" >&2
+        end_xtrace "$xtrace_pid" "$fake"
+        rm -rf "$home"
+        return 1
+    fi
 
     (
         export DISPLAY=":$fake"
@@ -73,7 +86,7 @@ measure() {
     pid=$!
     # The window is looked for on the real display, past the trace.
     if ! await_window "$window_title" "$home/log" 0.05; then
-        kill "$xtrace_pid" 2>/dev/null || true
+        end_xtrace "$xtrace_pid" "$fake"
         rm -rf "$home"
         return 1
     fi
@@ -83,8 +96,7 @@ measure() {
     sleep "$sample_s"
     to="$(wc -l <"$trace")"
     stop_program "$pid"
-    kill "$xtrace_pid" 2>/dev/null || true
-    wait "$xtrace_pid" 2>/dev/null || true
+    end_xtrace "$xtrace_pid" "$fake"
 
     # Whole lines of the sample only; a request's line comes before its reply's.
     sed -n "$((from + 1)),${to}p" "$trace" >"$home/sample"
