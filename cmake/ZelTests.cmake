@@ -52,9 +52,13 @@ add_test(NAME shell.no-display
 # The state file saved shortly after a change, so that a kill loses nothing, and left alone at rest.
 add_test(NAME shell.state-autosave
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/state-autosave.sh $<TARGET_FILE:zel_app>)
+# The state folder full or read-only under the program: the failure said once, the save tried again
+# until it lands, and a quit without it saved no success.
+add_test(NAME shell.state-save-failure
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/state-save-failure.sh $<TARGET_FILE:zel_app>)
 set_tests_properties(shell.desktop-entry shell.single-instance shell.no-display shell.state-autosave
-    PROPERTIES LABELS shell TIMEOUT 300)
-set_tests_properties(shell.single-instance shell.no-display shell.state-autosave
+    shell.state-save-failure PROPERTIES LABELS shell TIMEOUT 300)
+set_tests_properties(shell.single-instance shell.no-display shell.state-autosave shell.state-save-failure
     PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 
 # One minute of bench/soak.sh on this build's program: OSC traffic from a loopback controller,

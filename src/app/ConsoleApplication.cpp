@@ -62,7 +62,7 @@ const juce::String ConsoleApplication::getApplicationVersion()
 
 void ConsoleApplication::initialise(const juce::String&)
 {
-    // The display was there a moment ago, at the start of main; it may have gone since.
+    // Without a display every window would fail: nothing is started that could be left half done.
     auto* display = XDisplayWatch::getFrameworkDisplay();
     if (display == nullptr)
     {
@@ -212,7 +212,9 @@ void ConsoleApplication::setAllGuiTypes(const juce::String& guiType)
             continue;
         gui->setAttribute("gui-type", guiType);
         auto device = SaveRestore::getDeviceElementFromPreviousState(*definition);
-        SaveRestore::saveToStateFile(device.release(), gui.release(), *definition);
+        if (const auto saved = SaveRestore::saveToStateFile(device.release(), gui.release(), *definition);
+            saved.failed())
+            juce::Logger::writeToLog(saved.getErrorMessage());
     }
 }
 

@@ -44,6 +44,8 @@ public:
     void requestQuit() override { quit(); }
     bool isStillInitialising() override { return isInitialising(); }
     UpdateManager* getUpdateManager() override { return updateManager.get(); }
+    /** The process exits with status 1. */
+    void stateNotSaved() override { setApplicationReturnValue(1); }
 
     /** What a second launch's command line asks for, carried out on the host: "-exitall" quits
         (through the window manager when there is one), "-hide" closes the windows (asynchronously, through
@@ -53,14 +55,13 @@ public:
     /** Sets "gui-type" to the value in the saved state of every product that has a saved "gui". */
     static void setAllGuiTypes(const juce::String& guiType);
 
-    /** The one line on stderr for a display that cannot be opened. */
-    static void reportNoDisplay();
-
     /** The X display has gone (its server ended, or it cut the program off): a quit like any other,
         a firmware transfer under way first running to its end, though no box can hold it back now. */
     void displayLost();
 
 private:
+    /** The one line on stderr for a display that cannot be opened. */
+    static void reportNoDisplay();
     /** Sets up the application-update wrapper on its feed; no check is started. */
     void createUpdateManager();
 

@@ -30,6 +30,8 @@ public:
     virtual bool isStillInitialising() = 0;
     /** The application-update wrapper, or null where there is none. */
     virtual UpdateManager* getUpdateManager() { return nullptr; }
+    /** The window manager ends with the state unsaved: the run is not to end as a success. */
+    virtual void stateNotSaved() {}
 
     /** The test's host while one is set, else the running application object, else null. */
     static ShellHost* getCurrent();

@@ -10,6 +10,7 @@
 #include "app/VyxSystemTrayIcon.h"
 #include "app/WindowGeometry.h"
 #include "app/platform/ShellPlatform.h"
+#include "model/DeviceSettingsWatch.h"
 #include "model/QuorvelInterface.h"
 #include "model/SaveRestore.h"
 #include "products/Defaults.h"
@@ -167,7 +168,7 @@ WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
     commandManager.registerAllCommandsForTarget(this);
     commandManager.setFirstCommandTarget(this);
 
-    stateSaver = std::make_unique<quorvel::StateSaver>([this] { writeState(false, true); });
+    stateSaver = std::make_unique<quorvel::StateSaver>([this] { return writeState(false, true); });
 
     systemTrayIcon = std::make_unique<VyxSystemTrayIcon>();
     systemTrayIcon->setDoubleClickHandler([this] { toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false); });
@@ -199,10 +200,13 @@ WindowManager::~WindowManager()
     setApplicationCommandManagerToWatch(nullptr);
     if (deviceList != nullptr)
         deviceList->removeListener(this);
-    if (connectedDevice != nullptr)
-        connectedDevice->setWriteObserver(nullptr);
 
     saveState(false);
+    if (hasUnsavedState())
+    {
+        juce::Logger::writeToLog("The state was not saved before quitting: " + saveFailure);
+        host.stateNotSaved();
+    }
     stateSaver.reset();
 
     // Windows go before the factory and the root object they show; the look-and-feel goes last,
@@ -212,6 +216,7 @@ WindowManager::~WindowManager()
     productFactory.reset();
     if (systemTrayIcon != nullptr)
         systemTrayIcon->destroyModelAnnouncer();
+    settingsWatch.reset();
     quorvelInterface.reset();
     if (connectedDevice != nullptr)
         connectedDevice->close();
@@ -347,10 +352,8 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
 
     systemTrayIcon->destroyModelAnnouncer();
     const bool closedWindows = closeGui();
-    productFactory.reset();
-    quorvelInterface.reset();
+    destroyInterface();
     audioDevice.reset();
-    connectedDevice->setWriteObserver(nullptr);
     connectedDevice = nullptr;
     menuItemsChanged();
     commands().commandStatusChanged();
@@ -670,14 +673,10 @@ void WindowManager::firmwareUpdating()
 
     systemTrayIcon->destroyModelAnnouncer();
     if (connectedDevice != nullptr)
-    {
-        connectedDevice->setWriteObserver(nullptr);
         connectedDevice->close();
-    }
     // The factory was built on the root object and holds it: both go. The audio device stays
     // until the device leaves the bus.
-    productFactory.reset();
-    quorvelInterface.reset();
+    destroyInterface();
     reconnectPending = true;
     menuItemsChanged();
     commands().commandStatusChanged();
@@ -841,22 +840,26 @@ void WindowManager::reopenMainWindowLater()
         });
 }
 
+void WindowManager::destroyInterface()
+{
+    settingsWatch.reset();
+    productFactory.reset();
+    quorvelInterface.reset();
+}
+
 void WindowManager::createQuorvelInterface()
 {
     if (audioDevice == nullptr || product == nullptr)
         return;
 
-    productFactory.reset();
-    quorvelInterface.reset();
+    destroyInterface();
     quorvelInterface = std::make_unique<QuorvelInterface>(
         audioDevice.get(), *product, [this](bool visible) { setDialogueVisible(visible); }, &commands());
     productFactory = product->build(quorvelInterface.get());
 
-    // Settings the program writes and those the device reports are saved soon after.
-    if (connectedDevice != nullptr)
-        connectedDevice->setWriteObserver([this] { stateChanged(); });
-    if (auto* synchroniser = quorvelInterface->getStateSynchroniser())
-        synchroniser->setChangeObserver([this] { stateChanged(); });
+    // Every change of a setting is saved soon after, whoever made it: the restore below too, which
+    // may bring a preset's settings.
+    settingsWatch = std::make_unique<DeviceSettingsWatch>(*quorvelInterface, [this] { stateChanged(); });
 
     restoreDeviceState();
 
@@ -1166,6 +1169,8 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     };
 
     openWindows[id] = std::move(window);
+    // The preset manager never reopens at the next connection.
+    recordWindowOpen(id, id != VyxTypes::PRESET_MANAGER_WINDOW);
     reopenAfterUpdate = false;
     updateMeterReads();
     if (id == VyxTypes::MAIN_WINDOW)
@@ -1178,11 +1183,18 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
 
 bool WindowManager::closeWindow(VyxTypes::GUI_WINDOW_ID id)
 {
+    return closeWindow(id, true);
+}
+
+bool WindowManager::closeWindow(VyxTypes::GUI_WINDOW_ID id, bool recordClosed)
+{
     auto found = openWindows.find(id);
     if (found == openWindows.end())
         return false;
 
     updateWindowState(id);
+    if (recordClosed)
+        recordWindowOpen(id, false);
     auto window = std::move(found->second);
     openWindows.erase(found);
     window.reset();
@@ -1191,19 +1203,19 @@ bool WindowManager::closeWindow(VyxTypes::GUI_WINDOW_ID id)
     applyDockIconRule();
     for (auto& entry : openWindows)
         entry.second->windowManagerVisibilityChanged(id, false);
-    stateChanged();
+    // Closed with the rest, just saved open, it has changed nothing the record holds.
+    if (recordClosed)
+        stateChanged();
     return true;
 }
 
 bool WindowManager::closeGui()
 {
     saveState(false);
+    // Saved with the windows open: they are to come back as they were, whatever is saved next.
     bool closedAny = false;
     while (!openWindows.empty())
-        closedAny = closeWindow(openWindows.begin()->first) || closedAny;
-    // Saved with the windows open: they are to come back as they were, not recorded closed.
-    if (stateSaver != nullptr)
-        stateSaver->cancel();
+        closedAny = closeWindow(openWindows.begin()->first, false) || closedAny;
     return closedAny;
 }
 
@@ -1280,7 +1292,10 @@ void WindowManager::saveState(bool guiOnly)
 {
     // The preset manager never reopens at the next connection.
     closeWindow(VyxTypes::PRESET_MANAGER_WINDOW);
-    writeState(guiOnly, false);
+    const bool saved = writeState(guiOnly, false);
+    // A whole save takes along whatever was waiting to be saved; one that failed is tried again.
+    if (stateSaver != nullptr && (!guiOnly || !saved))
+        stateSaver->saved(saved);
 }
 
 void WindowManager::stateChanged()
@@ -1289,44 +1304,99 @@ void WindowManager::stateChanged()
         stateSaver->changed();
 }
 
-void WindowManager::writeState(bool guiOnly, bool onlyWhenChanged)
+bool WindowManager::writeState(bool guiOnly, bool afterChange)
 {
-    if (quorvelInterface == nullptr || product == nullptr || guiElement == nullptr)
+    if (quorvelInterface != nullptr && product != nullptr && guiElement != nullptr)
+    {
+        std::unique_ptr<juce::XmlElement> device;
+        if (!guiOnly)
+        {
+            device = std::make_unique<juce::XmlElement>("device");
+            if (auto serialiser = product->buildSettingsSerialiser(quorvelInterface.get()))
+                serialiser->serialiseDeviceSettings(*device);
+        }
+
+        if (!quorvelInterface->isDeviceRebooting())
+        {
+            guiElement->removeAllAttributes();
+            for (auto& entry : openWindows)
+                updateWindowState(entry.first);
+            if (!afterChange)
+                recordOpenWindows();
+            guiElement->setAttribute(guiTypeAttribute, styleName(guiStyle));
+        }
+
+        // What is written now supersedes what an earlier failure left, but for a "device" element
+        // this save does not bring.
+        auto& state = unsavedStates[product];
+        if (device != nullptr)
+            state.device = std::move(device);
+        state.gui = std::make_unique<juce::XmlElement>(*guiElement);
+    }
+    return writeUnsavedStates(afterChange);
+}
+
+bool WindowManager::writeUnsavedStates(bool onlyWhenChanged)
+{
+    juce::String failure;
+    for (auto it = unsavedStates.begin(); it != unsavedStates.end();)
+    {
+        const auto copyOf = [](const std::unique_ptr<juce::XmlElement>& element)
+        {
+            return element != nullptr ? new juce::XmlElement(*element) : nullptr;
+        };
+        const auto written = SaveRestore::saveToStateFile(copyOf(it->second.device), copyOf(it->second.gui),
+                                                          *it->first, onlyWhenChanged);
+        if (written.wasOk())
+        {
+            it = unsavedStates.erase(it);
+            continue;
+        }
+        failure = written.getErrorMessage();
+        ++it;
+    }
+    noteSaveFailure(failure);
+    return unsavedStates.empty();
+}
+
+void WindowManager::noteSaveFailure(const juce::String& failure)
+{
+    if (failure == saveFailure)
         return;
+    if (failure.isNotEmpty())
+        juce::Logger::writeToLog("The state could not be saved: " + failure);
+    else
+        juce::Logger::writeToLog("The state is saved again");
+    saveFailure = failure;
+}
 
-    std::unique_ptr<juce::XmlElement> device;
-    if (!guiOnly)
+void WindowManager::recordOpenWindows()
+{
+    auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME);
+    // Windows that a firmware update closed are still the user's: they are to come back.
+    if (windows == nullptr || (reopenAfterUpdate && openWindows.empty()))
+        return;
+    for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
     {
-        device = std::make_unique<juce::XmlElement>("device");
-        if (auto serialiser = product->buildSettingsSerialiser(quorvelInterface.get()))
-            serialiser->serialiseDeviceSettings(*device);
+        const auto id =
+            static_cast<VyxTypes::GUI_WINDOW_ID>(WindowGeometry::readInt(*entry, idAttribute, -1));
+        // Saved while it is open, the preset manager is still recorded closed.
+        entry->setAttribute(windowOpenAttribute,
+                            isWindowOpen(id) && id != VyxTypes::PRESET_MANAGER_WINDOW ? 1 : 0);
     }
+}
 
-    if (!quorvelInterface->isDeviceRebooting())
-    {
-        guiElement->removeAllAttributes();
-        for (auto& entry : openWindows)
-            updateWindowState(entry.first);
-        // Windows that a firmware update closed are still the user's: they are to come back.
-        const bool closedForUpdate = reopenAfterUpdate && openWindows.empty();
-        if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME);
-            windows != nullptr && !closedForUpdate)
-            for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
-            {
-                const auto id =
-                    static_cast<VyxTypes::GUI_WINDOW_ID>(WindowGeometry::readInt(*entry, idAttribute, -1));
-                // Saved while it is open, the preset manager is still recorded closed.
-                entry->setAttribute(windowOpenAttribute,
-                                    isWindowOpen(id) && id != VyxTypes::PRESET_MANAGER_WINDOW ? 1 : 0);
-            }
-        guiElement->setAttribute(guiTypeAttribute, styleName(guiStyle));
-    }
-
-    // A whole save takes along whatever was waiting to be saved.
-    if (!guiOnly && stateSaver != nullptr)
-        stateSaver->cancel();
-    SaveRestore::saveToStateFile(device.release(), new juce::XmlElement(*guiElement), *product,
-                                 onlyWhenChanged);
+void WindowManager::recordWindowOpen(VyxTypes::GUI_WINDOW_ID id, bool open)
+{
+    if (guiElement == nullptr)
+        return;
+    // An open window without an entry gets one.
+    if (findSavedWindowEntry(id) == nullptr)
+        updateWindowState(id);
+    if (auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME))
+        for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
+            if (WindowGeometry::readInt(*entry, idAttribute, -1) == static_cast<int>(id))
+                entry->setAttribute(windowOpenAttribute, open ? 1 : 0);
 }
 
 void WindowManager::updateGuiStyleFromGuiState()

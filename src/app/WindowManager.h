@@ -15,6 +15,7 @@
 #include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "usb_device/UsbDevices.h"
 
+class DeviceSettingsWatch;
 class GenericProgressDialogueWindow;
 class MenuBarWindow;
 class NoDeviceWindow;
@@ -168,12 +169,15 @@ public:
     void notifyWindowVisibilityChange(VyxTypes::GUI_WINDOW_ID id, bool visible);
     void showPresetManager(bool load);
     /** Writes the device settings (unless guiOnly) and the windows' state, the preset manager
-        closed first. */
+        closed first; the open windows are recorded open, the others closed. A state that cannot
+        be written is tried again until it lands. */
     void saveState(bool guiOnly);
     /** Something the saved state records has changed: a device setting, a window's place, size,
-        view or being open. Saved shortly after, without closing any window. */
+        view or being open. Saved shortly after, without closing any window; what the record says
+        of the windows being open is what their own opening and closing made it. */
     void stateChanged();
-    quorvel::StateSaver* getStateSaver() const { return stateSaver.get(); }
+    /** Whether a state could not be written yet (it is being tried again). */
+    bool hasUnsavedState() const { return !unsavedStates.empty(); }
     void updateWindowState(VyxTypes::GUI_WINDOW_ID id);
     void setGuiStyle(VyxTypes::GUI_STYLE style);
     void updateGuiStyleFromGuiState();
@@ -212,9 +216,23 @@ public:
 
 private:
     void timerCallback() override;
-    /** saveState's writing; with onlyWhenChanged nothing is written while the state file already
-        holds what would be written. */
-    void writeState(bool guiOnly, bool onlyWhenChanged);
+    /** Writes the state the program holds, and what earlier writes left unsaved; true once nothing
+        is left unsaved. The saves that follow changes write nothing while the state file already
+        holds what would be written, and leave the windows' open flags as the windows' opening
+        and closing set them: after "Close" they still say which windows to bring back. */
+    bool writeState(bool guiOnly, bool afterChange);
+    /** Writes each state left unsaved; true once all have landed. */
+    bool writeUnsavedStates(bool onlyWhenChanged);
+    /** A failure is logged once, until saves land again or fail for another reason. */
+    void noteSaveFailure(const juce::String& failure);
+    /** Every window entry records the window open or closed as it is now. */
+    void recordOpenWindows();
+    /** The entries of that window record it open or closed. */
+    void recordWindowOpen(VyxTypes::GUI_WINDOW_ID id, bool open);
+    /** Closes the window; recordClosed: its entry says so (else it keeps saying open). */
+    bool closeWindow(VyxTypes::GUI_WINDOW_ID id, bool recordClosed);
+    /** The models go before the root object, and the watch of their settings before them. */
+    void destroyInterface();
     /** The dock-icon rule: visible while a product window or a shell box is open. */
     void applyDockIconRule();
     /** Reads the meters from the device only while a window is open. */
@@ -297,6 +315,16 @@ private:
     bool listeningForAppUpdate = false;
     bool quitDeferred = false;
     std::unique_ptr<quorvel::StateSaver> stateSaver;
+    std::unique_ptr<DeviceSettingsWatch> settingsWatch;
+    /** State that could not be written yet, per product: a "device" element (null: the file's
+        stays) and a "gui" element. */
+    struct UnsavedState
+    {
+        std::unique_ptr<juce::XmlElement> device, gui;
+    };
+    std::map<const ProductDefinition*, UnsavedState> unsavedStates;
+    /** The failure last logged; empty while saves land. */
+    juce::String saveFailure;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WindowManager)
     JUCE_DECLARE_NON_COPYABLE(WindowManager)

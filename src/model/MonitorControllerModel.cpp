@@ -54,6 +54,12 @@ MonitorControllerModel::MonitorControllerModel(MixerModel* mixer_, const Product
                                                UacLib::UacStateSynchroniser* stateSynchroniser_)
     : mixer(mixer_), product(product_), stateSynchroniser(stateSynchroniser_)
 {
+    // The sound card chosen for external talkback is one of the settings this model keeps.
+    externalTalkback.onInputStateChanged = [this]
+    {
+        sendNotification(TALKBACK_DEVICE, {});
+    };
+
     auto* mixerUnit = mixer->getMixerUnit(0);
     auto* device = mixerUnit != nullptr ? mixerUnit->getAudioDevice() : nullptr;
     jassert(device != nullptr);
@@ -108,6 +114,7 @@ MonitorControllerModel::~MonitorControllerModel()
         system->removeListener(this);
     masterReference.clear();
     talkbackInputDeviceState.reset();
+    externalTalkback.onInputStateChanged = nullptr;
     externalTalkback.shutdownAudio();
 }
 

@@ -61,7 +61,9 @@ public:
         CUE_SOLO = 12,
         GLOBAL_SOLO = 13,
         ALT_MON_TRIM = 14,
-        FUNCTION_KEY = 15
+        FUNCTION_KEY = 15,
+        /** The external talkback source's sound card or its set-up; no value. */
+        TALKBACK_DEVICE = 16
     };
 
     enum MonoMode : int

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -217,39 +218,46 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+/** The reason the last system call failed, after what was being done. */
+juce::Result failure(const juce::String& what, int error)
+{
+    return juce::Result::fail(what + ": " + juce::String(juce::CharPointer_UTF8(std::strerror(error))));
+}
+
 /** Writes the text to a hidden sibling, flushes it to the disk and renames it over the target, so
-    the target holds either its old or its new content, never a part of either. */
-bool writeFileAtomically(const juce::File& target, const juce::String& text)
+    the target holds either its old or its new content, never a part of either. A failure says
+    which step failed and the system's reason. */
+juce::Result writeFileAtomically(const juce::File& target, const juce::String& text)
 {
     const auto folder = target.getParentDirectory();
-    if (!folder.createDirectory().wasOk())
-    {
-        juce::Logger::writeToLog("Cannot create folder " + folder.getFullPathName());
-        return false;
-    }
+    if (const auto created = folder.createDirectory(); created.failed())
+        return juce::Result::fail("Cannot create folder " + folder.getFullPathName() + ": " +
+                                  created.getErrorMessage());
 
     const auto temporary =
         folder.getChildFile("." + target.getFileName() + ".tmp-" +
                             juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
     const auto temporaryPath = temporary.getFullPathName().toStdString();
+    const auto cannotWrite = "Cannot write " + target.getFullPathName();
 
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-    {
-        juce::Logger::writeToLog("Cannot write " + target.getFullPathName());
-        return false;
-    }
+        return failure(cannotWrite, errno);
 
+    // The first step that fails keeps its reason; the later ones are not tried.
+    int error = 0;
     const auto* utf8 = text.toRawUTF8();
-    bool ok = writeAll(fd, utf8, text.getNumBytesAsUTF8()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporaryPath.c_str(), target.getFullPathName().toRawUTF8()) == 0;
+    if (!writeAll(fd, utf8, text.getNumBytesAsUTF8()) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporaryPath.c_str(), target.getFullPathName().toRawUTF8()) != 0)
+        error = errno;
 
-    if (!ok)
+    if (error != 0)
     {
         ::unlink(temporaryPath.c_str());
-        juce::Logger::writeToLog("Cannot write " + target.getFullPathName());
-        return false;
+        return failure(cannotWrite, error);
     }
 
     const int folderFd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -258,7 +266,15 @@ bool writeFileAtomically(const juce::File& target, const juce::String& text)
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return true;
+    return juce::Result::ok();
+}
+
+/** Whether it went well; a failure goes to the log. */
+bool logged(const juce::Result& result)
+{
+    if (result.failed())
+        juce::Logger::writeToLog(result.getErrorMessage());
+    return result.wasOk();
 }
 
 /** A sibling that does not exist yet, when the file does. */
@@ -352,25 +368,27 @@ bool SaveRestore::VyxPresetFile::moveUnreadableFileAside() const
     return true;
 }
 
-bool SaveRestore::VyxPresetFile::write() const
+juce::Result SaveRestore::VyxPresetFile::write() const
 {
-    return root != nullptr && file != juce::File() && writeFileAtomically(file, root->toString());
+    if (root == nullptr || file == juce::File())
+        return juce::Result::fail("Nothing to write");
+    return writeFileAtomically(file, root->toString());
 }
 
-bool SaveRestore::VyxPresetFile::save(juce::XmlElement* deviceElement, juce::XmlElement* guiElement,
-                                      const ProductDefinition& product, const juce::String& name)
+juce::Result SaveRestore::VyxPresetFile::save(juce::XmlElement* deviceElement, juce::XmlElement* guiElement,
+                                              const ProductDefinition& product, const juce::String& name)
 {
     std::unique_ptr<juce::XmlElement> device(deviceElement);
     std::unique_ptr<juce::XmlElement> gui(guiElement);
 
     if (file == juce::File())
-        return false;
+        return juce::Result::fail("No file to write");
 
     // What cannot be read is kept aside rather than replaced.
     if (unreadable)
     {
         if (!moveUnreadableFileAside())
-            return false;
+            return juce::Result::fail("Cannot move aside the unreadable file " + file.getFullPathName());
         unreadable = false;
     }
 
@@ -436,7 +454,7 @@ bool SaveRestore::VyxPresetFile::renamePreset(const juce::String& name, const Pr
     const bool sharesFile = root.get() != preset && root->getNumChildElements() > 1;
     if (!sharesFile)
     {
-        if (!write())
+        if (!logged(write()))
             return false;
         return target == file || file.moveFileTo(target);
     }
@@ -444,11 +462,11 @@ bool SaveRestore::VyxPresetFile::renamePreset(const juce::String& name, const Pr
     // Another product's preset stays in the old file: only this one moves.
     juce::XmlElement moved(presetsTag);
     moved.addChildElement(new juce::XmlElement(*preset));
-    if (!writeFileAtomically(target, moved.toString()))
+    if (!logged(writeFileAtomically(target, moved.toString())))
         return false;
 
     root->removeChildElement(preset, true);
-    if (!write())
+    if (!logged(write()))
     {
         target.deleteFile();
         return false;
@@ -466,7 +484,7 @@ bool SaveRestore::VyxPresetFile::removePreset(const ProductDefinition& product)
     {
         root->removeChildElement(preset, true);
         if (root->getNumChildElements() > 0)
-            return write();
+            return logged(write());
     }
     return file.deleteFile();
 }
@@ -583,13 +601,13 @@ bool SaveRestore::renamePreset(const juce::String& oldName, juce::String newName
     return source != nullptr && source->renamePreset(newName, product);
 }
 
-bool SaveRestore::saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
-                                  const ProductDefinition& product, bool onlyWhenChanged)
+juce::Result SaveRestore::saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
+                                          const ProductDefinition& product, bool onlyWhenChanged)
 {
     std::unique_ptr<juce::XmlElement> ownedDevice(device), ownedGui(gui);
     VyxPresetFile stateFile(getStateFilePath(product), true);
     if (onlyWhenChanged && stateFile.holds(device, gui, product))
-        return true;
+        return juce::Result::ok();
     return stateFile.save(ownedDevice.release(), ownedGui.release(), product, {});
 }
 
@@ -661,8 +679,9 @@ bool SaveRestore::saveDeviceSettings(VyxPresetFile& presetFile, const juce::Stri
         if (auto serialiser = productDefinition.buildSettingsSerialiser(quorvelInterface))
             serialiser->serialiseDeviceSettings(*device);
 
-    return presetFile.save(device.release(), nullptr, productDefinition,
-                           name.isEmpty() ? presetFile.getFile().getFileNameWithoutExtension() : name);
+    return logged(
+        presetFile.save(device.release(), nullptr, productDefinition,
+                        name.isEmpty() ? presetFile.getFile().getFileNameWithoutExtension() : name));
 }
 
 bool SaveRestore::restorePreset(const juce::String& name)

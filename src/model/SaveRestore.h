@@ -46,10 +46,10 @@ public:
                    const ProductDefinition& product) const;
 
         /** Makes the product's preset the given settings (either element may be null; both are
-            taken over) and writes the file; other products' presets stay. False when the file could
-            not be written, in which case it keeps its old content. */
-        bool save(juce::XmlElement* device, juce::XmlElement* gui, const ProductDefinition& product,
-                  const juce::String& name);
+            taken over) and writes the file; other products' presets stay. A failure (the file keeps
+            its old content) says why; it is not logged. */
+        juce::Result save(juce::XmlElement* device, juce::XmlElement* gui, const ProductDefinition& product,
+                          const juce::String& name);
 
         /** Names the product's preset and moves it to the preset folder under the name (made safe
             for a file name); an existing file is never replaced. Another product's preset in the
@@ -62,7 +62,7 @@ public:
         const juce::File& getFile() const { return file; }
 
     private:
-        bool write() const;
+        juce::Result write() const;
         bool moveUnreadableFileAside() const;
 
         juce::File file;
@@ -103,9 +103,11 @@ public:
     static bool renamePreset(const juce::String& oldName, juce::String newName,
                              const ProductDefinition& product);
     /** Writes the elements (either may be null; both are taken over) as the product's state. With
-        onlyWhenChanged, a file that already holds them is left as it is. */
-    static bool saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
-                                const ProductDefinition& product, bool onlyWhenChanged = false);
+        onlyWhenChanged, a file that already holds them is left as it is. A failure (the file keeps
+        its old content) says why, with the system's reason; it is not logged, so that the caller
+        can tell a spell of failures once. */
+    static juce::Result saveToStateFile(juce::XmlElement* device, juce::XmlElement* gui,
+                                        const ProductDefinition& product, bool onlyWhenChanged = false);
 
     static std::unique_ptr<juce::XmlElement>
     getDeviceElementFromPreviousState(const ProductDefinition& product);

@@ -88,9 +88,6 @@ int UacStateSynchroniser::update()
 
 void UacStateSynchroniser::dispatch(const UacUnitControlId& id)
 {
-    if (changeObserver)
-        changeObserver();
-
     const juce::WeakReference<UacStateSynchroniser> self(this);
 
     // Handlers registered during the walk are not called for this word.

@@ -50,9 +50,6 @@ public:
     /** True once enough reads in a row have failed to start the back-off, until a word is read. */
     bool isDeviceSilent() const { return consecutiveFailures >= failuresBeforeBackOff; }
 
-    /** Told of every change the device reports, before the unit's handlers; null stops it. */
-    void setChangeObserver(std::function<void()> observer) { changeObserver = std::move(observer); }
-
     /** Failed reads since the last word read. */
     int getConsecutiveFailures() const { return consecutiveFailures; }
     /** Ticks that update() will still skip before it reads again. */
@@ -76,7 +73,6 @@ private:
     std::vector<std::shared_ptr<const Entry>> handlers;
     int consecutiveFailures = 0;
     int ticksToSkip = 0;
-    std::function<void()> changeObserver;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(UacStateSynchroniser)
     JUCE_DECLARE_NON_COPYABLE(UacStateSynchroniser)

@@ -108,8 +108,6 @@ int UacUnitBase::sendRequest(UsbRequest* request)
     const auto result = device->sendRequest(*request);
     if (result != 0)
         juce::Logger::writeToLog("sendRequest Failed, error code: " + juce::String(result) + "\n");
-    else if (request->getBmRequestType() == classSet)
-        device->noteWriteAccepted();
 
     return result;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "usb_device/UsbDeviceImplBase.h"
 
 namespace UacLib
@@ -40,18 +38,8 @@ public:
 
     UsbDeviceImplBase* getPimpl() const { return pimpl; }
 
-    /** Told after every audio-class write the device has accepted: a setting of the device has
-        changed. Null stops it. */
-    void setWriteObserver(std::function<void()> observer) { writeObserver = std::move(observer); }
-    void noteWriteAccepted() const
-    {
-        if (writeObserver)
-            writeObserver();
-    }
-
 private:
     UsbDeviceImplBase* const pimpl;
-    std::function<void()> writeObserver;
 
     JUCE_DECLARE_NON_COPYABLE(UsbDevice)
 };

@@ -8,10 +8,14 @@ namespace
 constexpr int snapshotDelayMs = 500;
 }
 
-MultiAudioDeviceManager::MultiAudioDeviceManager() = default;
+MultiAudioDeviceManager::MultiAudioDeviceManager()
+{
+    inputDeviceManager.addChangeListener(this);
+}
 
 MultiAudioDeviceManager::~MultiAudioDeviceManager()
 {
+    inputDeviceManager.removeChangeListener(this);
     shutdownAudio();
     stopTimer();
 }
@@ -147,7 +151,24 @@ void MultiAudioDeviceManager::getNextAudioBlock(const juce::AudioSourceChannelIn
 void MultiAudioDeviceManager::timerCallback()
 {
     stopTimer();
-    inputStateSnapshot = inputDeviceManager.createStateXml();
+    auto snapshot = inputDeviceManager.createStateXml();
+    const bool same = snapshot == nullptr ? inputStateSnapshot == nullptr
+                                          : inputStateSnapshot != nullptr &&
+                                                snapshot->isEquivalentTo(inputStateSnapshot.get(), false);
+    inputStateSnapshot = std::move(snapshot);
+    if (!same)
+        inputStateChanged();
+}
+
+void MultiAudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    inputStateChanged();
+}
+
+void MultiAudioDeviceManager::inputStateChanged()
+{
+    if (onInputStateChanged)
+        onInputStateChanged();
 }
 
 } // namespace utility

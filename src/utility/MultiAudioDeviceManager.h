@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,7 +16,7 @@ namespace utility
     another, resampled when the two run at different rates. Each side has its own
     device manager, so each device is opened and described in the framework's
     "DEVICESETUP" form by itself. */
-class MultiAudioDeviceManager : public juce::AudioSource, private juce::Timer
+class MultiAudioDeviceManager : public juce::AudioSource, private juce::Timer, private juce::ChangeListener
 {
 public:
     MultiAudioDeviceManager();
@@ -41,6 +42,10 @@ public:
         started; null before that or when the input side runs without explicit settings. */
     std::unique_ptr<juce::XmlElement> createInputDeviceStateXml() const;
 
+    /** Called on the message thread when what describes the input side may have changed: a new
+        state taken, or its device opened, closed or set up anew. */
+    std::function<void()> onInputStateChanged;
+
     void inputSampleRateChanged(double newRate);
     void updateResamplingRatio();
 
@@ -50,6 +55,8 @@ public:
 
 private:
     void timerCallback() override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void inputStateChanged();
     void restartInputDevice();
 
     juce::AudioDeviceManager inputDeviceManager;

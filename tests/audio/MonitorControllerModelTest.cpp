@@ -148,3 +148,42 @@ TEST(MonitorControllerModel, ExternalTalkbackWithoutAChosenSourceCapturesNothing
     const auto played = t.audio.getRecording(interfaceCard, 1);
     EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float v) { return v == 0.0f; }));
 }
+
+TEST(MonitorControllerModel, TheExternalTalkbackSoundCardIsASettingItsListenersAreToldOf)
+{
+    TalkbackRig t;
+    auto& monitor = t.rig.monitor();
+    t.audio.addDevice(headsetMic());
+    t.audio.addDevice(interfaceOutputs({48000.0}));
+
+    // Whether the card was part of the settings when the listener heard of it.
+    struct Listener : MonitorControllerModel::Listener
+    {
+        explicit Listener(MonitorControllerModel& m) : monitor(m) {}
+        void parameterChanged(MonitorControllerModel::Parameter parameter, const juce::var&) override
+        {
+            if (parameter != MonitorControllerModel::TALKBACK_DEVICE)
+                return;
+            (monitor.createInputDeviceStateXml() != nullptr ? toldWithCard : toldWithoutCard) += 1;
+        }
+        MonitorControllerModel& monitor;
+        int toldWithCard = 0, toldWithoutCard = 0;
+    } listener(monitor);
+    monitor.addListener(&listener);
+
+    // Chosen as the talkback page chooses it: on the router's input side, once the audio runs.
+    monitor.setTalkbackInput(firstDawInput + 1);
+    auto& inputs = monitor.getExternalTalkbackRouter().getInputDeviceManager();
+    auto setup = inputs.getAudioDeviceSetup();
+    setup.inputDeviceName = microphone;
+    EXPECT_TRUE(inputs.setAudioDeviceSetup(setup, true).isEmpty());
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return listener.toldWithCard > 0; }))
+        << "the card's settings were never told of";
+
+    // The talkback taken from an input of the interface: the card is no setting any more.
+    listener.toldWithoutCard = 0;
+    monitor.setTalkbackInput(3);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return listener.toldWithoutCard > 0; }));
+    EXPECT_EQ(monitor.createInputDeviceStateXml(), nullptr);
+    monitor.removeListener(&listener);
+}

@@ -4,7 +4,8 @@
 # firmware transfer under way runs to its end first. One case per session, since the display does
 # not come back:
 #   settings  the gain of analogue input 1 changed over OSC and the mixer moved through the window
-#             manager, then the server killed: the state file holds both;
+#             manager, both saved, then the server killed: the quit writes the state file once more,
+#             and it holds both;
 #   transfer  the server killed while a firmware image goes over to the simulated ZEL 16: the quit
 #             waits for the transfer, which ends whole, and the state file records the mixer open.
 # The update is asked for as a user does it, by X input (see quit-paths.sh). Once the server has
@@ -54,8 +55,17 @@ settings_case() {
     moved="$(placement_of "$mixer")"
     echo "--- the mixer is at $moved"
 
+    # The saves that follow the changes have them in the file already: the quit's own save shows
+    # in the file's time, which only a write after the kill can bring.
+    both_saved() { state_input_gain_is 1 41 >/dev/null && state_window_at 0 "$moved" >/dev/null; }
+    check "settings: the saves after the changes have them in the state file" wait_until "$deadline" both_saved
+    local killed_at
+    killed_at="$(date +%s.%N)"
+
     check "settings: the X server is killed" kill_display
     check_quit settings
+    written_since() { awk -v written="$(stat -c %.9Y "$state")" -v since="$1" 'BEGIN { exit !(written >= since) }'; }
+    check "settings: the quit saved the state file again" written_since "$killed_at"
     check "settings: the state file holds the gain 41 of analogue input 1" state_input_gain_is 1 41
     check "settings: the state file holds the mixer at $moved" state_window_at 0 "$moved"
 }

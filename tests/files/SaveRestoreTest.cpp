@@ -484,18 +484,56 @@ TEST(SaveRestoreFiles, AFailedWriteIsReportedAndLeavesTheOldFile)
         rlimit limited = previous;
         limited.rlim_cur = 4096;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const bool saved = SaveRestore::saveToStateFile(big.release(), nullptr, definition);
+        LogCapture log;
+        const auto saved = SaveRestore::saveToStateFile(big.release(), nullptr, definition);
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
 
-        EXPECT_FALSE(saved);
+        // The reason is the system's; the caller of the state file decides when to log it.
+        EXPECT_EQ(saved.getErrorMessage(),
+                  "Cannot write " + home.state().getFullPathName() + ": File too large");
+        EXPECT_TRUE(log.messages.isEmpty()) << log.messages.joinIntoString("\n");
         EXPECT_EQ(home.state().loadFileAsString(), old);
         EXPECT_EQ(home.state().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1)
             << "no temporary file is left behind";
 
-        // A folder that cannot be made is a failed save too.
+        // A folder that cannot be made is a failed save too; a preset's failure is logged, reason and all.
         ASSERT_TRUE(home.folder.getChildFile("blocked").replaceWithText("a file, not a folder"));
         SaveRestore store(nullptr, nullptr, definition);
         EXPECT_FALSE(store.saveToFile(home.folder.getChildFile("blocked/inner/preset.xml"), "x"));
+        ASSERT_EQ(log.messages.size(), 1);
+        EXPECT_TRUE(log.messages[0].startsWith(
+            "Cannot create folder " + home.folder.getChildFile("blocked/inner").getFullPathName() + ": "))
+            << log.messages[0];
     }
+}
+
+TEST(SaveRestoreFiles, AStateFileThatHoldsTheElementsAlreadyIsLeftAloneWhenAsked)
+{
+    const auto& definition = productFor(SimulatedProduct::zel16);
+    ConfigHome home;
+    const auto device = [](const char* gain)
+    {
+        auto element = std::make_unique<juce::XmlElement>("device");
+        element->createNewChildElement("inputs")->setAttribute("gain", gain);
+        return element.release();
+    };
+    const auto inode = [&home]
+    {
+        struct stat status
+        {
+        };
+        return ::stat(home.state().getFullPathName().toRawUTF8(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+
+    ASSERT_TRUE(SaveRestore::saveToStateFile(device("256"), new juce::XmlElement("gui"), definition));
+    const auto written = inode();
+    ASSERT_NE(written, ino_t(0));
+
+    // Every write puts a new file in place: the same inode means nothing was written.
+    ASSERT_TRUE(SaveRestore::saveToStateFile(device("256"), new juce::XmlElement("gui"), definition, true));
+    EXPECT_EQ(inode(), written) << "held already, written again";
+    ASSERT_TRUE(SaveRestore::saveToStateFile(device("512"), new juce::XmlElement("gui"), definition, true));
+    EXPECT_NE(inode(), written);
+    EXPECT_TRUE(SaveRestore::getDeviceElementFromPreviousState(definition)->toString().contains("512"));
 }

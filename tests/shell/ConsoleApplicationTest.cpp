@@ -48,8 +48,10 @@ TEST_F(HandOverTest, EachSecondLaunchDoesWhatItsCommandLineAsks)
         windows().closeGui();
         windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
         windows().saveState(false);
+        // Closed with the rest, as "Close" closes them: the record stands (a window closed by
+        // itself is recorded closed).
         if (!c.windowsOpenBefore)
-            windows().closeWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+            windows().closeGui();
         host.quitRequests = 0;
         zeltest::LogCapture log;
 

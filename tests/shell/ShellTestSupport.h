@@ -55,12 +55,14 @@ public:
     void requestQuit() override { ++quitRequests; }
     bool isStillInitialising() override { return initialising; }
     UpdateManager* getUpdateManager() override { return updateManager.get(); }
+    void stateNotSaved() override { ++stateNotSavedReports; }
 
     /** None unless a test makes one. */
     std::unique_ptr<UpdateManager> updateManager;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<WindowManager> windowManager;
     int quitRequests = 0;
+    int stateNotSavedReports = 0;
     bool initialising = false;
 };
 

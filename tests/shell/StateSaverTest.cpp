@@ -1,9 +1,14 @@
 #include "ShellTestSupport.h"
 
+#include "app/ConsoleApplication.h"
 #include "app/ConsoleWindow.h"
 #include "app/StateSaver.h"
+#include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
+#include "model/MixerModel.h"
+#include "model/MixerOutputChannelModel.h"
 #include "model/QuorvelInterface.h"
+#include "support/LogCapture.h"
 #include "support/SimulatedInterface.h"
 #include "ui/console/WindowContent.h"
 #include "usb_device/UacDescriptor.h"
@@ -17,7 +22,12 @@ namespace
 TEST(StateSaverTest, ChangesRideAlongWithTheFirstAndNothingTicksOnceSaved)
 {
     int saves = 0;
-    quorvel::StateSaver saver([&] { ++saves; });
+    quorvel::StateSaver saver(
+        [&]
+        {
+            ++saves;
+            return true;
+        });
     EXPECT_FALSE(saver.isPending());
 
     // A burst is saved once, and the saver then waits for the next change without a timer.
@@ -35,7 +45,36 @@ TEST(StateSaverTest, ChangesRideAlongWithTheFirstAndNothingTicksOnceSaved)
 
     // Saved whole meanwhile: nothing is left to save.
     saver.changed();
-    saver.cancel();
+    saver.saved(true);
+    EXPECT_FALSE(saver.isPending());
+}
+
+TEST(StateSaverTest, AFailedSaveIsTriedAgainLaterEachTimeUntilItLands)
+{
+    juce::Array<juce::uint32> tries;
+    quorvel::StateSaver saver(
+        [&]
+        {
+            tries.add(juce::Time::getMillisecondCounter());
+            return tries.size() >= 3;
+        });
+
+    const auto start = juce::Time::getMillisecondCounter();
+    saver.changed();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return tries.size() >= 3; }, 30000));
+    EXPECT_FALSE(saver.isPending()) << "nothing ticks once the save has landed";
+
+    // A change during a spell of failures waits for the next try rather than hurrying it.
+    const auto firstWait = static_cast<int>(tries[1] - tries[0]);
+    const auto secondWait = static_cast<int>(tries[2] - tries[1]);
+    EXPECT_GE(static_cast<int>(tries[0] - start), quorvel::StateSaver::delayMs - 20);
+    EXPECT_GE(firstWait, quorvel::StateSaver::firstRetryMs - 20);
+    EXPECT_GE(secondWait, 2 * quorvel::StateSaver::firstRetryMs - 20) << "the tries back off";
+
+    // A whole save that failed is tried again by the saver; one that landed leaves nothing to do.
+    saver.saved(false);
+    EXPECT_TRUE(saver.isPending());
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return tries.size() >= 4; }));
     EXPECT_FALSE(saver.isPending());
 }
 
@@ -47,17 +86,21 @@ protected:
     {
         device = bus->attach(SimulatedProduct::zel16);
         start();
-        ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
-        ASSERT_TRUE(settled());
+        auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(mixer, nullptr);
+        // Once placed, the window changes no more by itself.
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([mixer] { return mixer->isPlaced(); }));
+        saveWhole();
     }
 
     juce::File stateFile() { return juce::File(SaveRestore::getStateFilePath(*windows().getProduct())); }
 
-    /** Nothing waits to be saved, and the file holds what was. */
-    bool settled()
+    /** The state saved whole, which takes along any save waiting for its timer: what a change
+        brings to the file from now on, its own save brought. */
+    void saveWhole()
     {
-        return zeltest::runMessageLoopUntil(
-            [this] { return !windows().getStateSaver()->isPending() && stateFile().existsAsFile(); });
+        windows().saveState(false);
+        ASSERT_TRUE(stateFile().existsAsFile());
     }
 
     std::unique_ptr<juce::XmlElement> savedDevice()
@@ -65,51 +108,95 @@ protected:
         return SaveRestore::getDeviceElementFromPreviousState(*windows().getProduct());
     }
 
-    std::unique_ptr<juce::XmlElement> savedMixerState()
+    std::unique_ptr<juce::XmlElement> savedGui()
     {
-        auto gui = SaveRestore::getGuiElementFromPreviousState(*windows().getProduct());
-        if (gui == nullptr)
-            return nullptr;
-        if (auto* list = gui->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME))
-            for (auto* entry : list->getChildWithTagNameIterator(WindowManager::WINDOW_STATE_TAG_NAME))
-                if (entry->getIntAttribute("id", -1) == VyxTypes::MAIN_WINDOW &&
-                    entry->getFirstChildElement())
-                    return std::make_unique<juce::XmlElement>(*entry->getFirstChildElement());
+        return SaveRestore::getGuiElementFromPreviousState(*windows().getProduct());
+    }
+
+    /** The saved entry of the window, or null. */
+    std::unique_ptr<juce::XmlElement> savedWindow(VyxTypes::GUI_WINDOW_ID id)
+    {
+        auto gui = savedGui();
+        if (gui != nullptr)
+            if (auto* list = gui->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME))
+                for (auto* entry : list->getChildWithTagNameIterator(WindowManager::WINDOW_STATE_TAG_NAME))
+                    if (entry->getIntAttribute("id", -1) == id && entry->getFirstChildElement() != nullptr)
+                        return std::make_unique<juce::XmlElement>(*entry);
         return nullptr;
     }
+
+    /** Whether the saved state records the window open. */
+    bool recordedOpen(VyxTypes::GUI_WINDOW_ID id)
+    {
+        auto entry = savedWindow(id);
+        return entry != nullptr && entry->getBoolAttribute("window-open");
+    }
+
+    QuorvelInterface& quorvel() { return *windows().getQuorvelInterface(); }
 
     UacLib::SimulatedUsbDeviceImpl* device = nullptr;
 };
 
 TEST_F(StateSavingTest, EachKindOfChangeReachesTheStateFileWhileTheProgramRuns)
 {
-    auto* inputs = windows().getQuorvelInterface()->getInputControlModel();
-    ASSERT_NE(inputs, nullptr);
     auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
 
     struct Case
     {
         const char* name;
         std::function<void()> change;
-        // Whether the file holds it yet: the part of the state the change is about.
+        // The part of the saved state the change is about.
         std::function<juce::String()> record;
+        // What the change starts from, saved before it.
+        std::function<void()> prepare = {};
     };
     const auto deviceText = [this]
     {
-        return savedDevice() != nullptr ? savedDevice()->toString() : juce::String();
+        auto device = savedDevice();
+        return device != nullptr ? device->toString() : juce::String();
     };
     const auto mixerText = [this]
     {
-        return savedMixerState() != nullptr ? savedMixerState()->toString() : juce::String();
+        auto entry = savedWindow(VyxTypes::MAIN_WINDOW);
+        return entry != nullptr ? entry->toString() : juce::String();
     };
     const Case cases[] = {
-        {"a setting the program writes", [&] { inputs->setParameter(InputControlModel::GAIN, 0, 41 * 256); },
+        {"a mix renamed over the network: nothing goes to the device",
+         [&]
+         {
+             auto* mix = quorvel().getMixer()->getOutputChannel(2);
+             mix->handleParameterChangeRequest(MixerOutputChannelModel::OSC_NAME, 0, "Drummer");
+         },
+         deviceText},
+        {"an input given back the name it came with: nothing goes to the device",
+         [&]
+         {
+             auto* input = quorvel().getMixer()->getInputChannel(1);
+             input->setName(input->getChannelDefinition().pairName);
+         },
+         deviceText,
+         [&]
+         {
+             quorvel().getMixer()->getInputChannel(1)->setName("Snare");
+         }},
+        {"a setting the program writes to the device",
+         [&] { quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 41 * 256); },
          deviceText},
         {"a setting the device reports",
          [&]
          {
              device->getControlEngine().changeOnHardware(InputControlModel::unitId, InputControlModel::GAIN,
                                                          1, zeltest::le32(uint32_t(17 * 256)));
+         },
+         deviceText},
+        {"a preset loaded",
+         [&]
+         {
+             const auto preset = configHome.folder.getChildFile("loaded.xml");
+             SaveRestore files(&quorvel(), nullptr, *windows().getProduct());
+             ASSERT_TRUE(files.saveToFile(preset, "loaded"));
+             ASSERT_TRUE(preset.replaceWithText(preset.loadFileAsString().replace("Drummer", "Bass player")));
+             ASSERT_TRUE(files.restoreFromFile(preset));
          },
          deviceText},
         {"the window moved", [&] { mixer->setTopLeftPosition(mixer->getX() + 37, mixer->getY() + 21); },
@@ -127,29 +214,62 @@ TEST_F(StateSavingTest, EachKindOfChangeReachesTheStateFileWhileTheProgramRuns)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare();
+        saveWhole();
         const auto before = c.record();
         ASSERT_TRUE(before.isNotEmpty());
         c.change();
         EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return c.record() != before; }))
             << "never saved without a quit";
         EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr) << "a save closes no window";
-        ASSERT_TRUE(settled());
     }
+    EXPECT_TRUE(deviceText().contains("Bass player"));
 }
 
-TEST_F(StateSavingTest, ClosingTheWindowsWithTheirStateSavedLeavesThemRecordedOpen)
+TEST_F(StateSavingTest, WindowsClosedTogetherStayRecordedOpenThroughTheSavesAfterTheClose)
 {
-    ASSERT_TRUE(windows().closeGui());
-    // A save after the close would record them closed, and nothing would reopen them.
-    EXPECT_FALSE(windows().getStateSaver()->isPending());
-    const auto* entry = windows().getGuiElement()->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(entry->getChildByAttribute("id", "0")->getBoolAttribute("window-open"));
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    quorvel::ConsoleApplication::handleSecondLaunch("-hide", host);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return windows().getNumOpenWindows() == 0; }));
+    EXPECT_TRUE(recordedOpen(VyxTypes::MAIN_WINDOW));
+    EXPECT_TRUE(recordedOpen(VyxTypes::SYSTEM_PANEL_WINDOW));
+
+    // A setting changed after the close, saved by itself: the record of the windows stands.
+    quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 23 * 256);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [this]
+        {
+            auto saved = savedDevice();
+            return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(23 * 256) + "\"");
+        }));
+    EXPECT_TRUE(recordedOpen(VyxTypes::MAIN_WINDOW));
+    EXPECT_TRUE(recordedOpen(VyxTypes::SYSTEM_PANEL_WINDOW));
+
+    // A plain later launch brings both back.
+    quorvel::ConsoleApplication::handleSecondLaunch("", host);
+    EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+    EXPECT_NE(windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW), nullptr);
 }
 
-TEST_F(StateSavingTest, MetersAndChangesThatChangeNothingWriteNothing)
+TEST_F(StateSavingTest, AWindowOpenedOrClosedByItselfIsRecordedSoByTheSaveAfterIt)
 {
-    const auto written = stateFile().getLastModificationTime();
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([this] { return recordedOpen(VyxTypes::SYSTEM_PANEL_WINDOW); }));
+
+    ASSERT_TRUE(windows().closeWindow(VyxTypes::SYSTEM_PANEL_WINDOW));
+    EXPECT_TRUE(
+        zeltest::runMessageLoopUntil([this] { return !recordedOpen(VyxTypes::SYSTEM_PANEL_WINDOW); }));
+    EXPECT_TRUE(recordedOpen(VyxTypes::MAIN_WINDOW));
+}
+
+TEST_F(StateSavingTest, MetersStartNoSaveAndASaveThatChangesNothingWritesNothing)
+{
+    // The file changed behind the program's back: any save from now on writes it again.
+    const auto saved = stateFile().loadFileAsString();
+    ASSERT_TRUE(stateFile().replaceWithText(saved.replace("window-open=\"1\"", "window-open=\"0\"")));
+    const auto altered = stateFile().loadFileAsString();
+    ASSERT_NE(altered, saved);
 
     // The meters are read while the mixer shows; some rounds of them start no save.
     device->clearTrace();
@@ -159,13 +279,14 @@ TEST_F(StateSavingTest, MetersAndChangesThatChangeNothingWriteNothing)
                              [](const auto& r)
                              { return r.bmRequestType == 0xA1 && r.bRequest == UacLib::UacDescriptor::MEM; });
     };
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return meterReads() >= 20; }));
-    EXPECT_FALSE(windows().getStateSaver()->isPending());
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return meterReads() >= 40; }));
+    EXPECT_EQ(stateFile().loadFileAsString(), altered);
 
     // Told of a change that left everything as it was: looked at, not written.
+    saveWhole();
+    const auto written = stateFile().getLastModificationTime();
     windows().stateChanged();
-    EXPECT_TRUE(windows().getStateSaver()->isPending());
-    ASSERT_TRUE(settled());
+    zeltest::runMessageLoopFor(2 * quorvel::StateSaver::delayMs);
     EXPECT_EQ(stateFile().getLastModificationTime(), written);
 }
 
@@ -178,13 +299,114 @@ TEST_F(StateSavingTest, ASaveWhileThePresetManagerIsOpenLeavesItOpenAndRecordsIt
     windows().showPresetManager(true);
     ASSERT_NE(windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW), nullptr);
 
-    windows().stateChanged();
-    ASSERT_TRUE(settled());
+    // Opening it is a change of the windows: the save after it has its entry.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [this] { return savedWindow(VyxTypes::PRESET_MANAGER_WINDOW) != nullptr; }));
 
     EXPECT_NE(windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW), nullptr);
-    auto gui = SaveRestore::getGuiElementFromPreviousState(*windows().getProduct());
-    ASSERT_NE(gui, nullptr);
-    EXPECT_FALSE(gui->toString().contains("id=\"3\" window-open=\"1\"")) << gui->toString();
+    EXPECT_FALSE(recordedOpen(VyxTypes::PRESET_MANAGER_WINDOW));
+}
+
+/** The product-line folder of the state file, blocked by a file of its name until released. */
+class BlockedStateFolder
+{
+public:
+    explicit BlockedStateFolder(const juce::File& stateFile)
+        : folder(stateFile.getParentDirectory()), aside(folder.getSiblingFile("ZEL-aside"))
+    {
+        folder.moveFileTo(aside);
+        folder.replaceWithText("not a folder");
+    }
+
+    void release()
+    {
+        if (!folder.existsAsFile())
+            return;
+        folder.deleteFile();
+        aside.moveFileTo(folder);
+    }
+
+    ~BlockedStateFolder() { release(); }
+
+private:
+    const juce::File folder, aside;
+};
+
+TEST_F(StateSavingTest, AFailedSaveSaysWhyOnceAndIsTriedAgainUntilItLands)
+{
+    zeltest::LogCapture log;
+    const auto gainSaved = [this](int db)
+    {
+        auto saved = savedDevice();
+        return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(db * 256) + "\"");
+    };
+
+    BlockedStateFolder blocked(stateFile());
+    quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 31 * 256);
+
+    // Several tries fail; the log says so once, with the system's reason.
+    const auto failureLine = "The state could not be saved: Cannot create folder " +
+                             stateFile().getParentDirectory().getFullPathName() + ": ";
+    const auto failures = [&]
+    {
+        int n = 0;
+        for (const auto& line : log.getLines())
+            n += line.startsWith(failureLine) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return failures() > 0; }));
+    zeltest::runMessageLoopFor(3 * quorvel::StateSaver::firstRetryMs + 500);
+    EXPECT_EQ(failures(), 1) << log.getLines().joinIntoString("\n");
+    EXPECT_TRUE(windows().hasUnsavedState());
+
+    // Room again: the change lands with nothing else changed.
+    blocked.release();
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return gainSaved(31); }, 30000));
+    EXPECT_FALSE(windows().hasUnsavedState());
+    EXPECT_TRUE(log.contains("The state is saved again"));
+}
+
+TEST_F(StateSavingTest, AStateThatCouldNotBeSavedAtTheUnplugLandsOnceItCan)
+{
+    BlockedStateFolder blocked(stateFile());
+    quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 37 * 256);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [this]
+        { return quorvel().getInputControlModel()->getParameter(InputControlModel::GAIN, 0) == 37 * 256; }));
+    bus->detachAll();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return !windows().isDeviceConnected(); }));
+    EXPECT_TRUE(windows().hasUnsavedState());
+
+    // The interface has gone, but what it held is kept until the file takes it.
+    blocked.release();
+    EXPECT_TRUE(zeltest::runMessageLoopUntil(
+        [this]
+        {
+            auto saved = savedDevice();
+            return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(37 * 256) + "\"");
+        },
+        30000));
+    EXPECT_FALSE(windows().hasUnsavedState());
+}
+
+TEST_F(StateSavingTest, TheEndWithTheStateUnsavedIsNoSuccess)
+{
+    zeltest::LogCapture log;
+    {
+        BlockedStateFolder blocked(stateFile());
+        quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 29 * 256);
+        host.windowManager.reset();
+    }
+    EXPECT_EQ(host.stateNotSavedReports, 1);
+    EXPECT_TRUE(log.mentions("The state was not saved before quitting: Cannot create folder"));
+    // The file written before the failure is whole.
+    EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(productFor(SimulatedProduct::zel16)), nullptr);
+
+    // A run that ends with its state saved reports nothing.
+    host.stateNotSavedReports = 0;
+    start();
+    host.windowManager.reset();
+    EXPECT_EQ(host.stateNotSavedReports, 0);
 }
 
 } // namespace
