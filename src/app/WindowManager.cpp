@@ -1338,13 +1338,14 @@ bool WindowManager::writeState(bool guiOnly, bool afterChange)
 
 bool WindowManager::writeUnsavedStates(bool onlyWhenChanged)
 {
+    // The file takes the elements it is given; these stay for another try.
+    const auto copyOf = [](const std::unique_ptr<juce::XmlElement>& element)
+    {
+        return element != nullptr ? new juce::XmlElement(*element) : nullptr;
+    };
     juce::String failure;
     for (auto it = unsavedStates.begin(); it != unsavedStates.end();)
     {
-        const auto copyOf = [](const std::unique_ptr<juce::XmlElement>& element)
-        {
-            return element != nullptr ? new juce::XmlElement(*element) : nullptr;
-        };
         const auto written = SaveRestore::saveToStateFile(copyOf(it->second.device), copyOf(it->second.gui),
                                                           *it->first, onlyWhenChanged);
         if (written.wasOk())

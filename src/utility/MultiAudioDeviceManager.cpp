@@ -151,13 +151,8 @@ void MultiAudioDeviceManager::getNextAudioBlock(const juce::AudioSourceChannelIn
 void MultiAudioDeviceManager::timerCallback()
 {
     stopTimer();
-    auto snapshot = inputDeviceManager.createStateXml();
-    const bool same = snapshot == nullptr ? inputStateSnapshot == nullptr
-                                          : inputStateSnapshot != nullptr &&
-                                                snapshot->isEquivalentTo(inputStateSnapshot.get(), false);
-    inputStateSnapshot = std::move(snapshot);
-    if (!same)
-        inputStateChanged();
+    inputStateSnapshot = inputDeviceManager.createStateXml();
+    inputStateChanged();
 }
 
 void MultiAudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster*)

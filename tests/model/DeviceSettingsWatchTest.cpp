@@ -101,6 +101,23 @@ struct WatchedInterface
         preamps().setParameter(parameter, static_cast<std::int8_t>(channel), current != 0 ? 0 : 1);
     }
 
+    void flipOpticalMode(bool input, int port)
+    {
+        const auto mode = input ? system().getOpticalInputMode(port) : system().getOpticalOutputMode(port);
+        const auto flipped = mode == SystemModel::ADAT ? SystemModel::SPDIF : SystemModel::ADAT;
+        if (input)
+            system().setOpticalInputMode(port, flipped);
+        else
+            system().setOpticalOutputMode(port, flipped);
+    }
+
+    /** The third output pair, each side from its own cue mix. */
+    void routeCuesApart(int left, int right)
+    {
+        system().getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, left},
+                                                      {VyxTypes::ROUTING_CUE_MIX, right});
+    }
+
     zeltest::SimulatedQuorvelInterface device;
 };
 
@@ -110,13 +127,40 @@ double other(double value, double a, double b)
     return value == a ? b : a;
 }
 
+/** A change that only needs the interface. */
+using Change = std::function<void(WatchedInterface&)>;
+
+Change flipping(InputControlModel::InputControlParameter parameter)
+{
+    return [parameter](WatchedInterface& w)
+    {
+        w.flip(parameter, 0);
+    };
+}
+
+Change flippingOpticalMode(bool input, int port)
+{
+    return [input, port](WatchedInterface& w)
+    {
+        w.flipOpticalMode(input, port);
+    };
+}
+
+Change routingCuesApart(int left, int right)
+{
+    return [left, right](WatchedInterface& w)
+    {
+        w.routeCuesApart(left, right);
+    };
+}
+
 /** One kind of setting and a change of it, as any of its paths (screen, network, device) makes it
     through the model. */
 struct SettingChange
 {
     std::string kind;
-    std::function<void(WatchedInterface&)> prepare;
-    std::function<void(WatchedInterface&)> change;
+    Change prepare;
+    Change change;
 };
 
 const std::vector<SettingChange>& settingChanges()
@@ -130,30 +174,10 @@ const std::vector<SettingChange>& settingChanges()
              w.preamps().setParameter(InputControlModel::GAIN, 0,
                                       w.preamps().getParameter(InputControlModel::GAIN, 0) + 5 * 256);
          }},
-        {"inputs/input@phantom",
-         {},
-         [](W& w)
-         {
-             w.flip(InputControlModel::PHANTOM_POWER, 0);
-         }},
-        {"inputs/input@mute",
-         {},
-         [](W& w)
-         {
-             w.flip(InputControlModel::MUTE, 0);
-         }},
-        {"inputs/input@link",
-         {},
-         [](W& w)
-         {
-             w.flip(InputControlModel::LINK, 0);
-         }},
-        {"inputs/input@instrument",
-         {},
-         [](W& w)
-         {
-             w.flip(InputControlModel::INPUT_BIT_STATE, 0);
-         }},
+        {"inputs/input@phantom", {}, flipping(InputControlModel::PHANTOM_POWER)},
+        {"inputs/input@mute", {}, flipping(InputControlModel::MUTE)},
+        {"inputs/input@link", {}, flipping(InputControlModel::LINK)},
+        {"inputs/input@instrument", {}, flipping(InputControlModel::INPUT_BIT_STATE)},
         {"mixer/input@name",
          {},
          [](W& w)
@@ -272,38 +296,10 @@ const std::vector<SettingChange>& settingChanges()
          {
              w.monitor().setHeadphoneCut(0, !w.monitor().getHeadphoneCut(0));
          }},
-        {"system@optical-input-1-mode",
-         {},
-         [](W& w)
-         {
-             w.system().setOpticalInputMode(0, w.system().getOpticalInputMode(0) == SystemModel::ADAT
-                                                   ? SystemModel::SPDIF
-                                                   : SystemModel::ADAT);
-         }},
-        {"system@optical-input-2-mode",
-         {},
-         [](W& w)
-         {
-             w.system().setOpticalInputMode(1, w.system().getOpticalInputMode(1) == SystemModel::ADAT
-                                                   ? SystemModel::SPDIF
-                                                   : SystemModel::ADAT);
-         }},
-        {"system@optical-output-1-mode",
-         {},
-         [](W& w)
-         {
-             w.system().setOpticalOutputMode(0, w.system().getOpticalOutputMode(0) == SystemModel::ADAT
-                                                    ? SystemModel::SPDIF
-                                                    : SystemModel::ADAT);
-         }},
-        {"system@optical-output-2-mode",
-         {},
-         [](W& w)
-         {
-             w.system().setOpticalOutputMode(1, w.system().getOpticalOutputMode(1) == SystemModel::ADAT
-                                                    ? SystemModel::SPDIF
-                                                    : SystemModel::ADAT);
-         }},
+        {"system@optical-input-1-mode", {}, flippingOpticalMode(true, 0)},
+        {"system@optical-input-2-mode", {}, flippingOpticalMode(true, 1)},
+        {"system@optical-output-1-mode", {}, flippingOpticalMode(false, 0)},
+        {"system@optical-output-2-mode", {}, flippingOpticalMode(false, 1)},
         {"system@preferred-clock",
          {},
          [](W& w)
@@ -322,35 +318,9 @@ const std::vector<SettingChange>& settingChanges()
                                     ? VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 2}
                                     : VyxTypes::RoutingSource{VyxTypes::ROUTING_CUE_MIX, 1});
          }},
-        {"system/routing@mode",
-         {},
-         [](W& w)
-         {
-             auto* routing = w.system().getStereoOutputRouting(2);
-             routing->setSource({VyxTypes::ROUTING_CUE_MIX, 0}, {VyxTypes::ROUTING_CUE_MIX, 1});
-         }},
-        {"system/routing@left-source",
-         [](W& w)
-         {
-             w.system().getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, 0},
-                                                             {VyxTypes::ROUTING_CUE_MIX, 1});
-         },
-         [](W& w)
-         {
-             w.system().getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, 2},
-                                                             {VyxTypes::ROUTING_CUE_MIX, 1});
-         }},
-        {"system/routing@right-source",
-         [](W& w)
-         {
-             w.system().getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, 0},
-                                                             {VyxTypes::ROUTING_CUE_MIX, 1});
-         },
-         [](W& w)
-         {
-             w.system().getStereoOutputRouting(2)->setSource({VyxTypes::ROUTING_CUE_MIX, 0},
-                                                             {VyxTypes::ROUTING_CUE_MIX, 2});
-         }},
+        {"system/routing@mode", {}, routingCuesApart(0, 1)},
+        {"system/routing@left-source", routingCuesApart(0, 1), routingCuesApart(2, 1)},
+        {"system/routing@right-source", routingCuesApart(0, 1), routingCuesApart(0, 2)},
         {"routing/loop-back@type",
          {},
          [](W& w)

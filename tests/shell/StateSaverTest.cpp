@@ -113,6 +113,13 @@ protected:
         return SaveRestore::getGuiElementFromPreviousState(*windows().getProduct());
     }
 
+    /** Whether the saved device settings hold that gain (in dB) for an input. */
+    bool gainSaved(int db)
+    {
+        auto saved = savedDevice();
+        return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(db * 256) + "\"");
+    }
+
     /** The saved entry of the window, or null. */
     std::unique_ptr<juce::XmlElement> savedWindow(VyxTypes::GUI_WINDOW_ID id)
     {
@@ -237,12 +244,7 @@ TEST_F(StateSavingTest, WindowsClosedTogetherStayRecordedOpenThroughTheSavesAfte
 
     // A setting changed after the close, saved by itself: the record of the windows stands.
     quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 23 * 256);
-    ASSERT_TRUE(zeltest::runMessageLoopUntil(
-        [this]
-        {
-            auto saved = savedDevice();
-            return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(23 * 256) + "\"");
-        }));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return gainSaved(23); }));
     EXPECT_TRUE(recordedOpen(VyxTypes::MAIN_WINDOW));
     EXPECT_TRUE(recordedOpen(VyxTypes::SYSTEM_PANEL_WINDOW));
 
@@ -335,12 +337,6 @@ private:
 TEST_F(StateSavingTest, AFailedSaveSaysWhyOnceAndIsTriedAgainUntilItLands)
 {
     zeltest::LogCapture log;
-    const auto gainSaved = [this](int db)
-    {
-        auto saved = savedDevice();
-        return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(db * 256) + "\"");
-    };
-
     BlockedStateFolder blocked(stateFile());
     quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, 31 * 256);
 
@@ -361,7 +357,7 @@ TEST_F(StateSavingTest, AFailedSaveSaysWhyOnceAndIsTriedAgainUntilItLands)
 
     // Room again: the change lands with nothing else changed.
     blocked.release();
-    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return gainSaved(31); }, 30000));
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([this] { return gainSaved(31); }, 30000));
     EXPECT_FALSE(windows().hasUnsavedState());
     EXPECT_TRUE(log.contains("The state is saved again"));
 }
@@ -379,13 +375,7 @@ TEST_F(StateSavingTest, AStateThatCouldNotBeSavedAtTheUnplugLandsOnceItCan)
 
     // The interface has gone, but what it held is kept until the file takes it.
     blocked.release();
-    EXPECT_TRUE(zeltest::runMessageLoopUntil(
-        [this]
-        {
-            auto saved = savedDevice();
-            return saved != nullptr && saved->toString().contains("gain=\"" + juce::String(37 * 256) + "\"");
-        },
-        30000));
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([this] { return gainSaved(37); }, 30000));
     EXPECT_FALSE(windows().hasUnsavedState());
 }
 
