@@ -141,3 +141,19 @@ foreach(wm openbox xfwm4 icewm jwm fluxbox none killed-wm)
         LABELS desktop TIMEOUT 900
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 endforeach()
+
+# Windows left on a large screen brought back on a small one, with their whole frame in the work
+# area, under window managers whose panel takes an edge of the screen: openbox with tint2, and jwm
+# with its own tray. About 25 s each.
+foreach(case openbox:tint2:1366x768 openbox:tint2:1024x768 jwm:jwm:1024x768)
+    string(REPLACE ":" ";" parts ${case})
+    list(GET parts 0 wm)
+    list(GET parts 1 tray)
+    list(GET parts 2 screen)
+    add_test(NAME desktop.window-fit.${wm}.${screen}
+        COMMAND bash ${ZEL_DESKTOP_SESSION} --wm ${wm} --tray ${tray} --screen ${screen} --
+                bash ${CMAKE_SOURCE_DIR}/tests/desktop/window-fit.sh $<TARGET_FILE:zel_app>)
+    set_tests_properties(desktop.window-fit.${wm}.${screen} PROPERTIES
+        LABELS desktop TIMEOUT 900
+        ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+endforeach()

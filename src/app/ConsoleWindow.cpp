@@ -102,7 +102,7 @@ void ConsoleWindow::restoreSerialisedSettings(const juce::XmlElement& state)
         content->restoreSerialisedSettings(state);
 
     // Whatever the content made of the size, it stays within the limits and the display.
-    WindowGeometry::place(*this, position, constrainSize(getWidth(), getHeight()));
+    placeAt(position, constrainSize(getWidth(), getHeight()));
 }
 
 void ConsoleWindow::windowManagerVisibilityChanged(VyxTypes::GUI_WINDOW_ID id, bool visible)
@@ -187,6 +187,13 @@ void ConsoleWindow::currentPresetNameChanged(const juce::String& presetName)
 void ConsoleWindow::shownInPlace()
 {
     placementAwaitsPaint = true;
+}
+
+WindowGeometry::FitLimits ConsoleWindow::getFitLimits()
+{
+    WindowGeometry::FitLimits limits;
+    limits.minimum = {constrainer.getMinimumWidth(), constrainer.getMinimumHeight()};
+    return limits;
 }
 
 void ConsoleWindow::paintOverChildren(juce::Graphics& g)

@@ -49,6 +49,7 @@ protected:
     /** The content fits the window to itself after its first paint, animated: the window is placed
         once that has ended. */
     void shownInPlace() override;
+    WindowGeometry::FitLimits getFitLimits() override;
 
 private:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;

@@ -3,7 +3,7 @@
 #include "app/WindowGeometry.h"
 #include "app/platform/ShellPlatform.h"
 #include "products/factories/ProductFactory.h"
-#include "ui/console/WindowContentComponent.h"
+#include "ui/console/ConstrainedWindowComponent.h"
 
 FixedSizeWindow::FixedSizeWindow(ProductFactory* factory_, juce::MenuBarModel* menuBarModel,
                                  VyxTypes::GUI_WINDOW_ID id, const WindowDefinition& definition,
@@ -81,7 +81,7 @@ void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
     juce::Point<int> size{getWidth(), getHeight()};
 
     // A fixed-size window keeps its content's size; one its content made resizable takes the
-    // saved size within its limits and the display.
+    // saved size within its limits, and the display's (placeAt shrinks it, keeping its ratio).
     if (isResizable())
     {
         // Restored before the window is on the desktop: its limits count no native frame yet.
@@ -89,8 +89,29 @@ void FixedSizeWindow::restoreSerialisedSettings(const juce::XmlElement& state)
         size = WindowGeometry::clampSize(
             WindowGeometry::readSize(state, size),
             {juce::jmax(1, limits->getMinimumWidth()), juce::jmax(1, limits->getMinimumHeight())},
-            {limits->getMaximumWidth(), limits->getMaximumHeight()}, WindowGeometry::userAreaAt(position));
+            {limits->getMaximumWidth(), limits->getMaximumHeight()}, {});
     }
 
-    WindowGeometry::place(*this, position, size);
+    placeAt(position, size);
+}
+
+WindowGeometry::FitLimits FixedSizeWindow::getFitLimits()
+{
+    WindowGeometry::FitLimits limits;
+    // As low as moved() keeps it.
+    limits.topMargin = WindowGeometry::edgeMargin;
+    limits.minimum = {getWidth(), getHeight()};
+    // A content that lets the window be resized sets how small it may be; its limits and ratio
+    // hold for what the window holds below its menu bar.
+    const auto* constrained = dynamic_cast<const ConstrainedWindowComponent*>(content.get());
+    if (constrained != nullptr && isResizable())
+    {
+        const auto& own = constrained->getConstrainer();
+        const auto around = getContentComponentBorder();
+        limits.minimum = {own.getMinimumWidth() + around.getLeftAndRight(),
+                          own.getMinimumHeight() + around.getTopAndBottom()};
+        limits.aspectRatio = own.getFixedAspectRatio();
+        limits.ratioExcluded = around;
+    }
+    return limits;
 }

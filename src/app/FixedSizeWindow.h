@@ -26,6 +26,9 @@ public:
 
     WindowContentComponent* getWindowContentComponent() const { return content.get(); }
 
+protected:
+    WindowGeometry::FitLimits getFitLimits() override;
+
 private:
     std::unique_ptr<WindowContentComponent> content;
     ProductFactory* const factory;

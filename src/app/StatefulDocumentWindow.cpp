@@ -51,8 +51,47 @@ void StatefulDocumentWindow::endPlacementWhenDone()
 {
     if (placed || !contentPlaced || placeBeingShown)
         return;
+    fitFrameOnScreen();
     placed = true;
     reportBounds();
+}
+
+void StatefulDocumentWindow::placeAt(juce::Point<int> savedPosition, juce::Point<int> size)
+{
+    WindowGeometry::place(*this, savedPosition, size, frameOfAShownWindow(), getFitLimits());
+}
+
+juce::BorderSize<int> StatefulDocumentWindow::frameOfAShownWindow() const
+{
+    // A window manager may frame a window the user cannot resize otherwise.
+    std::optional<juce::BorderSize<int>> frame;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        const auto* other = dynamic_cast<const StatefulDocumentWindow*>(desktop.getComponent(i));
+        if (other == nullptr || other == this || !other->isPlaced() || other->getPeer() == nullptr)
+            continue;
+        const auto otherFrame =
+            quorvel::ShellPlatform::get().getWindowFrame(other->getPeer()->getNativeHandle());
+        if (otherFrame && other->isResizable() == isResizable())
+            return *otherFrame;
+        if (!frame)
+            frame = otherFrame;
+    }
+    return frame.value_or(juce::BorderSize<int>());
+}
+
+void StatefulDocumentWindow::fitFrameOnScreen()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    const auto frame = quorvel::ShellPlatform::get().getWindowFrame(peer->getNativeHandle());
+    if (!frame)
+        return;
+    const auto fitted = WindowGeometry::fitOnScreen(getBounds(), *frame, getFitLimits());
+    if (fitted != getBounds())
+        setBounds(fitted);
 }
 
 void StatefulDocumentWindow::moved()

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/MenuBarWindow.h"
+#include "app/WindowGeometry.h"
 #include "model/VyxTypes.h"
 
 /** A product window that writes its view state into a "state" element and reads it back. It is
@@ -68,8 +69,21 @@ protected:
     /** The content has settled the window's size; the window is placed once the desktop shows it too. */
     void placementEnded();
 
+    /** What the window may become, besides moved, to fit on the screen. */
+    virtual WindowGeometry::FitLimits getFitLimits() = 0;
+    /** Puts the window where its saved state says (WindowGeometry::place), fitted on the screen
+        with the frame the desktop has put around a window of ours already shown: the window
+        manager frames a window only once it shows it. */
+    void placeAt(juce::Point<int> savedPosition, juce::Point<int> size);
+
 private:
     void endPlacementWhenDone();
+    /** The frame of a shown window of ours, one as resizable as this one if there is one; none
+        where none is shown. */
+    juce::BorderSize<int> frameOfAShownWindow() const;
+    /** Once shown, with the frame the window manager has put around it: what of the frame lies
+        off the screen is brought onto it. */
+    void fitFrameOnScreen();
     void reportBounds();
 
     const VyxTypes::GUI_WINDOW_ID windowId;

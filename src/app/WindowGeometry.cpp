@@ -1,6 +1,41 @@
 #include "app/WindowGeometry.h"
 
+#include <cmath>
 #include <limits>
+
+#include "app/platform/ShellPlatform.h"
+
+namespace
+{
+
+const juce::Displays::Display* displayAt(juce::Point<int> point)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    for (const auto& display : displays.displays)
+        if (display.totalArea.contains(point))
+            return &display;
+    return displays.getPrimaryDisplay();
+}
+
+// The framework takes a whole display for its user area here: the desktop's work area (the screen
+// less its panels) tells what is left of it.
+juce::Rectangle<int> userAreaOf(const juce::Displays::Display& display)
+{
+    const auto workArea = quorvel::ShellPlatform::get().getWorkArea();
+    if (!workArea)
+        return display.userArea;
+    // Rounded inwards: a window within it is within the physical area too.
+    const auto logical =
+        juce::Desktop::getInstance().getDisplays().physicalToLogical(workArea->toFloat(), &display);
+    const auto left = static_cast<int>(std::ceil(logical.getX()));
+    const auto top = static_cast<int>(std::ceil(logical.getY()));
+    const auto area = display.userArea.getIntersection(
+        juce::Rectangle<int>::leftTopRightBottom(left, top, static_cast<int>(std::floor(logical.getRight())),
+                                                 static_cast<int>(std::floor(logical.getBottom()))));
+    return area.isEmpty() ? display.userArea : area;
+}
+
+} // namespace
 
 int WindowGeometry::readInt(const juce::XmlElement& element, const juce::String& name, int fallback)
 {
@@ -38,20 +73,14 @@ juce::Point<int> WindowGeometry::readSize(const juce::XmlElement& state, juce::P
 
 juce::Rectangle<int> WindowGeometry::userAreaAt(juce::Point<int> point)
 {
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    for (const auto& display : displays.displays)
-        if (display.totalArea.contains(point))
-            return display.userArea;
-    if (const auto* main = displays.getPrimaryDisplay())
-        return main->userArea;
-    return {};
+    const auto* display = displayAt(point);
+    return display != nullptr ? userAreaOf(*display) : juce::Rectangle<int>();
 }
 
-bool WindowGeometry::keepsPosition(juce::Point<int> topLeft)
+bool WindowGeometry::keepsPosition(juce::Rectangle<int> userArea, juce::Point<int> topLeft)
 {
-    const auto area = userAreaAt(topLeft);
-    return area.getX() < topLeft.x && topLeft.x < area.getRight() - edgeMargin && area.getY() < topLeft.y &&
-           topLeft.y < area.getBottom() - edgeMargin;
+    return userArea.getX() < topLeft.x && topLeft.x < userArea.getRight() - edgeMargin &&
+           userArea.getY() < topLeft.y && topLeft.y < userArea.getBottom() - edgeMargin;
 }
 
 juce::Point<int> WindowGeometry::clampSize(juce::Point<int> size, juce::Point<int> minimum,
@@ -67,10 +96,87 @@ juce::Point<int> WindowGeometry::clampSize(juce::Point<int> size, juce::Point<in
             limit(size.y, minimum.y, maximum.y, userArea.getHeight())};
 }
 
-void WindowGeometry::place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size)
+juce::Rectangle<int> WindowGeometry::fitInArea(juce::Rectangle<int> area, juce::Rectangle<int> bounds,
+                                               juce::BorderSize<int> physicalFrame, double scale,
+                                               const FitLimits& limits)
 {
-    if (keepsPosition(savedPosition))
-        window.setBounds(savedPosition.x, savedPosition.y, size.x, size.y);
-    else
-        window.centreWithSize(size.x, size.y);
+    // Rounded up: a window that fits with this frame fits with the frame on the screen.
+    const auto logical = [scale](int pixels)
+    {
+        return scale > 0.0 ? static_cast<int>(std::ceil(pixels / scale - 1.0e-9)) : pixels;
+    };
+    const int left = area.getX() + logical(physicalFrame.getLeft());
+    const int top = area.getY() + juce::jmax(logical(physicalFrame.getTop()), limits.topMargin);
+    const int right = area.getRight() - logical(physicalFrame.getRight());
+    const int bottom = area.getBottom() - logical(physicalFrame.getBottom());
+
+    int width = bounds.getWidth();
+    int height = bounds.getHeight();
+    if (width > right - left)
+        width = juce::jmax(right - left, limits.minimum.x);
+    if (height > bottom - top)
+        height = juce::jmax(bottom - top, limits.minimum.y);
+
+    if (limits.aspectRatio > 0.0 && (width != bounds.getWidth() || height != bounds.getHeight()))
+    {
+        const auto& outside = limits.ratioExcluded;
+        const double ratio = limits.aspectRatio;
+        int innerWidth = width - outside.getLeftAndRight();
+        int innerHeight = height - outside.getTopAndBottom();
+        // The largest size of that ratio within what is left, but no smaller than the minimum.
+        if (innerWidth > innerHeight * ratio)
+            innerWidth = juce::roundToInt(innerHeight * ratio);
+        else
+            innerHeight = juce::roundToInt(innerWidth / ratio);
+        if (innerWidth < limits.minimum.x - outside.getLeftAndRight())
+        {
+            innerWidth = limits.minimum.x - outside.getLeftAndRight();
+            innerHeight = juce::roundToInt(innerWidth / ratio);
+        }
+        if (innerHeight < limits.minimum.y - outside.getTopAndBottom())
+        {
+            innerHeight = limits.minimum.y - outside.getTopAndBottom();
+            innerWidth = juce::roundToInt(innerHeight * ratio);
+        }
+        width = innerWidth + outside.getLeftAndRight();
+        height = innerHeight + outside.getTopAndBottom();
+    }
+
+    // Up and left as far as the right and bottom edges need; the top-left edges win.
+    return {juce::jmax(left, juce::jmin(bounds.getX(), right - width)),
+            juce::jmax(top, juce::jmin(bounds.getY(), bottom - height)), width, height};
+}
+
+juce::Rectangle<int> WindowGeometry::fitOnScreen(juce::Rectangle<int> bounds,
+                                                 juce::BorderSize<int> physicalFrame, const FitLimits& limits)
+{
+    const auto* display = displayAt(bounds.getPosition());
+    if (display == nullptr)
+        return bounds;
+    return fitInArea(userAreaOf(*display), bounds, physicalFrame, display->scale, limits);
+}
+
+void WindowGeometry::place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size,
+                           juce::BorderSize<int> physicalFrame, const FitLimits& limits)
+{
+    const auto* display = displayAt(savedPosition);
+    juce::Rectangle<int> bounds(savedPosition.x, savedPosition.y, size.x, size.y);
+    if (display == nullptr)
+    {
+        window.setBounds(bounds);
+        return;
+    }
+    auto area = userAreaOf(*display);
+    if (!keepsPosition(area, savedPosition))
+    {
+        // Centred on the main display, as the framework centres a window.
+        if (const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            display = main;
+        area = userAreaOf(*display);
+        // At the size it fits at.
+        bounds = fitInArea(area, bounds, physicalFrame, display->scale, limits);
+        bounds.setPosition(area.getCentreX() - bounds.getWidth() / 2,
+                           area.getCentreY() - bounds.getHeight() / 2);
+    }
+    window.setBounds(fitInArea(area, bounds, physicalFrame, display->scale, limits));
 }

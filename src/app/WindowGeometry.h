@@ -31,14 +31,42 @@ public:
         display when none does. */
     static juce::Rectangle<int> userAreaAt(juce::Point<int> point);
 
-    /** Whether a window whose top-left corner is there stays there: strictly inside the user area,
-        and more than edgeMargin pixels from its right and bottom edges. */
-    static bool keepsPosition(juce::Point<int> topLeft);
+    /** What a window that does not fit on the screen may become besides moved. */
+    struct FitLimits
+    {
+        /** It shrinks no smaller. */
+        juce::Point<int> minimum{1, 1};
+        /** A width-to-height ratio that the window less ratioExcluded (its menu bar) keeps; 0 for none. */
+        double aspectRatio = 0.0;
+        juce::BorderSize<int> ratioExcluded;
+        /** How far below the user area's top its own top stays at least, whatever its frame. */
+        int topMargin = 0;
+    };
+
+    /** The bounds at which the window, with the window manager's frame around it (in physical
+        pixels, on a display of that scale), lies wholly in the area. Bounds that fit are kept;
+        others move as little as needed, and shrink only where the window is larger than the area,
+        never below the minimum (keeping the ratio). Where even that cannot fit, the frame's corner
+        goes to the area's top-left corner, so that the title bar can still be reached. */
+    static juce::Rectangle<int> fitInArea(juce::Rectangle<int> area, juce::Rectangle<int> bounds,
+                                          juce::BorderSize<int> physicalFrame, double scale,
+                                          const FitLimits& limits);
+
+    /** The bounds fitted into the user area of the display holding their top-left corner. */
+    static juce::Rectangle<int> fitOnScreen(juce::Rectangle<int> bounds, juce::BorderSize<int> physicalFrame,
+                                            const FitLimits& limits);
+
+    /** Whether a window whose top-left corner is there stays there: strictly inside the user area
+        of its display, and more than edgeMargin pixels from its right and bottom edges. */
+    static bool keepsPosition(juce::Rectangle<int> userArea, juce::Point<int> topLeft);
 
     /** The size within the limits and no larger than the user area (limits win over the area). */
     static juce::Point<int> clampSize(juce::Point<int> size, juce::Point<int> minimum,
                                       juce::Point<int> maximum, juce::Rectangle<int> userArea);
 
-    /** Gives the window this size at its saved corner when the corner keepsPosition, else centred. */
-    static void place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size);
+    /** Gives the window this size at its saved corner when the corner keepsPosition, else centred
+        in the main display's user area; either way fitted there with the frame it is expected to
+        get (physical pixels). */
+    static void place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size,
+                      juce::BorderSize<int> physicalFrame, const FitLimits& limits);
 };

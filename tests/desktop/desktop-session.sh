@@ -3,10 +3,11 @@
 # notification area, torn down when the test ends. Each test gets a display of its own, so desktop
 # tests run side by side and never disturb the bare display the other tests share.
 #
-#   desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--] command [args...]
-#       Runs the command on the private display and exits with its status. The window manager
-#       (openbox unless named) and the notification area (trayer unless named) are ready before
-#       the command starts. ZEL_DESKTOP_WM and ZEL_DESKTOP_TRAY name them too; the options win.
+#   desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--screen WIDTHxHEIGHT] [--] command [args...]
+#       Runs the command on the private display (1920x1080 unless --screen says otherwise) and exits
+#       with its status. The window manager (openbox unless named) and the notification area
+#       (trayer unless named) are ready before the command starts. ZEL_DESKTOP_WM and
+#       ZEL_DESKTOP_TRAY name them too; the options win.
 #       Window managers: openbox, xfwm4, icewm (its task bar off, so the session's area holds the
 #       tray), jwm (its default configuration, its own tray along the bottom included), fluxbox (its
 #       default configuration, written on first start, its own tray in the toolbar included), none.
@@ -240,8 +241,10 @@ fi
 wm_name="${ZEL_DESKTOP_WM:-openbox}"
 tray_name="${ZEL_DESKTOP_TRAY:-trayer}"
 tray_named="${ZEL_DESKTOP_TRAY:-}"
+screen=1920x1080
 while [ $# -gt 0 ]; do
     case "$1" in
+    --screen) screen="${2:?--screen needs WIDTHxHEIGHT}"; shift ;;
     --wm) wm_name="${2:?--wm needs a name}"; shift ;;
     --tray) tray_name="${2:?--tray needs a name}"; tray_named=1; shift ;;
     --no-tray) tray_name=none; tray_named=1 ;;
@@ -251,7 +254,8 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ $# -gt 0 ] || die "usage: desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--] command [args...]"
+[ $# -gt 0 ] || die "usage: desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--screen WIDTHxHEIGHT] [--] command [args...]"
+[[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || die "--screen takes WIDTHxHEIGHT, not '$screen'"
 # jwm and fluxbox bring their own trays, which take the selection from any other.
 if tray_of_wm "$wm_name" && [ -z "$tray_named" ]; then tray_name="$wm_name"; fi
 
@@ -279,7 +283,7 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 # The server picks a free display number itself and writes it once it takes connections.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$state/display" \
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$state/display" \
     >"$state/xvfb.log" 2>&1 &
 xvfb_pid=$!
 echo "$xvfb_pid" >"$state/xvfb.pid"

@@ -119,7 +119,8 @@ run_product() { # product, main title, main's new size or "-", second title, its
         check "$product: \"$main_title\" took another size" \
             [ "$(size_of "${expected[$main_title]}")" != "$(size_of "${main#* }")" ]
     fi
-    timeout 30 xdotool windowmove --sync "${main%% *}" 405 377
+    # Clear of the panels too: a window left under one comes back moved out from under it.
+    timeout 30 xdotool windowmove --sync "${main%% *}" 405 357
     timeout 30 xdotool windowmove --sync "${second%% *}" 1001 143
     record "$main_title" && record "$second_title" || { give_up; return; }
 

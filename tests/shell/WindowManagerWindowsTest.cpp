@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include <optional>
+
 #include "app/ConsoleWindow.h"
 #include "app/FixedSizeWindow.h"
 #include "app/LookAndFeelFactory.h"
@@ -34,6 +36,8 @@ std::unique_ptr<juce::XmlElement> stateAt(juce::String x, juce::String y, juce::
     return state;
 }
 
+// The user area is the desktop's work area where it tells one (the screen less its panels): here a
+// panel along the top and one along the bottom.
 TEST_F(WindowsTest, ASavedCornerIsKeptOnlyWellInsideTheUserArea)
 {
     bus->attach(SimulatedProduct::zel16);
@@ -41,29 +45,105 @@ TEST_F(WindowsTest, ASavedCornerIsKeptOnlyWellInsideTheUserArea)
     auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
     ASSERT_NE(window, nullptr);
 
-    const auto area = userArea();
-    struct Case
+    const auto screen = userArea();
+    for (const auto& workArea :
+         {std::optional<juce::Rectangle<int>>(),
+          std::optional<juce::Rectangle<int>>(screen.withTrimmedTop(30).withTrimmedBottom(26))})
     {
-        int x, y;
-        bool kept;
-    };
-    const Case cases[] = {
-        {area.getX(), area.getY() + 100, false},           {area.getX() + 1, area.getY() + 100, true},
-        {area.getRight() - 24, area.getY() + 100, false},  {area.getRight() - 25, area.getY() + 100, true},
-        {area.getX() + 100, area.getY(), false},           {area.getX() + 100, area.getY() + 1, true},
-        {area.getX() + 100, area.getBottom() - 24, false}, {area.getX() + 100, area.getBottom() - 25, true}};
+        SCOPED_TRACE(workArea ? "work area " + workArea->toString() : juce::String("no work area"));
+        platform.workArea = workArea;
+        const auto area = workArea.value_or(screen);
+        struct Case
+        {
+            int x, y;
+            bool kept;
+        };
+        const Case cases[] = {{area.getX(), area.getY() + 100, false},
+                              {area.getX() + 1, area.getY() + 100, true},
+                              {area.getRight() - 24, area.getY() + 100, false},
+                              {area.getRight() - 25, area.getY() + 100, true},
+                              {area.getX() + 100, area.getY(), false},
+                              {area.getX() + 100, area.getY() + 1, true},
+                              {area.getX() + 100, area.getBottom() - 24, false},
+                              {area.getX() + 100, area.getBottom() - 25, true}};
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(juce::String(c.x) + ", " + juce::String(c.y));
-        window->restoreSerialisedSettings(*stateAt(juce::String(c.x), juce::String(c.y), "1000", "700"));
-        EXPECT_EQ(window->getWidth(), 1000);
-        EXPECT_EQ(window->getHeight(), 700);
-        if (c.kept)
-            EXPECT_EQ(window->getPosition(), juce::Point<int>(c.x, c.y));
-        else
-            EXPECT_EQ(window->getBounds().getCentre(), area.getCentre());
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(juce::String(c.x) + ", " + juce::String(c.y));
+            window->restoreSerialisedSettings(*stateAt(juce::String(c.x), juce::String(c.y), "1000", "700"));
+            EXPECT_EQ(window->getWidth(), 1000);
+            EXPECT_EQ(window->getHeight(), 700);
+            // A kept corner moves only as far as the window needs to lie in the area.
+            if (c.kept)
+                EXPECT_EQ(window->getPosition(), juce::Point<int>(juce::jmin(c.x, area.getRight() - 1000),
+                                                                  juce::jmin(c.y, area.getBottom() - 700)));
+            else
+                EXPECT_EQ(window->getBounds().getCentre(), area.getCentre());
+        }
     }
+}
+
+// Left on a larger screen: each window comes back wholly inside the work area, frame included. The
+// first knows no frame before it shows and is fitted once the desktop shows it with one, before it
+// reports its place; the next is fitted before it shows, with the frame of the one shown.
+TEST_F(WindowsTest, AWindowLeftOffTheWorkAreaComesBackInsideItFrameIncluded)
+{
+    const juce::BorderSize<int> frame(27, 4, 4, 4);
+    const auto area = userArea().withTrimmedBottom(30);
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+    // Left in the bottom-right corner of the area, where each fits only without a frame.
+    for (const auto id : {VyxTypes::MAIN_WINDOW, VyxTypes::SYSTEM_PANEL_WINDOW})
+    {
+        auto* window = windows().getWindow(id);
+        ASSERT_NE(window, nullptr);
+        window->setBounds(window->getBounds().withPosition(
+            area.getBottomRight() - juce::Point<int>(window->getWidth(), window->getHeight())));
+    }
+    windows().closeGui();
+    platform.workArea = area;
+    platform.windowFrame = frame;
+
+    const auto inside = [&](juce::Component& window)
+    {
+        return area.contains(frame.addedTo(window.getBounds())) &&
+               frame.addedTo(window.getBounds()).getBottomRight() == area.getBottomRight();
+    };
+    const auto reports = [&]
+    {
+        return platform.argumentsOf("reportPlacement");
+    };
+    const auto shownAt = [&]
+    {
+        return platform.argumentsOf("keepContentPosition").joinIntoString("|");
+    };
+    const auto physical = [](juce::Component& window)
+    {
+        const auto b = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
+        return juce::String(b.getX()) + " " + juce::String(b.getY()) + " " + juce::String(b.getWidth()) +
+               " " + juce::String(b.getHeight());
+    };
+
+    platform.clear();
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::MAIN_WINDOW, false));
+    auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(shownAt(), juce::String(area.getRight() - mixer->getWidth()) + " " +
+                             juce::String(area.getBottom() - mixer->getHeight()) + " off the desktop")
+        << "no frame is known before the first window shows";
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return mixer->isPlaced(); }));
+    EXPECT_TRUE(inside(*mixer)) << mixer->getBounds().toString();
+    EXPECT_EQ(reports(), juce::StringArray(juce::String("placing"), physical(*mixer)));
+
+    platform.clear();
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(shownAt(),
+              juce::String(panel->getX()) + " " + juce::String(panel->getY()) + " off the desktop");
+    EXPECT_TRUE(inside(*panel)) << panel->getBounds().toString();
+    EXPECT_EQ(reports(), juce::StringArray(juce::String("placing"), physical(*panel)));
 }
 
 TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
@@ -90,7 +170,7 @@ TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
         ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
         ASSERT_TRUE(windows().closeWindow(c.id));
 
-        // Where the user left it.
+        // Where the user left it, at a size that fits there.
         auto* windowsElement =
             windows().getGuiElement()->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME);
         ASSERT_NE(windowsElement, nullptr);
@@ -100,6 +180,8 @@ TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
         ASSERT_NE(state, nullptr);
         state->setAttribute("window-pos-x", saved.x);
         state->setAttribute("window-pos-y", saved.y);
+        state->setAttribute("window-width",
+                            juce::jmin(state->getIntAttribute("window-width"), area.getRight() - saved.x));
 
         platform.clear();
         ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));

@@ -1,6 +1,7 @@
 #include "app/platform/LinuxShellPlatform.h"
 
 #include "app/platform/LinuxSystemTrayDock.h"
+#include "app/platform/NativeWindowFrame.h"
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
 #include "app/platform/SystemTrayOwner.h"
@@ -81,6 +82,16 @@ void LinuxShellPlatform::reportPlacement(void* nativeWindowHandle,
 bool LinuxShellPlatform::isWindowOnScreen(void* nativeWindowHandle)
 {
     return NativeWindowPlacement::isOnScreen(nativeWindowHandle);
+}
+
+std::optional<juce::BorderSize<int>> LinuxShellPlatform::getWindowFrame(void* nativeWindowHandle)
+{
+    return NativeWindowFrame::frameOf(nativeWindowHandle);
+}
+
+std::optional<juce::Rectangle<int>> LinuxShellPlatform::getWorkArea()
+{
+    return NativeWindowFrame::workArea();
 }
 
 bool LinuxShellPlatform::isSystemTrayAvailable()

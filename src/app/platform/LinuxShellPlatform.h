@@ -19,6 +19,8 @@ public:
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     bool isWindowOnScreen(void* nativeWindowHandle) override;
+    std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
+    std::optional<juce::Rectangle<int>> getWorkArea() override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;

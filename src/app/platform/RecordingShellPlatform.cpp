@@ -60,6 +60,18 @@ void RecordingShellPlatform::reportPlacement(void*, std::optional<juce::Rectangl
     record("reportPlacement", argument);
 }
 
+std::optional<juce::BorderSize<int>> RecordingShellPlatform::getWindowFrame(void*)
+{
+    record("getWindowFrame");
+    return windowFrame;
+}
+
+std::optional<juce::Rectangle<int>> RecordingShellPlatform::getWorkArea()
+{
+    record("getWorkArea");
+    return workArea;
+}
+
 void RecordingShellPlatform::registerHotKeys(void*)
 {
     record("registerHotKeys");

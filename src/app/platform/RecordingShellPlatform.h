@@ -26,6 +26,8 @@ public:
     void keepContentPosition(juce::Component& window) override;
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
+    std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
+    std::optional<juce::Rectangle<int>> getWorkArea() override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;
@@ -42,6 +44,9 @@ public:
     bool foreground = true;
     bool systemTrayAvailable = false;
     bool openSucceeds = true;
+    /** The frame around every shown window, and the work area, in physical pixels. */
+    std::optional<juce::BorderSize<int>> windowFrame = juce::BorderSize<int>();
+    std::optional<juce::Rectangle<int>> workArea;
 
     /** The notification area the last dock made follows, while that dock lives; its area is
         present when systemTrayAvailable was set as the dock was made. */

@@ -51,6 +51,16 @@ public:
     /** Whether the window is on the screen now: a window manager framing a newly shown window moves
         it through places the user never chose before it shows it. */
     virtual bool isWindowOnScreen(void* /*nativeWindowHandle*/) { return true; }
+    /** The frame the desktop has put around the shown window, in physical pixels (none where it
+        frames nothing); nothing while that cannot be told (the window is not shown). Asks the
+        window manager nothing: read from what the desktop shows. */
+    virtual std::optional<juce::BorderSize<int>> getWindowFrame(void* /*nativeWindowHandle*/)
+    {
+        return juce::BorderSize<int>();
+    }
+    /** The part of the screen left to windows (without panels and docks), in physical pixels;
+        nothing where the desktop does not tell it. */
+    virtual std::optional<juce::Rectangle<int>> getWorkArea() { return std::nullopt; }
     virtual void registerHotKeys(void* nativeHandle) = 0;
     virtual void unRegisterHotKeys() = 0;
 
