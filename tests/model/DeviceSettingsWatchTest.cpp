@@ -10,6 +10,7 @@
 #include "model/DeviceSettingsWatch.h"
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
+#include "model/MeterUpdateService.h"
 #include "model/MixerModel.h"
 #include "model/MixerOutputChannelModel.h"
 #include "model/MonitorControllerModel.h"
@@ -17,6 +18,8 @@
 #include "model/SystemModel.h"
 #include "products/SettingsSerialiser.h"
 #include "support/SimulatedQuorvelInterface.h"
+#include "usb_device/platform/SimulatedMeters.h"
+#include "usb_device/platform/SimulatedProducts.h"
 
 namespace
 {
@@ -85,7 +88,7 @@ std::set<std::string> changedKinds(const std::map<std::string, std::string>& bef
 /** A ZEL interface with its models, the echoes of its writes taken in as the polling would. */
 struct WatchedInterface
 {
-    explicit WatchedInterface(SimulatedProduct product) : device(product) {}
+    explicit WatchedInterface(SimulatedProduct product_) : product(product_), device(product) {}
 
     QuorvelInterface& get() { return device.get(); }
     InputControlModel& preamps() { return *get().getInputControlModel(); }
@@ -111,6 +114,14 @@ struct WatchedInterface
             system().setOpticalOutputMode(port, flipped);
     }
 
+    /** Meters on the device that move like music, at the time the test sets in nowMs. */
+    void moveMeters()
+    {
+        device.engine().setMeters(
+            UacLib::SimulatedMeters::create(UacLib::SimulatedProducts::getDefinition(product),
+                                            UacLib::SimulatedMeters::Mode::moving, [this] { return nowMs; }));
+    }
+
     /** The third output pair, each side from its own cue mix. */
     void routeCuesApart(int left, int right)
     {
@@ -118,7 +129,9 @@ struct WatchedInterface
                                                       {VyxTypes::ROUTING_CUE_MIX, right});
     }
 
+    const SimulatedProduct product;
     zeltest::SimulatedQuorvelInterface device;
+    double nowMs = 0.0;
 };
 
 /** a, unless the value is a already: then b. */
@@ -356,6 +369,120 @@ const std::vector<SettingChange>& settingChanges()
     return changes;
 }
 
+/** What each channel of a model shows, as a number. */
+template <typename Read> std::vector<double> readEach(int channels, Read read)
+{
+    std::vector<double> values;
+    for (int i = 0; i < channels; ++i)
+        values.push_back(static_cast<double>(read(i)));
+    return values;
+}
+
+std::vector<double> inputClipLamps(WatchedInterface& w)
+{
+    return readEach(w.mixer().getInputChannels().size(), [&w](int i) { return w.input(i).getPeakStatus(); });
+}
+
+std::vector<double> outputClipLamps(WatchedInterface& w)
+{
+    return readEach(w.mixer().getOutputChannels().size(),
+                    [&w](int i) { return w.output(i).getPeakStatus(); });
+}
+
+MixerModel::PeakStatus clipLampIn(int round)
+{
+    return round % 2 == 0 ? MixerModel::PEAK_CLIP : MixerModel::PEAK_NO_CLIP;
+}
+
+/** One source of levels or clip lamps: a round of values new to it, pushed through the entry the
+    meter reads push them through, and what it shows then. */
+struct MeterSource
+{
+    const char* name;
+    std::function<void(WatchedInterface&, int round)> push;
+    /** Empty when the product has no such source. */
+    std::function<std::vector<double>(WatchedInterface&)> shown;
+};
+
+const std::vector<MeterSource>& meterSources()
+{
+    using W = WatchedInterface;
+    static const std::vector<MeterSource> sources = {
+        {"levels of the mixer's inputs",
+         [](W& w, int round)
+         {
+             for (auto* input : w.mixer().getInputChannels())
+                 input->setMeterValue(-40.0 + round);
+         },
+         [](W& w)
+         {
+             return readEach(w.mixer().getInputChannels().size(),
+                             [&w](int i) { return w.input(i).getMeterValue(); });
+         }},
+        {"clip lamps of the mixer's inputs",
+         [](W& w, int round)
+         {
+             for (auto* input : w.mixer().getInputChannels())
+                 input->setPeakStatus(clipLampIn(round));
+         },
+         inputClipLamps},
+        {"levels of the mix outputs",
+         [](W& w, int round)
+         {
+             for (auto* output : w.mixer().getOutputChannels())
+                 output->setMeterValue(-30.0 + round);
+         },
+         [](W& w)
+         {
+             return readEach(w.mixer().getOutputChannels().size(),
+                             [&w](int i) { return w.output(i).getMeterValue(); });
+         }},
+        {"clip lamps of the mix outputs",
+         [](W& w, int round)
+         {
+             for (auto* output : w.mixer().getOutputChannels())
+                 output->setPeakStatus(clipLampIn(round));
+         },
+         outputClipLamps},
+        // The mixer's read hands the preamps its block of input levels, two bytes an input.
+        {"levels of the preamps",
+         [](W& w, int round)
+         {
+             juce::Array<std::uint8_t> block;
+             for (int i = 0; i < w.preamps().getInputCount(); ++i)
+                 block.addArray({std::uint8_t(0), static_cast<std::uint8_t>(16 * (round + 1))});
+             w.preamps().updateMeters(block);
+         },
+         [](W& w)
+         {
+             return readEach(w.preamps().getInputCount(),
+                             [&w](int i) { return w.preamps().getMeterLevel(i); });
+         }},
+        {"levels of the blend mixer",
+         [](W& w, int round)
+         {
+             w.nowMs = 50.0 * round;
+             if (auto* blend = w.get().getBlendMixerModel())
+                 blend->updateMeters();
+         },
+         [](W& w)
+         {
+             auto* blend = w.get().getBlendMixerModel();
+             return readEach(blend != nullptr ? blend->getInputCount() : 0,
+                             [blend](int i) { return blend->getMeterLevel(i); });
+         }},
+        {"clip lamps cleared", [](W& w, int) { w.mixer().clearAllPeaks(); },
+         [](W& w)
+         {
+             auto lamps = inputClipLamps(w);
+             const auto outputs = outputClipLamps(w);
+             lamps.insert(lamps.end(), outputs.begin(), outputs.end());
+             return lamps;
+         }},
+    };
+    return sources;
+}
+
 } // namespace
 
 class DeviceSettingsWatchTest : public ::testing::TestWithParam<SimulatedProduct>
@@ -406,27 +533,40 @@ TEST_P(DeviceSettingsWatchTest, EverySettingTheStateHoldsIsHeardWhenItChanges)
 }
 
 // Levels and clip lamps move all the time: they are not settings, and nothing is saved for them.
+// Each source is pushed by itself, then all of them by the meter reads of the running program.
 TEST_P(DeviceSettingsWatchTest, MetersAndClipLampsAreNotSettings)
 {
     WatchedInterface w(GetParam());
+    w.moveMeters();
     int heard = 0;
     DeviceSettingsWatch watch(w.get(), [&heard] { ++heard; });
 
     for (int round = 0; round < 3; ++round)
+        for (const auto& source : meterSources())
+        {
+            SCOPED_TRACE(source.name);
+            const auto before = source.shown(w);
+            if (before.empty())
+                continue;
+            source.push(w, round);
+            EXPECT_NE(source.shown(w), before) << "nothing new was pushed";
+            EXPECT_EQ(heard, 0);
+            heard = 0;
+        }
+
+    std::vector<std::vector<double>> before;
+    for (const auto& source : meterSources())
+        before.push_back(source.shown(w));
+    for (int tick = 1; tick <= 3; ++tick)
     {
-        for (auto* input : w.mixer().getInputChannels())
-        {
-            input->setMeterValue(-40.0 + round);
-            input->setPeakStatus(round == 1 ? MixerModel::PEAK_CLIP : MixerModel::PEAK_NO_CLIP);
-        }
-        for (auto* output : w.mixer().getOutputChannels())
-        {
-            output->setMeterValue(-30.0 + round);
-            output->setPeakStatus(round == 1 ? MixerModel::PEAK_CLIP : MixerModel::PEAK_NO_CLIP);
-        }
-        w.mixer().clearAllPeaks();
+        w.nowMs = 1000.0 + 50.0 * tick;
+        for (int call = 0; call < MeterUpdateService::callsPerTick; ++call)
+            w.get().getMeterService().pollingTimerCallback();
     }
-    EXPECT_EQ(heard, 0);
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!before[i].empty())
+            EXPECT_NE(meterSources()[i].shown(w), before[i]) << meterSources()[i].name << " were not read";
+    EXPECT_EQ(heard, 0) << "the meter reads were heard as a change";
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, DeviceSettingsWatchTest,

@@ -141,6 +141,17 @@ protected:
 
     QuorvelInterface& quorvel() { return *windows().getQuorvelInterface(); }
 
+    /** Runs the message loop until a save started now would have run, however late the timers
+        come: timers of one period fire in the order they were started, so a second saver started
+        now saves after any save the program's saver started before. */
+    static bool runUntilASaveStartedNowHasRun()
+    {
+        bool saved = false;
+        quorvel::StateSaver later([&saved] { return saved = true; });
+        later.changed();
+        return zeltest::runMessageLoopUntil([&saved] { return saved; });
+    }
+
     UacLib::SimulatedUsbDeviceImpl* device = nullptr;
 };
 
@@ -282,13 +293,17 @@ TEST_F(StateSavingTest, MetersStartNoSaveAndASaveThatChangesNothingWritesNothing
                              { return r.bmRequestType == 0xA1 && r.bRequest == UacLib::UacDescriptor::MEM; });
     };
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return meterReads() >= 40; }));
-    EXPECT_EQ(stateFile().loadFileAsString(), altered);
+    ASSERT_TRUE(runUntilASaveStartedNowHasRun());
+    EXPECT_TRUE(stateFile().loadFileAsString() == altered) << "the meters started a save";
 
-    // Told of a change that left everything as it was: looked at, not written.
+    // Told of a change that left everything as it was: looked at, not written. The file is dated
+    // back, as a write within the second of the last one would leave its date as it was.
     saveWhole();
+    const auto longAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours(1);
+    ASSERT_TRUE(stateFile().setLastModificationTime(longAgo));
     const auto written = stateFile().getLastModificationTime();
     windows().stateChanged();
-    zeltest::runMessageLoopFor(2 * quorvel::StateSaver::delayMs);
+    ASSERT_TRUE(runUntilASaveStartedNowHasRun());
     EXPECT_EQ(stateFile().getLastModificationTime(), written);
 }
 
