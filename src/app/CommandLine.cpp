@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "utility/NumberText.h"
+
 namespace quorvel
 {
 
@@ -38,9 +40,11 @@ CommandLine CommandLine::parse(const juce::StringArray& parameters)
         else if (parameter == "--clock-correction" && hasValue)
         {
             const auto& text = parameters[++i];
-            const auto value = text.getDoubleValue();
-            // The device takes the value as sent: never hand it a NaN or an infinity.
-            if (std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max())
+            // The text must be a number throughout: "12abc" is no 12. The device takes the value
+            // as sent, so never a NaN or an infinity either.
+            const auto number = utility::NumberText::parse(text);
+            const auto value = number ? static_cast<double>(*number) : 0.0;
+            if (number && std::abs(value) <= std::numeric_limits<float>::max())
             {
                 options.clockCorrection = static_cast<float>(value);
             }

@@ -28,7 +28,8 @@ public:
     juce::String guiType;
     /** As given, or empty. */
     juce::String presetPath;
-    /** Always finite; 0 when absent or not a usable number. */
+    /** Always finite; 0 when absent or when its text is not a finite number throughout, which is
+        logged. */
     float clockCorrection = 0.0f;
 };
 

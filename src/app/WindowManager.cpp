@@ -252,6 +252,10 @@ void WindowManager::setInitPresetFile(const juce::String& path)
         presetFile = juce::File(path);
     else
         presetFile = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+
+    // A file that cannot be used is told at once, not only once an interface is connected.
+    presetFileProblem.clear();
+    readPresetFile();
 }
 
 void WindowManager::initDevices()
@@ -417,7 +421,7 @@ bool WindowManager::findDeviceConnectIfPresent()
         if (UacLib::UsbAudioDevice::isUsbAudioDevice(device))
         {
             audioDevice = std::make_unique<UacLib::UsbAudioDevice>(device);
-            guiElement = SaveRestore::getGuiElementFromPreviousState(*product);
+            guiElement = getSavedState(StatePart::gui);
             if (guiElement == nullptr)
                 guiElement = std::make_unique<juce::XmlElement>(guiTag);
             updateGuiStyleFromGuiState();
@@ -898,10 +902,53 @@ bool WindowManager::isSwitchedOffForBenchmark(const juce::String& part)
         .contains(part);
 }
 
+WindowManager::PresetFileCheck WindowManager::checkPresetFile() const
+{
+    PresetFileCheck check;
+    if (presetFile == juce::File())
+        return check;
+
+    // Read quietly: what is wrong with it is told once, by the caller.
+    check.read = std::make_unique<SaveRestore::VyxPresetFile>(presetFile.getFullPathName(), false, false);
+    if (presetFile.isDirectory())
+        check.problem = "it is a folder";
+    else if (!presetFile.existsAsFile())
+        check.problem = "it does not exist";
+    else if (check.read->getProblem().isNotEmpty())
+        check.problem = check.read->getProblem();
+    else if (check.read->getPreset() == nullptr)
+        check.problem = "it holds no preset";
+    return check;
+}
+
 bool WindowManager::presetFileIsUsable() const
 {
-    return presetFile.existsAsFile() &&
-           SaveRestore::VyxPresetFile(presetFile.getFullPathName(), false).getPreset() != nullptr;
+    const auto check = checkPresetFile();
+    return check.read != nullptr && check.problem.isEmpty();
+}
+
+std::unique_ptr<SaveRestore::VyxPresetFile> WindowManager::readPresetFile()
+{
+    auto check = checkPresetFile();
+    // Each connection reads it again: the same fault is told once, a new one when it comes.
+    if (check.problem != presetFileProblem)
+    {
+        if (check.problem.isNotEmpty())
+            juce::Logger::writeToLog("Cannot use the preset file " + presetFile.getFullPathName() + ": " +
+                                     check.problem + "; using the saved state instead");
+        presetFileProblem = check.problem;
+    }
+    return check.problem.isEmpty() ? std::move(check.read) : nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> WindowManager::getSavedState(StatePart part) const
+{
+    // A state that could not be written yet is newer than the file's.
+    if (const auto kept = unsavedStates.find(product); kept != unsavedStates.end())
+        if (const auto& element = part == StatePart::device ? kept->second.device : kept->second.gui)
+            return std::make_unique<juce::XmlElement>(*element);
+    return part == StatePart::device ? SaveRestore::getDeviceElementFromPreviousState(*product)
+                                     : SaveRestore::getGuiElementFromPreviousState(*product);
 }
 
 void WindowManager::restoreDeviceState()
@@ -911,20 +958,16 @@ void WindowManager::restoreDeviceState()
 
     std::unique_ptr<juce::XmlElement> device;
     // One read of the preset file both decides whether it is usable and gives its device element.
-    const SaveRestore::VyxPresetFile preset(presetFile.getFullPathName(), false);
-    if (presetFile.existsAsFile() && preset.getPreset() != nullptr)
+    if (const auto preset = readPresetFile())
     {
-        if (auto* element = preset.getDeviceElement(*product))
+        if (auto* element = preset->getDeviceElement(*product))
             device = std::make_unique<juce::XmlElement>(*element);
     }
     else
     {
-        // An unreadable preset would otherwise give factory defaults, which the next save writes
+        // An unusable preset would otherwise give factory defaults, which the next save writes
         // over the saved state.
-        if (presetFile.existsAsFile())
-            juce::Logger::writeToLog("Cannot read the preset file " + presetFile.getFullPathName() +
-                                     "; using the saved state instead");
-        device = SaveRestore::getDeviceElementFromPreviousState(*product);
+        device = getSavedState(StatePart::device);
     }
 
     if (device != nullptr)

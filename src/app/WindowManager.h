@@ -11,6 +11,7 @@
 #include "app/ShellDialogues.h"
 #include "app/StateSaver.h"
 #include "app/UpdateManager.h"
+#include "model/SaveRestore.h"
 #include "model/VyxTypes.h"
 #include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "usb_device/UsbDevices.h"
@@ -100,8 +101,9 @@ public:
     bool findDeviceConnectIfPresent();
     bool updateFirmwareOrCreateInterface();
     void createQuorvelInterface();
-    /** Applies the "device" element of the preset file, else of the state file, else the
-        product's factory defaults. */
+    /** Applies the "device" element of the preset file when it can be used, else of the saved
+        state (a state not written yet before the state file's), else the product's factory
+        defaults. */
     void restoreDeviceState();
     /** Reopens the windows recorded as open; true when it got as far as that (a device connected,
         its firmware current and its factory present). */
@@ -276,7 +278,26 @@ private:
     juce::Array<int> getRecordedOpenWindowIds() const;
     /** Whether the command is registered and, for a device command, listed by the product. */
     bool isProductCommandListed(juce::CommandID id) const;
+    /** The preset file read as it is now, and why it cannot be used (empty when it can, or when
+        none is set: then nothing is read). */
+    struct PresetFileCheck
+    {
+        std::unique_ptr<SaveRestore::VyxPresetFile> read;
+        juce::String problem;
+    };
+    PresetFileCheck checkPresetFile() const;
     bool presetFileIsUsable() const;
+    /** The preset file read when it can be used, else null; why it cannot is logged once, until it
+        can be used or fails for another reason. */
+    std::unique_ptr<SaveRestore::VyxPresetFile> readPresetFile();
+    enum class StatePart
+    {
+        device,
+        gui
+    };
+    /** The product's saved "device" or "gui" element: the state not written yet, when there is
+        one, else the state file's; null when neither holds one. */
+    std::unique_ptr<juce::XmlElement> getSavedState(StatePart part) const;
     juce::ApplicationCommandManager& commands() const;
 
     quorvel::ShellHost& host;
@@ -325,6 +346,8 @@ private:
     std::map<const ProductDefinition*, UnsavedState> unsavedStates;
     /** The failure last logged; empty while saves land. */
     juce::String saveFailure;
+    /** Why the preset file cannot be used, as last logged; empty while it can. */
+    juce::String presetFileProblem;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WindowManager)
     JUCE_DECLARE_NON_COPYABLE(WindowManager)

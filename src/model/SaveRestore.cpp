@@ -60,38 +60,53 @@ bool nestsTooDeeply(const char* text, size_t size)
     return false;
 }
 
-/** Reads a regular file of at most maximumSize bytes; false for anything else. */
-bool readRegularFile(const juce::File& file, size_t maximumSize, juce::MemoryBlock& data)
+/** The system's reason for an error number. */
+juce::String systemReason(int error)
+{
+    return juce::String(juce::CharPointer_UTF8(std::strerror(error)));
+}
+
+/** Reads a regular file of at most maximumSize bytes; for anything else, the reason it was not
+    read. */
+juce::String readRegularFile(const juce::File& file, size_t maximumSize, juce::MemoryBlock& data)
 {
     const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return systemReason(errno);
 
+    const auto tooLarge = "larger than " + juce::String(static_cast<juce::uint64>(maximumSize)) + " bytes";
+    juce::String problem;
     struct stat status
     {
     };
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-              static_cast<juce::uint64>(status.st_size) <= maximumSize;
-    if (ok)
+    if (::fstat(fd, &status) != 0)
+        problem = systemReason(errno);
+    else if (!S_ISREG(status.st_mode))
+        problem = "not a regular file";
+    else if (static_cast<juce::uint64>(status.st_size) > maximumSize)
+        problem = tooLarge;
+    else
     {
         // One byte past the limit, so a file that grew since fstat is still caught.
         data.setSize(maximumSize + 1);
         size_t size = 0;
-        while (ok && size < data.getSize())
+        while (size < data.getSize())
         {
             const auto got = ::read(fd, static_cast<char*>(data.getData()) + size, data.getSize() - size);
             if (got < 0 && errno == EINTR)
                 continue;
-            ok = got >= 0;
+            if (got < 0)
+                problem = systemReason(errno);
             if (got <= 0)
                 break;
             size += static_cast<size_t>(got);
         }
-        ok = ok && size <= maximumSize;
-        data.setSize(ok ? size : 0);
+        if (problem.isEmpty() && size > maximumSize)
+            problem = tooLarge;
+        data.setSize(problem.isEmpty() ? size : 0);
     }
     ::close(fd);
-    return ok;
+    return problem;
 }
 
 enum class ReadResult
@@ -122,21 +137,21 @@ bool holdsDeclaration(std::string_view text)
 }
 
 /** Reads and parses an XML file, refusing what could exhaust memory or the stack: files over the
-    size limit, DOCTYPE and entity declarations, text that is not UTF-8, deep nesting. */
-ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>& root)
+    size limit, DOCTYPE and entity declarations, text that is not UTF-8, deep nesting. A file that
+    is unreadable gives the reason. */
+ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>& root, juce::String& problem)
 {
     root.reset();
+    problem.clear();
     if (!file.existsAsFile())
         return ReadResult::missing;
 
     // Only regular files: a pipe would block the read, a device such as /dev/zero never end it. The
     // check is made on the opened file, so nothing can be swapped in between.
     juce::MemoryBlock data;
-    if (!readRegularFile(file, static_cast<size_t>(SaveRestore::maximumFileSize), data))
-    {
-        juce::Logger::writeToLog("Preset file not readable or too large: " + file.getFullPathName());
+    problem = readRegularFile(file, static_cast<size_t>(SaveRestore::maximumFileSize), data);
+    if (problem.isNotEmpty())
         return ReadResult::unreadable;
-    }
 
     auto* bytes = static_cast<const char*>(data.getData());
     auto length = data.getSize();
@@ -152,12 +167,12 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
                     [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return ReadResult::missing;
 
-    if (!juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(length)) ||
-        nestsTooDeeply(bytes, length))
-    {
-        juce::Logger::writeToLog("Preset file not readable: " + file.getFullPathName());
+    if (!juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(length)))
+        problem = "not UTF-8 text";
+    else if (nestsTooDeeply(bytes, length))
+        problem = "nested more than " + juce::String(maximumNestingDepth) + " levels deep";
+    if (problem.isNotEmpty())
         return ReadResult::unreadable;
-    }
 
     // The parser never gets past an '&' in element text that no ';' follows anywhere.
     const std::string_view view(bytes, length);
@@ -165,7 +180,7 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
     if (lastAmpersand != std::string_view::npos &&
         (view.rfind(';') == std::string_view::npos || view.rfind(';') < lastAmpersand))
     {
-        juce::Logger::writeToLog("Preset file with an unterminated reference: " + file.getFullPathName());
+        problem = "an unterminated reference";
         return ReadResult::unreadable;
     }
 
@@ -179,14 +194,13 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
     }
     if (view.find("<?", bodyStart) != std::string_view::npos)
     {
-        juce::Logger::writeToLog("Preset file with processing instructions refused: " +
-                                 file.getFullPathName());
+        problem = "processing instructions refused";
         return ReadResult::unreadable;
     }
 
     if (holdsDeclaration(view))
     {
-        juce::Logger::writeToLog("Preset file with declarations refused: " + file.getFullPathName());
+        problem = "declarations refused";
         return ReadResult::unreadable;
     }
 
@@ -194,8 +208,7 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
     root = document.getDocumentElement();
     if (root == nullptr)
     {
-        juce::Logger::writeToLog("Preset file does not parse: " + file.getFullPathName() + ": " +
-                                 document.getLastParseError());
+        problem = "does not parse: " + document.getLastParseError();
         return ReadResult::unreadable;
     }
     return ReadResult::parsed;
@@ -221,7 +234,7 @@ bool writeAll(int fd, const char* data, size_t size)
 /** The reason the last system call failed, after what was being done. */
 juce::Result failure(const juce::String& what, int error)
 {
-    return juce::Result::fail(what + ": " + juce::String(juce::CharPointer_UTF8(std::strerror(error))));
+    return juce::Result::fail(what + ": " + systemReason(error));
 }
 
 /** Writes the text to a hidden sibling, flushes it to the disk and renames it over the target, so
@@ -301,11 +314,11 @@ bool hasName(const juce::XmlElement* preset, const juce::String& name)
 } // namespace
 
 //==============================================================================
-SaveRestore::VyxPresetFile::VyxPresetFile(const juce::String& path, bool wrapInPresets_)
+SaveRestore::VyxPresetFile::VyxPresetFile(const juce::String& path, bool wrapInPresets_, bool logProblem)
     : file(juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File()), wrapInPresets(wrapInPresets_)
 {
-    if (file != juce::File())
-        unreadable = readXmlFile(file, root) == ReadResult::unreadable;
+    if (file != juce::File() && readXmlFile(file, root, problem) == ReadResult::unreadable && logProblem)
+        juce::Logger::writeToLog("Preset file not readable: " + file.getFullPathName() + ": " + problem);
 }
 
 SaveRestore::VyxPresetFile::~VyxPresetFile() = default;
@@ -385,11 +398,11 @@ juce::Result SaveRestore::VyxPresetFile::save(juce::XmlElement* deviceElement, j
         return juce::Result::fail("No file to write");
 
     // What cannot be read is kept aside rather than replaced.
-    if (unreadable)
+    if (problem.isNotEmpty())
     {
         if (!moveUnreadableFileAside())
             return juce::Result::fail("Cannot move aside the unreadable file " + file.getFullPathName());
-        unreadable = false;
+        problem.clear();
     }
 
     wrapInPresets = true;

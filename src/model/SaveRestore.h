@@ -30,8 +30,9 @@ public:
     class VyxPresetFile
     {
     public:
-        /** wrapInPresets: the file is to be written, so its root becomes "presets". */
-        VyxPresetFile(const juce::String& path, bool wrapInPresets);
+        /** wrapInPresets: the file is to be written, so its root becomes "presets". logProblem: why
+            the file cannot be read goes to the log (else only to getProblem). */
+        VyxPresetFile(const juce::String& path, bool wrapInPresets, bool logProblem = true);
         ~VyxPresetFile();
 
         /** The product's "preset" element, or null. */
@@ -60,6 +61,9 @@ public:
         bool removePreset(const ProductDefinition& product);
 
         const juce::File& getFile() const { return file; }
+        /** Why the file exists but could not be read (the system's reason, or what in it was
+            refused); empty when it was read or does not exist. */
+        const juce::String& getProblem() const { return problem; }
 
     private:
         juce::Result write() const;
@@ -68,7 +72,7 @@ public:
         juce::File file;
         bool wrapInPresets;
         std::unique_ptr<juce::XmlElement> root;
-        bool unreadable = false;
+        juce::String problem;
 
         JUCE_DECLARE_NON_COPYABLE(VyxPresetFile)
     };

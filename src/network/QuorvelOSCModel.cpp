@@ -1,9 +1,9 @@
 #include "network/QuorvelOSCModel.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "network/QuorvelOSCSender.h"
+#include "utility/NumberText.h"
 
 namespace network
 {
@@ -13,28 +13,6 @@ namespace
 bool isNumber(const juce::var& value) noexcept
 {
     return value.isInt() || value.isInt64() || value.isDouble();
-}
-
-/** The number a text spells out in full (some clients send numbers as text): an int when it is
-    written as one, else a double; nothing when any character is left over. */
-std::optional<juce::var> numberFromText(const juce::String& text)
-{
-    const auto utf8 = text.toStdString();
-    const char* first = utf8.data();
-    const char* const last = first + utf8.size();
-    // The parsers below take a minus sign but no plus sign.
-    if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+')
-        ++first;
-
-    int whole = 0;
-    if (const auto [end, error] = std::from_chars(first, last, whole); error == std::errc() && end == last)
-        return juce::var(whole);
-
-    double number = 0.0;
-    if (const auto [end, error] = std::from_chars(first, last, number);
-        error == std::errc() && end == last && std::isfinite(number))
-        return juce::var(number);
-    return std::nullopt;
 }
 } // namespace
 
@@ -173,7 +151,7 @@ std::optional<juce::var> QuorvelOSCModel::checkValue(const ParameterInfo& info, 
     {
         if (value.isString())
         {
-            const auto number = numberFromText(value.toString());
+            const auto number = utility::NumberText::parse(value.toString());
             return number ? checkValue(info, *number) : std::nullopt;
         }
         if (!isNumber(value))

@@ -86,23 +86,32 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
     {
         const char* what;
         juce::MemoryBlock content;
+        // What the log gives as the reason.
+        const char* why;
     };
     const auto bytes = [](const juce::String& s)
     {
         return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8());
     };
     const std::vector<Case> cases = {
-        {"not XML", bytes("this is not <xml")},
+        {"not XML", bytes("this is not <xml"), "does not parse: "},
         {"a document type with entities",
-         bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid)},
-        {"a document type alone", bytes("<!doctype presets SYSTEM \"file:///etc/passwd\">" + valid)},
-        {"an entity declaration in mixed case", bytes("<!eNtItY x \"y\">" + valid)},
-        {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->")},
-        {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size())},
-        {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>")},
-        {"a processing instruction inside an element", bytes("<presets><preset><?"
-                                                             "?>x</preset></presets>")},
-        {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1)},
+         bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid),
+         "declarations refused"},
+        {"a document type alone", bytes("<!doctype presets SYSTEM \"file:///etc/passwd\">" + valid),
+         "declarations refused"},
+        {"an entity declaration in mixed case", bytes("<!eNtItY x \"y\">" + valid), "declarations refused"},
+        {"over 1 MiB", bytes(valid + "<!--" + juce::String::repeatedString("x", 1024 * 1024) + "-->"),
+         "larger than 1048576 bytes"},
+        {"nested past any preset", juce::MemoryBlock(deep.data(), deep.size()),
+         "nested more than 64 levels deep"},
+        {"a reference that never ends", bytes("<presets><preset>a & b</preset></presets>"),
+         "an unterminated reference"},
+        {"a processing instruction inside an element",
+         bytes("<presets><preset><?"
+               "?>x</preset></presets>"),
+         "processing instructions refused"},
+        {"not UTF-8", juce::MemoryBlock(notUtf8, sizeof(notUtf8) - 1), "not UTF-8 text"},
     };
 
     for (const auto& c : cases)
@@ -119,13 +128,19 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
         EXPECT_TRUE(listOf(product).isEmpty());
         EXPECT_FALSE(store.restoreFromFile(presetFile));
         EXPECT_EQ(SaveRestore::getDeviceElementFromPreviousState(product), nullptr);
-        EXPECT_FALSE(log.messages.isEmpty()) << "the refusal is logged";
+        EXPECT_GT(
+            log.countStartingWith("Preset file not readable: " + presetFile.getFullPathName() + ": " + c.why),
+            0)
+            << "the refusal is logged with its reason: " << log.getLines().joinIntoString("\n");
 
         // Writing keeps the unreadable content aside, where no listing finds it.
         ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, product));
         juce::MemoryBlock aside;
         ASSERT_TRUE(home.state().getSiblingFile("state.xml.bak").loadFileAsData(aside));
         EXPECT_EQ(aside, c.content);
+        // A line of its own, as every other: the logger ends it.
+        EXPECT_TRUE(log.contains("Moved the unreadable file " + home.state().getFullPathName() + " to " +
+                                 home.state().getFullPathName() + ".bak"));
         EXPECT_NE(SaveRestore::getDeviceElementFromPreviousState(product), nullptr);
 
         ASSERT_TRUE(store.saveToFile(presetFile, "Big"));

@@ -26,7 +26,18 @@ TEST(CommandLine, OptionsWithMissingRepeatedOrBadValues)
         {{"--preset", "a.xml", "--preset", "b c.xml"}, false, {}, "b c.xml", 0.0f, false},
         {{"--clock-correction", "1.5"}, false, {}, {}, 1.5f, false},
         {{"--clock-correction", "2", "--clock-correction", "-0.25"}, false, {}, {}, -0.25f, false},
-        {{"--clock-correction", "abc"}, false, {}, {}, 0.0f, false},
+        // Text that is not a number throughout is told and sends nothing, as a peer's is refused.
+        {{"--clock-correction", "abc"}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", "0,5"}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", "12abc"}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", ""}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", " 12"}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", "12 "}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", "4", "--clock-correction", "x"}, false, {}, {}, 0.0f, true},
+        {{"--clock-correction", "1e1"}, false, {}, {}, 10.0f, false},
+        {{"--clock-correction", "-3.5"}, false, {}, {}, -3.5f, false},
+        {{"--clock-correction", "+7"}, false, {}, {}, 7.0f, false},
+        {{"--clock-correction", "0"}, false, {}, {}, 0.0f, false},
         {{"--clock-correction", "nan"}, false, {}, {}, 0.0f, true},
         {{"--clock-correction", "-inf"}, false, {}, {}, 0.0f, true},
         {{"--clock-correction", "1e40"}, false, {}, {}, 0.0f, true},
@@ -46,7 +57,11 @@ TEST(CommandLine, OptionsWithMissingRepeatedOrBadValues)
         EXPECT_EQ(options.guiType, c.guiType);
         EXPECT_EQ(options.presetPath, c.preset);
         EXPECT_EQ(options.clockCorrection, c.correction);
-        EXPECT_EQ(log.mentions("not a finite number"), c.logged);
+        // One line, naming the value and saying that nothing is sent.
+        const auto told = "Clock correction \"" + c.parameters[c.parameters.size() - 1] +
+                          "\" is not a finite number; none is sent";
+        EXPECT_EQ(log.count(told), c.logged ? 1 : 0);
+        EXPECT_EQ(log.getLines().size(), c.logged ? 1 : 0);
     }
 
     EXPECT_TRUE(CommandLine::parse({"x", "--tests"}).runTests);

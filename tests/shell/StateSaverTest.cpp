@@ -1,5 +1,9 @@
 #include "ShellTestSupport.h"
 
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+
 #include "app/ConsoleApplication.h"
 #include "app/ConsoleWindow.h"
 #include "app/StateSaver.h"
@@ -9,7 +13,9 @@
 #include "model/MixerOutputChannelModel.h"
 #include "model/QuorvelInterface.h"
 #include "support/LogCapture.h"
+#include "support/PermissionsEnforced.h"
 #include "support/SimulatedInterface.h"
+#include "support/UnitWrites.h"
 #include "ui/console/WindowContent.h"
 #include "usb_device/UacDescriptor.h"
 #include "usb_device/platform/SimulatedUsbDeviceImpl.h"
@@ -150,6 +156,15 @@ protected:
         quorvel::StateSaver later([&saved] { return saved = true; });
         later.changed();
         return zeltest::runMessageLoopUntil([&saved] { return saved; });
+    }
+
+    int gain() { return quorvel().getInputControlModel()->getParameter(InputControlModel::GAIN, 0); }
+
+    /** Sets the gain (in dB) and waits for the interface's echo. */
+    void setGain(int db)
+    {
+        quorvel().getInputControlModel()->setParameter(InputControlModel::GAIN, 0, db * 256);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([this, db] { return gain() == db * 256; }));
     }
 
     UacLib::SimulatedUsbDeviceImpl* device = nullptr;
@@ -392,6 +407,92 @@ TEST_F(StateSavingTest, AStateThatCouldNotBeSavedAtTheUnplugLandsOnceItCan)
     blocked.release();
     EXPECT_TRUE(zeltest::runMessageLoopUntil([this] { return gainSaved(37); }, 30000));
     EXPECT_FALSE(windows().hasUnsavedState());
+}
+
+/** The product-line folder of the state file made read-only, for this thread even as root, until
+    released: the state file can be read but not written. */
+class ReadOnlyStateFolder
+{
+public:
+    explicit ReadOnlyStateFolder(const juce::File& stateFile) : folder(stateFile.getParentDirectory())
+    {
+        ::chmod(folder.getFullPathName().toRawUTF8(), 0555);
+        enforced = std::make_unique<zeltest::PermissionsEnforced>();
+    }
+
+    void release()
+    {
+        enforced.reset();
+        ::chmod(folder.getFullPathName().toRawUTF8(), 0755);
+    }
+
+    ~ReadOnlyStateFolder() { release(); }
+
+private:
+    const juce::File folder;
+    std::unique_ptr<zeltest::PermissionsEnforced> enforced;
+};
+
+/** Where a window says it is, as its saved state records it ("x, y"). */
+juce::String savedPosition(const juce::XmlElement& state)
+{
+    return juce::Point<int>(state.getIntAttribute("window-pos-x"), state.getIntAttribute("window-pos-y"))
+        .toString();
+}
+
+TEST_F(StateSavingTest, AReplugBeforeAChangeCouldBeSavedBringsBackTheChangeNotTheOlderFile)
+{
+    setGain(37);
+    saveWhole();
+    ASSERT_TRUE(gainSaved(37));
+
+    ReadOnlyStateFolder readOnly(stateFile());
+    setGain(38);
+    auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    mixer->setTopLeftPosition(mixer->getX() + 37, mixer->getY() + 21);
+    const auto moved = savedPosition(*mixer->getSerialisedSettings());
+    ASSERT_NE(moved, savedPosition(*savedWindow(VyxTypes::MAIN_WINDOW)->getFirstChildElement()));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return windows().hasUnsavedState(); }));
+
+    bus->detachAll();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return !windows().isDeviceConnected(); }));
+    device = bus->attach(SimulatedProduct::zel16);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return windows().getQuorvelInterface() != nullptr; }));
+    EXPECT_TRUE(gainSaved(37)) << "the file still cannot be written";
+
+    // The interface gets the change back, and the mixer comes back where it was moved to.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return gain() == 37 * 256 || gain() == 38 * 256; }));
+    EXPECT_EQ(gain(), 38 * 256);
+    mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([mixer] { return mixer->isPlaced(); }));
+    EXPECT_EQ(savedPosition(*mixer->getSerialisedSettings()), moved);
+
+    // Writable again: the file takes both.
+    readOnly.release();
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([this] { return !windows().hasUnsavedState(); }));
+    EXPECT_TRUE(gainSaved(38));
+    auto entry = savedWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(savedPosition(*entry->getFirstChildElement()), moved);
+}
+
+TEST_F(StateSavingTest, RestoreStateWhileAChangeCannotBeSavedAppliesTheChangeNotTheOlderFile)
+{
+    setGain(37);
+    saveWhole();
+    ReadOnlyStateFolder readOnly(stateFile());
+    setGain(38);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return windows().hasUnsavedState(); }));
+
+    device->clearTrace();
+    host.commandManager.invokeDirectly(WindowManager::restoreState, false);
+    std::vector<int> gains;
+    for (const auto& write : zeltest::unitWrites(device->getTrace(), InputControlModel::unitId))
+        if (write.selector == InputControlModel::GAIN)
+            gains.push_back(write.value);
+    EXPECT_THAT(gains, ::testing::Contains(38 * 256));
+    EXPECT_THAT(gains, ::testing::Not(::testing::Contains(37 * 256))) << "the older file's gain";
 }
 
 TEST_F(StateSavingTest, TheEndWithTheStateUnsavedIsNoSuccess)

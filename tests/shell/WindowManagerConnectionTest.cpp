@@ -1,10 +1,16 @@
 #include "FirmwareTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/NoDeviceWindow.h"
 #include "model/InputChannelModel.h"
 #include "model/MixerModel.h"
 #include "support/LogCapture.h"
+#include "support/PermissionsEnforced.h"
 #include "support/SimulatedInterface.h"
 #include "support/Snapshot.h"
 #include "usb_device/platform/SimulatedDescriptorBuilder.h"
@@ -188,7 +194,7 @@ TEST_F(ConnectionTest, APresetFileDecidesTheDeviceStateAndWhetherWindowsOpen)
     };
     const Case cases[] = {
         {"absent", {}, -30.0, true, false},
-        {"missing", configHome.folder.getChildFile("none.xml").getFullPathName(), -30.0, true, false},
+        {"missing", configHome.folder.getChildFile("none.xml").getFullPathName(), -30.0, true, true},
         {"unparsable", unparsable.getFullPathName(), -30.0, true, true},
         {"valid", preset.getFullPathName(), -12.0, false, false}};
 
@@ -200,7 +206,7 @@ TEST_F(ConnectionTest, APresetFileDecidesTheDeviceStateAndWhetherWindowsOpen)
         ASSERT_NE(windows().getQuorvelInterface(), nullptr);
         EXPECT_DOUBLE_EQ(firstMixNode(windows())->getVolumeDB(), c.expectedLevel);
         EXPECT_EQ(windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr, c.windowOpens);
-        EXPECT_EQ(log.mentions("Cannot read the preset file"), c.logged);
+        EXPECT_EQ(log.mentions("Cannot use the preset file " + c.path + ": "), c.logged);
 
         // Leaving writes the state: the unparsable preset must not have put defaults there.
         host.windowManager.reset();
@@ -210,6 +216,82 @@ TEST_F(ConnectionTest, APresetFileDecidesTheDeviceStateAndWhetherWindowsOpen)
 
     start();
     EXPECT_DOUBLE_EQ(firstMixNode(windows())->getVolumeDB(), -12.0) << "the valid preset's level was saved";
+}
+
+TEST_F(ConnectionTest, APresetFileThatCannotBeUsedIsToldOnceWithWhy)
+{
+    const auto replug = [this]
+    {
+        bus->detachAll();
+        bus->attach(SimulatedProduct::zel16);
+        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+    };
+    const auto told = [](const juce::File& file, const juce::String& why)
+    {
+        return "Cannot use the preset file " + file.getFullPathName() + ": " + why +
+               "; using the saved state instead";
+    };
+
+    const auto missing = configHome.folder.getChildFile("none.xml");
+    const auto unreadable = configHome.folder.getChildFile("locked.xml");
+    ASSERT_TRUE(unreadable.replaceWithText("<presets/>"));
+    ASSERT_EQ(::chmod(unreadable.getFullPathName().toRawUTF8(), 0), 0);
+    const auto notAPreset = configHome.folder.getChildFile("other.xml");
+    ASSERT_TRUE(notAPreset.replaceWithText("<settings/>"));
+    const auto folder = configHome.folder.getChildFile("folder.xml");
+    ASSERT_TRUE(folder.createDirectory());
+
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        juce::String why;
+    };
+    const Case cases[] = {{"missing", missing, "it does not exist"},
+                          {"unreadable", unreadable, std::strerror(EACCES)},
+                          {"not a preset", notAPreset, "it holds no preset"},
+                          {"a folder", folder, "it is a folder"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The file's permissions count even for root.
+        zeltest::PermissionsEnforced enforced;
+        zeltest::LogCapture log;
+        start(c.file.getFullPathName());
+        EXPECT_EQ(log.count(told(c.file, c.why)), 1) << "told at start, before any interface";
+        replug();
+        replug();
+        host.commandManager.invokeDirectly(WindowManager::restoreState, false);
+
+        // Not told again at the connections or "Restore state"; no other line names the file.
+        EXPECT_EQ(log.count(told(c.file, c.why)), 1) << log.getLines().joinIntoString("\n");
+        int naming = 0;
+        for (const auto& line : log.getLines())
+            naming += line.contains(c.file.getFullPathName()) ? 1 : 0;
+        EXPECT_EQ(naming, 1);
+        EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr) << "as without a preset file";
+        host.windowManager.reset();
+        bus->detachAll();
+    }
+
+    // Another fault is told when it comes; a file that can be used again ends a spell of faults.
+    zeltest::LogCapture log;
+    bus->attach(SimulatedProduct::zel16);
+    start(missing.getFullPathName());
+    ASSERT_TRUE(missing.replaceWithText("<settings/>"));
+    replug();
+    replug();
+    EXPECT_EQ(log.count(told(missing, "it does not exist")), 1);
+    EXPECT_EQ(log.count(told(missing, "it holds no preset")), 1);
+
+    ASSERT_TRUE(
+        missing.replaceWithText("<presets><preset company=\"quorvel ltd\" product=\"zel 16\"/></presets>"));
+    replug();
+    ASSERT_TRUE(missing.deleteFile());
+    replug();
+    EXPECT_EQ(log.count(told(missing, "it does not exist")), 2);
+    EXPECT_EQ(log.countStartingWith("Cannot use the preset file"), 3) << log.getLines().joinIntoString("\n");
 }
 
 TEST_F(ConnectionTest, TheClockCorrectionGoesOnceToClockSource41)

@@ -4,6 +4,8 @@
 # Checks, each reported on its own line:
 #   with the disk full, a gain set over OSC cannot be saved: the log says so once, with the
 #   system's reason, however often the save is tried; the older state file stays whole;
+#   the interface unplugged and plugged in again (SIGUSR1 twice) before there is room gets the
+#   change back, not the older file's gain;
 #   once there is room again the change is saved with nothing else changed, so a kill then loses
 #   nothing and the next start has it;
 #   with the folder read-only, a quit whose save fails logs that the state was not saved and
@@ -44,6 +46,15 @@ sleep 4
 check "full disk: the failure is logged once" [ "$(lines_starting "The state could not be saved")" -eq 1 ]
 check "full disk: the older state file is whole" parses
 check "full disk: and holds the older gain" [ "$(state_attributes "device/inputs/input[@index='0']" gain)" = "$gain_before" ]
+
+# Unplugged and plugged in again while the change is still unsaved: what the program kept for it is
+# restored, and so is what the next save writes.
+has_no_mixer() { ! has_window '^ZEL Mixer$'; }
+kill -USR1 "$pid"
+check "replug: the mixer closes with the interface unplugged" wait_until "$deadline" has_no_mixer
+kill -USR1 "$pid"
+check "replug: the mixer is back with the interface" window_settled '^ZEL Mixer$'
+check "replug: the failure is still logged once" [ "$(lines_starting "The state could not be saved")" -eq 1 ]
 
 rm -f "$folder/filler"
 gain_saved() { state_input_gain_is 1 33 >/dev/null; }
