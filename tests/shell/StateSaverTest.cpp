@@ -449,7 +449,11 @@ TEST_F(StateSavingTest, AReplugBeforeAChangeCouldBeSavedBringsBackTheChangeNotTh
     ReadOnlyStateFolder readOnly(stateFile());
     setGain(38);
     auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
-    mixer->setTopLeftPosition(mixer->getX() + 37, mixer->getY() + 21);
+    // Down only: the first-run mixer takes the screen's width, and a window moved off the screen
+    // would come back moved onto it.
+    mixer->setTopLeftPosition(mixer->getX(), mixer->getY() + 21);
+    ASSERT_TRUE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.contains(
+        mixer->getBounds()));
     const auto moved = savedPosition(*mixer->getSerialisedSettings());
     ASSERT_NE(moved, savedPosition(*savedWindow(VyxTypes::MAIN_WINDOW)->getFirstChildElement()));
     ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return windows().hasUnsavedState(); }));
