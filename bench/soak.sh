@@ -151,11 +151,11 @@ save_and_load_preset() {
     fi
     "$python" -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' "$config_folder/presets/soak.xml" ||
         fail "the saved preset does not parse"
-    wait_until 15 preset_loaded || fail "the title does not name the saved preset"
+    wait_until 30 preset_loaded || fail "the title does not name the saved preset"
 
     # Reopened, the window names no preset until one is loaded.
     hand_over
-    wait_until 15 window_title_is "$window_title" || fail "the reopened window still names a preset"
+    wait_until 30 window_title_is "$window_title" || fail "the reopened window still names a preset"
     # Tab reaches the first row of the list, Return loads it: the only preset there.
     use_preset_page ctrl+o press_return preset_loaded || fail "Ctrl+O did not load the preset"
 }

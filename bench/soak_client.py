@@ -36,8 +36,10 @@ ANNOUNCE = 100
 OSC = 47
 CONTROLLER_TYPE = 2
 # Generous: under the sanitizers on a loaded machine the application's message thread can stall for
-# seconds while its windows are rebuilt.
-ANSWER_TIMEOUT_S = 10.0
+# seconds while its windows are rebuilt. The tests' shared time-out; an answer ends the wait at once.
+ANSWER_TIMEOUT_S = 30.0
+# How long the application is given to answer an announce, likewise.
+ANNOUNCE_TIMEOUT_S = 30.0
 # An address is asked about only once no "set" has gone to it for so long, so that no echo of one is
 # still under way.
 QUIET_S = 2.0
@@ -179,7 +181,7 @@ def loopback_ports(table, inodes, listening_only):
     return ports
 
 
-def find_application(pid, node_id, timeout_s=3.0):
+def find_application(pid, node_id):
     """The TCP port the application announced in answer to ours, or None."""
     inodes = socket_inodes(pid)
     listening = loopback_ports("tcp", inodes, True)
@@ -193,7 +195,7 @@ def find_application(pid, node_id, timeout_s=3.0):
         # Only the datagram server reads; the other datagram sockets of the process drop it.
         for port in loopback_ports("udp", inodes, False):
             udp.sendto(message, (HOST, port))
-        deadline = time.monotonic() + timeout_s
+        deadline = time.monotonic() + ANNOUNCE_TIMEOUT_S
         while time.monotonic() < deadline:
             ready, _, _ = select.select([udp], [], [], max(0.0, deadline - time.monotonic()))
             if not ready:

@@ -174,14 +174,21 @@ class AgainstAStandInTest(unittest.TestCase):
 
     SETTLED = 3  # questions answered or given up before a run ends
     # Short times, so that a run takes a second or two.
-    TIMES = {"ANSWER_TIMEOUT_S": 0.3, "QUIET_S": 0.1, "INFO_WAIT_S": 0.2, "STATUS_INTERVAL_S": 0.05,
-             "SET_TIMEOUT_S": 0.5}
+    TIMES = {"QUIET_S": 0.1, "INFO_WAIT_S": 0.2, "STATUS_INTERVAL_S": 0.05}
+    # The waits for an answer, short only where no answer can come: one that does may be held up
+    # on a loaded machine, and ends its wait at once when it comes.
+    WAITS_FOR_NONE = {"ANSWER_TIMEOUT_S": 0.3, "SET_TIMEOUT_S": 0.5}
 
     def setUp(self):
-        self.saved = {name: getattr(soak_client, name) for name in self.TIMES}
+        names = list(self.TIMES) + list(self.WAITS_FOR_NONE)
+        self.saved = {name: getattr(soak_client, name) for name in names}
         for name, value in self.TIMES.items():
             setattr(soak_client, name, value)
         self.folder = tempfile.TemporaryDirectory()
+
+    def answer_comes(self, comes):
+        for name, short in self.WAITS_FOR_NONE.items():
+            setattr(soak_client, name, self.saved[name] if comes else short)
 
     def tearDown(self):
         for name, value in self.saved.items():
@@ -206,12 +213,14 @@ class AgainstAStandInTest(unittest.TestCase):
             application.stop()
 
     def test_gets_answered_in_full_count_as_answered(self):
+        self.answer_comes(True)
         status = self.traffic_against("every")
         self.assertGreaterEqual(status["answered"], self.SETTLED, status)
         self.assertEqual(status["unanswered"], 0, status)
         self.assertGreater(status["sent"], status["asked"], status)
 
     def test_echoes_and_lone_values_answer_no_get(self):
+        self.answer_comes(False)
         for answer in ("nothing", "first"):
             with self.subTest(answer=answer):
                 status = self.traffic_against(answer)
@@ -221,6 +230,7 @@ class AgainstAStandInTest(unittest.TestCase):
     def test_probe(self):
         for answer, expected in (("every", 0), ("first", 1), ("nothing", 1)):
             with self.subTest(answer=answer):
+                self.answer_comes(expected == 0)
                 application = StandInApplication(answer)
                 application.start()
                 try:
@@ -240,6 +250,7 @@ class AgainstAStandInTest(unittest.TestCase):
                 ("/input/analogue02", "gain", 41.0, 1),  # no such input: nothing comes back
             ):
                 with self.subTest(address=address, name=name, value=value):
+                    self.answer_comes(expected == 0)
                     self.assertEqual(soak_client.set_value(os.getpid(), address, name, value), expected)
         finally:
             application.stop()

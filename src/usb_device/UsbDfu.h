@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <juce_core/juce_core.h>
@@ -52,6 +53,9 @@ public:
         int reattachWaitMs = 10000;
         /** Before the revert request. */
         int revertWaitMs = 2000;
+        /** Stands in for the job's waits when set: gets the wait in milliseconds, on the job's
+            thread, and returns by then or once that thread is told to exit. */
+        std::function<void(int milliseconds)> sleeper;
     };
 
     class Listener

@@ -99,7 +99,9 @@ bool UsbDfuProcess::runOnMessageThread(std::function<void()> function)
 
 bool UsbDfuProcess::pause(int milliseconds)
 {
-    if (milliseconds > 0)
+    if (timing.sleeper)
+        timing.sleeper(milliseconds);
+    else if (milliseconds > 0)
         thread.wait(milliseconds);
     return !shouldStop();
 }

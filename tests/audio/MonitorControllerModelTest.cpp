@@ -54,8 +54,7 @@ std::vector<float> record(const TestAudioSystem& audio, double rate, int from, d
             y = audio.getRecording(interfaceCard, talkbackOutputChannel);
             const auto s = analyse(y, rate, from);
             return s.start >= 0 && (double)y.size() >= s.start + (seconds + 0.3) * rate;
-        },
-        20000);
+        });
     return y;
 }
 
@@ -143,8 +142,8 @@ TEST(MonitorControllerModel, ExternalTalkbackWithoutAChosenSourceCapturesNothing
     EXPECT_TRUE(t.audio.isRunning(interfaceCard));
     EXPECT_FALSE(t.audio.isRunning(microphone));
     EXPECT_EQ(t.rig.monitor().createInputDeviceStateXml(), nullptr);
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return t.audio.getRecordedLength(interfaceCard) >= 9600; },
-                                             10000));
+    ASSERT_TRUE(
+        zeltest::runMessageLoopUntil([&] { return t.audio.getRecordedLength(interfaceCard) >= 9600; }));
     const auto played = t.audio.getRecording(interfaceCard, 1);
     EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](float v) { return v == 0.0f; }));
 }

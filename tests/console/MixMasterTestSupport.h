@@ -82,7 +82,7 @@ using zeltest::le32;
 template <typename Panel> bool settle(Panel& panel)
 {
     return zeltest::runMessageLoopUntil(
-        [&] { return !panel.isAnimating() && !panel.getTransition().isFading(); }, 5000);
+        [&] { return !panel.isAnimating() && !panel.getTransition().isFading(); });
 }
 
 /** Types into the panel's name editor as a user would and commits with Return. */

@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include "ScriptedClientLoop.h"
+#include "support/MessageLoop.h"
 
 namespace desktoptest
 {
@@ -301,7 +302,8 @@ ScriptedNotificationArea::ScriptedNotificationArea(unsigned long visualId, std::
         };
         XEvent gone{};
         pollfd connectionFd{ConnectionNumber(c.display), POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(zeltest::defaultTimeoutMs);
         while (XCheckIfEvent(c.display, &gone, areaEnded, reinterpret_cast<XPointer>(&ended)) == 0)
         {
             const auto left =

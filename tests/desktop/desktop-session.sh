@@ -211,7 +211,7 @@ display_kill() {
     if [ "$(cat "/tmp/.X$number-lock" 2>/dev/null | tr -d ' \n')" = "$pid" ]; then
         rm -f "/tmp/.X$number-lock"
     fi
-    if ! timeout 10 xprop -display ":$number" -root >/dev/null 2>&1; then
+    if ! timeout 30 xprop -display ":$number" -root >/dev/null 2>&1; then
         rm -f "/tmp/.X11-unix/X$number"
     fi
 }

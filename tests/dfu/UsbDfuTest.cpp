@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include "FirmwareFiles.h"
+#include "support/DfuTiming.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "usb_device/UsbAudioDevice.h"
@@ -114,7 +115,7 @@ protected:
     std::unique_ptr<UsbDfu> makeDfu(UsbDevice* device, const Bytes& file)
     {
         auto dfu = std::make_unique<UsbDfu>(device);
-        dfu->setTiming({200, 1});
+        dfu->setTiming(zeltest::dfuTiming());
         dfu->addListener(&recorder);
         files.push_back(writeTemporary(file));
         EXPECT_EQ(dfu->loadFirmwareImageFromFile(files.back(), false), 0);
@@ -123,7 +124,7 @@ protected:
 
     bool runToEnd(UsbDfu& dfu)
     {
-        return zeltest::runMessageLoopUntil([&] { return !dfu.isProcessRunning(); }, 30000);
+        return zeltest::runMessageLoopUntil([&] { return !dfu.isProcessRunning(); });
     }
 
     /** Every listed handle is a device on the bus and the other way round. */
@@ -280,7 +281,7 @@ TEST_F(UsbDfuTest, RevertSwitchesRevertsAndReboots)
     EXPECT_FALSE(UsbDfu::isDeviceInDfuMode(device));
 
     UsbDfu dfu(device);
-    dfu.setTiming({200, 1});
+    dfu.setTiming(zeltest::dfuTiming());
     dfu.addListener(&recorder);
     ASSERT_EQ(dfu.startRevertToFactoryImage(), 0);
     ASSERT_TRUE(runToEnd(dfu));
@@ -359,6 +360,13 @@ TEST_F(UsbDfuTest, EveryFaultEndsFailedWithTheListIntactAndNoThreadLeft)
         function->setFaults(c.faults);
 
         auto dfu = makeDfu(attach(), firmwareFile({pattern(300, 1), pattern(90, 2)}, vid(), pid()));
+        if (c.faults.noReattach)
+        {
+            // Nothing can come back: the look-up may follow the departure at once.
+            auto timing = zeltest::dfuTiming();
+            timing.reattachWaitMs = 0;
+            dfu->setTiming(timing);
+        }
         if (c.unplugFromListener)
             recorder.onProgress = [this](unsigned done)
             {
@@ -498,11 +506,11 @@ TEST(UsbDfuDemoBus, EveryProductOnTheEnvironmentsBusCanBeUpdated)
         Recorder recorder;
         {
             UsbDfu dfu(list->getDeviceAtIndex(0));
-            dfu.setTiming({200, 1});
+            dfu.setTiming(zeltest::dfuTiming());
             dfu.addListener(&recorder);
             ASSERT_EQ(dfu.loadFirmwareImageFromFile(file, false), 0);
             ASSERT_EQ(dfu.startDownload(), 0);
-            ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !dfu.isProcessRunning(); }, 30000));
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !dfu.isProcessRunning(); }));
         }
         EXPECT_EQ(recorder.statuses, (std::vector<int>{2, 3, 4, 5}));
 

@@ -116,7 +116,7 @@ inline void perform(UserAction action, juce::DialogWindow& window, const juce::S
     the action leave the box open, the box is ended with -99 after giveUpAfterMs instead of
     hanging the test. */
 inline int runModally(const std::function<int()>& show, std::function<void(juce::DialogWindow&)> action,
-                      int giveUpAfterMs = 5000)
+                      int giveUpAfterMs = zeltest::defaultTimeoutMs)
 {
     juce::MessageManager::callAsync(
         [action = std::move(action)]

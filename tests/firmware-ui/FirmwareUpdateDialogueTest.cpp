@@ -11,6 +11,7 @@
 #include "products/ProductDictionary.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
+#include "support/DfuTiming.h"
 #include "support/MessageLoop.h"
 #include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "usb_device/UsbDevices.h"
@@ -83,8 +84,7 @@ protected:
         {
             sleep(milliseconds);
         };
-        timing.dfu.reattachWaitMs = 200;
-        timing.dfu.revertWaitMs = 1;
+        timing.dfu = zeltest::dfuTiming();
         listener.dialogue = &dialogue;
     }
 
@@ -457,7 +457,7 @@ TEST_F(FirmwareUpdateDialogueTest, FailuresTheJobDidNotReportEndFailedOnThePanel
         listener.dialogue = &dialogue;
         listener.deleteOnClose = true;
         timing.silenceTimeoutMs = 100000000;
-        timing.dfu.reattachWaitMs = 200;
+        timing.dfu = zeltest::dfuTiming();
         function->setFaults({});
         zeltest::LogCapture log;
 

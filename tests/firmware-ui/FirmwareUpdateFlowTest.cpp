@@ -146,10 +146,9 @@ protected:
                                            });
     }
 
-    bool checkEnded(int timeoutMs = 20000)
+    bool checkEnded()
     {
-        return zeltest::runMessageLoopUntil([this] { return !windows().isFirmwareCheckRunning(); },
-                                            timeoutMs);
+        return zeltest::runMessageLoopUntil([this] { return !windows().isFirmwareCheckRunning(); });
     }
 
     /** Runs the check to the update dialogue with the web release and starts the transfer. */
@@ -170,8 +169,7 @@ protected:
             {
                 auto* dialogue = windows().getUpdateDialogue();
                 return dialogue != nullptr && dialogue->getState() == state;
-            },
-            20000);
+            });
     }
 
     /** The device alone on the bus with this many configurations (2 in run-time mode, 1 in DFU
@@ -187,8 +185,7 @@ protected:
                 return devices.size() == 1 &&
                        devices.getFirst()->getNumConfigurationDescriptors() == configurations &&
                        devices.getFirst()->getDeviceReleaseNumber() == release;
-            },
-            20000);
+            });
     }
 
     /** The device back on the bus in run-time mode with the given release. */
@@ -560,10 +557,9 @@ TEST_F(FirmwareFlowTest, AQuitDuringTheTransferWaitsForItsEndWhicheverReachesThe
         {
             // The monitor thread held while the job runs to its end and the device comes back; then
             // it records the end and posts it, and the OK is handled before that message.
-            ASSERT_TRUE(
-                zeltest::runMessageLoopUntil([this] { return function->getEnterCount() > 0; }, 20000));
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return function->getEnterCount() > 0; }));
             monitorGate.close();
-            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return okButtonShown(); }, 20000));
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return okButtonShown(); }));
             ASSERT_TRUE(deviceBackWith(newRelease));
             EXPECT_NE(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
             monitorGate.open();
@@ -580,7 +576,7 @@ TEST_F(FirmwareFlowTest, AQuitDuringTheTransferWaitsForItsEndWhicheverReachesThe
         }
         else
         {
-            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return host.quitRequests > 0; }, 20000));
+            ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return host.quitRequests > 0; }));
             EXPECT_EQ(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
             // Without a root object nothing is written: the record stays as the check left it.
             EXPECT_EQ(savedDevice(SimulatedProduct::zel16), nullptr);
@@ -619,7 +615,7 @@ TEST_F(FirmwareFlowTest, ASystemQuitDuringTheTransferWaitsForItsEnd)
     EXPECT_TRUE(windows().isQuitDeferred());
     EXPECT_EQ(log.count("Quit deferred: firmware update in progress"), 1);
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return application->quits > 0; }, 20000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return application->quits > 0; }));
     EXPECT_EQ(windows().getUpdateDialogue()->getState(), FirmwareUpdateDialogue::completed);
     ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_EQ(application->quits, 1);
@@ -758,8 +754,7 @@ TEST_F(FirmwareFlowTest, ADeviceThatComesBackWithoutAudioIsOfferedTheUpdateAgain
         // Offered again: the box, the chooser, the warning and a second dialogue.
         ASSERT_TRUE(zeltest::runMessageLoopUntil(
             [this]
-            { return windows().getUpdateDialogue() != nullptr && !windows().isFirmwareCheckRunning(); },
-            20000));
+            { return windows().getUpdateDialogue() != nullptr && !windows().isFirmwareCheckRunning(); }));
         EXPECT_EQ(dialogues.boxes, (Boxes{updateRequiredBox(), warningBox}));
         EXPECT_TRUE(dockIconShown()) << "the windows closed for the update still count";
         clickNamed(*windows().getUpdateDialogue(), "Update Button");
@@ -795,7 +790,7 @@ TEST_F(FirmwareFlowTest, ARepeatOfferCancelledLeavesNothingWaitingToReopen)
     bool chooserSeen = false;
     auto cancel = cancelChooser([&] { chooserSeen = true; });
     clickNamed(*windows().getUpdateDialogue(), "Ok Button");
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }, 20000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }));
     ASSERT_TRUE(checkEnded());
     // Window 0 is asked for and cannot open without a root object.
     ASSERT_TRUE(zeltest::deliverPostedMessages());
@@ -815,7 +810,7 @@ TEST_F(FirmwareFlowTest, AnInterfaceInItsUpdateModeIsNeverUpToDate)
     auto cancel = cancelChooser([&] { chooserSeen = true; });
     start();
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }, 20000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return chooserSeen; }));
     ASSERT_TRUE(checkEnded());
     // No audio device was read, so the start-up style is still in force.
     EXPECT_EQ(dialogues.boxes, Boxes{updateRequiredBox(VyxTypes::GUI_STYLE_MODERN)});

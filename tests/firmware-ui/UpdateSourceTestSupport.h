@@ -157,8 +157,7 @@ protected:
                 juce::ModalComponentManager::getInstance()->attachCallback(
                     &window, juce::ModalCallbackFunction::create([result](int r) { *result = r; }));
                 steps(window);
-            },
-            8000);
+            });
         return path;
     }
 

@@ -254,7 +254,7 @@ TEST_F(TcpFixture, APeerSendingFasterThanTheMessageThreadReadsIsSlowedNotDropped
     }
     std::thread writer([&] { peer.sendBytes(flood); });
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 3000; }, 20000))
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 3000; }))
         << goodByes.size() << " arrived";
     writer.join();
     for (std::uint64_t i = 0; i < goodByes.size(); ++i)

@@ -76,7 +76,7 @@ TEST_F(DispatcherFixture, AStreamWaitsForRoomInsteadOfLosingMessagesAndCanGiveUp
                                             [&] { return giveUp.load(); });
         });
 
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() >= 500; }, 20000));
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() >= 500; }));
     EXPECT_EQ(accepted, 500);
     giveUp = true;
     connection.join();

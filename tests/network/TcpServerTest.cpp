@@ -5,6 +5,7 @@
 
 #include "NetworkTestPeers.h"
 #include "network/TcpServer.h"
+#include "support/MessageLoop.h"
 
 using nettest::Bytes;
 
@@ -21,14 +22,21 @@ Bytes headerOnly(std::int32_t length, std::uint32_t magic)
     return bytes;
 }
 
-/** Starts the server on a loopback port of the system's choosing, numbering every connection 7;
-    returns the port, or 0 when the server has not reported one in time. */
+/** Starts the server on a loopback port of the system's choosing, numbering every connection 7
+    and counting those its jobs took up; returns the port, or 0 when the server has not reported
+    one in time. */
 int startOnLoopback(network::TcpServer& server, nettest::RecordingDispatcher& recorder,
-                    std::atomic<int>& disconnects)
+                    std::atomic<int>& disconnects, std::atomic<int>* served = nullptr)
 {
     auto port = std::make_shared<std::atomic<int>>(0);
     server.start(
-        {juce::IPAddress("127.0.0.1"), 0}, &recorder, [](juce::StreamingSocket*) { return 7; },
+        {juce::IPAddress("127.0.0.1"), 0}, &recorder,
+        [served](juce::StreamingSocket*)
+        {
+            if (served != nullptr)
+                ++*served;
+            return 7;
+        },
         [&disconnects](juce::StreamingSocket*) { ++disconnects; }, [port](int p) { *port = p; });
     const auto giveUp = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
     while (*port == 0 && juce::Time::getMillisecondCounter() < giveUp)
@@ -74,8 +82,9 @@ TEST(TcpServer, APeerStalledInsideAMessageDoesNotHoldTheJobAtShutdown)
 {
     nettest::RecordingDispatcher recorder;
     std::atomic<int> disconnects{0};
+    std::atomic<int> served{0};
     auto server = std::make_unique<network::TcpServer>();
-    const int port = startOnLoopback(*server, recorder, disconnects);
+    const int port = startOnLoopback(*server, recorder, disconnects, &served);
     ASSERT_GT(port, 0);
 
     // One peer idle, one stalled inside a message header, one inside a payload.
@@ -87,6 +96,10 @@ TEST(TcpServer, APeerStalledInsideAMessageDoesNotHoldTheJobAtShutdown)
     auto cut = headerOnly(4, network::StreamFramer::magicNumber);
     cut.push_back(101);
     inPayload.sendBytes(cut);
+    // Each connection has a job by then; a connection still in the listener's queue would have
+    // none to report its end.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return served == 3; }));
+    // A moment for the jobs to read into their stalls; one that has not yet ends the same way.
     juce::Thread::sleep(100);
 
     // The pool waits a while for its jobs and then kills their threads, which never

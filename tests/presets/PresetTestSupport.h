@@ -67,8 +67,7 @@ public:
             {
                 grabKeyboardFocus();
                 return getPeer() != nullptr && getPeer()->isFocused();
-            },
-            2000);
+            });
     }
 
     /** Whether the window has the display's focus now: a check of where the keys go means

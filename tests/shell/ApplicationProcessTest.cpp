@@ -47,15 +47,17 @@ struct ApplicationProcessFixture : public zeltest::AssertionFreeTest
 {
     void SetUp() override { ::chmod(temporary.folder.getFullPathName().toRawUTF8(), 0700); }
 
-    /** A later launch, run on a helper thread while this one's message loop answers. */
-    std::unique_ptr<ApplicationProcess> launchAgain(const juce::StringArray& arguments, int timeoutMs = 2000)
+    /** A later launch, run on a helper thread while this one's message loop answers; it waits for
+        the answer as long as a test waits for anything. */
+    std::unique_ptr<ApplicationProcess> launchAgain(const juce::StringArray& arguments,
+                                                    int timeoutMs = zeltest::defaultTimeoutMs)
     {
         auto launch = std::async(
             std::launch::async,
             [=] { return std::make_unique<ApplicationProcess>(arguments, temporary.folder, timeoutMs); });
         zeltest::runMessageLoopUntil(
             [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-            timeoutMs + 3000);
+            timeoutMs + zeltest::defaultTimeoutMs);
         return launch.get();
     }
 

@@ -58,7 +58,7 @@ TEST_F(HandOverTest, EachSecondLaunchDoesWhatItsCommandLineAsks)
         ConsoleApplication::handleSecondLaunch(c.line, host);
         // "-hide" goes through the command manager asynchronously.
         zeltest::runMessageLoopUntil(
-            [&] { return windows().getNumOpenWindows() == static_cast<int>(c.openAfter.size()); }, 500);
+            [&] { return windows().getNumOpenWindows() == static_cast<int>(c.openAfter.size()); });
 
         EXPECT_TRUE(log.contains("Second launch: \"" + juce::String(c.line) + "\""));
         EXPECT_EQ(host.quitRequests, c.quits);

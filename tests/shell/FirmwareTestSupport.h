@@ -1,7 +1,7 @@
 #pragma once
 
 // The world around a firmware check in a test: a release index and images served on 127.0.0.1,
-// downloads into a temporary cache, and the update dialogue's waits cut short.
+// downloads into a temporary cache, and the update dialogue's waits cut short or ended by the bus.
 
 #include <atomic>
 #include <functional>
@@ -17,6 +17,8 @@
 #include "app/QuorvelUpdate.h"
 #include "app/WindowManager.h"
 #include "support/ComponentSearch.h"
+#include "support/DfuTiming.h"
+#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
@@ -28,8 +30,9 @@ namespace shelltest
 {
 
 /** While it lives the release index is this server's "/products.json" (404 until published),
-    the fetches give up after a second, firmware downloads land in a temporary cache folder, and
-    every update dialogue made waits 5 ms where it would wait a second. */
+    a fetch gives up only after the shared time-out, firmware downloads land in a temporary cache
+    folder, and every update dialogue made waits 5 ms where it would wait a second, and has its
+    firmware jobs wait for the simulated bus (zeltest::dfuTiming). */
 class FirmwareWorld
 {
 public:
@@ -37,11 +40,10 @@ public:
     {
         previousDeadline = QuorvelUpdate::getDeadlineMs();
         QuorvelUpdate::setServerURLs({server.url(indexPath)});
-        QuorvelUpdate::setDeadlineMs(1000);
+        QuorvelUpdate::setDeadlineMs(zeltest::defaultTimeoutMs);
 
         timing.stepMs = 5;
-        timing.dfu.reattachWaitMs = 200;
-        timing.dfu.revertWaitMs = 1;
+        timing.dfu = zeltest::dfuTiming();
         FirmwareUpdateDialogue::setDefaultTimingForTesting(&timing);
     }
 
@@ -110,7 +112,8 @@ private:
 class WhenReady : private juce::Timer
 {
 public:
-    WhenReady(std::function<bool()> condition_, std::function<void()> action_, int timeoutMs = 20000)
+    WhenReady(std::function<bool()> condition_, std::function<void()> action_,
+              int timeoutMs = zeltest::defaultTimeoutMs)
         : condition(std::move(condition_)), action(std::move(action_)),
           deadline(juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs))
     {
@@ -181,7 +184,8 @@ private:
 /** Waits on the message thread without delivering any message, until the condition holds or the
     time-out passes; returns the condition. For a step that must come before a message already
     posted. */
-inline bool holdMessageThreadUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+inline bool holdMessageThreadUntil(const std::function<bool()>& condition,
+                                   int timeoutMs = zeltest::defaultTimeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
     while (!condition())
@@ -223,7 +227,7 @@ inline bool webReleaseOffered(WindowManager& windows)
 /** Inside the chooser: the newest release from the web, once the index has named it. The window
     manager is asked for each time: a test may make a new one meanwhile. */
 inline std::unique_ptr<WhenReady> chooseWebRelease(std::function<WindowManager&()> windows,
-                                                   int timeoutMs = 20000)
+                                                   int timeoutMs = zeltest::defaultTimeoutMs)
 {
     return std::make_unique<WhenReady>(
         [windows] { return webReleaseOffered(windows()); },

@@ -137,12 +137,13 @@ TEST(InstanceLock, IsNotHandedToChildProcesses)
     ASSERT_EQ(lock->getOutcome(), InstanceLock::Outcome::acquired);
 
     // A child that outlives us (a browser from xdg-open) must not keep the lock. Until it has
-    // started its program it still shares our descriptor, so wait for that, not for its end.
+    // started its program it still shares our descriptor, so wait for that, not for its end; it
+    // sleeps past any wait of the test.
     juce::ChildProcess child;
-    ASSERT_TRUE(child.start(juce::StringArray{"sleep", "10"}, 0));
+    ASSERT_TRUE(child.start(juce::StringArray{"sleep", "600"}, 0));
     lock.reset();
     EXPECT_TRUE(zeltest::runMessageLoopUntil(
-        [&] { return InstanceLock(file).getOutcome() == InstanceLock::Outcome::acquired; }, 3000));
+        [&] { return InstanceLock(file).getOutcome() == InstanceLock::Outcome::acquired; }));
     EXPECT_TRUE(child.isRunning());
     child.kill();
 }
@@ -159,14 +160,16 @@ struct HandOverFixture : public zeltest::AssertionFreeTest
         server->start([this](const juce::String& line) { received.add(line); });
     }
 
-    /** Sends on a helper thread while the message loop answers; the client's result. */
-    HandOverClient::Result sendAndWait(const juce::String& line, int timeoutMs = 2000)
+    /** Sends on a helper thread while the message loop answers; the client's result. The client
+        waits for the answer as long as a test waits for anything. */
+    HandOverClient::Result sendAndWait(const juce::String& line)
     {
         auto result =
-            std::async(std::launch::async, [=] { return HandOverClient::send(socketFile, line, timeoutMs); });
+            std::async(std::launch::async,
+                       [=] { return HandOverClient::send(socketFile, line, zeltest::defaultTimeoutMs); });
         zeltest::runMessageLoopUntil(
             [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-            timeoutMs + 3000);
+            2 * zeltest::defaultTimeoutMs);
         return result.get();
     }
 
@@ -219,7 +222,8 @@ TEST_F(HandOverFixture, ALaunchThatFindsNoListenerYetKeepsTrying)
     EXPECT_FALSE(socketFile.exists()) << "the socket file goes with the server";
 
     auto result =
-        std::async(std::launch::async, [&] { return HandOverClient::send(socketFile, "-hide", 3000); });
+        std::async(std::launch::async,
+                   [&] { return HandOverClient::send(socketFile, "-hide", zeltest::defaultTimeoutMs); });
     juce::Thread::sleep(200);
     juce::String problem;
     server = HandOverServer::listenAt(socketFile, problem);
@@ -227,7 +231,8 @@ TEST_F(HandOverFixture, ALaunchThatFindsNoListenerYetKeepsTrying)
     server->start([this](const juce::String& line) { received.add(line); });
 
     zeltest::runMessageLoopUntil(
-        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 6000);
+        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        2 * zeltest::defaultTimeoutMs);
     EXPECT_EQ(result.get(), HandOverClient::Result::delivered);
     EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return received == juce::StringArray{"-hide"}; }));
 }
@@ -282,8 +287,9 @@ TEST_F(HandOverFixture, MalformedSilentAndSurplusPeersAreDroppedAndLogged)
     EXPECT_TRUE(log.contains("Hand-over refused: too many at once"));
     EXPECT_EQ(server->getNumPendingConnections(), HandOverServer::maximumConnections);
 
-    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return server->getNumPendingConnections() == 0; },
-                                             HandOverServer::connectionTimeoutMs * 3));
+    EXPECT_TRUE(
+        zeltest::runMessageLoopUntil([&] { return server->getNumPendingConnections() == 0; },
+                                     HandOverServer::connectionTimeoutMs + zeltest::defaultTimeoutMs));
     EXPECT_EQ(log.count("Hand-over refused: the sender sent no complete command line in time"),
               HandOverServer::maximumConnections);
     for (const int descriptor : silent)
@@ -312,7 +318,8 @@ TEST_F(HandOverFixture, AnotherUsersLaunchIsRefused)
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, socketFile.getFullPathName().toRawUTF8());
 
-    // Only system calls after the fork: exit 0 answered, 1 refused, 2 could not send.
+    // Only system calls after the fork: exit 0 answered, 1 refused, 2 could not send, 3 neither
+    // answered nor refused in time.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -328,13 +335,15 @@ TEST_F(HandOverFixture, AnotherUsersLaunchIsRefused)
             errno != EPIPE && errno != ECONNRESET)
             ::_exit(2);
         pollfd entry{descriptor, POLLIN, 0};
+        if (::poll(&entry, 1, zeltest::defaultTimeoutMs) != 1)
+            ::_exit(3);
         std::uint8_t reply = 0;
-        const bool answered = ::poll(&entry, 1, 5000) == 1 && ::recv(descriptor, &reply, 1, 0) == 1;
-        ::_exit(answered ? 0 : 1);
+        ::_exit(::recv(descriptor, &reply, 1, 0) == 1 ? 0 : 1);
     }
 
     int status = -1;
-    zeltest::runMessageLoopUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 8000);
+    zeltest::runMessageLoopUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                 2 * zeltest::defaultTimeoutMs);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(log.contains("Hand-over refused: sent by user 65534, not this one"));

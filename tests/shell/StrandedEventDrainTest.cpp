@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr int deadlineMs = 10000;
-
 /** Who gets the events a request elsewhere read into the framework's queue to its handler. */
 struct DrainCase
 {
@@ -89,8 +87,7 @@ TEST_P(StrandedEventDrainTest, AMoveReadIntoTheQueueOutsideTheHandlerStillReache
                 return true;
             quorvel::StrandedEventDrain::handOverFrameworkEvents();
             return false;
-        },
-        deadlineMs));
+        }));
 
     // Told to the server by another program, and read off the socket before the handler saw it.
     inspector.move(zeltest::nativeWindowOf(window), 400, 330);
@@ -100,7 +97,7 @@ TEST_P(StrandedEventDrainTest, AMoveReadIntoTheQueueOutsideTheHandlerStillReache
         ASSERT_GT(zeltest::FrameworkConnection::roundTrip(), 0) << "the move waits in the queue";
 
     EXPECT_TRUE(zeltest::runMessageLoopUntil(
-        [&] { return window.getScreenPosition() == juce::Point<int>(400, 330); }, deadlineMs))
+        [&] { return window.getScreenPosition() == juce::Point<int>(400, 330); }))
         << "the window still thinks it is at " << window.getScreenPosition().toString();
 }
 

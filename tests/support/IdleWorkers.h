@@ -13,7 +13,7 @@ namespace zeltest
     that swaps a variable waits here first, both when it sets it and when it puts it back. */
 inline void waitForIdleWorkers()
 {
-    EXPECT_TRUE(runMessageLoopUntil([] { return WorkerThreads::get().getNumRunning() == 0; }, 10000))
+    EXPECT_TRUE(runMessageLoopUntil([] { return WorkerThreads::get().getNumRunning() == 0; }))
         << "an update worker is still running";
 }
 

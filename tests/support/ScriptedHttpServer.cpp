@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "support/MessageLoop.h"
+
 namespace zeltest
 {
 
@@ -112,7 +114,7 @@ bool ScriptedHttpServer::pause(int milliseconds)
 bool ScriptedHttpServer::readRequestTarget(juce::StreamingSocket& socket, juce::String& target)
 {
     std::string received;
-    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+    const auto giveUp = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(defaultTimeoutMs);
     while (received.find("\r\n\r\n") == std::string::npos)
     {
         if (stopping || received.size() > 65536 || juce::Time::getMillisecondCounter() > giveUp)

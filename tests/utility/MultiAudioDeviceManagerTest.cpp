@@ -88,7 +88,8 @@ zeltest::SineReport analyseSine(const std::vector<float>& y, double rate, int fr
 std::vector<float> recordSine(TalkbackRig& rig, const juce::String& device, int channel, double rate,
                               int from, double seconds = settleSeconds + checkedSeconds)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
+    const auto giveUp =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(zeltest::defaultTimeoutMs);
     std::vector<float> y;
     while (juce::Time::getMillisecondCounter() < giveUp)
     {
@@ -119,8 +120,7 @@ void expectCleanSine(const std::vector<float>& y, double rate, int from = 0)
 /** Runs the message loop until the device has recorded at least `samples` samples; false on giving up. */
 bool playsAtLeast(TalkbackRig& rig, const juce::String& device, int samples)
 {
-    return zeltest::runMessageLoopUntil([&] { return rig.audio.getRecordedLength(device) >= samples; },
-                                        10000);
+    return zeltest::runMessageLoopUntil([&] { return rig.audio.getRecordedLength(device) >= samples; });
 }
 
 bool allSilent(const std::vector<float>& y, int from)
@@ -335,7 +335,7 @@ TEST(MultiAudioDeviceManager, UnpluggedDeviceStopsItsSideAndReopeningResumesTheA
 
         rig.audio.removeDevice(unplugged);
         const int removedAt = rig.audio.getRecordedLength("Out");
-        EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !rig.audio.isRunning(unplugged); }, 10000));
+        EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return !rig.audio.isRunning(unplugged); }));
         if (unplugged == "Mic")
             ASSERT_TRUE(playsAtLeast(rig, "Out", removedAt + 8820));
         const juce::String other = unplugged == "Mic" ? "Out" : "Mic";
@@ -383,8 +383,7 @@ TEST(MultiAudioDeviceManager, InputStateSnapshotIsTakenHalfASecondAfterTheInputS
                 if (firstSeenAfterMs < 0.0 && manager.createInputDeviceStateXml() != nullptr)
                     firstSeenAfterMs = elapsed;
                 return elapsed > 900.0 && (firstSeenAfterMs >= 0.0 || !withState);
-            },
-            10000);
+            });
         if (withState)
             EXPECT_GE(firstSeenAfterMs, 490.0) << "taken too early";
 
