@@ -55,7 +55,9 @@ bool ConnectionServer::start(Connection::MadeCallback made, Connection::LostCall
 
 void ConnectionServer::stop()
 {
-    stopThread(4000);
+    // The thread sees the request within one readiness wait, or once an accept in progress is
+    // listed; killing it instead could leave the list's lock held.
+    stopThread(-1);
     listener.close();
     boundPort = -1;
 }

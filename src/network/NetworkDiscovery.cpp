@@ -48,7 +48,9 @@ void Advertiser::start(int udpPort, int tcpPort)
 
 void Advertiser::stop()
 {
-    stopThread(2000);
+    // The stop wakes the wait between announces; a send ends on its own. Never given a limit:
+    // a thread killed by force would leave the client's lock held.
+    stopThread(-1);
 }
 
 void Advertiser::run()

@@ -26,7 +26,7 @@ public:
 
     /** Prepares the announce with the two ports and starts the thread. */
     void start(int udpPort, int tcpPort);
-    /** Stops the thread, waiting up to 2 s. */
+    /** Stops the thread and waits for it to end. */
     void stop();
 
     bool isRunning() const { return isThreadRunning(); }

@@ -1,6 +1,10 @@
 #include "network/TcpServer.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #include "network/NetworkInterfaceList.h"
 #include "network/SocketHandle.h"
@@ -9,12 +13,58 @@
 namespace network
 {
 
+namespace
+{
+/** Ends the pool's jobs and then its threads, waiting as long as they take, and destroys it. The
+    pool's own destructor gives both a limit and then kills what is still running, which can leave
+    a lock held or a callback half done. */
+void destroyPool(std::unique_ptr<juce::ThreadPool>& pool)
+{
+    if (pool == nullptr)
+        return;
+
+    // A job sees the request within one socket wait.
+    pool->removeAllJobs(true, -1);
+
+    // One job per thread tells its own thread to end: a thread that has run one ends after it and
+    // takes no other, so each thread runs exactly one and all of them end.
+    struct Ending
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<juce::Thread*> threads;
+    } ending;
+    const std::function<juce::ThreadPoolJob::JobStatus()> endOwnThread = [&ending]
+    {
+        auto* thread = juce::Thread::getCurrentThread();
+        thread->signalThreadShouldExit();
+        const std::lock_guard<std::mutex> guard(ending.mutex);
+        ending.threads.push_back(thread);
+        ending.changed.notify_all();
+        return juce::ThreadPoolJob::jobHasFinished;
+    };
+    const auto numThreads = static_cast<std::size_t>(pool->getNumThreads());
+    for (std::size_t i = 0; i < numThreads; ++i)
+        pool->addJob(endOwnThread);
+
+    std::vector<juce::Thread*> threads;
+    {
+        std::unique_lock<std::mutex> guard(ending.mutex);
+        ending.changed.wait(guard, [&] { return ending.threads.size() == numThreads; });
+        threads = ending.threads;
+    }
+    for (auto* thread : threads)
+        thread->waitForThreadToExit(-1);
+    pool.reset();
+}
+} // namespace
+
 TcpServer::TcpServer() : juce::Thread("TcpServer Main Thread") {}
 
 TcpServer::~TcpServer()
 {
     stop();
-    pool.reset();
+    destroyPool(pool);
     listener.reset();
 }
 
@@ -24,6 +74,7 @@ void TcpServer::start(const SocketAddress& address, IMessageDispatcher* target,
 {
     stop();
     SocketHandle::ignoreBrokenPipeSignal();
+    destroyPool(pool);
     pool = std::make_unique<juce::ThreadPool>(maximumJobs);
     listenAddress = address;
     dispatcher = target;
@@ -39,8 +90,9 @@ void TcpServer::stop()
 {
     if (!running.exchange(false))
         return;
+    // The thread sees the request within one readiness wait or after the accept it is in.
     signalThreadShouldExit();
-    stopThread(4000);
+    stopThread(-1);
     if (listener != nullptr)
         listener->close();
 }

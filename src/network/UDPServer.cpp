@@ -18,7 +18,7 @@ UDPServer::UDPServer(std::uint32_t bufferCapacity)
 UDPServer::~UDPServer()
 {
     stop();
-    stopThread(10000);
+    stopThread(-1);
 }
 
 bool UDPServer::start(int port, IMessageDispatcher* target)
@@ -50,8 +50,10 @@ void UDPServer::stop()
     if (!running.exchange(false))
         return;
 
+    // The thread sees the request within one readiness wait or after the dispatch it is in;
+    // it is waited for, as one killed by force could leave the dispatcher's lock held.
     signalThreadShouldExit();
-    stopThread(10000);
+    stopThread(-1);
 
     const std::lock_guard<std::mutex> guard(socketMutex);
     socket.close();

@@ -25,7 +25,7 @@ public:
     /** Binds a new socket to the port (0: chosen by the system) and, when that
         succeeds, starts the thread delivering into the dispatcher. */
     bool start(int port, IMessageDispatcher* dispatcher);
-    /** Stops the thread (waiting up to 10 s) and closes the socket; only while running. */
+    /** Stops the thread, waiting for it to end, and closes the socket; only while running. */
     void stop();
 
     int getBoundPort() const;

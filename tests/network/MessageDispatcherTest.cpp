@@ -206,7 +206,7 @@ TEST_F(DispatcherFixture, MessagesFromManyThreadsAllArrive)
 
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 400; }));
     for (auto& thread : threads)
-        thread->stopThread(1000);
+        thread->stopThread(-1);
     std::sort(goodByes.begin(), goodByes.end());
     for (std::uint64_t i = 0; i < 400; ++i)
         ASSERT_EQ(goodByes[i], i);

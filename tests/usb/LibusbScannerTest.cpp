@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "LibusbFakes.h"
+#include "support/AssertionFreeTest.h"
 #include "support/MessageLoop.h"
+#include "support/ThreadHold.h"
 #include "usb_device/UsbDevices.h"
 #include "usb_device/platform/LibusbBus.h"
 #include "usb_device/platform/LibusbScanner.h"
@@ -166,6 +168,45 @@ TEST_F(LibusbScannerTest, ListenerRunningTheMessageLoopDoesNotNestRescans)
     EXPECT_EQ(pumping.deepest, 1);
     EXPECT_EQ(recorder.added.size(), 3u);
     list->removeListener(&pumping);
+}
+
+namespace
+{
+
+/** An empty bus with hot-plug whose event wait keeps the scanner's thread from going on. */
+class HoldingBus final : public LibusbBusBase
+{
+public:
+    explicit HoldingBus(zeltest::ThreadHold& h) : hold(h) {}
+    std::vector<std::unique_ptr<LibusbDeviceBase>> enumerate() override { return {}; }
+    bool hasHotplug() override { return true; }
+    bool startHotplug(std::function<void()>) override { return true; }
+    void stopHotplug() override {}
+    void handleEvents(int) override { hold.holdHere(); }
+    void interruptEvents() override {}
+
+private:
+    zeltest::ThreadHold& hold;
+};
+
+using LibusbScannerStop = zeltest::AssertionFreeTest;
+
+} // namespace
+
+// A thread killed by force would take the process down, or leave libusb's locks held.
+TEST_F(LibusbScannerStop, WaitsForAnEventThreadThatCannotGoOn)
+{
+    zeltest::ThreadHold hold;
+    LibusbScanner::Options options;
+    options.eventWaitMs = 10;
+    UsbDevices::createForTesting(
+        std::make_unique<LibusbScanner>(std::make_unique<HoldingBus>(hold), options));
+    EXPECT_TRUE(hold.waitUntilHeld());
+
+    hold.stopBegins();
+    UsbDevices::deleteInstance();
+    EXPECT_TRUE(hold.wasReleased());
+    EXPECT_FALSE(frameworkLog.mentions("killing thread by force"));
 }
 
 TEST(LibusbBus, TheListRunsOnTheMachinesBusUnlessTheSimulationIsAskedFor)

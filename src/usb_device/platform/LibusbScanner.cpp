@@ -21,7 +21,9 @@ LibusbScanner::~LibusbScanner()
 {
     signalThreadShouldExit();
     bus->interruptEvents();
-    stopThread(options.eventWaitMs + 5000);
+    // Woken from its event wait, the thread ends after what it is doing; it is never killed, which
+    // could leave libusb's locks held.
+    stopThread(-1);
     bus->stopHotplug();
     cancelPendingUpdate();
 
