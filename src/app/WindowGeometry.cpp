@@ -170,9 +170,12 @@ void WindowGeometry::place(juce::Component& window, juce::Point<int> savedPositi
     if (!keepsPosition(area, savedPosition))
     {
         // Centred on the main display, as the framework centres a window.
-        if (const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        if (const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+            main != nullptr && main != display)
+        {
             display = main;
-        area = userAreaOf(*display);
+            area = userAreaOf(*display);
+        }
         // At the size it fits at.
         bounds = fitInArea(area, bounds, physicalFrame, display->scale, limits);
         bounds.setPosition(area.getCentreX() - bounds.getWidth() / 2,

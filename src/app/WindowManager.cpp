@@ -908,13 +908,16 @@ WindowManager::PresetFileCheck WindowManager::checkPresetFile() const
     if (presetFile == juce::File())
         return check;
 
-    // Read quietly: what is wrong with it is told once, by the caller.
-    check.read = std::make_unique<SaveRestore::VyxPresetFile>(presetFile.getFullPathName(), false, false);
     if (presetFile.isDirectory())
         check.problem = "it is a folder";
     else if (!presetFile.existsAsFile())
         check.problem = "it does not exist";
-    else if (check.read->getProblem().isNotEmpty())
+    if (check.problem.isNotEmpty())
+        return check;
+
+    // Read quietly: what is wrong with it is told once, by the caller.
+    check.read = std::make_unique<SaveRestore::VyxPresetFile>(presetFile.getFullPathName(), false, false);
+    if (check.read->getProblem().isNotEmpty())
         check.problem = check.read->getProblem();
     else if (check.read->getPreset() == nullptr)
         check.problem = "it holds no preset";

@@ -74,7 +74,10 @@ juce::String readRegularFile(const juce::File& file, size_t maximumSize, juce::M
     if (fd < 0)
         return systemReason(errno);
 
-    const auto tooLarge = "larger than " + juce::String(static_cast<juce::uint64>(maximumSize)) + " bytes";
+    const auto tooLarge = [maximumSize]
+    {
+        return "larger than " + juce::String(static_cast<juce::uint64>(maximumSize)) + " bytes";
+    };
     juce::String problem;
     struct stat status
     {
@@ -84,7 +87,7 @@ juce::String readRegularFile(const juce::File& file, size_t maximumSize, juce::M
     else if (!S_ISREG(status.st_mode))
         problem = "not a regular file";
     else if (static_cast<juce::uint64>(status.st_size) > maximumSize)
-        problem = tooLarge;
+        problem = tooLarge();
     else
     {
         // One byte past the limit, so a file that grew since fstat is still caught.
@@ -102,7 +105,7 @@ juce::String readRegularFile(const juce::File& file, size_t maximumSize, juce::M
             size += static_cast<size_t>(got);
         }
         if (problem.isEmpty() && size > maximumSize)
-            problem = tooLarge;
+            problem = tooLarge();
         data.setSize(problem.isEmpty() ? size : 0);
     }
     ::close(fd);
