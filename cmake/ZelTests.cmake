@@ -8,6 +8,8 @@ endif()
 enable_testing()
 
 file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+# The support's own tests make a runner of their own, below.
+list(FILTER ZEL_TEST_SUPPORT_SOURCES EXCLUDE REGEX "Test\\.cpp$")
 add_library(zel_test_support STATIC ${ZEL_TEST_SUPPORT_SOURCES})
 target_include_directories(zel_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zel_test_support PUBLIC zel_core GTest::gtest GTest::gmock PkgConfig::ZEL_X11)
@@ -33,6 +35,17 @@ foreach(area IN LISTS ZEL_TEST_AREAS)
         PROPERTIES LABELS ${area} TIMEOUT 300
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 endforeach()
+
+# What the tests stand on: signals only for processes of their own, in C++ and in the scripts.
+file(GLOB ZEL_TEST_SUPPORT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*Test.cpp)
+add_executable(zel_tests_support ${ZEL_TEST_SUPPORT_TESTS})
+target_link_libraries(zel_tests_support PRIVATE zel_test_support)
+gtest_discover_tests(zel_tests_support
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS support TIMEOUT 300)
+add_test(NAME support.own-processes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/own-processes-test.sh)
+set_tests_properties(support.own-processes PROPERTIES LABELS support TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 # Shell checks outside GoogleTest: the desktop entry as installed, and the application itself
 # started twice (second launches hand over, quit requests end it cleanly).
