@@ -125,6 +125,14 @@ foreach(script quit-paths update-flow)
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 endforeach()
 
+# The session's own stop of a notification area or window manager that ended by itself leaves the
+# process that has its id since alone.
+add_test(NAME desktop.recycled-ids
+    COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/recycled-ids.sh)
+set_tests_properties(desktop.recycled-ids PROPERTIES
+    LABELS desktop TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+
 # The X server killed under the program, which quits as it would when asked: with the settings it
 # holds saved, or once a firmware transfer under way has ended. One session per case.
 foreach(wm openbox xfwm4)
