@@ -161,10 +161,10 @@ save_and_load_preset() {
 }
 
 unplug_and_replug() {
-    kill -USR1 "$pid"
+    own_kill USR1 "$pid" || { fail "the program had ended before the interface was unplugged"; return 0; }
     wait_until 30 has_no_mixer || fail "the mixer window stayed open with the interface unplugged"
     sleep 2
-    kill -USR1 "$pid"
+    own_kill USR1 "$pid" || { fail "the program had ended before the interface was plugged in again"; return 0; }
     wait_until 30 has_mixer || fail "the mixer window did not come back with the interface"
 }
 
@@ -195,6 +195,7 @@ run_soak() {
     echo "      $minutes min, simulated ZEL 16, moving meters, OSC from a loopback controller"
     "$app" >"$work/program.log" 2>&1 &
     pid=$!
+    own_remember "$pid"
     if ! wait_until 120 has_mixer; then
         fail "no mixer window within 120 s"
         cat "$work/program.log"
@@ -203,6 +204,7 @@ run_soak() {
     fi
     "$python" "$client" traffic "$pid" "$work/osc.status" 4 >"$work/client.out" 2>&1 &
     local client_pid=$!
+    own_remember "$client_pid"
 
     printf "\n%-7s %10s %10s %7s  %s\n" minute "RSS kB" "HWM kB" "CPU %" "events"
     local start=$SECONDS minute rss hwm ticks last_ticks last_time now events answered_before=0 answered
@@ -275,7 +277,8 @@ run_soak() {
     fi
 
     local client_status=0
-    kill -TERM "$client_pid" 2>/dev/null || true
+    # One that has ended by itself is only waited for: its status tells how.
+    own_kill TERM "$client_pid" || true
     wait "$client_pid" 2>/dev/null || client_status=$?
     if [ "$client_status" -ne 0 ]; then
         fail "the OSC controller ended with status $client_status"
