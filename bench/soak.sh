@@ -108,9 +108,10 @@ send_keys() {
     local window
     window="$(mixer_window)"
     [ -n "$window" ] || return 1
-    if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$((window))" ]; then
+    has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ]; }
+    if ! has_focus; then
         xdotool windowfocus "$window" 2>/dev/null || return 1
-        sleep 0.3
+        wait_until 30 has_focus || return 1
     fi
     xdotool "$@" 2>/dev/null
 }
@@ -371,4 +372,17 @@ esac
 }
 app="$(cd "$(dirname "$app")" && pwd)/$(basename "$app")"
 
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "${BASH_SOURCE[0]}" --in-display --app "$app" "$minutes"
+# A display of its own, on a number the server picks and reports itself once it takes connections:
+# a number guessed from the lock files could be taken meanwhile by a server started beside it.
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+own_remember "$xvfb_pid"
+trap 'own_kill TERM "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+trap 'exit 143' TERM
+display_known() { grep -qx '[0-9][0-9]*' "$display_file"; }
+wait_until 60 display_known || {
+    echo "Xvfb did not start" >&2
+    exit 1
+}
+env -u XAUTHORITY DISPLAY=":$(cat "$display_file")" bash "${BASH_SOURCE[0]}" --in-display --app "$app" "$minutes"
