@@ -32,13 +32,16 @@ trap 'rm -rf "$work"' EXIT
 # The next process started gets that id (the namespace's own counter).
 next_id_is() { echo $(($1 - 1)) >/proc/sys/kernel/ns_last_pid; }
 
-# A process that has ended by itself and been reaped, its id then given to a decoy that sleeps:
-# sets $ended (the id, remembered and recorded in $work/record while it ran) and $decoy.
+# A process that has ended and been reaped, its id then given to a decoy that sleeps: sets $ended
+# (the id, remembered and recorded in $work/record while it ran) and $decoy. It ends when told, so
+# that it is surely remembered running, however late this script runs on a busy machine.
 decoy_on_an_ended_id() {
-    sleep 0.2 &
+    sleep 600 &
     ended=$!
     own_remember "$ended"
     own_record "$ended" "$work/record"
+    own_running "$ended" || return 1
+    own_kill KILL "$ended"
     wait "$ended"
     next_id_is "$ended" || return 1
     sleep 600 &
