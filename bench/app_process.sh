@@ -3,6 +3,9 @@
 # process and windows from /proc and the X server. Sourced.
 
 ZEL_ROOT="${ZEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+# The program is signalled only while it is still the process started: own_remember "$pid" as it
+# starts.
+source "$ZEL_ROOT/tests/support/own-processes.sh"
 zel_release_binary="$ZEL_ROOT/build/app/zel_app_artefacts/Release/ZEL"
 
 wait_until() { # seconds, then the condition
@@ -45,12 +48,10 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
-# Whether the process has ended: gone, or ended and not yet waited for (which kill -0 still finds).
+# Whether the process remembered as it started has ended: gone, ended and not yet waited for, or
+# its id taken by another process since.
 process_ended() { # pid
-    local stat
-    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
-    stat="${stat##*) }"
-    [ "${stat%% *}" = Z ]
+    ! own_running "$1"
 }
 
 # A display number that no X server has, from the first given on: no socket and no lock file.
@@ -90,7 +91,7 @@ await_window() { # title, log, interval
     local start
     start="$(now_ms)"
     until has_window "^$1\$"; do
-        if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 60000 ]; then
+        if process_ended "$pid" || [ $(($(now_ms) - start)) -gt 60000 ]; then
             echo "no mapped \"$1\" window; the program's log:" >&2
             cat "$2" >&2
             stop_program "$pid"
@@ -100,14 +101,15 @@ await_window() { # title, log, interval
     done
 }
 
-# Ends the program with SIGTERM, then SIGKILL after 5 s.
+# Ends the program (remembered as it started) with SIGTERM, then SIGKILL after 5 s; one that has
+# ended already is only waited for.
 stop_program() {
     local pid="$1"
-    kill -TERM "$pid" 2>/dev/null || true
+    own_kill TERM "$pid" || true
     for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
+        process_ended "$pid" && break
         sleep 0.1
     done
-    kill -KILL "$pid" 2>/dev/null || true
+    own_kill KILL "$pid" || true
     wait "$pid" 2>/dev/null || true
 }

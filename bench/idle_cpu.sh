@@ -53,13 +53,14 @@ measure_run() {
         exec "$binary" >"$home/log" 2>&1
     ) &
     pid=$!
+    own_remember "$pid"
 
     while :; do
         has_window "^$window_title\$" && break
-        if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 30000 ]; then
+        if process_ended "$pid" || [ $(($(now_ms) - start)) -gt 30000 ]; then
             echo "error no mapped \"$window_title\" window; the program's log:" >&2
             cat "$home/log" >&2
-            kill "$pid" 2>/dev/null || true
+            own_kill TERM "$pid" || true
             rm -rf "$home"
             return 1
         fi

@@ -108,9 +108,10 @@ send_keys() {
     local window
     window="$(mixer_window)"
     [ -n "$window" ] || return 1
-    if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$((window))" ]; then
+    has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ]; }
+    if ! has_focus; then
         xdotool windowfocus "$window" 2>/dev/null || return 1
-        sleep 0.3
+        wait_until 30 has_focus || return 1
     fi
     xdotool "$@" 2>/dev/null
 }
@@ -161,10 +162,10 @@ save_and_load_preset() {
 }
 
 unplug_and_replug() {
-    kill -USR1 "$pid"
+    own_kill USR1 "$pid" || { fail "the program had ended before the interface was unplugged"; return 0; }
     wait_until 30 has_no_mixer || fail "the mixer window stayed open with the interface unplugged"
     sleep 2
-    kill -USR1 "$pid"
+    own_kill USR1 "$pid" || { fail "the program had ended before the interface was plugged in again"; return 0; }
     wait_until 30 has_mixer || fail "the mixer window did not come back with the interface"
 }
 
@@ -195,6 +196,7 @@ run_soak() {
     echo "      $minutes min, simulated ZEL 16, moving meters, OSC from a loopback controller"
     "$app" >"$work/program.log" 2>&1 &
     pid=$!
+    own_remember "$pid"
     if ! wait_until 120 has_mixer; then
         fail "no mixer window within 120 s"
         cat "$work/program.log"
@@ -203,6 +205,7 @@ run_soak() {
     fi
     "$python" "$client" traffic "$pid" "$work/osc.status" 4 >"$work/client.out" 2>&1 &
     local client_pid=$!
+    own_remember "$client_pid"
 
     printf "\n%-7s %10s %10s %7s  %s\n" minute "RSS kB" "HWM kB" "CPU %" "events"
     local start=$SECONDS minute rss hwm ticks last_ticks last_time now events answered_before=0 answered
@@ -275,7 +278,8 @@ run_soak() {
     fi
 
     local client_status=0
-    kill -TERM "$client_pid" 2>/dev/null || true
+    # One that has ended by itself is only waited for: its status tells how.
+    own_kill TERM "$client_pid" || true
     wait "$client_pid" 2>/dev/null || client_status=$?
     if [ "$client_status" -ne 0 ]; then
         fail "the OSC controller ended with status $client_status"
@@ -368,4 +372,17 @@ esac
 }
 app="$(cd "$(dirname "$app")" && pwd)/$(basename "$app")"
 
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "${BASH_SOURCE[0]}" --in-display --app "$app" "$minutes"
+# A display of its own, on a number the server picks and reports itself once it takes connections:
+# a number guessed from the lock files could be taken meanwhile by a server started beside it.
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+own_remember "$xvfb_pid"
+trap 'own_kill TERM "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+trap 'exit 143' TERM
+display_known() { grep -qx '[0-9][0-9]*' "$display_file"; }
+wait_until 60 display_known || {
+    echo "Xvfb did not start" >&2
+    exit 1
+}
+env -u XAUTHORITY DISPLAY=":$(cat "$display_file")" bash "${BASH_SOURCE[0]}" --in-display --app "$app" "$minutes"

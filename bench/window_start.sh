@@ -31,6 +31,7 @@ measure_starts() { # binary, [killed-wm]
         start="$(now_ms)"
         "$binary" >>"$home/log" 2>&1 &
         pid=$!
+        own_remember "$pid"
         await_window "$window_title" "$home/log" 0.005 || { rm -rf "$home"; return 1; }
         [ "$run" -eq 0 ] || echo $(($(now_ms) - start))
         timeout 30 "$binary" -exitall >/dev/null 2>&1 || stop_program "$pid"

@@ -54,7 +54,7 @@ count_answered() {
 
 # Ends xtrace, and takes away the socket of the display it stood in for, which it leaves behind.
 end_xtrace() { # pid, display number
-    kill "$1" 2>/dev/null || true
+    own_kill TERM "$1" || true
     wait "$1" 2>/dev/null || true
     rm -f "/tmp/.X11-unix/X$2"
 }
@@ -69,6 +69,7 @@ measure() {
     # The display admits any client (-ac below), so the stand-in needs no credentials.
     xtrace -n -d "$DISPLAY" -D ":$fake" -k -o "$trace" >"$home/xtrace.log" 2>&1 &
     xtrace_pid=$!
+    own_remember "$xtrace_pid"
     if ! wait_until 10 test -e "/tmp/.X11-unix/X$fake"; then
         echo "xtrace did not start:" >&2
         cat "$home/xtrace.log" >&2
@@ -84,6 +85,7 @@ measure() {
         exec "$binary" >"$home/log" 2>&1
     ) &
     pid=$!
+    own_remember "$pid"
     # The window is looked for on the real display, past the trace.
     if ! await_window "$window_title" "$home/log" 0.05; then
         end_xtrace "$xtrace_pid" "$fake"

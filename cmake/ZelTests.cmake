@@ -8,6 +8,8 @@ endif()
 enable_testing()
 
 file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+# The support's own tests make a runner of their own, below.
+list(FILTER ZEL_TEST_SUPPORT_SOURCES EXCLUDE REGEX "Test\\.cpp$")
 add_library(zel_test_support STATIC ${ZEL_TEST_SUPPORT_SOURCES})
 target_include_directories(zel_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zel_test_support PUBLIC zel_core GTest::gtest GTest::gmock PkgConfig::ZEL_X11)
@@ -33,6 +35,17 @@ foreach(area IN LISTS ZEL_TEST_AREAS)
         PROPERTIES LABELS ${area} TIMEOUT 300
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 endforeach()
+
+# What the tests stand on: signals only for processes of their own, in C++ and in the scripts.
+file(GLOB ZEL_TEST_SUPPORT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*Test.cpp)
+add_executable(zel_tests_support ${ZEL_TEST_SUPPORT_TESTS})
+target_link_libraries(zel_tests_support PRIVATE zel_test_support)
+gtest_discover_tests(zel_tests_support
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS support TIMEOUT 300)
+add_test(NAME support.own-processes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/own-processes-test.sh)
+set_tests_properties(support.own-processes PROPERTIES LABELS support TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 # Shell checks outside GoogleTest: the desktop entry as installed, and the application itself
 # started twice (second launches hand over, quit requests end it cleanly).
@@ -111,6 +124,14 @@ foreach(script quit-paths update-flow)
         LABELS desktop TIMEOUT 900
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 endforeach()
+
+# The session's own stop of a notification area or window manager that ended by itself leaves the
+# process that has its id since alone.
+add_test(NAME desktop.recycled-ids
+    COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/recycled-ids.sh)
+set_tests_properties(desktop.recycled-ids PROPERTIES
+    LABELS desktop TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 
 # The X server killed under the program, which quits as it would when asked: with the settings it
 # holds saved, or once a firmware transfer under way has ended. One session per case.

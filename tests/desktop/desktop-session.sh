@@ -32,7 +32,10 @@
 #       started, it starts that window manager when none runs.
 #
 # Inside a session: DISPLAY is the private display; ZEL_DESKTOP_SESSION names this script and
-# ZEL_DESKTOP_STATE its working folder (process ids, names and the servers' logs).
+# ZEL_DESKTOP_STATE its working folder (process ids with their start times, names and the servers'
+# logs). The window manager and the notification area are started by one call and stopped by
+# another, so neither stays anybody's child: each is signalled only while its id still names the
+# process started then (tests/support/own-processes.sh).
 # The command brings its own program: CTest hands the application ($<TARGET_FILE:zel_app>) to the
 # script tests as their first argument and to the runner zel_tests_desktop as ZEL_APP.
 # ZEL_DESKTOP_PROBE names the zel_desktop_probe built beside the tests (CTest sets it; by default
@@ -87,7 +90,7 @@ tray_start() { # name
     none) return 0 ;;
     *) die "unknown notification area '$name'" ;;
     esac
-    echo $! >"$state/tray.pid"
+    own_record $! "$state/tray.pid"
     # Its end, a kill by a test among them, is the test's business, not a job to report.
     disown $!
     echo "$name" >"$state/tray.name"
@@ -95,15 +98,15 @@ tray_start() { # name
 }
 
 tray_end() { # signal
-    local pid
     if tray_of_wm "$(cat "$state/tray.name" 2>/dev/null)"; then
         wm_end "$1"
         wait_until "$deadline_seconds" tray_free || die "the tray selection stayed owned"
         return 0
     fi
-    pid="$(cat "$state/tray.pid" 2>/dev/null)" || return 0
+    [ -s "$state/tray.pid" ] || return 0
+    # One that has ended by itself has nothing left to signal.
+    own_kill_recorded "$1" "$state/tray.pid"
     rm -f "$state/tray.pid"
-    kill "-$1" "$pid" 2>/dev/null
     wait_until "$deadline_seconds" tray_free || die "the tray selection stayed owned"
 }
 
@@ -113,7 +116,7 @@ tray_takeover() {
     printf 'ShowTaskBar=1\nTaskBarShowTray=1\n' >"$state/icewm-tray.prefs"
     wm_end TERM
     ICEWM_PRIVCFG="$state/config/icewm" icewm -c "$state/icewm-tray.prefs" >>"$state/wm.log" 2>&1 &
-    echo $! >"$state/wm.pid"
+    own_record $! "$state/wm.pid"
     disown $!
     echo icewm >"$state/wm.name"
     owner_changed() { local now; now="$(tray_owner)" && [ "$now" != "$before" ]; }
@@ -122,19 +125,21 @@ tray_takeover() {
 }
 
 # A second area while one holds the selection: it says so, shows its panel all the same, and ends.
+# Bash reaps it the moment it ends, so its id is signalled only while it still names this trayer.
 tray_refused() {
     local before pid
     before="$(tray_owner)" || die "refused: no notification area runs"
     : >"$state/refused.log"
     XDG_CONFIG_HOME="$state/config" trayer >>"$state/refused.log" 2>&1 &
     pid=$!
-    disown $!
+    own_remember "$pid"
+    disown "$pid"
     refused() { grep -q "another systray already running" "$state/refused.log"; }
     panel_shown() { xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; }
-    process_gone() { ! kill -0 "$pid" 2>/dev/null; }
+    process_gone() { ! own_running "$pid"; }
     wait_until "$deadline_seconds" refused || die "trayer did not refuse the selection"
     wait_until "$deadline_seconds" panel_shown || die "trayer never showed its panel"
-    kill -TERM "$pid"
+    own_kill TERM "$pid"
     wait_until "$deadline_seconds" process_gone || die "trayer did not end"
     [ "$(tray_owner)" = "$before" ] || die "the running area lost the selection"
 }
@@ -157,10 +162,12 @@ wm_start() { # name
     # Its settings come over D-Bus: a session bus of its own. The shell becomes xfwm4, so that
     # killing the recorded process kills the window manager itself.
     xfwm4)
+        rm -f "$state/wm.shell"
         XDG_CONFIG_HOME="$state/config" dbus-run-session -- \
-            sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=off --sm-client-disable' sh "$state/wm.pid" \
+            sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=off --sm-client-disable' sh "$state/wm.shell" \
             >>"$state/wm.log" 2>&1 &
-        wait_until "$deadline_seconds" test -s "$state/wm.pid" || die "xfwm4 did not start"
+        wait_until "$deadline_seconds" test -s "$state/wm.shell" || die "xfwm4 did not start"
+        own_record "$(cat "$state/wm.shell")" "$state/wm.pid"
         ;;
     # Without its task bar: its tray would take the selection from the session's area.
     icewm)
@@ -178,7 +185,7 @@ wm_start() { # name
     none) return 0 ;;
     *) die "unknown window manager '$name'" ;;
     esac
-    [ "$name" = xfwm4 ] || echo $! >"$state/wm.pid"
+    [ "$name" = xfwm4 ] || own_record $! "$state/wm.pid"
     disown $!
     echo "$name" >"$state/wm.name"
     wait_until "$deadline_seconds" wm_ready || {
@@ -188,11 +195,11 @@ wm_start() { # name
 }
 
 wm_end() { # signal
-    local pid
-    pid="$(cat "$state/wm.pid" 2>/dev/null)" || return 0
-    rm -f "$state/wm.pid"
-    kill "-$1" "$pid" 2>/dev/null
-    process_gone() { ! kill -0 "$pid" 2>/dev/null; }
+    [ -s "$state/wm.pid" ] || return 0
+    mv "$state/wm.pid" "$state/wm.ended"
+    # One that has ended by itself has nothing left to signal.
+    own_kill_recorded "$1" "$state/wm.ended"
+    process_gone() { ! own_recorded_running "$state/wm.ended"; }
     wait_until "$deadline_seconds" process_gone || die "the window manager did not end"
     [ "$1" = KILL ] || wait_until "$deadline_seconds" wm_gone || die "the window manager's check window stayed"
 }
@@ -201,10 +208,11 @@ wm_end() { # signal
 
 display_kill() {
     local pid number
-    pid="$(cat "$state/xvfb.pid" 2>/dev/null)" || die "display kill: no X server recorded"
+    pid="$(own_recorded_pid "$state/xvfb.pid")" || die "display kill: no X server recorded"
     number="$(cat "$state/display")"
-    kill -KILL "$pid" 2>/dev/null
-    wait_until "$deadline_seconds" process_ended "$pid" || die "the X server did not end"
+    own_kill_recorded KILL "$state/xvfb.pid"
+    server_gone() { ! own_recorded_running "$state/xvfb.pid"; }
+    wait_until "$deadline_seconds" server_gone || die "the X server did not end"
     rm -f "$state/xvfb.pid"
     # A killed server leaves its socket behind (and its lock, where it took one), taken away here
     # unless a server started since has taken the number over.
@@ -266,15 +274,13 @@ echo "$wm_name" >"$state/wm.default"
 [ "$tray_name" = none ] && echo trayer >"$state/tray.default" || echo "$tray_name" >"$state/tray.default"
 xvfb_pid=""
 cleanup() {
-    local pid
-    # Once the server has been killed its clients end by themselves, and the recorded process ids
-    # may name other processes by now.
-    if [ -s "$state/xvfb.pid" ]; then
-        for pid in "$state/tray.pid" "$state/wm.pid"; do
-            pid="$(cat "$pid" 2>/dev/null)" && kill "$pid" 2>/dev/null
-        done
-        [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    fi
+    local record
+    # Whatever has ended by itself (the clients of a server that was killed among them) is left
+    # alone: its id may name another process by now.
+    for record in "$state/tray.pid" "$state/wm.pid"; do
+        [ -s "$record" ] && own_kill_recorded TERM "$record"
+    done
+    [ -n "$xvfb_pid" ] && own_kill TERM "$xvfb_pid"
     wait 2>/dev/null
     rm -rf "$state"
 }
@@ -286,7 +292,8 @@ trap 'exit 130' INT
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$state/display" \
     >"$state/xvfb.log" 2>&1 &
 xvfb_pid=$!
-echo "$xvfb_pid" >"$state/xvfb.pid"
+own_remember "$xvfb_pid"
+own_record "$xvfb_pid" "$state/xvfb.pid"
 display_known() { [ -s "$state/display" ] && grep -q '^[0-9]*$' "$state/display"; }
 wait_until "$deadline_seconds" display_known || {
     cat "$state/xvfb.log" >&2

@@ -26,7 +26,7 @@ transfer_case() { # signal name
     open_update_window "$image" || { failed=$((failed + 1)); stop_app; return; }
     check "$signal: UPDATE is pressed" click_update_window_button
     check "$signal: the transfer starts" wait_until "$deadline" app_logged "Programming..."
-    kill "-$signal" "$pid"
+    check "$signal: the program still runs to take it" own_kill "$signal" "$pid"
     check "$signal: the quit waits for the transfer" wait_until "$deadline" app_logged \
         "Quit deferred: firmware update in progress"
     check "$signal: the program ends with exit status 0 once the transfer is over" app_status_is 0
@@ -54,7 +54,7 @@ menu_case() { # name, then how the quit is asked for
 
 transfer_case INT
 transfer_case TERM
-sigterm() { kill -TERM "$pid"; }
+sigterm() { check "SIGTERM with a menu down: the program still runs to take it" own_kill TERM "$pid"; }
 exit_all() { timeout "$deadline" "$app" -exitall; }
 menu_case "SIGTERM with a menu down" sigterm
 menu_case "-exitall with a menu down" exit_all

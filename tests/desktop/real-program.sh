@@ -16,6 +16,7 @@ deadline=120
 start_app() {
     "$app" >"$log" 2>&1 &
     pid=$!
+    own_remember "$pid"
 }
 
 # Waits for the program's end; true when it ended in time with that exit status. A program that
@@ -31,7 +32,7 @@ app_status_is() { # status
 
 stop_app() {
     [ -n "$pid" ] || return 0
-    kill -KILL "$pid" 2>/dev/null
+    own_kill KILL "$pid"
     wait "$pid" 2>/dev/null
     pid=""
 }

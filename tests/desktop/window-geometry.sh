@@ -29,6 +29,7 @@ fi
 root_events="$work/root-events.log"
 stdbuf -oL xev -root -event substructure -event property >"$root_events" 2>&1 &
 watcher=$!
+own_remember "$watcher"
 # A mark on the root window, set until the watcher has seen it.
 watched() {
     xprop -root -f _ZEL_WATCHED 8s -set _ZEL_WATCHED 1
@@ -150,7 +151,7 @@ run_product zel16 '^(ZEL Mixer|ZEL|.* - ZEL)$' 1200x640 '^SYSTEM PANEL$' 4 1
 
 check "the program asked the window manager for no frame" asked_no_frame
 check "the program logged no framework assertion" not_logged "JUCE Assertion failure"
-kill "$watcher" 2>/dev/null
+own_kill TERM "$watcher"
 wait "$watcher" 2>/dev/null
 
 finish "the program's output"

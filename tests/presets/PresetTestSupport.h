@@ -14,6 +14,7 @@
 #include "support/ScriptedDialogues.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/TemporaryConfigHome.h"
+#include "support/XFocusWatch.h"
 
 namespace presettest
 {
@@ -73,6 +74,25 @@ public:
     /** Whether the window has the display's focus now: a check of where the keys go means
         something only then, as another test process may take the focus at any time. */
     bool holdsFocus() const { return getPeer() != nullptr && getPeer()->isFocused(); }
+
+    /** Takes the display's focus and starts watching it: true once the window holds it. */
+    bool takeFocusAndWatch()
+    {
+        if (getPeer() == nullptr || !takeFocus())
+            return false;
+        if (watch == nullptr)
+            watch = std::make_unique<zeltest::XFocusWatch>(
+                reinterpret_cast<unsigned long>(getPeer()->getNativeHandle()));
+        return watch->start();
+    }
+
+    /** Whether the window has kept the display's focus, without a break, since
+        takeFocusAndWatch(): only then did a move of the keyboard focus inside it have the focus
+        to move. */
+    bool keptFocus() const { return watch != nullptr && watch->keptFocus(); }
+
+private:
+    std::unique_ptr<zeltest::XFocusWatch> watch;
 };
 
 /** The folder a product's presets are saved in. */

@@ -204,8 +204,6 @@ TEST_F(SavePageTest, KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
 
     presettest::FocusWindow window(p);
     p.setVisible(true);
-    window.takeFocus();
-    editor.grabKeyboardFocus();
     struct EscapeSeen : juce::TextEditor::Listener
     {
         void textEditorEscapeKeyPressed(juce::TextEditor&) override { seen = true; }
@@ -213,12 +211,27 @@ TEST_F(SavePageTest, KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
     } escape;
     editor.addListener(&escape);
 
-    // The field keeps its escape: focus moves to SAVE and the key goes no further.
-    EXPECT_TRUE(presettest::pressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey)));
-    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return escape.seen; }));
+    // The field keeps its escape: focus moves to SAVE and the key goes no further. The focus moves
+    // only inside a window that holds the display's focus, which another test process may take
+    // at any moment: a round in which the window was seen to lose it tells nothing and is played
+    // again.
+    bool decided = false;
+    for (int round = 0; round < 10 && !decided; ++round)
+    {
+        if (!window.takeFocusAndWatch())
+            continue;
+        editor.grabKeyboardFocus();
+        escape.seen = false;
+        EXPECT_TRUE(presettest::pressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey)));
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return escape.seen; }));
+        if (window.keptFocus())
+        {
+            EXPECT_TRUE(save.hasKeyboardFocus(false));
+            decided = true;
+        }
+    }
+    EXPECT_TRUE(decided) << "the window never kept the display's focus through a round";
     editor.removeListener(&escape);
-    if (window.holdsFocus())
-        EXPECT_TRUE(save.hasKeyboardFocus(false));
     // From SAVE the page leaves it to whoever holds the page.
     EXPECT_FALSE(presettest::pressKey(save, juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_TRUE(requests.names.empty());

@@ -19,6 +19,7 @@
 #include "app/platform/InstanceLock.h"
 #include "app/platform/RuntimeFolder.h"
 #include "support/AssertionFreeTest.h"
+#include "support/ChildProgram.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
@@ -139,13 +140,13 @@ TEST(InstanceLock, IsNotHandedToChildProcesses)
     // A child that outlives us (a browser from xdg-open) must not keep the lock. Until it has
     // started its program it still shares our descriptor, so wait for that, not for its end; it
     // sleeps past any wait of the test.
-    juce::ChildProcess child;
-    ASSERT_TRUE(child.start(juce::StringArray{"sleep", "600"}, 0));
+    // Its end kills it only while it is still this child.
+    zeltest::ChildProgram child({"sleep", "600"});
+    ASSERT_TRUE(child.isStarted());
     lock.reset();
     EXPECT_TRUE(zeltest::runMessageLoopUntil(
         [&] { return InstanceLock(file).getOutcome() == InstanceLock::Outcome::acquired; }));
     EXPECT_TRUE(child.isRunning());
-    child.kill();
 }
 
 /** A listening server in a private temporary folder that records what it receives. */

@@ -30,7 +30,7 @@ check "A removes its socket as it ends" test ! -e "$socket"
 start_listening_app
 wait_until 60 has_window
 rm -f "$state"
-kill -TERM "$pid"
+check "A still runs to take SIGTERM" own_kill TERM "$pid"
 check "SIGTERM ends A with exit status 0" app_exit_status
 check "SIGTERM leaves the state file written" test -s "$state"
 

@@ -23,7 +23,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/state-at-rest.sh"
 # is killed: the fault's own course of events, not a wait for an event.
 kill_after_a_while() {
     sleep 3
-    kill -KILL "$pid"
+    check "$1: the program still runs to be killed" own_kill KILL "$pid"
     wait "$pid" 2>/dev/null
     pid=""
 }
@@ -32,14 +32,14 @@ set_gain() { osc_set /input/analogue01 gain "$1"; }
 
 start_with_mixer "first run"
 check "first run: the gain of analogue input 1 is set to 12.5 over OSC and echoed" set_gain 12.5
-kill_after_a_while
+kill_after_a_while "first run"
 check "first run: after the kill the state file holds the gain 12.5" state_input_gain_is 1 12.5
 
 # A name is the program's own: nothing of it goes to the device, the model's change alone is heard.
 mix_named() { [ "$(state_attributes "device/mixer/output[@name='$1']" name)" = "$1" ]; }
 start_with_mixer "second run"
 check "second run: mix 3 is renamed \"Drummer\" over OSC and echoed" osc_set /mixer/output/mix03 name Drummer
-kill_after_a_while
+kill_after_a_while "second run"
 check "second run: after the kill the state file holds the name" mix_named Drummer
 check "second run: and still the gain 12.5" state_input_gain_is 1 12.5
 

@@ -28,7 +28,7 @@ program_script state-save-failure "$@"
 folder="$(dirname "$state")"
 mkdir -p "$folder"
 mount -t tmpfs -o size=512k tmpfs "$folder" || { echo "FAIL: the tmpfs cannot be mounted"; exit 1; }
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; umount "$folder"; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && own_kill KILL "$pid"; umount "$folder"; rm -rf "$work"' EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/state-at-rest.sh"
 
@@ -50,9 +50,9 @@ check "full disk: and holds the older gain" [ "$(state_attributes "device/inputs
 # Unplugged and plugged in again while the change is still unsaved: what the program kept for it is
 # restored, and so is what the next save writes.
 has_no_mixer() { ! has_window '^ZEL Mixer$'; }
-kill -USR1 "$pid"
+check "replug: the program still runs to be unplugged" own_kill USR1 "$pid"
 check "replug: the mixer closes with the interface unplugged" wait_until "$deadline" has_no_mixer
-kill -USR1 "$pid"
+check "replug: the program still runs to be plugged in again" own_kill USR1 "$pid"
 check "replug: the mixer is back with the interface" window_settled '^ZEL Mixer$'
 check "replug: the failure is still logged once" [ "$(lines_starting "The state could not be saved")" -eq 1 ]
 
@@ -60,7 +60,7 @@ rm -f "$folder/filler"
 gain_saved() { state_input_gain_is 1 33 >/dev/null; }
 check "room again: the change is saved with nothing else changed" wait_until "$deadline" gain_saved
 check "room again: the log says so" app_logged "The state is saved again"
-kill -KILL "$pid"
+check "room again: the program still runs to be killed" own_kill KILL "$pid"
 wait "$pid" 2>/dev/null
 pid=""
 

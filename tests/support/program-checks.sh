@@ -17,7 +17,9 @@ check() {
     fi
 }
 
-# wait_until and the program's process readings.
+# wait_until, the program's process readings and own_kill (tests/support/own-processes.sh): the
+# program, started as $pid, is remembered as it starts (own_remember) and signalled only through
+# own_kill, which leaves alone an id that has come to name another process.
 source "$(dirname "${BASH_SOURCE[0]}")/../../bench/app_process.sh"
 
 # program_sandbox NAME: a fresh folder $work holding the program's settings ($XDG_CONFIG_HOME),
@@ -37,7 +39,7 @@ program_sandbox() {
     log="$work/program.log"
     deadline=60
     pid=""
-    trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+    trap '[ -n "$pid" ] && own_kill KILL "$pid"; rm -rf "$work"' EXIT
 }
 
 # program_script NAME ARGS...: the start of a script that runs the program ($app, its first
@@ -60,7 +62,7 @@ has_no_window() { ! has_window; }
 
 app_logged() { grep -qF -- "$1" "$log"; }
 not_logged() { ! app_logged "$1"; }
-app_ended() { ! kill -0 "$pid" 2>/dev/null; }
+app_ended() { process_ended "$pid"; }
 is_listening() { [ -S "$socket" ]; }
 
 # What the sanitizers and the framework report goes to the program's output.
@@ -75,6 +77,7 @@ check_clean_log() { # name of the case
 start_listening_app() {
     "$app" >>"$log" 2>&1 &
     pid=$!
+    own_remember "$pid"
     wait_until "$deadline" is_listening || { echo "the program never listened at $socket"; cat "$log"; exit 1; }
 }
 
@@ -82,7 +85,7 @@ start_listening_app() {
 # killed, its socket removed so that the next start is not taken as listening already.
 app_exit_status() {
     if ! wait_until "$deadline" app_ended; then
-        kill -KILL "$pid" 2>/dev/null
+        own_kill KILL "$pid"
         wait "$pid" 2>/dev/null
         pid=""
         rm -f "$socket"

@@ -14,6 +14,7 @@
 #include "support/ForeignFocusWindow.h"
 #include "support/NativeWindow.h"
 #include "support/XFocusProbe.h"
+#include "support/XFocusWatch.h"
 #include "ui/controls/ComponentFocusManager.h"
 
 using widgettest::TestWindow;
@@ -67,10 +68,15 @@ struct FocusPanel
         loose.setBounds(0, 90, 90, 30);
     }
 
-    /** Whether our window still holds the display's focus: test processes share one display,
-        and a window another one opens takes the focus away, after which nothing of ours can
-        take keyboard focus. */
-    bool windowFocused() { return window.getPeer() != nullptr && window.getPeer()->isFocused(); }
+    /** Whether our window has held the display's focus without a break since watchFocus():
+        test processes share one display, and a window another one opens takes the focus away,
+        after which nothing of ours can take keyboard focus until it comes back. */
+    bool keptFocus() { return focusWatch != nullptr && focusWatch->keptFocus(); }
+    void watchFocus()
+    {
+        focusWatch = std::make_unique<zeltest::XFocusWatch>(zeltest::nativeWindowOf(window));
+        focusWatch->start();
+    }
 
     /** Shows the window and waits until it has the system's keyboard focus. */
     bool showWindow()
@@ -85,6 +91,7 @@ struct FocusPanel
     }
 
     TestWindow window{200, 130};
+    std::unique_ptr<zeltest::XFocusWatch> focusWatch;
     juce::Component root{"root"}, outer{"outer"}, inner{"inner"};
     juce::Label caption{"caption", "CLOCK"};
     CountingButton first{"first"}, second{"second"}, loose{"loose"};
@@ -98,6 +105,7 @@ TEST_F(WidgetTest, FirstFocusLandsInAContainersFirstButton)
     FocusPanel p;
     ComponentFocusManager focus(&p.root);
     ASSERT_TRUE(p.showWindow());
+    p.watchFocus();
     EXPECT_FALSE(focus.isPolling()) << "the panel is not showing yet";
 
     p.root.setVisible(true);
@@ -105,7 +113,7 @@ TEST_F(WidgetTest, FirstFocusLandsInAContainersFirstButton)
     focus.timerCallback();
     EXPECT_FALSE(focus.isPolling());
     EXPECT_TRUE(focus.hasPlacedFocus());
-    EXPECT_TRUE(p.first.hasKeyboardFocus(false) || !p.windowFocused());
+    EXPECT_TRUE(p.first.hasKeyboardFocus(false) || !p.keptFocus());
     EXPECT_EQ(p.caption.getExplicitFocusOrder(), 0) << "not accessible: not numbered";
     EXPECT_EQ(focus.getNextFocusOrder(), 1) << "the walk ended at the container";
 
@@ -116,12 +124,12 @@ TEST_F(WidgetTest, FirstFocusLandsInAContainersFirstButton)
     focus.timerCallback();
     EXPECT_EQ(p.outer.getExplicitFocusOrder(), 1);
     EXPECT_EQ(p.loose.getExplicitFocusOrder(), 2);
-    EXPECT_TRUE(p.loose.hasKeyboardFocus(false) || !p.windowFocused());
+    EXPECT_TRUE(p.loose.hasKeyboardFocus(false) || !p.keptFocus());
 
     focus.tryRegainFocus();
     EXPECT_TRUE(focus.isPolling());
     focus.timerCallback();
-    EXPECT_TRUE(p.first.hasKeyboardFocus(false) || !p.windowFocused());
+    EXPECT_TRUE(p.first.hasKeyboardFocus(false) || !p.keptFocus());
 }
 
 TEST_F(WidgetTest, FocusPollRunsOnlyWhileThePanelShows)

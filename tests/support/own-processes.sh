@@ -1,0 +1,95 @@
+# Signals only for processes a script started itself, and only while they still run (source it).
+#
+# Bash reaps a background job the moment it ends, before any `wait`, and the kernel gives its id to
+# a later process once the ids have come round (32768 of them by default, soon spent by a test run
+# that starts tens of thousands of processes). An id kept after its process has ended may name
+# another test's program a moment later. So each process is remembered with its start time (the
+# 22nd field of /proc/<pid>/stat, which no later holder of the id shares), and a signal goes out
+# only while the id still names the process that started then.
+#
+#   own_remember PID            right after starting it (`cmd & own_remember $!`)
+#   own_kill SIGNAL PID         signals it if it is still the one remembered; false otherwise
+#   own_running PID             it is still the one remembered, and has not ended
+#   own_record PID FILE         its id and start time into FILE, for another script
+#   own_kill_recorded SIGNAL FILE, own_recorded_running FILE, own_recorded_pid FILE
+# SIGNAL is a name or number as kill takes it (TERM, KILL, USR1, 9).
+
+# Sourced more than once (through the scripts that source it), it keeps what it holds.
+declare -gA own_started
+
+# The process's start time in clock ticks since boot and its state letter; fails when there is no
+# such process.
+own_stat() { # pid
+    local stat fields
+    [[ "$1" =~ ^[0-9]+$ ]] || return 1
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+    # The fields after the name, which may itself hold spaces and parentheses: the state is the
+    # third field of the file, the start time the 22nd.
+    read -r -a fields <<<"${stat##*) }"
+    [ "${#fields[@]}" -ge 20 ] || return 1
+    echo "${fields[19]} ${fields[0]}"
+}
+
+own_start_time() { # pid
+    local start _
+    read -r start _ < <(own_stat "$1") && [ -n "$start" ] && echo "$start"
+}
+
+own_remember() { # pid
+    local start
+    # A process that has ended already is remembered as such: nothing will be sent to its id.
+    start="$(own_start_time "$1")" || start=gone
+    own_started[$1]="$start"
+}
+
+# Whether the id names the process that started at that time, ended or not (a zombie still does).
+own_is() { # pid, start time
+    [ -n "$2" ] && [ "$2" != gone ] && [ "$(own_start_time "$1")" = "$2" ]
+}
+
+own_kill_started() { # signal, pid, start time
+    own_is "$2" "$3" || return 1
+    kill "-$1" "$2" 2>/dev/null
+}
+
+own_running_started() { # pid, start time
+    local now state
+    read -r now state < <(own_stat "$1") || return 1
+    [ "$now" = "$2" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+own_kill() { # signal, pid
+    [ -n "$2" ] || return 1
+    [ -n "${own_started[$2]+set}" ] || {
+        echo "own_kill: process $2 was not remembered when it started; no signal sent" >&2
+        return 1
+    }
+    own_kill_started "$1" "$2" "${own_started[$2]}"
+}
+
+own_running() { # pid
+    [ -n "$1" ] && [ -n "${own_started[$1]+set}" ] && own_running_started "$1" "${own_started[$1]}"
+}
+
+own_record() { # pid, file
+    local start
+    start="$(own_start_time "$1")" || start=gone
+    echo "$1 $start" >"$2"
+}
+
+own_recorded_pid() { # file
+    local pid _
+    read -r pid _ <"$1" 2>/dev/null && [ -n "$pid" ] && echo "$pid"
+}
+
+own_kill_recorded() { # signal, file
+    local pid start
+    read -r pid start <"$2" 2>/dev/null || return 1
+    own_kill_started "$1" "$pid" "$start"
+}
+
+own_recorded_running() { # file
+    local pid start
+    read -r pid start <"$1" 2>/dev/null || return 1
+    own_running_started "$pid" "$start"
+}
