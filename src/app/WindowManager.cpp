@@ -22,7 +22,6 @@
 #include "ui/console/PresetManagmentInterface.h"
 #include "ui/controls/MeterTimer.h"
 #include "ui/dialogues/GenericProgressDialogueWindow.h"
-#include "ui/dialogues/UpdateSourceDialogueWindow.h"
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 #include "usb_device/QuorvelUsbIds.h"
 #include "usb_device/UacStateSynchroniser.h"
@@ -157,6 +156,9 @@ bool productDefines(const ProductDefinition* product, VyxTypes::GUI_WINDOW_ID id
 
 WindowManager::WindowManager(quorvel::ShellHost& host_) : host(host_)
 {
+    quorvel::FirmwareUpdateFlow::Host& flowHost = *this;
+    firmwareFlow = std::make_unique<quorvel::FirmwareUpdateFlow>(flowHost);
+
     lookAndFeel = quorvel::LookAndFeelFactory::create(guiStyle);
     CustomLookAndFeel::installAsDefault(lookAndFeel.get());
 
@@ -190,7 +192,7 @@ WindowManager::~WindowManager()
 {
     stopTimer();
     // An index answer still on its way is dropped.
-    pendingRelease.reset();
+    firmwareFlow->dropPendingRelease();
     if (listeningForAppUpdate)
         if (auto* updates = host.getUpdateManager())
             updates->removeListener(this);
@@ -222,11 +224,10 @@ WindowManager::~WindowManager()
         connectedDevice->close();
     connectedDevice = nullptr;
     audioDevice.reset();
-    // The dialogue's destructor stops its monitor thread; its window is drawn with the
+    // The update dialogue's destructor stops its monitor thread; its window is drawn with the
     // look-and-feel, which goes later.
     updateProgressBox.reset();
-    updateDialogue.reset();
-    sourceChooser.reset();
+    firmwareFlow.reset();
     systemTrayIcon.reset();
     guiElement.reset();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
@@ -296,19 +297,19 @@ juce::Array<int> WindowManager::getRecordedOpenWindowIds() const
 void WindowManager::deviceAdded(UacLib::UsbDevice* device)
 {
     const bool relevant =
-        device == nullptr || reconnectPending || device->getNumConfigurationDescriptors() >= 2;
+        device == nullptr || isReconnectPending() || device->getNumConfigurationDescriptors() >= 2;
 
     // A box of ours runs the message loop, and the firmware check spans several: an arrival now
     // would connect a device underneath them. It waits until they have ended, and the device is
     // looked for again then.
-    if (modalDepth > 0 || firmwareCheckRunning)
+    if (modalDepth > 0 || isFirmwareCheckRunning())
     {
         arrivalDeferred = arrivalDeferred || relevant;
         return;
     }
 
     // The update dialogue connects the device itself once it closes.
-    if (!relevant || isDeviceConnected() || updateDialogue != nullptr)
+    if (!relevant || isDeviceConnected() || getUpdateDialogue() != nullptr)
         return;
     if (!findDeviceConnectIfPresent())
         return;
@@ -338,21 +339,9 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
         return;
 
     // Windows the check closed count as open here, unless a transfer brings the device back.
-    const bool windowsClosedForUpdate = reopenAfterUpdate && !reconnectPending;
+    const bool windowsClosedForUpdate = getReopenAfterUpdate() && !isReconnectPending();
     ++connectionSerial;
-
-    // An index answer for this device is of no use any more.
-    if (awaitingRelease)
-    {
-        awaitingRelease = false;
-        pendingRelease.reset();
-        abandonFirmwareCheck();
-    }
-
-    // The dialogue must not keep the handle the device list is about to delete. Before the
-    // transfer it closes as Cancel would, and firmwareUpdateClosed deletes it.
-    if (updateDialogue != nullptr)
-        updateDialogue->deviceRemoved(device);
+    firmwareFlow->deviceRemoved(device);
 
     systemTrayIcon->destroyModelAnnouncer();
     const bool closedWindows = closeGui();
@@ -362,11 +351,7 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
     menuItemsChanged();
     commands().commandStatusChanged();
 
-    // Without a transfer that brings the device back, nothing is left to reopen.
-    if (updateDialogue == nullptr && reopenAfterUpdate)
-    {
-        forgetWindowsToReopen();
-    }
+    firmwareFlow->deviceTornDown();
 
     if (closedWindows || windowsClosedForUpdate)
         showNoDeviceWindow();
@@ -453,7 +438,7 @@ bool WindowManager::checkDeviceValid(UacLib::UsbDevice* device) const
 
 bool WindowManager::updateFirmwareOrCreateInterface()
 {
-    if (firmwareNeedsUpdating(connectedDevice) || audioDevice == nullptr)
+    if (connectedDeviceNeedsFirmware())
     {
         if (host.isStillInitialising())
         {
@@ -497,261 +482,31 @@ void WindowManager::displayFirmwareUpdateRequiredModal()
         false, false);
 }
 
-bool WindowManager::shouldAllowFirmwareUpdate(std::int16_t latestDeviceRelease) const
+bool WindowManager::connectedDeviceNeedsFirmware() const
 {
-    if (connectedDevice == nullptr)
-        return false;
-    // A device back in its update mode or below the minimum needs the update whatever it reports.
-    return firmwareNeedsUpdating(connectedDevice) || latestDeviceRelease == -1 ||
-           static_cast<std::int16_t>(connectedDevice->getDeviceReleaseNumber()) < latestDeviceRelease;
+    return firmwareNeedsUpdating(connectedDevice) || audioDevice == nullptr;
 }
 
-void WindowManager::performCheckForFirmwareUpdate()
+void WindowManager::closeDeviceForTransfer()
 {
-    if (firmwareCheckRunning || updateDialogue != nullptr)
-        return;
-    // A check asked for asynchronously may find the device gone.
-    if (connectedDevice == nullptr || product == nullptr)
-        return;
-
-    firmwareCheckRunning = true;
-    awaitingRelease = true;
-    checkedConnection = connectionSerial;
-
-    // The index is read on a worker; the check goes on when it answers.
-    juce::WeakReference<WindowManager> self(this);
-    pendingRelease =
-        QuorvelUpdate::findLatestReleaseAsync(product->getName(), product->getFirmwareUpdateComponentName(),
-                                              [self](juce::var release)
-                                              {
-                                                  if (auto* windowManager = self.get())
-                                                      windowManager->firmwareCheckAnswered(release);
-                                              });
-}
-
-bool WindowManager::checkedDeviceStillConnected() const
-{
-    return connectedDevice != nullptr && connectionSerial == checkedConnection;
-}
-
-void WindowManager::firmwareCheckAnswered(const juce::var& release)
-{
-    // The handle stays until the next check or the end: it is not deleted from inside its own
-    // answer.
-    if (!awaitingRelease)
-        return;
-    awaitingRelease = false;
-    if (!checkedDeviceStillConnected())
-    {
-        abandonFirmwareCheck();
-        return;
-    }
-
-    juce::WeakReference<WindowManager> self(this);
-
-    if (!shouldAllowFirmwareUpdate(QuorvelUpdate::deviceReleaseNumberOf(release)))
-    {
-        const auto answer =
-            showCountedBox("Firmware is up to date", TRANS("Your firmware is already up to date."), false);
-        if (self == nullptr)
-            return;
-        // OK with the command key held goes on all the same.
-        if (answer.button != 1 || !answer.modifiers.isCommandDown())
-        {
-            endFirmwareCheck();
-            return;
-        }
-        if (!checkedDeviceStillConnected())
-        {
-            abandonFirmwareCheck();
-            return;
-        }
-    }
-
-    // An offer repeated after a transfer finds the windows already closed and the flag set.
-    reopenAfterUpdate = reopenAfterUpdate || !openWindows.empty();
-
-    bool nextPressed = false;
-    sourceChooser = std::make_unique<UpdateSourceDialogueWindow>(
-        product->getName(), product->getFirmwareUpdateComponentName(), guiStyle);
-    sourceChooser->onUpdateClicked = [&nextPressed]
-    {
-        nextPressed = true;
-    };
-
-    closeGui();
-
-    setDialogueVisible(true);
-    ++modalDepth;
-    const auto path =
-        sourceChooser->showModalDialogue(TRANS(UpdateSourceDialogueWindow::windowTitle), nullptr);
-    if (self == nullptr)
-        return;
-    --modalDepth;
-    sourceChooser.reset();
-    setDialogueVisible(false);
-
-    if (!checkedDeviceStillConnected())
-    {
-        abandonFirmwareCheck();
-        return;
-    }
-
-    updateDialogue = std::make_unique<FirmwareUpdateDialogue>(path, connectedDevice, guiStyle,
-                                                              product->requiresFirmwareRevert(),
-                                                              product->requiresIdentifiedUpdateImage());
-
-    if (path.isNotEmpty() && updateDialogue->isFirmwareFileSupported())
-    {
-        // Lowered when the update dialogue closes.
-        setDialogueVisible(true);
-        showModalBox("Warning", TRANS("Please Quit any applications currently using the interface."), true,
-                     false);
-        if (self == nullptr)
-            return;
-        if (!checkedDeviceStillConnected())
-        {
-            updateDialogue.reset();
-            setDialogueVisible(false);
-            abandonFirmwareCheck();
-            return;
-        }
-
-        if (quorvelInterface != nullptr)
-            quorvelInterface->getPollingTimer().stop();
-
-        updateDialogue->addListener(this);
-        updateDialogue->onFinished = [self]
-        {
-            if (auto* windowManager = self.get())
-                windowManager->honourDeferredQuit();
-        };
-        if (!updateDialogue->isOnDesktop())
-            updateDialogue->addToDesktop();
-        updateDialogue->setVisible(true);
-        endFirmwareCheck();
-        return;
-    }
-
-    updateDialogue.reset();
-    if (nextPressed)
-    {
-        showCountedBox(
-            "Error", path.isEmpty() ? TRANS("No file found.") : TRANS("The selected file is not supported."),
-            false);
-        if (self == nullptr)
-            return;
-    }
-    if (reopenAfterUpdate)
-        reopenMainWindowLater();
-    endFirmwareCheck();
-}
-
-void WindowManager::endFirmwareCheck()
-{
-    firmwareCheckRunning = false;
-    releaseDeferredArrivals();
-}
-
-void WindowManager::forgetWindowsToReopen()
-{
-    reopenAfterUpdate = false;
-    applyDockIconRule();
-}
-
-void WindowManager::abandonFirmwareCheck()
-{
-    forgetWindowsToReopen();
-    endFirmwareCheck();
-}
-
-void WindowManager::firmwareUpdating()
-{
-    // Nothing opens while the dialogue is up; should a window be open all the same, it goes
-    // before the models it shows, and comes back after the update.
-    if (!openWindows.empty())
-    {
-        reopenAfterUpdate = true;
-        closeGui();
-    }
-
     systemTrayIcon->destroyModelAnnouncer();
     if (connectedDevice != nullptr)
         connectedDevice->close();
     // The factory was built on the root object and holds it: both go. The audio device stays
     // until the device leaves the bus.
     destroyInterface();
-    reconnectPending = true;
     menuItemsChanged();
     commands().commandStatusChanged();
 }
 
-void WindowManager::firmwareUpdateClosed()
+void WindowManager::reopenMainWindow()
 {
-    // The dialogue allows its listener to delete it from this call.
-    updateDialogue.reset();
-    setDialogueVisible(false);
-
-    // No transfer took place: the device is as it was.
-    if (quorvelInterface != nullptr)
-        quorvelInterface->getPollingTimer().start();
-
-    if (reconnectPending)
-    {
-        reconnectPending = false;
-        reconnectAfterFirmwareUpdate();
-    }
-    else if (reopenAfterUpdate)
-    {
-        reopenMainWindowLater();
-    }
-
-    // The user's OK may come before the transfer's end has reached onFinished, which then never
-    // runs.
-    honourDeferredQuit();
+    commands().invokeDirectly(showMainWindow, false);
 }
 
-void WindowManager::reconnectAfterFirmwareUpdate()
+void WindowManager::setInModalLoop(bool inLoop)
 {
-    if (!findDeviceConnectIfPresent())
-    {
-        // The device may still come back; its arrival then opens the recorded windows.
-        forgetWindowsToReopen();
-        return;
-    }
-
-    if (firmwareNeedsUpdating(connectedDevice) || audioDevice == nullptr)
-    {
-        // Still in its update mode or still too old: no root object on it, the update offered
-        // again once the dialogue's callback has returned. The windows closed for the first
-        // update are still to come back after the repeat.
-        juce::MessageManager::callAsync(
-            [self = juce::WeakReference<WindowManager>(this)]
-            {
-                auto* windowManager = self.get();
-                if (windowManager == nullptr || !windowManager->isDeviceConnected())
-                    return;
-                windowManager->displayFirmwareUpdateRequiredModal();
-                if (self != nullptr)
-                    windowManager->performCheckForFirmwareUpdate();
-            });
-        return;
-    }
-
-    createQuorvelInterface();
-    if (reopenAfterUpdate)
-        launchGuiIfConnected();
-    closeNoDeviceWindow();
-    applyDockIconRule();
-}
-
-void WindowManager::honourDeferredQuit()
-{
-    if (!quitDeferred)
-        return;
-    quitDeferred = false;
-    saveState(false);
-    quitNow();
+    modalDepth += inLoop ? 1 : -1;
 }
 
 void WindowManager::quitNow()
@@ -763,16 +518,8 @@ void WindowManager::quitNow()
 
 void WindowManager::requestQuit()
 {
-    // Between the start of a transfer and its end the device may hold half an image.
-    const bool transferRunning = updateDialogue != nullptr && reconnectPending &&
-                                 updateDialogue->getState() != FirmwareUpdateDialogue::completed &&
-                                 updateDialogue->getState() != FirmwareUpdateDialogue::failed;
-    if (transferRunning)
-    {
-        juce::Logger::writeToLog("Quit deferred: firmware update in progress");
-        quitDeferred = true;
+    if (firmwareFlow->deferQuitDuringTransfer())
         return;
-    }
     quitNow();
 }
 
@@ -826,22 +573,6 @@ void WindowManager::updateAvailabilityComplete(UpdateManager::Status status)
     if (updates != nullptr)
         updates->removeListener(this);
     listeningForAppUpdate = false;
-}
-
-void WindowManager::reopenMainWindowLater()
-{
-    juce::MessageManager::callAsync(
-        [self = juce::WeakReference<WindowManager>(this)]
-        {
-            auto* windowManager = self.get();
-            if (windowManager == nullptr)
-                return;
-            windowManager->commands().invokeDirectly(showMainWindow, false);
-            // Whether or not the window could open, nothing more is waiting to come back.
-            if (self == nullptr)
-                return;
-            windowManager->forgetWindowsToReopen();
-        });
 }
 
 void WindowManager::destroyInterface()
@@ -1030,14 +761,6 @@ void WindowManager::showGuiForSecondLaunch()
         bringWindowToFront(VyxTypes::MAIN_WINDOW);
 }
 
-bool WindowManager::windowsHeldForUpdate() const
-{
-    // Once the check has closed the windows on purpose it reopens them itself; while it only
-    // waits for the index they are the user's as ever.
-    return (firmwareCheckRunning && !awaitingRelease) || sourceChooser != nullptr ||
-           updateDialogue != nullptr;
-}
-
 bool WindowManager::deviceProvidesWindow(VyxTypes::GUI_WINDOW_ID id) const
 {
     return isDeviceConnected() && productDefines(product, id);
@@ -1068,7 +791,7 @@ void WindowManager::setDialogueVisible(bool visible)
 
 bool WindowManager::isDockIconWanted() const
 {
-    return !openWindows.empty() || reopenAfterUpdate || openDialogueCount > 0;
+    return !openWindows.empty() || getReopenAfterUpdate() || openDialogueCount > 0;
 }
 
 void WindowManager::applyDockIconRule()
@@ -1112,7 +835,7 @@ quorvel::ShellDialogues::Answer WindowManager::showModalBox(const juce::String& 
 
 void WindowManager::releaseDeferredArrivals()
 {
-    if (modalDepth > 0 || firmwareCheckRunning || !arrivalDeferred)
+    if (modalDepth > 0 || isFirmwareCheckRunning() || !arrivalDeferred)
         return;
     arrivalDeferred = false;
     juce::MessageManager::callAsync(
@@ -1217,7 +940,7 @@ bool WindowManager::toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool clos
     openWindows[id] = std::move(window);
     // The preset manager never reopens at the next connection.
     recordWindowOpen(id, id != VyxTypes::PRESET_MANAGER_WINDOW);
-    reopenAfterUpdate = false;
+    firmwareFlow->windowOpened();
     updateMeterReads();
     if (id == VyxTypes::MAIN_WINDOW)
         closeNoDeviceWindow();
@@ -1421,7 +1144,7 @@ void WindowManager::recordOpenWindows()
 {
     auto* windows = guiElement->getChildByName(WINDOW_COLLECTION_TAG_NAME);
     // Windows that a firmware update closed are still the user's: they are to come back.
-    if (windows == nullptr || (reopenAfterUpdate && openWindows.empty()))
+    if (windows == nullptr || (getReopenAfterUpdate() && openWindows.empty()))
         return;
     for (auto* entry : windows->getChildWithTagNameIterator(WINDOW_STATE_TAG_NAME))
     {

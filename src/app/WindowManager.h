@@ -7,13 +7,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/QuorvelUpdate.h"
+#include "app/FirmwareUpdateFlow.h"
 #include "app/ShellDialogues.h"
 #include "app/StateSaver.h"
 #include "app/UpdateManager.h"
 #include "model/SaveRestore.h"
 #include "model/VyxTypes.h"
-#include "ui/dialogues/FirmwareUpdateDialogue.h"
 #include "usb_device/UsbDevices.h"
 
 class DeviceSettingsWatch;
@@ -40,13 +39,13 @@ class ShellHost;
 /** The shell's central object: it connects a supported interface when one is attached and builds
     its root object, opens, tracks and closes the product windows with their saved state, registers
     and performs the application's commands, builds the menus, and owns the notification-area icon
-    and the look-and-feel in force; it runs the firmware check and the update dialogue, and holds a
-    quit back while a transfer runs. Message thread only. */
+    and the look-and-feel in force; it owns the firmware check and update, which hold a quit back
+    while a transfer runs. Message thread only. */
 class WindowManager : public juce::MenuBarModel,
                       public juce::ApplicationCommandTarget,
-                      public FirmwareUpdateDialogue::Listener,
                       public UacLib::UsbDevices::Listener,
                       public UpdateManager::Listener,
+                      private quorvel::FirmwareUpdateFlow::Host,
                       private juce::Timer
 {
 public:
@@ -98,21 +97,21 @@ public:
     // Device connection
     void deviceAdded(UacLib::UsbDevice* device) override;
     void deviceRemoved(UacLib::UsbDevice* device) override;
-    bool findDeviceConnectIfPresent();
+    bool findDeviceConnectIfPresent() override;
     bool updateFirmwareOrCreateInterface();
-    void createQuorvelInterface();
+    void createQuorvelInterface() override;
     /** Applies the "device" element of the preset file when it can be used, else of the saved
         state (a state not written yet before the state file's), else the product's factory
         defaults. */
     void restoreDeviceState();
     /** Reopens the windows recorded as open; true when it got as far as that (a device connected,
         its firmware current and its factory present). */
-    bool launchGuiIfConnected();
+    bool launchGuiIfConnected() override;
     /** What a second launch without arguments asks for: the recorded windows and window 0 with
         a device, the no-device window without one. */
     void showGuiForSecondLaunch();
-    void displayFirmwareUpdateRequiredModal();
-    bool firmwareNeedsUpdating(UacLib::UsbDevice* device) const;
+    void displayFirmwareUpdateRequiredModal() override;
+    bool firmwareNeedsUpdating(UacLib::UsbDevice* device) const override;
     bool checkDeviceValid(UacLib::UsbDevice* device) const;
     bool isDeviceConnected() const { return connectedDevice != nullptr; }
     bool deviceProvidesWindow(VyxTypes::GUI_WINDOW_ID id) const;
@@ -122,30 +121,25 @@ public:
     /** Re-applies the dock-icon rule. */
     void windowVisibilityChange();
     /** A shell dialogue opened (true) or closed (false). */
-    void setDialogueVisible(bool visible);
+    void setDialogueVisible(bool visible) override;
 
-    // Firmware
-    /** Whether a device whose latest published release is this (-1: unknown) should be updated:
-        never without a device; always for an unknown release; else when the device's release is
-        below it (both signed 16-bit). */
-    bool shouldAllowFirmwareUpdate(std::int16_t latestDeviceRelease) const;
-    /** The firmware check: asks the release index without waiting, then, on its answer, the
-        "up to date" box or the source chooser, the warning and the update dialogue. Nothing
-        while a check runs or an update dialogue exists. */
-    void performCheckForFirmwareUpdate();
+    // Firmware: the check and the update are the firmware flow's (FirmwareUpdateFlow).
+    bool shouldAllowFirmwareUpdate(std::int16_t latestDeviceRelease) const
+    {
+        return firmwareFlow->shouldAllowFirmwareUpdate(latestDeviceRelease);
+    }
+    void performCheckForFirmwareUpdate() { firmwareFlow->performCheckForFirmwareUpdate(); }
     /** Runs the firmware check. */
     void performCheckForUpdates() { performCheckForFirmwareUpdate(); }
-    /** After a transfer (closing the update dialogue calls it): the device found again gets its
-        root object, or the update offered again when it still needs one. */
-    void reconnectAfterFirmwareUpdate();
-    void firmwareUpdateClosed() override;
-    void firmwareUpdating() override;
-    /** A check from its start to the dialogue shown or the check given up. */
-    bool isFirmwareCheckRunning() const { return firmwareCheckRunning; }
-    UpdateSourceDialogueWindow* getSourceChooser() const { return sourceChooser.get(); }
-    FirmwareUpdateDialogue* getUpdateDialogue() const { return updateDialogue.get(); }
-    bool isReconnectPending() const { return reconnectPending; }
-    bool getReopenAfterUpdate() const { return reopenAfterUpdate; }
+    void reconnectAfterFirmwareUpdate() { firmwareFlow->reconnectAfterFirmwareUpdate(); }
+    /** The update dialogue's callbacks, which the flow gets. */
+    void firmwareUpdateClosed() { firmwareFlow->firmwareUpdateClosed(); }
+    void firmwareUpdating() { firmwareFlow->firmwareUpdating(); }
+    bool isFirmwareCheckRunning() const { return firmwareFlow->isCheckRunning(); }
+    UpdateSourceDialogueWindow* getSourceChooser() const { return firmwareFlow->getSourceChooser(); }
+    FirmwareUpdateDialogue* getUpdateDialogue() const { return firmwareFlow->getUpdateDialogue(); }
+    bool isReconnectPending() const { return firmwareFlow->isReconnectPending(); }
+    bool getReopenAfterUpdate() const { return firmwareFlow->getReopenAfterUpdate(); }
     int getOpenDialogueCount() const { return openDialogueCount; }
     /** What the dock-icon rule decides now. */
     bool isDockIconWanted() const;
@@ -161,19 +155,19 @@ public:
     /** Every quit goes through here: held back while a firmware transfer runs (it quits once the
         transfer has ended), else handed to the host at once. */
     void requestQuit();
-    bool isQuitDeferred() const { return quitDeferred; }
+    bool isQuitDeferred() const { return firmwareFlow->isQuitDeferred(); }
 
     // Windows
     bool toggleWindowVisibility(VyxTypes::GUI_WINDOW_ID id, bool closeIfOpen);
     bool closeWindow(VyxTypes::GUI_WINDOW_ID id);
-    bool closeGui();
+    bool closeGui() override;
     bool bringWindowToFront(VyxTypes::GUI_WINDOW_ID id);
     void notifyWindowVisibilityChange(VyxTypes::GUI_WINDOW_ID id, bool visible);
     void showPresetManager(bool load);
     /** Writes the device settings (unless guiOnly) and the windows' state, the preset manager
         closed first; the open windows are recorded open, the others closed. A state that cannot
         be written is tried again until it lands. */
-    void saveState(bool guiOnly);
+    void saveState(bool guiOnly) override;
     /** Something the saved state records has changed: a device setting, a window's place, size,
         view or being open. Saved shortly after, without closing any window; what the record says
         of the windows being open is what their own opening and closing made it. */
@@ -198,14 +192,14 @@ public:
     bool perform(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
 
     // State, for the views and tests
-    VyxTypes::GUI_STYLE getGuiStyle() const { return guiStyle; }
+    VyxTypes::GUI_STYLE getGuiStyle() const override { return guiStyle; }
     StatefulDocumentWindow* getWindow(VyxTypes::GUI_WINDOW_ID id) const;
-    int getNumOpenWindows() const { return static_cast<int>(openWindows.size()); }
+    int getNumOpenWindows() const override { return static_cast<int>(openWindows.size()); }
     juce::XmlElement* getGuiElement() const { return guiElement.get(); }
-    QuorvelInterface* getQuorvelInterface() const { return quorvelInterface.get(); }
+    QuorvelInterface* getQuorvelInterface() const override { return quorvelInterface.get(); }
     ProductFactory* getProductFactory() const { return productFactory.get(); }
-    const ProductDefinition* getProduct() const { return product; }
-    UacLib::UsbDevice* getConnectedDevice() const { return connectedDevice; }
+    const ProductDefinition* getProduct() const override { return product; }
+    UacLib::UsbDevice* getConnectedDevice() const override { return connectedDevice; }
     const juce::File& getPresetFile() const { return presetFile; }
     juce::LookAndFeel* getLookAndFeel() const { return lookAndFeel.get(); }
     /** The small window shown without an interface, or null. */
@@ -236,42 +230,32 @@ private:
     /** The models go before the root object, and the watch of their settings before them. */
     void destroyInterface();
     /** The dock-icon rule: visible while a product window or a shell box is open. */
-    void applyDockIconRule();
+    void applyDockIconRule() override;
     /** Reads the meters from the device only while a window is open. */
     void updateMeterReads();
     static bool isSwitchedOffForBenchmark(const juce::String& part);
     /** A shell box that waits for its answer, with hot-plug arrivals held back until it closes. */
     quorvel::ShellDialogues::Answer showModalBox(const juce::String& title, const juce::String& text,
-                                                 bool warning, bool withCancel);
+                                                 bool warning, bool withCancel) override;
     /** The same box with the open-dialogue count raised while it shows. */
     quorvel::ShellDialogues::Answer showCountedBox(const juce::String& title, const juce::String& text,
-                                                   bool warning);
+                                                   bool warning) override;
     /** Looks at arrivals held back by a box or the firmware check once neither holds them. */
-    void releaseDeferredArrivals();
-    void firmwareCheckAnswered(const juce::var& release);
-    /** Whether the device the check began with is still the connected one. */
-    bool checkedDeviceStillConnected() const;
-    /** Ends the check: arrivals held back are looked at again. */
-    void endFirmwareCheck();
-    /** The check stops because its device went: nothing more is shown and nothing reopens. */
-    void abandonFirmwareCheck();
-    /** Nothing the firmware check closed is waiting to come back any more. */
-    void forgetWindowsToReopen();
-    /** Command 0x2000D on a later turn of the loop; the windows closed for an update are no
-        longer waited for afterwards, whether or not it opened one. */
-    void reopenMainWindowLater();
-    /** A quit held back by a transfer: the state saved and the host asked, once. */
-    void honourDeferredQuit();
+    void releaseDeferredArrivals() override;
     /** Menus that are down go, then the host is asked to quit. */
-    void quitNow();
+    void quitNow() override;
     void showNoDeviceWindow();
-    void closeNoDeviceWindow();
+    void closeNoDeviceWindow() override;
+    // The rest of what the firmware flow needs of the shell.
+    std::uint64_t getConnectionSerial() const override { return connectionSerial; }
+    bool connectedDeviceNeedsFirmware() const override;
+    void reopenMainWindow() override;
+    void setInModalLoop(bool inLoop) override;
+    void closeDeviceForTransfer() override;
     /** The shortcuts the window's menu bar shows work while the window has the keyboard. */
     void answerShortcuts(MenuBarWindow& window);
     bool isWindowOpen(VyxTypes::GUI_WINDOW_ID id) const { return openWindows.count(id) > 0; }
-    /** While the firmware check has closed the windows, and while an update window exists, no
-        product window opens. */
-    bool windowsHeldForUpdate() const;
+    bool windowsHeldForUpdate() const { return firmwareFlow->holdsWindows(); }
     /** The saved state's first entry for the window that holds a state element, or null. */
     juce::XmlElement* findSavedWindowEntry(VyxTypes::GUI_WINDOW_ID id) const;
     /** The ids of the windows the saved state records open, in the order it lists them. */
@@ -303,12 +287,9 @@ private:
     quorvel::ShellHost& host;
     VyxTypes::GUI_STYLE guiStyle = VyxTypes::GUI_STYLE_MODERN;
     float clockCorrection = 0.0f;
-    bool reopenAfterUpdate = false;
-    bool reconnectPending = false;
     /** Bound to the application-update box, which shows an unknown value as a moving bar. */
     double updateProgress = -1.0;
-    std::unique_ptr<UpdateSourceDialogueWindow> sourceChooser;
-    std::unique_ptr<FirmwareUpdateDialogue> updateDialogue;
+    std::unique_ptr<quorvel::FirmwareUpdateFlow> firmwareFlow;
     std::unique_ptr<GenericProgressDialogueWindow> updateProgressBox;
     UacLib::UsbDevices* deviceList = nullptr;
     UacLib::UsbDevice* connectedDevice = nullptr;
@@ -327,14 +308,9 @@ private:
     std::unique_ptr<NoDeviceWindow> noDeviceWindow;
     int modalDepth = 0;
     bool arrivalDeferred = false;
-    bool firmwareCheckRunning = false;
-    bool awaitingRelease = false;
     /** Counts connections and removals, so a check knows whether its device is still the one. */
     std::uint64_t connectionSerial = 0;
-    std::uint64_t checkedConnection = 0;
-    std::unique_ptr<QuorvelUpdate::PendingAnswer> pendingRelease;
     bool listeningForAppUpdate = false;
-    bool quitDeferred = false;
     std::unique_ptr<quorvel::StateSaver> stateSaver;
     std::unique_ptr<DeviceSettingsWatch> settingsWatch;
     /** State that could not be written yet, per product: a "device" element (null: the file's
