@@ -211,7 +211,9 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
     root = document.getDocumentElement();
     if (root == nullptr)
     {
-        problem = "does not parse: " + document.getLastParseError();
+        // The parser gives no message for text that holds no element at all.
+        const auto parseError = document.getLastParseError();
+        problem = parseError.isEmpty() ? juce::String("it holds no XML") : "does not parse: " + parseError;
         return ReadResult::unreadable;
     }
     return ReadResult::parsed;

@@ -94,7 +94,9 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
         return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8());
     };
     const std::vector<Case> cases = {
-        {"not XML", bytes("this is not <xml"), "does not parse: "},
+        {"not well-formed", bytes("<presets><preset"), "does not parse: unmatched tags"},
+        // The parser itself gives no reason for text without a single element.
+        {"not XML", bytes("this is not <xml"), "it holds no XML"},
         {"a document type with entities",
          bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid),
          "declarations refused"},
@@ -132,6 +134,8 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
             log.countStartingWith("Preset file not readable: " + presetFile.getFullPathName() + ": " + c.why),
             0)
             << "the refusal is logged with its reason: " << log.getLines().joinIntoString("\n");
+        for (const auto& line : log.getLines())
+            EXPECT_FALSE(line.trimEnd().endsWith(":")) << "a reason follows every colon: " << line;
 
         // Writing keeps the unreadable content aside, where no listing finds it.
         ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, product));
