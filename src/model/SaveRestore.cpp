@@ -363,6 +363,24 @@ juce::XmlElement* SaveRestore::VyxPresetFile::getGuiElement(const ProductDefinit
     return preset != nullptr ? preset->getChildByName(guiTag) : nullptr;
 }
 
+juce::String SaveRestore::VyxPresetFile::whyNoSettings(const ProductDefinition* product) const
+{
+    if (problem.isNotEmpty())
+        return problem;
+    if (root == nullptr && file.isDirectory())
+        return "it is a folder";
+    if (root == nullptr && !file.existsAsFile())
+        return "it does not exist";
+
+    const auto* first = getPreset();
+    if (first == nullptr ||
+        (!first->hasTagName(presetTag) && first->getNextElementWithTagName(presetTag) == nullptr))
+        return "it holds no preset";
+    if (product != nullptr && getDeviceElement(*product) == nullptr)
+        return "it holds no settings for the " + product->getName();
+    return {};
+}
+
 bool SaveRestore::VyxPresetFile::holds(const juce::XmlElement* device, const juce::XmlElement* gui,
                                        const ProductDefinition& product) const
 {
@@ -716,14 +734,13 @@ bool SaveRestore::restorePreset(const juce::String& name)
     return false;
 }
 
-bool SaveRestore::restoreFromFile(const juce::File& file)
+juce::Result SaveRestore::restoreFromFile(const juce::File& file)
 {
     VyxPresetFile presetFile(file.getFullPathName(), false);
-    auto* preset = presetFile.getPreset(productDefinition);
-    if (preset == nullptr)
-        return false;
-    restorePresetElement(*preset);
-    return true;
+    if (const auto why = presetFile.whyNoSettings(&productDefinition); why.isNotEmpty())
+        return juce::Result::fail(why);
+    restorePresetElement(*presetFile.getPreset(productDefinition));
+    return juce::Result::ok();
 }
 
 void SaveRestore::restorePresetElement(juce::XmlElement& preset)

@@ -429,6 +429,56 @@ TEST(SaveRestoreFiles, RestoringFindsOnlyTheProductsExactPreset)
     }
 }
 
+TEST(SaveRestoreFiles, RestoringAFileWithoutTheProductsSettingsSaysWhyAndAppliesNothing)
+{
+    ConfigHome home;
+    InterfaceFixture fixture(SimulatedProduct::zel8);
+    const auto& definition = productFor(SimulatedProduct::zel8);
+    GuiRecorder gui;
+    SaveRestore store(fixture.root.get(), &gui, definition);
+    const juce::String view = "<gui zoom=\"2\"/>";
+
+    struct Case
+    {
+        const char* what;
+        juce::String content; // none: the file is not made
+        juce::String why;     // empty: restored
+    };
+    const Case cases[] = {
+        {"plain text", "not xml at all", "it holds no XML"},
+        {"no preset at all", "<presets><foo/></presets>", "it holds no preset"},
+        {"only another product's preset",
+         "<presets>" + presetXml("quorvel ltd", "zel 16", "Other") + "</presets>",
+         "it holds no settings for the ZEL 8"},
+        {"this product's preset without settings",
+         "<presets>" + presetXml("quorvel ltd", "zel 8", "Bare", view) + "</presets>",
+         "it holds no settings for the ZEL 8"},
+        {"missing", {}, "it does not exist"},
+        {"this product's settings",
+         "<presets>" + presetXml("quorvel ltd", "zel 8", "Good", "<device/>" + view) + "</presets>",
+         {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gui.restored.clear();
+        const auto file = home.folder.getChildFile("chosen.xml");
+        file.deleteFile();
+        if (c.content.isNotEmpty())
+            ASSERT_TRUE(file.replaceWithText(c.content));
+
+        const auto restored = store.restoreFromFile(file);
+        EXPECT_EQ(restored.wasOk(), c.why.isEmpty());
+        EXPECT_EQ(restored.getErrorMessage(), c.why);
+        EXPECT_EQ(gui.restored.size(), c.why.isEmpty() ? 1u : 0u) << "nothing of an unusable file is applied";
+    }
+
+    const auto folder = home.folder.getChildFile("folder.xml");
+    ASSERT_TRUE(folder.createDirectory());
+    EXPECT_EQ(store.restoreFromFile(folder).getErrorMessage(), "it is a folder");
+}
+
 TEST(SaveRestoreFiles, UnreadableFilesAreRefusedAndMovedAsideBeforeAnyWrite)
 {
     for (auto product : allProducts())
