@@ -386,13 +386,18 @@ TEST_F(ConnectionTest, APresetFileWithoutThisProductsSettingsIsToldAndTheSavedSt
         EXPECT_EQ(windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr, c.why.isNotEmpty())
             << "the windows open as without a preset file";
 
-        // "Restore state" and a replug bring the same settings again, and say nothing more.
+        // "Restore state" and a replug bring the same settings again, and say nothing more. A save
+        // takes the model's values, which a busy machine may have brought in only after a save
+        // made since the connection: the state is saved whole once they are there.
+        windows().saveState(false);
         sendGain(40);
         host.commandManager.invokeDirectly(WindowManager::restoreState, false);
         EXPECT_EQ(gainOnInterface(), c.gain);
         bus->detachAll();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return !windows().isDeviceConnected(); }));
         bus->attach(SimulatedProduct::zel16);
-        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+        ASSERT_TRUE(
+            zeltest::runMessageLoopUntil([this] { return windows().getQuorvelInterface() != nullptr; }));
         EXPECT_EQ(gainOnInterface(), c.gain);
         EXPECT_TRUE(modelTakes(c.gain));
         EXPECT_EQ(log.countStartingWith("Cannot use the preset file"), c.why.isEmpty() ? 0 : 1);
