@@ -639,19 +639,10 @@ WindowManager::PresetFileCheck WindowManager::checkPresetFile() const
     if (presetFile == juce::File())
         return check;
 
-    if (presetFile.isDirectory())
-        check.problem = "it is a folder";
-    else if (!presetFile.existsAsFile())
-        check.problem = "it does not exist";
-    if (check.problem.isNotEmpty())
-        return check;
-
-    // Read quietly: what is wrong with it is told once, by the caller.
+    // Read quietly: what is wrong with it is told once, by the caller. Until a product is known,
+    // any preset will do; then it must hold that product's settings.
     check.read = std::make_unique<SaveRestore::VyxPresetFile>(presetFile.getFullPathName(), false, false);
-    if (check.read->getProblem().isNotEmpty())
-        check.problem = check.read->getProblem();
-    else if (check.read->getPreset() == nullptr)
-        check.problem = "it holds no preset";
+    check.problem = check.read->whyNoSettings(product);
     return check;
 }
 
@@ -699,8 +690,8 @@ void WindowManager::restoreDeviceState()
     }
     else
     {
-        // An unusable preset would otherwise give factory defaults, which the next save writes
-        // over the saved state.
+        // An unusable preset, one without this product's settings too, would otherwise give
+        // factory defaults, which the next save writes over the saved state.
         device = getSavedState(StatePart::device);
     }
 

@@ -262,8 +262,8 @@ private:
     juce::Array<int> getRecordedOpenWindowIds() const;
     /** Whether the command is registered and, for a device command, listed by the product. */
     bool isProductCommandListed(juce::CommandID id) const;
-    /** The preset file read as it is now, and why it cannot be used (empty when it can, or when
-        none is set: then nothing is read). */
+    /** The preset file read as it is now, and why it cannot be used for the product connected
+        last (empty when it can, or when none is set: then nothing is read). */
     struct PresetFileCheck
     {
         std::unique_ptr<SaveRestore::VyxPresetFile> read;

@@ -211,7 +211,9 @@ ReadResult readXmlFile(const juce::File& file, std::unique_ptr<juce::XmlElement>
     root = document.getDocumentElement();
     if (root == nullptr)
     {
-        problem = "does not parse: " + document.getLastParseError();
+        // The parser gives no message for text that holds no element at all.
+        const auto parseError = document.getLastParseError();
+        problem = parseError.isEmpty() ? juce::String("it holds no XML") : "does not parse: " + parseError;
         return ReadResult::unreadable;
     }
     return ReadResult::parsed;
@@ -359,6 +361,24 @@ juce::XmlElement* SaveRestore::VyxPresetFile::getGuiElement(const ProductDefinit
 {
     auto* preset = getPreset(product);
     return preset != nullptr ? preset->getChildByName(guiTag) : nullptr;
+}
+
+juce::String SaveRestore::VyxPresetFile::whyNoSettings(const ProductDefinition* product) const
+{
+    if (problem.isNotEmpty())
+        return problem;
+    if (root == nullptr && file.isDirectory())
+        return "it is a folder";
+    if (root == nullptr && !file.existsAsFile())
+        return "it does not exist";
+
+    const auto* first = getPreset();
+    if (first == nullptr ||
+        (!first->hasTagName(presetTag) && first->getNextElementWithTagName(presetTag) == nullptr))
+        return "it holds no preset";
+    if (product != nullptr && getDeviceElement(*product) == nullptr)
+        return "it holds no settings for the " + product->getName();
+    return {};
 }
 
 bool SaveRestore::VyxPresetFile::holds(const juce::XmlElement* device, const juce::XmlElement* gui,
@@ -714,14 +734,13 @@ bool SaveRestore::restorePreset(const juce::String& name)
     return false;
 }
 
-bool SaveRestore::restoreFromFile(const juce::File& file)
+juce::Result SaveRestore::restoreFromFile(const juce::File& file)
 {
     VyxPresetFile presetFile(file.getFullPathName(), false);
-    auto* preset = presetFile.getPreset(productDefinition);
-    if (preset == nullptr)
-        return false;
-    restorePresetElement(*preset);
-    return true;
+    if (const auto why = presetFile.whyNoSettings(&productDefinition); why.isNotEmpty())
+        return juce::Result::fail(why);
+    restorePresetElement(*presetFile.getPreset(productDefinition));
+    return juce::Result::ok();
 }
 
 void SaveRestore::restorePresetElement(juce::XmlElement& preset)

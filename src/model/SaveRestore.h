@@ -64,6 +64,10 @@ public:
         /** Why the file exists but could not be read (the system's reason, or what in it was
             refused); empty when it was read or does not exist. */
         const juce::String& getProblem() const { return problem; }
+        /** Why the file gives no "device" settings for the product, or with none given, no preset
+            at all: it is missing or a folder, could not be read, holds no preset, or holds none
+            with settings for the product. Empty when it gives them. */
+        juce::String whyNoSettings(const ProductDefinition* product) const;
 
     private:
         juce::Result write() const;
@@ -87,8 +91,9 @@ public:
     bool saveToFile(const juce::File& file, const juce::String& name);
     /** Applies the named preset; false when the product has none of that name. */
     bool restorePreset(const juce::String& name);
-    /** Applies the product's preset of the file; false when the file has none. */
-    bool restoreFromFile(const juce::File& file);
+    /** Applies the product's preset of the file; a failure says why nothing was applied (the
+        file cannot be read, or holds no "device" settings for the product). */
+    juce::Result restoreFromFile(const juce::File& file);
     bool presetExists(const juce::String& name) const;
     void restoreDeviceElement(juce::XmlElement* preset);
     void restoreGuiElement(juce::XmlElement* preset);

@@ -94,7 +94,9 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
         return juce::MemoryBlock(s.toRawUTF8(), s.getNumBytesAsUTF8());
     };
     const std::vector<Case> cases = {
-        {"not XML", bytes("this is not <xml"), "does not parse: "},
+        {"not well-formed", bytes("<presets><preset"), "does not parse: unmatched tags"},
+        // The parser itself gives no reason for text without a single element.
+        {"not XML", bytes("this is not <xml"), "it holds no XML"},
         {"a document type with entities",
          bytes("<!DOCTYPE presets [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + valid),
          "declarations refused"},
@@ -132,6 +134,8 @@ void expectUnreadableFilesRefused(const ProductDefinition& product)
             log.countStartingWith("Preset file not readable: " + presetFile.getFullPathName() + ": " + c.why),
             0)
             << "the refusal is logged with its reason: " << log.getLines().joinIntoString("\n");
+        for (const auto& line : log.getLines())
+            EXPECT_FALSE(line.trimEnd().endsWith(":")) << "a reason follows every colon: " << line;
 
         // Writing keeps the unreadable content aside, where no listing finds it.
         ASSERT_TRUE(SaveRestore::saveToStateFile(new juce::XmlElement("device"), nullptr, product));
@@ -423,6 +427,56 @@ TEST(SaveRestoreFiles, RestoringFindsOnlyTheProductsExactPreset)
         EXPECT_FALSE(withoutGui.restoreFromFile(home.presets().getChildFile("c.xml")));
         EXPECT_FALSE(withoutGui.restoreFromFile(home.presets().getChildFile("missing.xml")));
     }
+}
+
+TEST(SaveRestoreFiles, RestoringAFileWithoutTheProductsSettingsSaysWhyAndAppliesNothing)
+{
+    ConfigHome home;
+    InterfaceFixture fixture(SimulatedProduct::zel8);
+    const auto& definition = productFor(SimulatedProduct::zel8);
+    GuiRecorder gui;
+    SaveRestore store(fixture.root.get(), &gui, definition);
+    const juce::String view = "<gui zoom=\"2\"/>";
+
+    struct Case
+    {
+        const char* what;
+        juce::String content; // none: the file is not made
+        juce::String why;     // empty: restored
+    };
+    const Case cases[] = {
+        {"plain text", "not xml at all", "it holds no XML"},
+        {"no preset at all", "<presets><foo/></presets>", "it holds no preset"},
+        {"only another product's preset",
+         "<presets>" + presetXml("quorvel ltd", "zel 16", "Other") + "</presets>",
+         "it holds no settings for the ZEL 8"},
+        {"this product's preset without settings",
+         "<presets>" + presetXml("quorvel ltd", "zel 8", "Bare", view) + "</presets>",
+         "it holds no settings for the ZEL 8"},
+        {"missing", {}, "it does not exist"},
+        {"this product's settings",
+         "<presets>" + presetXml("quorvel ltd", "zel 8", "Good", "<device/>" + view) + "</presets>",
+         {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gui.restored.clear();
+        const auto file = home.folder.getChildFile("chosen.xml");
+        file.deleteFile();
+        if (c.content.isNotEmpty())
+            ASSERT_TRUE(file.replaceWithText(c.content));
+
+        const auto restored = store.restoreFromFile(file);
+        EXPECT_EQ(restored.wasOk(), c.why.isEmpty());
+        EXPECT_EQ(restored.getErrorMessage(), c.why);
+        EXPECT_EQ(gui.restored.size(), c.why.isEmpty() ? 1u : 0u) << "nothing of an unusable file is applied";
+    }
+
+    const auto folder = home.folder.getChildFile("folder.xml");
+    ASSERT_TRUE(folder.createDirectory());
+    EXPECT_EQ(store.restoreFromFile(folder).getErrorMessage(), "it is a folder");
 }
 
 TEST(SaveRestoreFiles, UnreadableFilesAreRefusedAndMovedAsideBeforeAnyWrite)

@@ -259,20 +259,27 @@ TEST_F(PresetManagerTest, AFailureIsShownAndKeepsThePageTheNameAndTheOwnersTitle
         saveWithoutPresetFolder,
         exportIntoAFile,
         loadVanishedPreset,
-        loadForeignFile
+        loadForeignFile,
+        loadFileWithoutSettings
     };
     struct Case
     {
         const char* label;
         Attempt attempt;
         const char* title;
+        const char* text;
     };
     const Case cases[] = {
         {"save with the preset folder a plain file", Attempt::saveWithoutPresetFolder,
-         "Could not save preset"},
-        {"export beneath a plain file", Attempt::exportIntoAFile, "Could not save preset"},
-        {"load a preset deleted meanwhile", Attempt::loadVanishedPreset, "Could not load preset"},
-        {"load a file without this product's preset", Attempt::loadForeignFile, "Could not load preset"},
+         "Could not save preset", "The preset could not be written."},
+        {"export beneath a plain file", Attempt::exportIntoAFile, "Could not save preset",
+         "The preset could not be written."},
+        {"load a preset deleted meanwhile", Attempt::loadVanishedPreset, "Could not load preset",
+         "The preset could not be read."},
+        {"load a file without this product's preset", Attempt::loadForeignFile, "Could not load preset",
+         "The file other.xml cannot be used: it holds no settings for the ZEL 8."},
+        {"load a file whose preset for this product holds no settings", Attempt::loadFileWithoutSettings,
+         "Could not load preset", "The file bare.xml cannot be used: it holds no settings for the ZEL 8."},
     };
 
     for (const auto& c : cases)
@@ -341,12 +348,25 @@ TEST_F(PresetManagerTest, AFailureIsShownAndKeepsThePageTheNameAndTheOwnersTitle
                                                  [&] { return !dialogues.boxes.empty(); }));
             break;
         }
+        case Attempt::loadFileWithoutSettings:
+        {
+            auto* load = bench.showLoad();
+            ASSERT_NE(load, nullptr);
+            page = load;
+            const auto bare = configHome.folder.getChildFile("bare.xml");
+            ASSERT_TRUE(bare.replaceWithText(
+                "<presets><preset company=\"quorvel ltd\" product=\"zel 8\" name=\"Bare\"/></presets>"));
+            chooser.answers.push_back(bare);
+            ASSERT_TRUE(presettest::clickAndWait(load->getLoadFromFileButton(),
+                                                 [&] { return !dialogues.boxes.empty(); }));
+            break;
+        }
         }
 
         ASSERT_EQ(dialogues.boxes.size(), 1u);
         const auto& box = dialogues.boxes.front();
         EXPECT_EQ(box.title, c.title);
-        EXPECT_FALSE(box.text.isEmpty());
+        EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.kind, quorvel::ShellDialogues::Kind::warning);
         EXPECT_EQ(box.style, VyxTypes::GUI_STYLE_MODERN);
         EXPECT_FALSE(box.withCancel);

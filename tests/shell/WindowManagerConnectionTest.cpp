@@ -8,6 +8,7 @@
 
 #include "app/NoDeviceWindow.h"
 #include "model/InputChannelModel.h"
+#include "model/InputControlModel.h"
 #include "model/MixerModel.h"
 #include "support/LogCapture.h"
 #include "support/PermissionsEnforced.h"
@@ -285,13 +286,126 @@ TEST_F(ConnectionTest, APresetFileThatCannotBeUsedIsToldOnceWithWhy)
     EXPECT_EQ(log.count(told(missing, "it does not exist")), 1);
     EXPECT_EQ(log.count(told(missing, "it holds no preset")), 1);
 
-    ASSERT_TRUE(
-        missing.replaceWithText("<presets><preset company=\"quorvel ltd\" product=\"zel 16\"/></presets>"));
+    ASSERT_TRUE(missing.replaceWithText(
+        "<presets><preset company=\"quorvel ltd\" product=\"zel 16\"><device/></preset></presets>"));
     replug();
     ASSERT_TRUE(missing.deleteFile());
     replug();
     EXPECT_EQ(log.count(told(missing, "it does not exist")), 2);
     EXPECT_EQ(log.countStartingWith("Cannot use the preset file"), 3) << log.getLines().joinIntoString("\n");
+}
+
+TEST_F(ConnectionTest, APresetFileWithoutThisProductsSettingsIsToldAndTheSavedStateStays)
+{
+    // The gain of analogue input 1 as the interface holds it, in dB.
+    const auto gainOnInterface = [this]
+    {
+        return bus->getAttached(0)->getControlEngine().getIntValue(InputControlModel::unitId,
+                                                                   InputControlModel::GAIN, 0) /
+               256;
+    };
+    // The model takes a value once the interface reports it back; what is saved comes from there.
+    const auto modelTakes = [this](int db)
+    {
+        return zeltest::runMessageLoopUntil(
+            [this, db]
+            {
+                return windows().getQuorvelInterface()->getInputControlModel()->getParameter(
+                           InputControlModel::GAIN, 0) == db * 256;
+            });
+    };
+    const auto sendGain = [this](int db)
+    {
+        windows().getQuorvelInterface()->getInputControlModel()->setParameter(InputControlModel::GAIN, 0,
+                                                                              db * 256);
+    };
+    const auto savedGain = [this]
+    {
+        auto device = savedDevice(SimulatedProduct::zel16);
+        return device != nullptr && device->toString().contains("gain=\"" + juce::String(33 * 256) + "\"");
+    };
+
+    // A preset holding 12 dB, and the state saved at the quit with 33 dB.
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    sendGain(12);
+    ASSERT_TRUE(modelTakes(12));
+    const auto good = configHome.folder.getChildFile("good.xml");
+    ASSERT_TRUE(
+        SaveRestore(windows().getQuorvelInterface(), nullptr, ZelRackDefinition).saveToFile(good, {}));
+    sendGain(33);
+    ASSERT_TRUE(modelTakes(33));
+    host.windowManager.reset();
+    const auto stateFile = juce::File(SaveRestore::getStateFilePath(ZelRackDefinition));
+    const auto savedState = stateFile.loadFileAsString();
+    ASSERT_TRUE(savedGain());
+
+    const auto write = [this](const char* name, const juce::String& text)
+    {
+        const auto file = configHome.folder.getChildFile(name);
+        EXPECT_TRUE(file.replaceWithText(text));
+        return file;
+    };
+    const auto onlyZel8 = configHome.folder.getChildFile("only8.xml");
+    ASSERT_TRUE(SaveRestore(nullptr, nullptr, zel8Definition).saveToFile(onlyZel8, "Small rig"));
+
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        juce::String why; // empty: the file is used
+        int gain;
+    };
+    const Case cases[] = {
+        {"not XML", write("text.xml", "not xml at all"), "it holds no XML", 33},
+        {"only another product's preset", onlyZel8, "it holds no settings for the ZEL 16", 33},
+        {"no preset", write("foo.xml", "<presets><foo/></presets>"), "it holds no preset", 33},
+        {"this product's preset without settings",
+         write("bare.xml", "<presets><preset company=\"quorvel ltd\" product=\"zel 16\"/></presets>"),
+         "it holds no settings for the ZEL 16", 33},
+        {"good", good, {}, 12},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(stateFile.replaceWithText(savedState));
+        bus->detachAll();
+        bus->attach(SimulatedProduct::zel16);
+        zeltest::LogCapture log;
+        start(c.file.getFullPathName());
+        ASSERT_NE(windows().getQuorvelInterface(), nullptr);
+
+        const auto told = "Cannot use the preset file " + c.file.getFullPathName() + ": " + c.why +
+                          "; using the saved state instead";
+        EXPECT_EQ(log.countStartingWith("Cannot use the preset file"), c.why.isEmpty() ? 0 : 1)
+            << log.getLines().joinIntoString("\n");
+        EXPECT_EQ(log.count(told), c.why.isEmpty() ? 0 : 1);
+        EXPECT_EQ(gainOnInterface(), c.gain);
+        EXPECT_TRUE(modelTakes(c.gain));
+        EXPECT_EQ(windows().getWindow(VyxTypes::MAIN_WINDOW) != nullptr, c.why.isNotEmpty())
+            << "the windows open as without a preset file";
+
+        // "Restore state" and a replug bring the same settings again, and say nothing more. A save
+        // takes the model's values, which a busy machine may have brought in only after a save
+        // made since the connection: the state is saved whole once they are there.
+        windows().saveState(false);
+        sendGain(40);
+        host.commandManager.invokeDirectly(WindowManager::restoreState, false);
+        EXPECT_EQ(gainOnInterface(), c.gain);
+        bus->detachAll();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil([this] { return !windows().isDeviceConnected(); }));
+        bus->attach(SimulatedProduct::zel16);
+        ASSERT_TRUE(
+            zeltest::runMessageLoopUntil([this] { return windows().getQuorvelInterface() != nullptr; }));
+        EXPECT_EQ(gainOnInterface(), c.gain);
+        EXPECT_TRUE(modelTakes(c.gain));
+        EXPECT_EQ(log.countStartingWith("Cannot use the preset file"), c.why.isEmpty() ? 0 : 1);
+
+        // The quit writes the state: the saved settings are still there.
+        host.windowManager.reset();
+        EXPECT_EQ(savedGain(), c.why.isNotEmpty()) << stateFile.loadFileAsString();
+    }
 }
 
 TEST_F(ConnectionTest, TheClockCorrectionGoesOnceToClockSource41)

@@ -195,11 +195,11 @@ void FileManagementComponent::showFailure(const juce::String& title, const juce:
     quorvel::ShellDialogues::get().showModal(warningBox(title, text, false), this);
 }
 
-bool FileManagementComponent::noteLoad(bool restored)
+bool FileManagementComponent::noteLoad(bool restored, const juce::String& failureText)
 {
     keepPageAfterLoad = !restored;
     if (!restored)
-        showFailure(loadFailedTitle, "The preset could not be read.");
+        showFailure(loadFailedTitle, failureText);
     return restored;
 }
 
@@ -214,7 +214,9 @@ void FileManagementComponent::loadPreset(const juce::String& name)
 
 void FileManagementComponent::loadFile(const juce::File& file)
 {
-    if (noteLoad(presetStore.restoreFromFile(file)))
+    const auto restored = presetStore.restoreFromFile(file);
+    if (noteLoad(restored.wasOk(),
+                 "The file " + file.getFileName() + " cannot be used: " + restored.getErrorMessage() + "."))
         currentPresetName = file.getFileNameWithoutExtension();
 }
 

@@ -88,8 +88,9 @@ private:
     /** A page built hidden, placed and listened to; the overlay shows it once it is up. */
     void showPage(ViewState state);
     void showFailure(const juce::String& title, const juce::String& text);
-    /** Whether the load worked; a failed one is reported and keeps the load page up. */
-    bool noteLoad(bool restored);
+    /** Whether the load worked; a failed one is reported with the text and keeps the load page
+        up. */
+    bool noteLoad(bool restored, const juce::String& failureText = "The preset could not be read.");
 
     const ProductDefinition* productDefinition;
     SaveRestore presetStore;
