@@ -1,55 +1,104 @@
 #include "network/MessageDispatcher.h"
 
+#include <chrono>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace network
 {
 
 MessageDispatcher::MessageDispatcher(MessageClientMap& map, std::uint32_t maximumQueue)
     : maximumQueueLength(maximumQueue), messageMap(map)
 {
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    wakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeDescriptor < 0)
+        return;
+    juce::LinuxEventLoop::registerFdCallback(wakeDescriptor,
+                                             [this, token = alive](int)
+                                             {
+                                                 if (*token)
+                                                     handleAsyncUpdate();
+                                             });
 }
 
 MessageDispatcher::~MessageDispatcher()
 {
     *alive = false;
+    if (wakeDescriptor >= 0)
+    {
+        juce::LinuxEventLoop::unregisterFdCallback(wakeDescriptor);
+        ::close(wakeDescriptor);
+    }
     cancelPendingUpdate();
 }
 
 void MessageDispatcher::dispatch(const NetworkMessage& message)
 {
-    const juce::ScopedLock sl(lock);
+    const std::lock_guard<std::mutex> guard(lock);
     if (queue.size() >= maximumQueueLength)
         return;
-    queue.push_back(message);
-    triggerAsyncUpdate();
+    push(message);
 }
 
 bool MessageDispatcher::dispatchWhenRoom(const NetworkMessage& message, const std::function<bool()>& giveUp)
 {
-    // Polled rather than waited for alone, so a closing connection is never held here.
-    static constexpr int recheckMs = 10;
+    // The wait is cut short now and then to ask giveUp, so a closing connection is never held here.
+    static constexpr std::chrono::milliseconds recheck{10};
+    std::unique_lock<std::mutex> guard(lock);
     for (;;)
     {
+        if (queue.size() < maximumQueueLength)
         {
-            const juce::ScopedLock sl(lock);
-            if (queue.size() < maximumQueueLength)
-            {
-                queue.push_back(message);
-                triggerAsyncUpdate();
-                return true;
-            }
-            roomMade.reset();
+            push(message);
+            return true;
         }
-        if (giveUp())
+        guard.unlock();
+        const bool givingUp = giveUp();
+        guard.lock();
+        if (givingUp)
             return false;
-        roomMade.wait(recheckMs);
+        roomMade.wait_for(guard, recheck);
+    }
+}
+
+void MessageDispatcher::push(const NetworkMessage& message)
+{
+    queue.push_back(message);
+    // With a descriptor, it stays readable until the queue is found empty: only the first message wakes.
+    if (wakeDescriptor < 0 || queue.size() == 1)
+        wakeMessageThread();
+}
+
+void MessageDispatcher::wakeMessageThread()
+{
+    if (wakeDescriptor < 0)
+    {
+        triggerAsyncUpdate();
+        return;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wakeDescriptor, &one, sizeof(one));
+}
+
+void MessageDispatcher::clearWake()
+{
+    std::uint64_t count = 0;
+    if (wakeDescriptor >= 0)
+    {
+        [[maybe_unused]] const auto drained = ::read(wakeDescriptor, &count, sizeof(count));
     }
 }
 
 void MessageDispatcher::cancelQueue()
 {
-    const juce::ScopedLock sl(lock);
-    queue.clear();
-    roomMade.signal();
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        queue.clear();
+    }
+    roomMade.notify_all();
 }
 
 void MessageDispatcher::dispatchAsync(const NetworkMessage& message)
@@ -60,24 +109,28 @@ void MessageDispatcher::dispatchAsync(const NetworkMessage& message)
 
 std::size_t MessageDispatcher::getNumQueued() const
 {
-    const juce::ScopedLock sl(lock);
+    const std::lock_guard<std::mutex> guard(lock);
     return queue.size();
 }
 
 void MessageDispatcher::handleAsyncUpdate()
 {
     const auto stillAlive = alive;
-    for (int delivered = 0; delivered < maxMessagesPerCallback; ++delivered)
+    for (int delivered = 0; delivered < maxMessagesPerTurn; ++delivered)
     {
         NetworkMessage message;
         {
-            const juce::ScopedLock sl(lock);
+            const std::lock_guard<std::mutex> guard(lock);
             if (queue.empty())
+            {
+                // Under the lock, so a message queued meanwhile wakes the loop again.
+                clearWake();
                 return;
+            }
             message = std::move(queue.front());
             queue.pop_front();
-            roomMade.signal();
         }
+        roomMade.notify_all();
 
         auto stream = NetworkStream::forReading(message);
         messageMap.handleMessage(stream);
@@ -85,8 +138,9 @@ void MessageDispatcher::handleAsyncUpdate()
             return;
     }
 
-    const juce::ScopedLock sl(lock);
-    if (!queue.empty())
+    // With a descriptor the loop comes back on its own while messages wait.
+    const std::lock_guard<std::mutex> guard(lock);
+    if (wakeDescriptor < 0 && !queue.empty())
         triggerAsyncUpdate();
 }
 

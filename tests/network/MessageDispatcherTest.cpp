@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <juce_events/juce_events.h>
 
@@ -26,6 +32,28 @@ Bytes goodByeBytes(std::uint64_t nodeId)
     goodBye.setNodeId(nodeId);
     return nettest::encode(goodBye);
 }
+
+/** A thread of the test, stopped and joined however the test ends, a failed assertion included. */
+class StoppableThread
+{
+public:
+    explicit StoppableThread(std::function<void(const std::atomic<bool>& stop)> body)
+        : thread([this, work = std::move(body)] { work(stop); })
+    {
+    }
+    ~StoppableThread() { stopAndJoin(); }
+
+    void stopAndJoin()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
 
 struct DispatcherFixture : ::testing::Test
 {
@@ -103,6 +131,60 @@ TEST_F(DispatcherFixture, AFloodDoesNotHoldTheMessageThread)
 
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 1000 && otherWorkRan; }));
     EXPECT_LT(deliveredWhenOtherWorkRan, 1000u);
+}
+
+TEST_F(DispatcherFixture, AFloodLeavesTheRunLoopToItsOtherDescriptorsBetweenShares)
+{
+    // Each delivery takes a while, so a thread flooding without pause keeps the queue from running empty.
+    map.registerMessageHandler<GoodByeMessage>(
+        [this](const GoodByeMessage& m)
+        {
+            goodByes.push_back(m.getNodeId());
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        });
+    MessageDispatcher dispatcher(map, 1000);
+
+    // Far longer than a share takes: a loop held until the flood ends sees the descriptor only then.
+    constexpr juce::uint32 floodMs = 10000;
+    std::atomic<bool> flooding{true};
+    StoppableThread flooder(
+        [&](const std::atomic<bool>& stop)
+        {
+            const auto message = nettest::makeReceived(goodByeBytes(1));
+            const auto end = juce::Time::getMillisecondCounter() + floodMs;
+            while (!stop && juce::Time::getMillisecondCounter() < end)
+                dispatcher.dispatch(message);
+            flooding = false;
+        });
+    const auto full = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
+    while (dispatcher.getNumQueued() < 1000 && juce::Time::getMillisecondCounter() < full)
+        juce::Thread::sleep(1);
+    ASSERT_EQ(dispatcher.getNumQueued(), 1000u) << "the flood is under way";
+
+    // Stands for what the loop watches beside the queue: the quit signals' pipe, the X connection.
+    int descriptors[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(descriptors, O_CLOEXEC | O_NONBLOCK), 0);
+    bool ran = false;
+    bool ranDuringFlood = false;
+    juce::LinuxEventLoop::registerFdCallback(descriptors[0],
+                                             [&](int descriptor)
+                                             {
+                                                 char byte = 0;
+                                                 [[maybe_unused]] const auto n = ::read(descriptor, &byte, 1);
+                                                 ranDuringFlood = flooding;
+                                                 ran = true;
+                                             });
+    const char byte = 'x';
+    EXPECT_EQ(::write(descriptors[1], &byte, 1), 1);
+
+    const bool seen = zeltest::runMessageLoopUntil([&] { return ran; });
+    flooder.stopAndJoin();
+    juce::LinuxEventLoop::unregisterFdCallback(descriptors[0]);
+    ::close(descriptors[0]);
+    ::close(descriptors[1]);
+
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(ranDuringFlood) << "the descriptor waited for the flood to end";
 }
 
 TEST_F(DispatcherFixture, UndeliverableMessagesAreDroppedAndTheNextIsDelivered)
