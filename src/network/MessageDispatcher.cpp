@@ -1,5 +1,6 @@
 #include "network/MessageDispatcher.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <sys/eventfd.h>
@@ -9,7 +10,8 @@ namespace network
 {
 
 MessageDispatcher::MessageDispatcher(MessageClientMap& map, std::uint32_t maximumQueue)
-    : maximumQueueLength(maximumQueue), messageMap(map)
+    : maximumQueueLength(maximumQueue), maxQueuedPerStream(std::max<std::uint32_t>(1, maximumQueue / 4)),
+      messageMap(map)
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
@@ -38,9 +40,10 @@ MessageDispatcher::~MessageDispatcher()
 void MessageDispatcher::dispatch(const NetworkMessage& message)
 {
     const std::lock_guard<std::mutex> guard(lock);
-    if (queue.size() >= maximumQueueLength)
+    // Room owed to a waiting stream is not handed to a datagram, which would always be there first.
+    if (queue.size() + static_cast<std::size_t>(streamsWaiting) >= maximumQueueLength)
         return;
-    push(message);
+    push(message, false);
 }
 
 bool MessageDispatcher::dispatchWhenRoom(const NetworkMessage& message, const std::function<bool()>& giveUp)
@@ -48,25 +51,46 @@ bool MessageDispatcher::dispatchWhenRoom(const NetworkMessage& message, const st
     // The wait is cut short now and then to ask giveUp, so a closing connection is never held here.
     static constexpr std::chrono::milliseconds recheck{10};
     std::unique_lock<std::mutex> guard(lock);
+    if (hasRoomFor(message))
+    {
+        push(message, true);
+        return true;
+    }
+
+    ++streamsWaiting;
     for (;;)
     {
-        if (queue.size() < maximumQueueLength)
-        {
-            push(message);
-            return true;
-        }
         guard.unlock();
         const bool givingUp = giveUp();
         guard.lock();
         if (givingUp)
+        {
+            --streamsWaiting;
             return false;
+        }
         roomMade.wait_for(guard, recheck);
+        if (hasRoomFor(message))
+        {
+            --streamsWaiting;
+            push(message, true);
+            return true;
+        }
     }
 }
 
-void MessageDispatcher::push(const NetworkMessage& message)
+bool MessageDispatcher::hasRoomFor(const NetworkMessage& message) const
 {
-    queue.push_back(message);
+    if (queue.size() >= maximumQueueLength)
+        return false;
+    const auto stream = queuedPerStream.find(message.getPortOrConnection());
+    return stream == queuedPerStream.end() || stream->second < maxQueuedPerStream;
+}
+
+void MessageDispatcher::push(const NetworkMessage& message, bool fromStream)
+{
+    queue.push_back({message, fromStream});
+    if (fromStream)
+        ++queuedPerStream[message.getPortOrConnection()];
     // With a descriptor, it stays readable until the queue is found empty: only the first message wakes.
     if (wakeDescriptor < 0 || queue.size() == 1)
         wakeMessageThread();
@@ -97,6 +121,7 @@ void MessageDispatcher::cancelQueue()
     {
         const std::lock_guard<std::mutex> guard(lock);
         queue.clear();
+        queuedPerStream.clear();
     }
     roomMade.notify_all();
 }
@@ -127,7 +152,14 @@ void MessageDispatcher::handleAsyncUpdate()
                 clearWake();
                 return;
             }
-            message = std::move(queue.front());
+            auto& oldest = queue.front();
+            if (oldest.fromStream)
+            {
+                const auto stream = queuedPerStream.find(oldest.message.getPortOrConnection());
+                if (stream != queuedPerStream.end() && --stream->second == 0)
+                    queuedPerStream.erase(stream);
+            }
+            message = std::move(oldest.message);
             queue.pop_front();
         }
         roomMade.notify_all();

@@ -187,6 +187,65 @@ TEST_F(DispatcherFixture, AFloodLeavesTheRunLoopToItsOtherDescriptorsBetweenShar
     EXPECT_TRUE(ranDuringFlood) << "the descriptor waited for the flood to end";
 }
 
+TEST_F(DispatcherFixture, AStreamThatNeverPausesLeavesRoomForTheOtherPeers)
+{
+    MessageDispatcher dispatcher(map, 1000);
+    constexpr int floodingConnection = 42;
+    constexpr int otherConnection = 43;
+    // Beyond any ID the flood reaches.
+    constexpr std::uint64_t otherRequest = std::uint64_t{1} << 48;
+    constexpr std::uint64_t datagram = otherRequest + 1;
+    const auto fromConnection = [](std::uint64_t id, int connection)
+    {
+        return nettest::makeReceived(goodByeBytes(id), network::connectionTransport, connection);
+    };
+
+    // The message loop does not run yet: the flood queues what it may and then waits.
+    std::atomic<bool> floodWaits{false};
+    StoppableThread flood(
+        [&](const std::atomic<bool>& stop)
+        {
+            for (std::uint64_t id = 1; !stop; ++id)
+                dispatcher.dispatchWhenRoom(fromConnection(id, floodingConnection),
+                                            [&]
+                                            {
+                                                floodWaits = true;
+                                                return stop.load();
+                                            });
+        });
+    const auto held = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
+    while (!floodWaits && juce::Time::getMillisecondCounter() < held)
+        juce::Thread::sleep(1);
+    ASSERT_TRUE(floodWaits);
+    const auto floodQueued = dispatcher.getNumQueued();
+    EXPECT_EQ(floodQueued, dispatcher.getMaxQueuedPerStream());
+    EXPECT_LT(floodQueued, 1000u);
+
+    // Another connection's request and a datagram find room at once.
+    bool otherWaited = false;
+    EXPECT_TRUE(dispatcher.dispatchWhenRoom(fromConnection(otherRequest, otherConnection),
+                                            [&]
+                                            {
+                                                otherWaited = true;
+                                                return true;
+                                            }));
+    EXPECT_FALSE(otherWaited);
+    dispatch(dispatcher, goodByeBytes(datagram));
+    ASSERT_EQ(dispatcher.getNumQueued(), floodQueued + 2);
+
+    // Delivered in arrival order while the flood goes on, none of the flood's lost.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&] { return std::find(goodByes.begin(), goodByes.end(), datagram) != goodByes.end(); }));
+    flood.stopAndJoin();
+    const auto other = std::find(goodByes.begin(), goodByes.end(), otherRequest);
+    ASSERT_NE(other, goodByes.end());
+    EXPECT_EQ(static_cast<std::size_t>(other - goodByes.begin()), floodQueued);
+    EXPECT_EQ(*std::next(other), datagram);
+    goodByes.erase(other, std::next(other, 2));
+    for (std::uint64_t i = 0; i < goodByes.size(); ++i)
+        ASSERT_EQ(goodByes[i], i + 1);
+}
+
 TEST_F(DispatcherFixture, UndeliverableMessagesAreDroppedAndTheNextIsDelivered)
 {
     int announces = 0;
