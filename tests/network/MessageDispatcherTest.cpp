@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include "network/GoodByeMessage.h"
 #include "network/MessageDispatcher.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedDescriptorLimit.h"
 
 using nettest::Bytes;
 using network::AnnounceMessage;
@@ -185,6 +187,23 @@ TEST_F(DispatcherFixture, AFloodLeavesTheRunLoopToItsOtherDescriptorsBetweenShar
 
     ASSERT_TRUE(seen);
     EXPECT_TRUE(ranDuringFlood) << "the descriptor waited for the flood to end";
+}
+
+TEST_F(DispatcherFixture, WithNoDescriptorLeftMessagesAreStillDeliveredInOrder)
+{
+    std::optional<MessageDispatcher> dispatcher;
+    {
+        const zeltest::ScopedDescriptorLimit limit(zeltest::ScopedDescriptorLimit::leaving(0));
+        if (!limit.isSet())
+            GTEST_SKIP() << "the descriptor limit cannot be lowered";
+        dispatcher.emplace(map, 1000);
+    }
+    for (std::uint64_t id = 1; id <= 200; ++id)
+        dispatch(*dispatcher, goodByeBytes(id));
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 200; }));
+    for (std::uint64_t i = 0; i < 200; ++i)
+        ASSERT_EQ(goodByes[i], i + 1);
 }
 
 TEST_F(DispatcherFixture, AStreamThatNeverPausesLeavesRoomForTheOtherPeers)
