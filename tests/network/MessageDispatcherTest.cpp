@@ -17,6 +17,7 @@
 #include "network/GoodByeMessage.h"
 #include "network/MessageDispatcher.h"
 #include "support/MessageLoop.h"
+#include "support/SanitizerBuild.h"
 #include "support/ScopedDescriptorLimit.h"
 
 using nettest::Bytes;
@@ -191,6 +192,11 @@ TEST_F(DispatcherFixture, AFloodLeavesTheRunLoopToItsOtherDescriptorsBetweenShar
 
 TEST_F(DispatcherFixture, WithNoDescriptorLeftMessagesAreStillDeliveredInOrder)
 {
+#ifdef ZEL_UNDER_ASAN
+    // The sanitizers check the base class being built through a pipe of their own, which the
+    // lowered limit refuses too, and then report it as a fault. The plain build runs it.
+    GTEST_SKIP() << "the sanitizers' own checks need the descriptors this case takes away";
+#endif
     std::optional<MessageDispatcher> dispatcher;
     {
         const zeltest::ScopedDescriptorLimit limit(zeltest::ScopedDescriptorLimit::leaving(0));
