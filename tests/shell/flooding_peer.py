@@ -5,11 +5,11 @@
 
 It finds the application as bench/soak_client.py does and connects PEERS peers (default 1), each
 announcing itself on a TCP connection of its own; only then do they all send "get" for
-/input/analogue01 as fast as their sockets take it, reading nothing, until its standard input ends
-or for at most SECONDS. It prints "ahead" once every socket has refused more, that is once the
-application keeps up with none of them and holds a full window of requests from each, and
-"ended: <why>" when it stops: its input ended, the time is up, or the application closed a
-connection. Talks to 127.0.0.1 and nowhere else.
+/input/analogue01 (with 100 further arguments, which "get" ignores) as fast as their sockets take
+it, reading nothing, until its standard input ends or for at most SECONDS. It prints "ahead" once
+every socket has refused more, that is once the application keeps up with none of them and holds a
+full window of requests from each, and "ended: <why>" when it stops: its input ended, the time is
+up, or the application closed a connection. Talks to 127.0.0.1 and nowhere else.
 """
 
 import errno
@@ -24,7 +24,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import soak_client  # noqa: E402
 
 ADDRESS = "/input/analogue01"
-FRAMES_PER_SEND = 1000
+# A "get" ignores any further arguments. These make each request cost the application more to take
+# apart than to receive, so the flood keeps its queue full even on a busy machine.
+IGNORED_ARGUMENTS = 100
+FRAMES_PER_SEND = 100
 
 
 def say(text):
@@ -46,7 +49,8 @@ def flood(pid, seconds, peers):
             return 1
         connections.append(connection)
 
-    chunk = soak_client.frame(soak_client.osc_message(ADDRESS, "get")) * FRAMES_PER_SEND
+    request = soak_client.osc_message(ADDRESS, "get", *range(IGNORED_ARGUMENTS))
+    chunk = soak_client.frame(request) * FRAMES_PER_SEND
     pending = {c.socket: memoryview(chunk) for c in connections}
     refused = set()
     sent = 0
