@@ -69,10 +69,14 @@ add_test(NAME shell.state-autosave
 # until it lands, and a quit without it saved no success.
 add_test(NAME shell.state-save-failure
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/state-save-failure.sh $<TARGET_FILE:zel_app>)
+# A peer on loopback flooding the program with requests holds off neither a quit nor an unplug, nor
+# the answers to another peer.
+add_test(NAME shell.request-flood
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/request-flood.sh $<TARGET_FILE:zel_app>)
 set_tests_properties(shell.desktop-entry shell.single-instance shell.no-display shell.state-autosave
-    shell.state-save-failure PROPERTIES LABELS shell TIMEOUT 300)
+    shell.state-save-failure shell.request-flood PROPERTIES LABELS shell TIMEOUT 300)
 set_tests_properties(shell.single-instance shell.no-display shell.state-autosave shell.state-save-failure
-    PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+    shell.request-flood PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 
 # One minute of bench/soak.sh on this build's program: OSC traffic from a loopback controller,
 # hand-overs and a style switch, with leaks checked at the program's exit. The longer soaks are

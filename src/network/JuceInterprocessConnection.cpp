@@ -296,8 +296,8 @@ void JuceInterprocessConnection::deliverFrame(const std::uint8_t* body, std::siz
 
     receiveMessage.setData(payload, payloadSize);
     receiveMessage.setPortOrConnection(getConnectionId());
-    // While the dispatcher is full this thread reads no further, so the peer's own sending slows
-    // down instead of its messages being lost.
+    // While the dispatcher is full, or holds this connection's share, this thread reads no further,
+    // so the peer's own sending slows down instead of its messages being lost.
     target->dispatchWhenRoom(receiveMessage, [this] { return closing || threadShouldExit(); });
     receiveMessage.setSize(0);
 }

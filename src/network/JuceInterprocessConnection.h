@@ -19,8 +19,9 @@ namespace network
     framework's inter-process connection framing (see StreamFramer).
 
     One I/O thread per connection reads and writes the socket. Received frames go
-    straight into the dispatcher (which copies them), waiting while it is full, so a
-    flooding peer is held back by TCP rather than losing messages; sendMessage only queues the
+    straight into the dispatcher (which copies them), waiting while it is full or holds
+    this connection's share, so a flooding peer is held back by TCP rather than losing
+    messages or crowding out the other peers; sendMessage only queues the
     frame, up to maximumQueuedBytes, so a peer that stops reading never blocks the
     sender. A peer that leaves queued data unread for stallTimeoutMs, closes, resets
     or breaks the framing loses the connection; the made and lost callbacks run on

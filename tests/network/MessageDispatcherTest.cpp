@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <juce_events/juce_events.h>
 
@@ -10,6 +17,8 @@
 #include "network/GoodByeMessage.h"
 #include "network/MessageDispatcher.h"
 #include "support/MessageLoop.h"
+#include "support/SanitizerBuild.h"
+#include "support/ScopedDescriptorLimit.h"
 
 using nettest::Bytes;
 using network::AnnounceMessage;
@@ -26,6 +35,28 @@ Bytes goodByeBytes(std::uint64_t nodeId)
     goodBye.setNodeId(nodeId);
     return nettest::encode(goodBye);
 }
+
+/** A thread of the test, stopped and joined however the test ends, a failed assertion included. */
+class StoppableThread
+{
+public:
+    explicit StoppableThread(std::function<void(const std::atomic<bool>& stop)> body)
+        : thread([this, work = std::move(body)] { work(stop); })
+    {
+    }
+    ~StoppableThread() { stopAndJoin(); }
+
+    void stopAndJoin()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
 
 struct DispatcherFixture : ::testing::Test
 {
@@ -103,6 +134,141 @@ TEST_F(DispatcherFixture, AFloodDoesNotHoldTheMessageThread)
 
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 1000 && otherWorkRan; }));
     EXPECT_LT(deliveredWhenOtherWorkRan, 1000u);
+}
+
+TEST_F(DispatcherFixture, AFloodLeavesTheRunLoopToItsOtherDescriptorsBetweenShares)
+{
+    // Each delivery takes a while, so a thread flooding without pause keeps the queue from running empty.
+    map.registerMessageHandler<GoodByeMessage>(
+        [this](const GoodByeMessage& m)
+        {
+            goodByes.push_back(m.getNodeId());
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        });
+    MessageDispatcher dispatcher(map, 1000);
+
+    // Far longer than a share takes: a loop held until the flood ends sees the descriptor only then.
+    constexpr juce::uint32 floodMs = 10000;
+    std::atomic<bool> flooding{true};
+    StoppableThread flooder(
+        [&](const std::atomic<bool>& stop)
+        {
+            const auto message = nettest::makeReceived(goodByeBytes(1));
+            const auto end = juce::Time::getMillisecondCounter() + floodMs;
+            while (!stop && juce::Time::getMillisecondCounter() < end)
+                dispatcher.dispatch(message);
+            flooding = false;
+        });
+    const auto full = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
+    while (dispatcher.getNumQueued() < 1000 && juce::Time::getMillisecondCounter() < full)
+        juce::Thread::sleep(1);
+    ASSERT_EQ(dispatcher.getNumQueued(), 1000u) << "the flood is under way";
+
+    // Stands for what the loop watches beside the queue: the quit signals' pipe, the X connection.
+    int descriptors[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(descriptors, O_CLOEXEC | O_NONBLOCK), 0);
+    bool ran = false;
+    bool ranDuringFlood = false;
+    juce::LinuxEventLoop::registerFdCallback(descriptors[0],
+                                             [&](int descriptor)
+                                             {
+                                                 char byte = 0;
+                                                 [[maybe_unused]] const auto n = ::read(descriptor, &byte, 1);
+                                                 ranDuringFlood = flooding;
+                                                 ran = true;
+                                             });
+    const char byte = 'x';
+    EXPECT_EQ(::write(descriptors[1], &byte, 1), 1);
+
+    const bool seen = zeltest::runMessageLoopUntil([&] { return ran; });
+    flooder.stopAndJoin();
+    juce::LinuxEventLoop::unregisterFdCallback(descriptors[0]);
+    ::close(descriptors[0]);
+    ::close(descriptors[1]);
+
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(ranDuringFlood) << "the descriptor waited for the flood to end";
+}
+
+TEST_F(DispatcherFixture, WithNoDescriptorLeftMessagesAreStillDeliveredInOrder)
+{
+#ifdef ZEL_UNDER_ASAN
+    // The sanitizers check the base class being built through a pipe of their own, which the
+    // lowered limit refuses too, and then report it as a fault. The plain build runs it.
+    GTEST_SKIP() << "the sanitizers' own checks need the descriptors this case takes away";
+#endif
+    std::optional<MessageDispatcher> dispatcher;
+    {
+        const zeltest::ScopedDescriptorLimit limit(zeltest::ScopedDescriptorLimit::leaving(0));
+        if (!limit.isSet())
+            GTEST_SKIP() << "the descriptor limit cannot be lowered";
+        dispatcher.emplace(map, 1000);
+    }
+    for (std::uint64_t id = 1; id <= 200; ++id)
+        dispatch(*dispatcher, goodByeBytes(id));
+
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return goodByes.size() == 200; }));
+    for (std::uint64_t i = 0; i < 200; ++i)
+        ASSERT_EQ(goodByes[i], i + 1);
+}
+
+TEST_F(DispatcherFixture, AStreamThatNeverPausesLeavesRoomForTheOtherPeers)
+{
+    MessageDispatcher dispatcher(map, 1000);
+    constexpr int floodingConnection = 42;
+    constexpr int otherConnection = 43;
+    // Beyond any ID the flood reaches.
+    constexpr std::uint64_t otherRequest = std::uint64_t{1} << 48;
+    constexpr std::uint64_t datagram = otherRequest + 1;
+    const auto fromConnection = [](std::uint64_t id, int connection)
+    {
+        return nettest::makeReceived(goodByeBytes(id), network::connectionTransport, connection);
+    };
+
+    // The message loop does not run yet: the flood queues what it may and then waits.
+    std::atomic<bool> floodWaits{false};
+    StoppableThread flood(
+        [&](const std::atomic<bool>& stop)
+        {
+            for (std::uint64_t id = 1; !stop; ++id)
+                dispatcher.dispatchWhenRoom(fromConnection(id, floodingConnection),
+                                            [&]
+                                            {
+                                                floodWaits = true;
+                                                return stop.load();
+                                            });
+        });
+    const auto held = juce::Time::getMillisecondCounter() + zeltest::defaultTimeoutMs;
+    while (!floodWaits && juce::Time::getMillisecondCounter() < held)
+        juce::Thread::sleep(1);
+    ASSERT_TRUE(floodWaits);
+    const auto floodQueued = dispatcher.getNumQueued();
+    EXPECT_EQ(floodQueued, dispatcher.getMaxQueuedPerStream());
+    EXPECT_LT(floodQueued, 1000u);
+
+    // Another connection's request and a datagram find room at once.
+    bool otherWaited = false;
+    EXPECT_TRUE(dispatcher.dispatchWhenRoom(fromConnection(otherRequest, otherConnection),
+                                            [&]
+                                            {
+                                                otherWaited = true;
+                                                return true;
+                                            }));
+    EXPECT_FALSE(otherWaited);
+    dispatch(dispatcher, goodByeBytes(datagram));
+    ASSERT_EQ(dispatcher.getNumQueued(), floodQueued + 2);
+
+    // Delivered in arrival order while the flood goes on, none of the flood's lost.
+    ASSERT_TRUE(zeltest::runMessageLoopUntil(
+        [&] { return std::find(goodByes.begin(), goodByes.end(), datagram) != goodByes.end(); }));
+    flood.stopAndJoin();
+    const auto other = std::find(goodByes.begin(), goodByes.end(), otherRequest);
+    ASSERT_NE(other, goodByes.end());
+    EXPECT_EQ(static_cast<std::size_t>(other - goodByes.begin()), floodQueued);
+    EXPECT_EQ(*std::next(other), datagram);
+    goodByes.erase(other, std::next(other, 2));
+    for (std::uint64_t i = 0; i < goodByes.size(); ++i)
+        ASSERT_EQ(goodByes[i], i + 1);
 }
 
 TEST_F(DispatcherFixture, UndeliverableMessagesAreDroppedAndTheNextIsDelivered)
