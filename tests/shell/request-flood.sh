@@ -33,7 +33,7 @@ stop_flood() {
     wait "$flooder" 2>/dev/null
     flooder=""
 }
-trap 'stop_flood; [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_flood; [ -n "$pid" ] && own_kill KILL "$pid"; rm -rf "$work"' EXIT
 
 flood_ahead() { grep -q '^ahead' "$flood_out"; }
 
@@ -76,13 +76,13 @@ start="$(now_ms)"
 check "unplug: during the flood another peer's \"get\" is answered" \
     "$python" "$ZEL_ROOT/bench/soak_client.py" probe "$pid"
 echo "    answered in $(($(now_ms) - start)) ms"
-kill -USR1 "$pid"
+check "unplug: the program still runs to take SIGUSR1" own_kill USR1 "$pid"
 within_bound=0
 timed has_no_mixer || within_bound=$?
 check "unplug: during the flood the mixer closes within $bound_ms ms (took $took_ms)" [ "$within_bound" -eq 0 ]
 check "unplug: the flood held on until the program closed a connection" flood_held_on
 stop_flood
-kill -USR1 "$pid"
+check "replug: the program still runs to take SIGUSR1" own_kill USR1 "$pid"
 check "replug: the mixer is back with the interface" window_settled '^ZEL Mixer$'
 
 start_flood "quit"
@@ -90,7 +90,7 @@ check "quit: during the flood another peer's \"set\" of the gain to 27 is echoed
     osc_set /input/analogue01 gain 27
 quit_requested() { app_logged "Quit requested by SIGTERM"; }
 quit_sent="$(now_ms)"
-kill -TERM "$pid"
+check "quit: the program still runs to take SIGTERM" own_kill TERM "$pid"
 within_bound=0
 timed quit_requested || within_bound=$?
 check "quit: during the flood SIGTERM is taken up within $bound_ms ms (took $took_ms)" [ "$within_bound" -eq 0 ]
