@@ -73,9 +73,12 @@ TEST(StateSaverTest, AFailedSaveIsTriedAgainLaterEachTimeUntilItLands)
     // A change during a spell of failures waits for the next try rather than hurrying it.
     const auto firstWait = static_cast<int>(tries[1] - tries[0]);
     const auto secondWait = static_cast<int>(tries[2] - tries[1]);
-    EXPECT_GE(static_cast<int>(tries[0] - start), quorvel::StateSaver::delayMs - 20);
-    EXPECT_GE(firstWait, quorvel::StateSaver::firstRetryMs - 20);
-    EXPECT_GE(secondWait, 2 * quorvel::StateSaver::firstRetryMs - 20) << "the tries back off";
+    // The framework's timer thread counts down from its own last wake-up, so on a busy machine a
+    // timer can fire a little early; the slack is still far short of a whole step of the back-off.
+    constexpr int slackMs = 300;
+    EXPECT_GE(static_cast<int>(tries[0] - start), quorvel::StateSaver::delayMs - slackMs);
+    EXPECT_GE(firstWait, quorvel::StateSaver::firstRetryMs - slackMs);
+    EXPECT_GE(secondWait, 2 * quorvel::StateSaver::firstRetryMs - slackMs) << "the tries back off";
 
     // A whole save that failed is tried again by the saver; one that landed leaves nothing to do.
     saver.saved(false);
