@@ -21,6 +21,34 @@ ConfigureWindow configureWindow()
     return function;
 }
 
+// The framework's own entry point, which ours hands on to.
+juce::X11Symbols::XSendEvent frameworkSendEvent = nullptr;
+::Atom activeWindowAtom = 0;
+/** How many times the framework has asked the window manager to bring a window forward. */
+unsigned long activationsAsked = 0;
+
+Status sendEvent(::Display* display, ::Window destination, Bool propagate, long mask, XEvent* event)
+{
+    if (event != nullptr && event->type == ClientMessage && activeWindowAtom != 0 &&
+        event->xclient.message_type == activeWindowAtom)
+        ++activationsAsked;
+    return frameworkSendEvent(display, destination, propagate, mask, event);
+}
+
+/** Counts the framework's requests to bring a window forward, again whenever it has loaded its
+    entry points anew. */
+void countActivations(::Display* framework)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    if (activeWindowAtom == 0)
+        activeWindowAtom = x->xInternAtom(framework, "_NET_ACTIVE_WINDOW", False);
+    if (x->xSendEvent != &sendEvent)
+    {
+        frameworkSendEvent = x->xSendEvent;
+        x->xSendEvent = &sendEvent;
+    }
+}
+
 /** A shown window of the program's that a window manager manages: its parent (the frame, or the
     root window) redirects its configure requests to the window manager. 0 when there is none. */
 ::Window managedWindow(::Display* display)
@@ -52,10 +80,18 @@ ConfigureWindow configureWindow()
 WindowManagerRoundTrip::WindowManagerRoundTrip(std::function<void()> then_) : then(std::move(then_))
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    ask();
+}
+
+void WindowManagerRoundTrip::ask()
+{
     auto* x = juce::X11Symbols::getInstance();
+    window = 0;
+    activationsBefore = activationsAsked;
     if (auto* framework = XDisplayWatch::getFrameworkDisplay())
     {
         juce::XWindowSystemUtilities::ScopedXLock xLock;
+        countActivations(framework);
         window = managedWindow(framework);
     }
     StrandedEventDrain::handOverFrameworkEvents();
@@ -134,6 +170,14 @@ void WindowManagerRoundTrip::finish()
         {
             if (self == nullptr)
                 return;
+            // Handling what came before the answer, the framework may have asked for more: a
+            // window holding others back brings itself forward again whenever one of them gets the
+            // focus.
+            if (activationsAsked != self->activationsBefore && ++self->rounds < maxRounds)
+            {
+                self->ask();
+                return;
+            }
             self->done = true;
             if (auto function = std::exchange(self->then, nullptr))
                 function();

@@ -25,6 +25,8 @@ class WindowManagerRoundTrip : private juce::Timer
 public:
     /** Long enough for a window manager on a loaded machine; only one that never answers waits it. */
     static constexpr int deadlineMs = 3000;
+    /** Round trips at most, each one for what the framework asked while handling the last one's. */
+    static constexpr int maxRounds = 4;
 
     /** Starts the round trip; then runs on the message thread unless the round trip has gone by
         then. */
@@ -41,6 +43,8 @@ public:
 
 private:
     void timerCallback() override;
+    /** Asks the window manager for its answer. */
+    void ask();
     void readAnswers();
     /** Stops waiting and has the function run after the framework's events. */
     void finish();
@@ -50,6 +54,9 @@ private:
     _XDisplay* display = nullptr;
     unsigned long window = 0;
     bool done = false;
+    int rounds = 0;
+    /** How many windows the framework had asked to come forward when the round trip began. */
+    unsigned long activationsBefore = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WindowManagerRoundTrip)
 };
