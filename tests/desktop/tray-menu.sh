@@ -30,6 +30,39 @@ tray_icon() {
     return 1
 }
 icon_docked() { tray_icon >/dev/null; }
+
+# The window or one of the windows it sits in.
+ancestor_of() { # ancestor, window
+    local id="$2"
+    while [ -n "$id" ] && [ "$((id))" -ne 0 ]; do
+        [ "$((id))" -eq "$(($1))" ] && return 0
+        id="$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/ { print $4 }')"
+        [ -n "$id" ] && [ "$((id))" -eq "$((root))" ] && return 1
+    done
+    return 1
+}
+
+# The pointer is at the middle of the icon, over the icon: the window the server finds under it is
+# the icon or a window of the area it sits in.
+pointer_on_icon() { # icon, x, y (screen)
+    local px py under
+    read -r px py under < <(xdotool getmouselocation --shell 2>/dev/null |
+        awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WINDOW" { w = $2 } END { print x, y, w }')
+    [ -n "$under" ] && [ "$px" -eq "$2" ] && [ "$py" -eq "$3" ] && ancestor_of "$under" "$1"
+}
+
+# A left click at the middle of the icon, seen to land there.
+click_icon() {
+    local icon x y width height
+    icon="$(tray_icon)" || { echo "--- no icon"; return 1; }
+    IFS='x+' read -r width height x y <<<"$(geometry_of "$icon")"
+    x=$((x + width / 2))
+    y=$((y + height / 2))
+    xdotool mousemove "$x" "$y"
+    wait_until "$deadline" pointer_on_icon "$icon" "$x" "$y" ||
+        { echo "--- the pointer never came over the icon at $x,$y"; return 1; }
+    xdotool click 1
+}
 menu_gone() { ! menu_is_down; }
 program_has_focus() { [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$pid" ]; }
 
@@ -80,16 +113,14 @@ stop_other_application() {
 # The case: the windows open (titles), behind the other application; a click on the icon opens the
 # menu, which stays, and brings them in front; Escape closes the menu again.
 menu_over() { # case name, window titles...
-    local name="$1" title windows=() other icon menu
+    local name="$1" title windows=() other menu
     shift
     for title in "$@"; do windows+=("$(window_of "^$title\$")"); done
     other="$(other_window)"
     check "$name: the other application has the focus" focus_window "$other"
     check "$name: the other application is in front" wait_until "$deadline" behind "$other" "${windows[@]}"
 
-    icon="$(tray_icon)"
-    # shellcheck disable=SC2046
-    check "$name: a click on the icon lands" click_box "$icon" 0 0 $(geometry_of "$icon" | awk -F'[x+]' '{ print $1, $2 }')
+    check "$name: a click on the icon lands" click_icon
     check "$name: the menu maps" wait_until "$deadline" menu_is_down
     check "$name: the windows come in front of the other application" \
         wait_until "$deadline" in_front_of "$other" "${windows[@]}"
