@@ -31,24 +31,14 @@ tray_icon() {
 }
 icon_docked() { tray_icon >/dev/null; }
 
-# The window or one of the windows it sits in.
-ancestor_of() { # ancestor, window
-    local id="$2"
-    while [ -n "$id" ] && [ "$((id))" -ne 0 ]; do
-        [ "$((id))" -eq "$(($1))" ] && return 0
-        id="$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/ { print $4 }')"
-        [ -n "$id" ] && [ "$((id))" -eq "$((root))" ] && return 1
-    done
-    return 1
-}
-
-# The pointer is at the middle of the icon, over the icon: the window the server finds under it is
-# the icon or a window of the area it sits in.
+# The pointer is at the middle of the icon, over the icon: the window the server finds under it
+# belongs to the same window on the screen, the notification area's.
 pointer_on_icon() { # icon, x, y (screen)
     local px py under
     read -r px py under < <(xdotool getmouselocation --shell 2>/dev/null |
         awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WINDOW" { w = $2 } END { print x, y, w }')
-    [ -n "$under" ] && [ "$px" -eq "$2" ] && [ "$py" -eq "$3" ] && ancestor_of "$under" "$1"
+    [ -n "$under" ] && [ "$px" -eq "$2" ] && [ "$py" -eq "$3" ] &&
+        [ "$(top_level_of "$under")" = "$(top_level_of "$1")" ]
 }
 
 # A left click at the middle of the icon, seen to land there.
@@ -66,28 +56,24 @@ click_icon() {
 menu_gone() { ! menu_is_down; }
 program_has_focus() { [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$pid" ]; }
 
-# Where the window stands in the window manager's stacking of its clients, from the bottom (EWMH).
-stacking_index() { # window
-    local list id index=0
-    list="$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null)" || return 1
-    [[ "$list" == *"# "* ]] || return 1
-    list="${list#*# }"
-    for id in ${list//,/ }; do
-        [ "$((id))" -eq "$(($1))" ] && { echo "$index"; return 0; }
-        index=$((index + 1))
-    done
-    return 1
+# How far down from the top the window stands among the windows on the screen, as the X server
+# stacks them: its frame's place among the root window's children, which xwininfo lists top down.
+depth_of() { # window
+    local top
+    top="$(top_level_of "$1")" || return 1
+    xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ { print NR, $1 }' |
+        while read -r line id; do [ "$((id))" -eq "$top" ] && { echo "$line"; break; }; done
 }
 # Every window named stands in front of the other one.
 in_front_of() { # other window, windows...
-    local other below index
+    local other below depth window
     other="$1"
     shift
-    below="$(stacking_index "$other")"
+    below="$(depth_of "$other")"
     [ -n "$below" ] || return 1
     for window in "$@"; do
-        index="$(stacking_index "$window")"
-        [ -n "$index" ] && [ "$index" -gt "$below" ] || return 1
+        depth="$(depth_of "$window")"
+        [ -n "$depth" ] && [ "$depth" -lt "$below" ] || return 1
     done
 }
 behind() { # other window, windows...
