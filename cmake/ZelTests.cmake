@@ -137,6 +137,21 @@ set_tests_properties(desktop.recycled-ids PROPERTIES
     LABELS desktop TIMEOUT 600 SKIP_RETURN_CODE 77
     ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 
+# The notification-area menu opened from the icon with one, two and three windows open and another
+# application's window in front of them, under every notification area: each window manager with a
+# tray of its own, and openbox with trayer and with tint2. About 40 s each.
+foreach(case openbox:trayer openbox:tint2 icewm:icewm fluxbox:fluxbox jwm:jwm)
+    string(REPLACE ":" ";" parts ${case})
+    list(GET parts 0 wm)
+    list(GET parts 1 tray)
+    add_test(NAME desktop.tray-menu.${tray}
+        COMMAND bash ${ZEL_DESKTOP_SESSION} --wm ${wm} --tray ${tray} --
+                bash ${CMAKE_SOURCE_DIR}/tests/desktop/tray-menu.sh $<TARGET_FILE:zel_app>)
+    set_tests_properties(desktop.tray-menu.${tray} PROPERTIES
+        LABELS desktop TIMEOUT 900
+        ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+endforeach()
+
 # The X server killed under the program, which quits as it would when asked: with the settings it
 # holds saved, or once a firmware transfer under way has ended. One session per case.
 foreach(wm openbox xfwm4)

@@ -134,10 +134,20 @@ void VyxSystemTrayIcon::setAnnouncerFactory(AnnouncerFactory factory)
 
 void VyxSystemTrayIcon::mouseDown(const juce::MouseEvent&)
 {
-    if (deferredEvents.empty())
-        showPopupMenu();
+    const bool menuWanted = deferredEvents.empty();
+    // The windows come forward first, and the menu opens once the desktop has put them there: the
+    // framework takes a menu down as soon as the frame of a window it holds back is restacked,
+    // which is what bringing a window forward does to any but the frontmost.
     if (singleClickHandler)
         singleClickHandler();
+    if (!menuWanted)
+        return;
+    quorvel::ShellPlatform::get().afterWindowRequests(
+        [self = juce::Component::SafePointer<VyxSystemTrayIcon>(this)]
+        {
+            if (self != nullptr)
+                self->showPopupMenu();
+        });
 }
 
 void VyxSystemTrayIcon::mouseDoubleClick(const juce::MouseEvent&)

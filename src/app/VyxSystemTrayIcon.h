@@ -82,6 +82,8 @@ public:
     /** Whether the event timer runs (only while events wait). */
     bool isWaitingForEvents() const { return isTimerRunning(); }
 
+    /** Runs the single-click handler and, unless deferred events wait, shows the menu once the
+        desktop has carried out what the handler asked of the windows. */
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;

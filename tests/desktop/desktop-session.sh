@@ -9,10 +9,13 @@
 #       (trayer unless named) are ready before the command starts. ZEL_DESKTOP_WM and
 #       ZEL_DESKTOP_TRAY name them too; the options win.
 #       Window managers: openbox, xfwm4, icewm (its task bar off, so the session's area holds the
-#       tray), jwm (its default configuration, its own tray along the bottom included), fluxbox (its
-#       default configuration, written on first start, its own tray in the toolbar included), none.
+#       tray, unless that area is icewm's own), jwm (its default configuration, its own tray along
+#       the bottom included), fluxbox (its default configuration, written on first start, its own
+#       tray in the toolbar included), none.
 #       Notification areas: trayer, tint2, jwm and fluxbox (the tray of jwm or of fluxbox, the
-#       session's window manager, and the default with either), none (--no-tray is --tray none).
+#       session's window manager, and the default with either), icewm (the tray in icewm's task bar,
+#       which it then shows; icewm must be the session's window manager), none (--no-tray is --tray
+#       none).
 #   desktop-session.sh wm start [NAME] | stop | kill
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
@@ -28,7 +31,7 @@
 #       one, which stays: icewm with its task bar replaces the window manager and its tray takes the
 #       selection; or starts trayer beside the running area, which refuses the selection, shows its
 #       panel over the running one's and is stopped (SIGTERM), returning once it has gone. The trays
-#       of jwm and fluxbox come and go with their window manager: stopped or killed, it ends;
+#       of jwm, fluxbox and icewm come and go with their window manager: stopped or killed, it ends;
 #       started, it starts that window manager when none runs.
 #
 # Inside a session: DISPLAY is the private display; ZEL_DESKTOP_SESSION names this script and
@@ -68,7 +71,7 @@ tray_free() {
 }
 
 # The notification areas that are part of a window manager, and come and go with it.
-tray_of_wm() { [ "$1" = jwm ] || [ "$1" = fluxbox ]; }
+tray_of_wm() { [ "$1" = jwm ] || [ "$1" = fluxbox ] || [ "$1" = icewm ]; }
 
 tray_start() { # name
     local name="${1:-$(cat "$state/tray.default")}"
@@ -169,10 +172,15 @@ wm_start() { # name
         wait_until "$deadline_seconds" test -s "$state/wm.shell" || die "xfwm4 did not start"
         own_record "$(cat "$state/wm.shell")" "$state/wm.pid"
         ;;
-    # Without its task bar: its tray would take the selection from the session's area.
+    # Without its task bar, whose tray would take the selection from the session's area, unless
+    # that tray is the session's area.
     icewm)
         mkdir -p "$state/config/icewm"
-        printf 'ShowTaskBar=0\n' >"$state/icewm.prefs"
+        if [ "$(cat "$state/tray.default")" = icewm ]; then
+            printf 'ShowTaskBar=1\nTaskBarShowTray=1\n' >"$state/icewm.prefs"
+        else
+            printf 'ShowTaskBar=0\n' >"$state/icewm.prefs"
+        fi
         ICEWM_PRIVCFG="$state/config/icewm" icewm -c "$state/icewm.prefs" >>"$state/wm.log" 2>&1 &
         ;;
     # As installed: the system configuration, whatever the user's own says.
@@ -265,7 +273,7 @@ done
 [ $# -gt 0 ] || die "usage: desktop-session.sh [--wm NAME] [--tray NAME] [--no-tray] [--screen WIDTHxHEIGHT] [--] command [args...]"
 [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || die "--screen takes WIDTHxHEIGHT, not '$screen'"
 # jwm and fluxbox bring their own trays, which take the selection from any other.
-if tray_of_wm "$wm_name" && [ -z "$tray_named" ]; then tray_name="$wm_name"; fi
+if { [ "$wm_name" = jwm ] || [ "$wm_name" = fluxbox ]; } && [ -z "$tray_named" ]; then tray_name="$wm_name"; fi
 
 state="$(mktemp -d "${TMPDIR:-/tmp}/zel-desktop.XXXXXX")"
 mkdir -m 0700 "$state/config"

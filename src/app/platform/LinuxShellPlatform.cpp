@@ -1,15 +1,21 @@
 #include "app/platform/LinuxShellPlatform.h"
 
+#include <algorithm>
+
 #include "app/platform/LinuxSystemTrayDock.h"
 #include "app/platform/NativeWindowFrame.h"
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
 #include "app/platform/SystemTrayOwner.h"
+#include "app/platform/WindowManagerRoundTrip.h"
 #include "app/platform/XdgOpen.h"
 #include "usb_device/platform/UsbSystemLog.h"
 
 namespace quorvel
 {
+
+LinuxShellPlatform::LinuxShellPlatform() = default;
+LinuxShellPlatform::~LinuxShellPlatform() = default;
 
 bool LinuxShellPlatform::isForeground()
 {
@@ -92,6 +98,14 @@ std::optional<juce::BorderSize<int>> LinuxShellPlatform::getWindowFrame(void* na
 std::optional<juce::Rectangle<int>> LinuxShellPlatform::getWorkArea()
 {
     return NativeWindowFrame::workArea();
+}
+
+void LinuxShellPlatform::afterWindowRequests(std::function<void()> then)
+{
+    roundTrips.erase(
+        std::remove_if(roundTrips.begin(), roundTrips.end(), [](const auto& r) { return r->isDone(); }),
+        roundTrips.end());
+    roundTrips.push_back(std::make_unique<WindowManagerRoundTrip>(std::move(then)));
 }
 
 bool LinuxShellPlatform::isSystemTrayAvailable()

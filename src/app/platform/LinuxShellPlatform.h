@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "app/platform/ShellPlatformImplBase.h"
 
 namespace quorvel
 {
+
+class WindowManagerRoundTrip;
 
 /** The shell's platform layer on a Linux desktop. */
 class LinuxShellPlatform : public ShellPlatformImplBase
@@ -21,6 +26,7 @@ public:
     bool isWindowOnScreen(void* nativeWindowHandle) override;
     std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
     std::optional<juce::Rectangle<int>> getWorkArea() override;
+    void afterWindowRequests(std::function<void()> then) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;
@@ -32,6 +38,13 @@ public:
     std::unique_ptr<SystemTrayDockImplBase>
     createSystemTrayDock(SystemTrayDockImplBase::Listener& listener) override;
     void sleepMilliseconds(int milliseconds) override;
+
+    LinuxShellPlatform();
+    ~LinuxShellPlatform() override;
+
+private:
+    /** Round trips under way, and those whose function has run until the next one starts. */
+    std::vector<std::unique_ptr<WindowManagerRoundTrip>> roundTrips;
 };
 
 } // namespace quorvel

@@ -61,6 +61,10 @@ public:
     /** The part of the screen left to windows (without panels and docks), in physical pixels;
         nothing where the desktop does not tell it. */
     virtual std::optional<juce::Rectangle<int>> getWorkArea() { return std::nullopt; }
+    /** Runs then on the message thread once the desktop has carried out what was asked of the
+        windows before (those brought forward are in front) and the program has seen it; by default
+        at once. A then that outlives its caller checks that the caller is still there. */
+    virtual void afterWindowRequests(std::function<void()> then) { then(); }
     virtual void registerHotKeys(void* nativeHandle) = 0;
     virtual void unRegisterHotKeys() = 0;
 

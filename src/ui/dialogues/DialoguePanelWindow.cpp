@@ -1,5 +1,7 @@
 #include "ui/dialogues/DialoguePanelWindow.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 namespace
 {
 
@@ -63,6 +65,11 @@ void DialoguePanelWindow::closeButtonPressed()
 {
     // Hidden, the modal run ends with 0 and the window deletes itself.
     setVisible(false);
+}
+
+bool DialoguePanelWindow::canModalEventBeSentToComponent(const juce::Component* target)
+{
+    return dynamic_cast<const juce::SystemTrayIconComponent*>(target) != nullptr;
 }
 
 juce::DialogWindow* DialoguePanelWindow::findWindowToEnd(juce::DialogWindow* recorded,

@@ -27,6 +27,9 @@ public:
     static void end(juce::DialogWindow* recorded, const juce::Component* panel, int result);
 
     void closeButtonPressed() override;
+    /** The notification-area icon is not held back: its menu opens over the box, as on desktops
+        that hand the icon its clicks outside the program's windows. */
+    bool canModalEventBeSentToComponent(const juce::Component* target) override;
 
 private:
     explicit DialoguePanelWindow(juce::DialogWindow::LaunchOptions& options);
