@@ -87,11 +87,12 @@ other_pid=""
 start_other_application() {
     xmessage -geometry 1400x700+60+60 -title zel-other-application "another application" 2>/dev/null &
     other_pid=$!
+    own_remember "$other_pid"
 }
 other_window() { xdotool search --onlyvisible --name '^zel-other-application$' 2>/dev/null | head -n 1; }
 other_shown() { [ -n "$(other_window)" ]; }
 stop_other_application() {
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
+    [ -n "$other_pid" ] && own_kill TERM "$other_pid"
     wait "$other_pid" 2>/dev/null
     other_pid=""
 }
