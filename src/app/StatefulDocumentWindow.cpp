@@ -5,6 +5,9 @@
 void StatefulDocumentWindow::showInPlace()
 {
     auto& platform = quorvel::ShellPlatform::get();
+    // A window opened for the first time is fitted as one brought back is.
+    if (!placed && !placeBeingShown && !fittedBeforeShowing)
+        fitBeforeShowing(getBounds());
     platform.keepContentPosition(*this);
     if (!isOnDesktop())
     {
@@ -21,19 +24,32 @@ void StatefulDocumentWindow::showInPlace()
     }
     if (!placed && !placeBeingShown)
     {
-        placeBeingShown = getPosition();
-        platform.placeWhenShown(*this,
-                                [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
-                                {
-                                    if (safeThis == nullptr)
-                                        return;
-                                    safeThis->placeBeingShown.reset();
-                                    safeThis->endPlacementWhenDone();
-                                });
+        sizeBeingShown = getBounds().getBottomRight() - getPosition();
+        placeWhenShown();
+        platform.followFrame(*this,
+                             [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+                             {
+                                 if (safeThis != nullptr)
+                                     safeThis->frameMayHaveChanged();
+                             });
     }
     setVisible(true);
     if (!placed)
         shownInPlace();
+}
+
+void StatefulDocumentWindow::placeWhenShown()
+{
+    placeBeingShown = getPosition();
+    quorvel::ShellPlatform::get().placeWhenShown(
+        *this,
+        [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+        {
+            if (safeThis == nullptr)
+                return;
+            safeThis->placeBeingShown.reset();
+            safeThis->endPlacementWhenDone();
+        });
 }
 
 juce::Rectangle<int> StatefulDocumentWindow::getBoundsToSave() const
@@ -58,7 +74,18 @@ void StatefulDocumentWindow::endPlacementWhenDone()
 
 void StatefulDocumentWindow::placeAt(juce::Point<int> savedPosition, juce::Point<int> size)
 {
-    WindowGeometry::place(*this, savedPosition, size, frameOfAShownWindow(), getFitLimits());
+    fittedFrame = frameOfAShownWindow();
+    WindowGeometry::place(*this, savedPosition, size, *fittedFrame, getFitLimits());
+    fittedBeforeShowing = true;
+}
+
+void StatefulDocumentWindow::fitBeforeShowing(juce::Rectangle<int> bounds)
+{
+    fittedFrame = frameOfAShownWindow();
+    const auto fitted = WindowGeometry::fitOnScreen(bounds, *fittedFrame, getFitLimits());
+    if (fitted != getBounds())
+        setBounds(fitted);
+    fittedBeforeShowing = true;
 }
 
 juce::BorderSize<int> StatefulDocumentWindow::frameOfAShownWindow() const
@@ -86,12 +113,51 @@ void StatefulDocumentWindow::fitFrameOnScreen()
     auto* peer = getPeer();
     if (peer == nullptr)
         return;
-    const auto frame = quorvel::ShellPlatform::get().getWindowFrame(peer->getNativeHandle());
+    auto& platform = quorvel::ShellPlatform::get();
+    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
     if (!frame)
         return;
-    const auto fitted = WindowGeometry::fitOnScreen(getBounds(), *frame, getFitLimits());
+    fittedFrame = frame;
+    const auto limits = getFitLimits();
+    auto bounds = getBounds();
+    // A window manager that changed the size itself on the way knows nothing of the window's ratio.
+    if (bounds.getBottomRight() - bounds.getPosition() != sizeBeingShown)
+        bounds = WindowGeometry::keepRatio(bounds, limits);
+    const auto fitted = WindowGeometry::fitOnScreen(bounds, *frame, limits);
     if (fitted != getBounds())
         setBounds(fitted);
+    sizeBeingShown = fitted.getBottomRight() - fitted.getPosition();
+}
+
+void StatefulDocumentWindow::frameMayHaveChanged()
+{
+    // Until it is placed, the end of its placement fits it with the frame it has then.
+    auto* peer = getPeer();
+    if (!placed || peer == nullptr)
+        return;
+    auto& platform = quorvel::ShellPlatform::get();
+    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
+    if (frame == fittedFrame)
+        return;
+    // Not shown for the moment (being put in its frame): fitted once it is shown again.
+    std::optional<juce::Rectangle<int>> fitted;
+    if (frame)
+    {
+        fitted = WindowGeometry::fitOnScreen(getBounds(), *frame, getFitLimits());
+        fittedFrame = frame;
+        if (*fitted == getBounds())
+            return;
+    }
+    // Placed anew: until the desktop shows it there, what comes back of its older place is no move.
+    placed = false;
+    reportedWindow = nullptr;
+    platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
+    if (fitted)
+    {
+        setBounds(*fitted);
+        sizeBeingShown = fitted->getBottomRight() - fitted->getPosition();
+    }
+    placeWhenShown();
 }
 
 void StatefulDocumentWindow::moved()

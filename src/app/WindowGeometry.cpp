@@ -35,6 +35,30 @@ juce::Rectangle<int> userAreaOf(const juce::Displays::Display& display)
     return area.isEmpty() ? display.userArea : area;
 }
 
+/** The largest size of the limits' ratio within the given one, but no smaller than the minimum. */
+juce::Point<int> largestAtRatio(int width, int height, const WindowGeometry::FitLimits& limits)
+{
+    const auto& outside = limits.ratioExcluded;
+    const double ratio = limits.aspectRatio;
+    int innerWidth = width - outside.getLeftAndRight();
+    int innerHeight = height - outside.getTopAndBottom();
+    if (innerWidth > innerHeight * ratio)
+        innerWidth = juce::roundToInt(innerHeight * ratio);
+    else
+        innerHeight = juce::roundToInt(innerWidth / ratio);
+    if (innerWidth < limits.minimum.x - outside.getLeftAndRight())
+    {
+        innerWidth = limits.minimum.x - outside.getLeftAndRight();
+        innerHeight = juce::roundToInt(innerWidth / ratio);
+    }
+    if (innerHeight < limits.minimum.y - outside.getTopAndBottom())
+    {
+        innerHeight = limits.minimum.y - outside.getTopAndBottom();
+        innerWidth = juce::roundToInt(innerHeight * ratio);
+    }
+    return {innerWidth + outside.getLeftAndRight(), innerHeight + outside.getTopAndBottom()};
+}
+
 } // namespace
 
 int WindowGeometry::readInt(const juce::XmlElement& element, const juce::String& name, int fallback)
@@ -119,32 +143,25 @@ juce::Rectangle<int> WindowGeometry::fitInArea(juce::Rectangle<int> area, juce::
 
     if (limits.aspectRatio > 0.0 && (width != bounds.getWidth() || height != bounds.getHeight()))
     {
-        const auto& outside = limits.ratioExcluded;
-        const double ratio = limits.aspectRatio;
-        int innerWidth = width - outside.getLeftAndRight();
-        int innerHeight = height - outside.getTopAndBottom();
-        // The largest size of that ratio within what is left, but no smaller than the minimum.
-        if (innerWidth > innerHeight * ratio)
-            innerWidth = juce::roundToInt(innerHeight * ratio);
-        else
-            innerHeight = juce::roundToInt(innerWidth / ratio);
-        if (innerWidth < limits.minimum.x - outside.getLeftAndRight())
-        {
-            innerWidth = limits.minimum.x - outside.getLeftAndRight();
-            innerHeight = juce::roundToInt(innerWidth / ratio);
-        }
-        if (innerHeight < limits.minimum.y - outside.getTopAndBottom())
-        {
-            innerHeight = limits.minimum.y - outside.getTopAndBottom();
-            innerWidth = juce::roundToInt(innerHeight * ratio);
-        }
-        width = innerWidth + outside.getLeftAndRight();
-        height = innerHeight + outside.getTopAndBottom();
+        const auto size = largestAtRatio(width, height, limits);
+        width = size.x;
+        height = size.y;
     }
 
     // Up and left as far as the right and bottom edges need; the top-left edges win.
     return {juce::jmax(left, juce::jmin(bounds.getX(), right - width)),
             juce::jmax(top, juce::jmin(bounds.getY(), bottom - height)), width, height};
+}
+
+juce::Rectangle<int> WindowGeometry::keepRatio(juce::Rectangle<int> bounds, const FitLimits& limits)
+{
+    if (limits.aspectRatio <= 0.0)
+        return bounds;
+    // A pixel off is the rounding of a size that has the ratio.
+    const auto size = largestAtRatio(bounds.getWidth(), bounds.getHeight(), limits);
+    if (std::abs(size.x - bounds.getWidth()) <= 1 && std::abs(size.y - bounds.getHeight()) <= 1)
+        return bounds;
+    return bounds.withSize(size.x, size.y);
 }
 
 juce::Rectangle<int> WindowGeometry::fitOnScreen(juce::Rectangle<int> bounds,

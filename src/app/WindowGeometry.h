@@ -52,6 +52,11 @@ public:
                                           juce::BorderSize<int> physicalFrame, double scale,
                                           const FitLimits& limits);
 
+    /** The bounds at the limits' ratio where they have left it (a window manager may change a
+        window's size itself): the largest size of that ratio within them, at the same corner, but
+        no smaller than the minimum. Bounds a pixel's rounding off the ratio are kept. */
+    static juce::Rectangle<int> keepRatio(juce::Rectangle<int> bounds, const FitLimits& limits);
+
     /** The bounds fitted into the user area of the display holding their top-left corner. */
     static juce::Rectangle<int> fitOnScreen(juce::Rectangle<int> bounds, juce::BorderSize<int> physicalFrame,
                                             const FitLimits& limits);

@@ -204,5 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowFitTest, ::testing::ValuesIn(fitCases),
                                     "_" + std::to_string(info.index);
                          });
 
+struct RatioCase
+{
+    const char* name;
+    Rect bounds;
+    WindowGeometry::FitLimits limits;
+    Rect expected;
+};
+
+// A window manager may change a window's size itself, knowing nothing of its ratio.
+TEST(WindowRatioTest, ASizeOffTheRatioTakesTheLargestOfItWithinItNoSmallerThanTheMinimum)
+{
+    const RatioCase cases[] = {
+        {"height cut", {100, 100, 690, 691}, squarePanel(), {100, 100, 667, 691}},
+        {"width cut", {100, 100, 600, 700}, squarePanel(), {100, 100, 600, 624}},
+        {"a pixel's rounding off is kept", {100, 100, 690, 713}, squarePanel(), {100, 100, 690, 713}},
+        {"no smaller than the minimum", {10, 10, 500, 300}, squarePanel(), {10, 10, 400, 424}},
+        {"no ratio", {10, 10, 500, 300}, minimumOf(100, 100), {10, 10, 500, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowGeometry::keepRatio(c.bounds, c.limits).toString(), c.expected.toString()) << c.name;
+}
+
 } // namespace
 } // namespace shelltest

@@ -146,6 +146,90 @@ TEST_F(WindowsTest, AWindowLeftOffTheWorkAreaComesBackInsideItFrameIncluded)
     EXPECT_EQ(reports(), juce::StringArray(juce::String("placing"), physical(*panel)));
 }
 
+// Opened for the first time on a small screen with a panel along the top and one along the bottom:
+// larger than the work area, each window is fitted with the frame of the window shown before it
+// shows (where the framework would centre it on the whole screen, its title bar under the top
+// panel), and a window manager that frames it only later has it fitted again then.
+TEST_F(WindowsTest, AWindowOpenedForTheFirstTimeIsFittedBeforeItShowsAndAgainWhenItsFrameComesLater)
+{
+    struct Case
+    {
+        SimulatedProduct product;
+        VyxTypes::GUI_WINDOW_ID id;
+    };
+    const Case cases[] = {{SimulatedProduct::zel16, VyxTypes::SYSTEM_PANEL_WINDOW},
+                          {SimulatedProduct::zel4, VyxTypes::PRESET_MANAGER_WINDOW}};
+    const juce::BorderSize<int> frame(27, 4, 4, 4);
+    const juce::Rectangle<int> area(0, 30, 800, 540);
+    // Cannot fit: the frame's corner at the area's, the title bar below the top margin.
+    const juce::Point<int> corner(area.getX() + frame.getLeft(), area.getY() + frame.getTop());
+    const auto shownAt = [&]
+    {
+        return platform.argumentsOf("keepContentPosition").joinIntoString("|").toStdString();
+    };
+    const auto reports = [&]
+    {
+        return platform.argumentsOf("reportPlacement").joinIntoString("|").toStdString();
+    };
+    const auto report = [](juce::Component& window)
+    {
+        const auto b = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
+        return (juce::String(b.getX()) + " " + juce::String(b.getY()) + " " + juce::String(b.getWidth()) +
+                " " + juce::String(b.getHeight()))
+            .toStdString();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(productFor(c.product).getName()) + " window " + juce::String(c.id));
+        platform.workArea = area;
+        platform.windowFrame = frame;
+        auto* device = bus->attach(c.product);
+        start();
+        ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] { return windows().getWindow(VyxTypes::MAIN_WINDOW)->isPlaced(); }));
+
+        platform.clear();
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        auto* window = windows().getWindow(c.id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_GT(window->getWidth() + frame.getLeftAndRight(), area.getWidth());
+        EXPECT_EQ(shownAt(),
+                  (juce::String(corner.x) + " " + juce::String(corner.y) + " off the desktop").toStdString());
+        ASSERT_TRUE(window->isPlaced());
+        EXPECT_EQ(window->getPosition(), corner);
+        EXPECT_EQ(reports(), "placing|" + report(*window)) << "moved after it showed";
+
+        // Closed and opened again under a window manager that has not framed it yet: placed without
+        // a frame, then fitted again once the frame comes.
+        windows().closeWindow(c.id);
+        windows().getGuiElement()->deleteAllChildElements();
+        platform.windowFrame = juce::BorderSize<int>();
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        window = windows().getWindow(c.id);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isPlaced());
+        EXPECT_EQ(window->getPosition(), juce::Point<int>(area.getX(), area.getY() + 24));
+
+        platform.clear();
+        platform.windowFrame = frame;
+        platform.tellFrameChanged();
+        ASSERT_TRUE(window->isPlaced());
+        EXPECT_EQ(window->getPosition(), corner);
+        EXPECT_EQ(reports(), "placing|" + report(*window));
+        // Told again with the frame unchanged: left where it is.
+        window->setTopLeftPosition(corner + juce::Point<int>(0, 5));
+        platform.clear();
+        platform.tellFrameChanged();
+        EXPECT_EQ(window->getPosition(), corner + juce::Point<int>(0, 5));
+        EXPECT_EQ(reports(), "");
+
+        host.windowManager.reset();
+        bus->detach(device);
+    }
+}
+
 TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
 {
     struct Case

@@ -73,6 +73,11 @@ void LinuxShellPlatform::placeWhenShown(juce::Component& window, std::function<v
     NativeWindowPlacement::placeWhenShown(window, std::move(placed));
 }
 
+void LinuxShellPlatform::followFrame(juce::Component& window, std::function<void()> frameChanged)
+{
+    NativeWindowPlacement::followFrame(window, std::move(frameChanged));
+}
+
 void LinuxShellPlatform::reportPlacement(void* nativeWindowHandle,
                                          std::optional<juce::Rectangle<int>> physicalBounds)
 {

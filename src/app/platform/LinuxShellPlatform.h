@@ -16,6 +16,7 @@ public:
     void hideFullscreenButton(void* nativeWindowHandle) override;
     void keepContentPosition(juce::Component& window) override;
     void placeWhenShown(juce::Component& window, std::function<void()> placed) override;
+    void followFrame(juce::Component& window, std::function<void()> frameChanged) override;
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     bool isWindowOnScreen(void* nativeWindowHandle) override;

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,22 @@ struct Placement
     /** A configure event came after that request: the window manager's answer. */
     bool answered = false;
 };
+
+/** A window whose frame is followed (followFrame). */
+struct FrameFollower
+{
+    juce::Component::SafePointer<juce::Component> window;
+    std::function<void()> changed;
+};
+
+std::vector<FrameFollower>& frameFollowers()
+{
+    static std::vector<FrameFollower> list;
+    return list;
+}
+
+// Interned once the first frame is followed: each event of the connection is looked at for it.
+std::atomic<::Atom> frameExtentsAtom{None};
 
 std::vector<std::unique_ptr<Placement>>& placements()
 {
@@ -119,10 +136,37 @@ std::optional<juce::Rectangle<int>> viewableBoundsOf(::Display* display, ::Windo
 
 void checkPlacement(juce::Component& window);
 
+/** Tells the followers of the native window that its frame changed. */
+void tellFrameChanged(::Window window)
+{
+    auto& list = frameFollowers();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& f) { return f.window == nullptr; }),
+               list.end());
+    // A follower's callback may open or close windows, and so change the list.
+    std::vector<std::function<void()>> told;
+    for (const auto& follower : list)
+        if (auto* peer = follower.window->getPeer();
+            peer != nullptr && reinterpret_cast<::Window>(peer->getNativeHandle()) == window)
+            told.push_back(follower.changed);
+    for (auto& changed : told)
+        changed();
+}
+
+bool isFrameNotice(const XEvent& event)
+{
+    if (event.type == ReparentNotify)
+        return event.xreparent.window == event.xany.window;
+    const auto atom = frameExtentsAtom.load();
+    return event.type == PropertyNotify && atom != None && event.xproperty.atom == atom;
+}
+
 // Every event of the framework's connection comes through here on its way to the framework's handler.
 int nextEvent(::Display* display, XEvent* event)
 {
     const auto result = frameworkNextEvent(display, event);
+    if (!frameFollowers().empty() && isFrameNotice(*event))
+        // Looked at once the framework has handled the event, outside its lock.
+        juce::MessageManager::callAsync([window = event->xany.window] { tellFrameChanged(window); });
     if (placements().empty())
         return result;
     switch (event->type)
@@ -388,6 +432,31 @@ void NativeWindowPlacement::placeWhenShown(juce::Component& window, std::functio
             if (safeWindow != nullptr)
                 checkPlacement(*safeWindow);
         });
+}
+
+void NativeWindowPlacement::followFrame(juce::Component& window, std::function<void()> changed)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!routeFrameworkThroughOurs())
+        return;
+    if (frameExtentsAtom.load() == None)
+    {
+        auto* display = XDisplayWatch::getFrameworkDisplay();
+        {
+            juce::XWindowSystemUtilities::ScopedXLock xLock;
+            frameExtentsAtom =
+                juce::XWindowSystemUtilities::Atoms::getCreating(display, "_NET_FRAME_EXTENTS");
+        }
+        StrandedEventDrain::handOverFrameworkEvents();
+    }
+    auto& list = frameFollowers();
+    for (auto& follower : list)
+        if (follower.window == &window)
+        {
+            follower.changed = std::move(changed);
+            return;
+        }
+    list.push_back({&window, std::move(changed)});
 }
 
 bool NativeWindowPlacement::isBeingPlaced(const juce::Component& window)

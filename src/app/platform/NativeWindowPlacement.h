@@ -39,6 +39,13 @@ public:
         has gone. Runs placed at once without an X display or for an unmarked window. */
     static void placeWhenShown(juce::Component& window, std::function<void()> placed);
 
+    /** From now on, while the window lives, changed runs on the message thread each time the
+        window manager frames its native window anew or tells another frame for it (a reparenting,
+        or a change of _NET_FRAME_EXTENTS): a window manager may frame a window only after it shows
+        it, or tell its frame late. Nothing is asked of the window manager. Nothing without an X
+        display. */
+    static void followFrame(juce::Component& window, std::function<void()> changed);
+
     /** Whether the window is still on its way to its place (placeWhenShown has not ended). */
     static bool isBeingPlaced(const juce::Component& window);
 

@@ -50,6 +50,22 @@ void RecordingShellPlatform::keepContentPosition(juce::Component& window)
     record("keepContentPosition", argument);
 }
 
+void RecordingShellPlatform::followFrame(juce::Component& window, std::function<void()> frameChanged)
+{
+    frameFollowers.emplace_back(&window, std::move(frameChanged));
+}
+
+void RecordingShellPlatform::tellFrameChanged()
+{
+    // A callback may open or close windows.
+    std::vector<std::function<void()>> told;
+    for (const auto& [window, changed] : frameFollowers)
+        if (window != nullptr)
+            told.push_back(changed);
+    for (auto& changed : told)
+        changed();
+}
+
 void RecordingShellPlatform::reportPlacement(void*, std::optional<juce::Rectangle<int>> physicalBounds)
 {
     // "<x> <y> <width> <height>", or "placing" while the window is being placed.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/platform/RecordingSystemTrayDock.h"
@@ -24,6 +28,7 @@ public:
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
     void keepContentPosition(juce::Component& window) override;
+    void followFrame(juce::Component& window, std::function<void()> frameChanged) override;
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
@@ -48,6 +53,10 @@ public:
     std::optional<juce::BorderSize<int>> windowFrame = juce::BorderSize<int>();
     std::optional<juce::Rectangle<int>> workArea;
 
+    /** Tells every window whose frame is followed, and that is still there, that its frame may
+        have changed (set windowFrame first). */
+    void tellFrameChanged();
+
     /** The notification area the last dock made follows, while that dock lives; its area is
         present when systemTrayAvailable was set as the dock was made. */
     RecordingSystemTrayDock* getSystemTrayDock() const { return systemTrayDock.get(); }
@@ -64,6 +73,8 @@ private:
     void record(const juce::String& name, const juce::String& argument = {});
 
     juce::StringArray calls;
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::function<void()>>>
+        frameFollowers;
     juce::WeakReference<RecordingSystemTrayDock> systemTrayDock;
 
     JUCE_DECLARE_NON_COPYABLE(RecordingShellPlatform)

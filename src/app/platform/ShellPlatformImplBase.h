@@ -42,6 +42,10 @@ public:
         through places of its own keeps the window's requests on its place meanwhile, and asks once
         more for it where the window was shown elsewhere. By default the window is placed at once. */
     virtual void placeWhenShown(juce::Component& /*window*/, std::function<void()> placed) { placed(); }
+    /** From now on, while the window lives, frameChanged runs on the message thread whenever the
+        desktop may have put another frame around it: a window manager may frame a window only
+        after it shows it, or tell its frame late. Asks nothing. By default nothing is followed. */
+    virtual void followFrame(juce::Component& /*window*/, std::function<void()> /*frameChanged*/) {}
     /** Tells programs watching the desktop (the desktop tests) where the window's content is once
         its placement has ended, in physical pixels, or that it is still being placed (nothing). */
     virtual void reportPlacement(void* /*nativeWindowHandle*/,
