@@ -301,9 +301,13 @@ TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
         const char* height;
         int expectedWidth, expectedHeight;
     };
+    // As large as the limits and the display allow, a pixel short of its height where it would fill
+    // the display both ways (a window manager would take it as maximised).
+    const int widest = juce::jmin(maximumWidth, area.getWidth());
+    const int tallest = juce::jmin(1080, area.getHeight());
     const Case cases[] = {
-        {"99999999999999999999", "99999999999", juce::jmin(maximumWidth, area.getWidth()),
-         juce::jmin(1080, area.getHeight())},
+        {"99999999999999999999", "99999999999", widest,
+         widest == area.getWidth() && tallest == area.getHeight() ? tallest - 1 : tallest},
         {"-5", "-2147483649", minimumWidth, 560},
         {"0", "0", minimumWidth, 560},
         {"abc", "1e40", 1400, 653}, // no numbers: the content's default size
