@@ -1,5 +1,7 @@
 #include "app/StatefulDocumentWindow.h"
 
+#include <utility>
+
 #include "app/platform/ShellPlatform.h"
 
 void StatefulDocumentWindow::showInPlace()
@@ -54,6 +56,8 @@ void StatefulDocumentWindow::placeWhenShown()
 
 juce::Rectangle<int> StatefulDocumentWindow::getBoundsToSave() const
 {
+    if (boundsShownAnew)
+        return *boundsShownAnew;
     return placeBeingShown ? getBounds().withPosition(*placeBeingShown) : getBounds();
 }
 
@@ -68,6 +72,9 @@ void StatefulDocumentWindow::endPlacementWhenDone()
     if (placed || !contentPlaced || placeBeingShown)
         return;
     fitFrameOnScreen();
+    // Being shown anew: placed once it shows again.
+    if (placeBeingShown)
+        return;
     placed = true;
     reportBounds();
 }
@@ -118,10 +125,15 @@ void StatefulDocumentWindow::fitFrameOnScreen()
     if (!frame)
         return;
     fittedFrame = frame;
+    if (leftMaximisedOrShownAnew(*frame))
+        return;
     const auto limits = getFitLimits();
     auto bounds = getBounds();
+    if (boundsShownAnew)
+        // Shown anew at its minimum: fitted from what it was, where it shows now.
+        bounds = std::exchange(boundsShownAnew, std::nullopt)->withPosition(getPosition());
     // A window manager that changed the size itself on the way knows nothing of the window's ratio.
-    if (bounds.getBottomRight() - bounds.getPosition() != sizeBeingShown)
+    else if (bounds.getBottomRight() - bounds.getPosition() != sizeBeingShown)
         bounds = WindowGeometry::keepRatio(bounds, limits);
     const auto fitted = WindowGeometry::fitOnScreen(bounds, *frame, limits);
     if (fitted != getBounds())
@@ -137,6 +149,11 @@ void StatefulDocumentWindow::frameMayHaveChanged()
         return;
     auto& platform = quorvel::ShellPlatform::get();
     const auto frame = platform.getWindowFrame(peer->getNativeHandle());
+    if (frame && leftMaximisedOrShownAnew(*frame))
+    {
+        fittedFrame = frame;
+        return;
+    }
     if (frame == fittedFrame)
         return;
     // Not shown for the moment (being put in its frame): fitted once it is shown again.
@@ -158,6 +175,39 @@ void StatefulDocumentWindow::frameMayHaveChanged()
         sizeBeingShown = fitted->getBottomRight() - fitted->getPosition();
     }
     placeWhenShown();
+}
+
+bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> frame)
+{
+    auto& platform = quorvel::ShellPlatform::get();
+    auto* peer = getPeer();
+    if (peer == nullptr || !platform.isWindowMaximised(peer->getNativeHandle()))
+        return false;
+    // Maximised as a window manager maximises a window, or once shown anew already: left so.
+    if (shownAnew || WindowGeometry::liesOnScreen(getBounds(), frame))
+        return true;
+
+    // A window manager may take a window that fills the work area as maximised without being able
+    // to lay it out so (the window offers no maximising), and then leaves it where it was, off the
+    // area, refusing every move. Withdrawn, it forgets that; shown again at its minimum size, which
+    // it does not take as maximised, it is fitted from what it was once its frame is known.
+    shownAnew = true;
+    boundsShownAnew = getBounds();
+    placed = false;
+    reportedWindow = nullptr;
+    platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
+    placeBeingShown = getPosition();
+    platform.showAnew(*this,
+                      [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+                      {
+                          if (safeThis == nullptr)
+                              return;
+                          const auto minimum = safeThis->getFitLimits().minimum;
+                          safeThis->setSize(minimum.x, minimum.y);
+                          safeThis->sizeBeingShown = minimum;
+                          safeThis->placeWhenShown();
+                      });
+    return true;
 }
 
 void StatefulDocumentWindow::moved()

@@ -92,6 +92,9 @@ private:
         off the screen is brought onto it. A window whose size the window manager changed on the
         way takes its ratio back first. */
     void fitFrameOnScreen();
+    /** Whether the window manager holds the window, with that frame, maximised: left so where that
+        lies in the screen's work area, shown anew (once) where it does not. */
+    bool leftMaximisedOrShownAnew(juce::BorderSize<int> frame);
     void reportBounds();
 
     const VyxTypes::GUI_WINDOW_ID windowId;
@@ -104,6 +107,9 @@ private:
     juce::Point<int> sizeBeingShown;
     // Between showInPlace and the desktop showing the window: the place asked for.
     std::optional<juce::Point<int>> placeBeingShown;
+    // Whether it was shown anew, and until it is placed again, the bounds it had before.
+    bool shownAnew = false;
+    std::optional<juce::Rectangle<int>> boundsShownAnew;
     // What the platform was last told, and for which native window.
     juce::Rectangle<int> reportedBounds;
     void* reportedWindow = nullptr;

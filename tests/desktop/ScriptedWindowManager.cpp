@@ -23,6 +23,7 @@ struct ScriptedWindowManager::Connection
     Window root = 0;
     Atom frameExtents = 0;
     Atom workAreaAtom = 0;
+    Atom wmState = 0, netWmState = 0, maximisedVertically = 0, maximisedHorizontally = 0;
     Behaviour behaviour;
     bool manages = false;
     /** Its requests: 'r' lets the held window go on, 's' catches up with the server. */
@@ -33,6 +34,7 @@ struct ScriptedWindowManager::Connection
     {
         Window frame = 0;
         int x = 0, y = 0, width = 0, height = 0;
+        bool maximised = false;
     };
     std::map<Window, Client> clients;
 
@@ -44,6 +46,7 @@ struct ScriptedWindowManager::Connection
     std::vector<XConfigureRequestEvent> heldRequests;
     std::map<Window, int> requestCounts;
     std::map<Window, zeltest::ScreenRect> firstMapped;
+    std::map<Window, int> framedCounts;
     Window unframed = 0;
     int framings = 0;
     int syncs = 0;
@@ -71,13 +74,31 @@ struct ScriptedWindowManager::Connection
                       static_cast<unsigned int>(client.height));
     }
 
+    void setWmState(Window window, long state)
+    {
+        const long value[] = {state, None};
+        XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value), 2);
+    }
+
     void show(Window window, Client& client)
     {
         placeFrame(window, client);
         XMapWindow(display, window);
         XMapWindow(display, client.frame);
+        if (behaviour.holdsFillingMaximised)
+            setWmState(window, NormalState);
         tellPlace(window, client);
         XSync(display, False);
+    }
+
+    /** Whether the window's frame would fill the work area both ways. */
+    bool fillsWorkArea(const Client& client) const
+    {
+        const auto& area = behaviour.workArea;
+        return area.width > 0 && client.x - frameLeft <= area.x && client.y - frameTop <= area.y &&
+               client.x + client.width + frameRight >= area.x + area.width &&
+               client.y + client.height + frameBottom >= area.y + area.height;
     }
 
     /** Puts a frame around the window, its content at x, y; placed only once the window is in it. */
@@ -97,7 +118,18 @@ struct ScriptedWindowManager::Connection
         const long extents[] = {frameLeft, frameRight, frameTop, frameBottom};
         XChangeProperty(display, window, frameExtents, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(extents), 4);
+        if (behaviour.holdsFillingMaximised && fillsWorkArea(client))
+        {
+            client.maximised = true;
+            const Atom state[] = {maximisedVertically, maximisedHorizontally};
+            XChangeProperty(display, window, netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(state), 2);
+        }
         clients[window] = client;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++framedCounts[window];
+        }
         return client;
     }
 
@@ -178,7 +210,7 @@ struct ScriptedWindowManager::Connection
 
     void configureFramed(const XConfigureRequestEvent& request, Client& client)
     {
-        if (behaviour.carriesOutMoves)
+        if (behaviour.carriesOutMoves && !client.maximised)
         {
             if ((request.value_mask & CWX) != 0)
                 client.x = request.x;
@@ -256,9 +288,14 @@ struct ScriptedWindowManager::Connection
                 break;
             if (event.type == UnmapNotify)
             {
-                // Withdrawn: given back to the screen, where it stands.
+                // Withdrawn: given back to the screen, where it stands, with nothing of its state.
                 XReparentWindow(display, window, root, found->second.x, found->second.y);
                 XRemoveFromSaveSet(display, window);
+                if (behaviour.holdsFillingMaximised)
+                {
+                    XDeleteProperty(display, window, netWmState);
+                    setWmState(window, WithdrawnState);
+                }
             }
             XDestroyWindow(display, found->second.frame);
             clients.erase(found);
@@ -322,6 +359,10 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
     c.root = DefaultRootWindow(c.display);
     c.frameExtents = XInternAtom(c.display, "_NET_FRAME_EXTENTS", False);
     c.workAreaAtom = XInternAtom(c.display, "_NET_WORKAREA", False);
+    c.wmState = XInternAtom(c.display, "WM_STATE", False);
+    c.netWmState = XInternAtom(c.display, "_NET_WM_STATE", False);
+    c.maximisedVertically = XInternAtom(c.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    c.maximisedHorizontally = XInternAtom(c.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
 
     // Refused (BadAccess, which the runner's handler ignores) while another manager holds the screen.
     XSelectInput(c.display, c.root, SubstructureRedirectMask | SubstructureNotifyMask);
@@ -409,6 +450,13 @@ std::optional<zeltest::ScreenRect> ScriptedWindowManager::mappedAt(unsigned long
     if (found == connection->firstMapped.end())
         return std::nullopt;
     return found->second;
+}
+
+int ScriptedWindowManager::timesFramed(unsigned long window) const
+{
+    std::lock_guard<std::mutex> guard(connection->lock);
+    const auto found = connection->framedCounts.find(window);
+    return found == connection->framedCounts.end() ? 0 : found->second;
 }
 
 unsigned long ScriptedWindowManager::waitForUnframedWindow(int timeoutMs)

@@ -23,7 +23,11 @@ namespace desktoptest
       screen do.
     - Later move requests are carried out, or refused with a synthetic ConfigureNotify telling the
       window that it stays (ICCCM 4.1.5).
-    - It can tell a work area (_NET_WORKAREA), as the panels' struts leave it.
+    - It can tell a work area (_NET_WORKAREA), as the panels' struts leave it, and take a new window
+      whose frame would fill it both ways as maximised without laying it out so, as a manager does
+      with a window that offers no maximising: _NET_WM_STATE says so, the window stays where it
+      stands and its move requests are refused, until it is withdrawn (ICCCM: WM_STATE tells the
+      window's state, Withdrawn once the manager has let it go).
     A thread of its own, with a connection of its own, answers while it lives. Needs $DISPLAY with no
     other window manager. Xlib stays out of this header: its macros clash with GoogleTest and JUCE. */
 class ScriptedWindowManager
@@ -43,6 +47,9 @@ public:
         bool framesLate = false;
         /** The work area told on the root window; none when empty. */
         zeltest::ScreenRect workArea;
+        /** Whether a new window whose frame would fill the work area is held maximised where it
+            stands. */
+        bool holdsFillingMaximised = false;
     };
 
     explicit ScriptedWindowManager(Behaviour behaviour);
@@ -67,6 +74,8 @@ public:
     int requestsFrom(unsigned long window, int timeoutMs);
     /** Where the window was, content and size, when it first asked to be mapped. */
     std::optional<zeltest::ScreenRect> mappedAt(unsigned long window) const;
+    /** How many times the window was framed and shown as a new window. */
+    int timesFramed(unsigned long window) const;
 
     /** With framesLate: waits until a window is shown unframed; returns it, or 0 when none was in
         time. */

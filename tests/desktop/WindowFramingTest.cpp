@@ -1,7 +1,7 @@
 // A product window opens where it asked to be, whatever the window manager does on the way: under
 // a window manager of the test's own (ScriptedWindowManager) that holds a new window in a frame it
 // has not placed yet, shows one lower than it asked, or keeps it there; that frames it only after
-// showing it; or that cuts its height before showing it.
+// showing it; that cuts its height before showing it; or that holds it maximised where it stands.
 
 #include "DesktopFixture.h"
 #include "ScriptedWindowManager.h"
@@ -317,6 +317,64 @@ TEST_F(WindowSizeTest, TheZel4WindowKeepsItsSquarePanelWhenTheWindowManagerCutsI
     ASSERT_NE(panel, nullptr);
     EXPECT_NEAR(panel->getWidth(), panel->getHeight(), 1) << "the panel below the menu bar is not square";
     EXPECT_EQ(panel->getWidth(), shown->width);
+}
+
+// A window manager may take a new window whose frame would fill the work area both ways as
+// maximised without laying it out so, where the window offers no maximising: the window then stayed
+// where it stood, its frame off the area, refusing every move. The first window of the program,
+// which knows no frame before it shows, is shown anew and ends fitted in the area; the next, fitted
+// with the frame of the one shown, stays a pixel short of filling the area and is never taken so.
+class HeldMaximisedTest : public DesktopFixture
+{
+protected:
+    // Closed while the test's window manager still frames them.
+    ~HeldMaximisedTest() override { host.windowManager.reset(); }
+
+    std::unique_ptr<ScriptedWindowManager> manager;
+};
+
+TEST_F(HeldMaximisedTest, TheFirstWindowIsShownAnewAndTheNextIsNeverTakenAsMaximised)
+{
+    // Lower than the mixer opened for the first time, higher than its minimum with a frame.
+    const ScreenRect area{0, 30, 1024, 620};
+    ASSERT_TRUE(useWindowManager("none"));
+    ScriptedWindowManager::Behaviour behaviour;
+    behaviour.workArea = area;
+    behaviour.holdsFillingMaximised = true;
+    manager = std::make_unique<ScriptedWindowManager>(behaviour);
+    ASSERT_TRUE(manager->managesScreen());
+    bus->attach(SimulatedProduct::zel16);
+    start();
+
+    auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(waitUntilSettled(*mixer));
+    const auto mixerHandle = nativeWindowOf(*mixer);
+    EXPECT_EQ(manager->timesFramed(mixerHandle), 2) << "not shown anew";
+    const auto mixerShown = display.boundsOf(mixerHandle);
+    ASSERT_TRUE(mixerShown.has_value());
+    EXPECT_TRUE(frameFits(*mixerShown, area));
+
+    // The system panel left larger than the area, which cannot hold its minimum height: fitted with
+    // the mixer's frame, it could only fill the area's width.
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    ASSERT_TRUE(windows().closeWindow(VyxTypes::SYSTEM_PANEL_WINDOW));
+    auto* list = windows().getGuiElement()->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME);
+    ASSERT_NE(list, nullptr);
+    auto* entry = list->getChildByAttribute("id", juce::String(VyxTypes::SYSTEM_PANEL_WINDOW));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->getFirstChildElement(), nullptr);
+    WindowGeometry::writeBounds(*entry->getFirstChildElement(), {600, 300, 1400, 1124});
+
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntilSettled(*panel));
+    const auto panelHandle = nativeWindowOf(*panel);
+    EXPECT_EQ(manager->timesFramed(panelHandle), 1) << "taken as maximised";
+    const auto panelShown = display.boundsOf(panelHandle);
+    ASSERT_TRUE(panelShown.has_value());
+    EXPECT_TRUE(frameFits(*panelShown, area));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProductWindows, WindowFramingTest, ::testing::ValuesIn(windowCases), nameOf);

@@ -230,6 +230,88 @@ TEST_F(WindowsTest, AWindowOpenedForTheFirstTimeIsFittedBeforeItShowsAndAgainWhe
     }
 }
 
+// A window manager may take a window that fills the work area as maximised without being able to
+// lay it out so (the window offers no maximising) and leave it where it was, its frame off the area,
+// refusing every move: the window is then shown anew, at its minimum, and fitted with the frame it
+// gets then; meanwhile its state records where it was. One maximised within the area is left so.
+TEST_F(WindowsTest, AWindowHeldMaximisedOffTheWorkAreaIsShownAnewAndOneHeldWithinItIsLeftSo)
+{
+    const juce::BorderSize<int> frame(29, 5, 5, 5);
+    const juce::BorderSize<int> maximisedFrame(24, 0, 0, 0);
+    const juce::Rectangle<int> area(0, 30, 1366, 738);
+    platform.workArea = area;
+    platform.windowFrame = frame;
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isPlaced());
+
+    const auto reports = [&]
+    {
+        return platform.argumentsOf("reportPlacement").joinIntoString("|").toStdString();
+    };
+    const auto report = [](juce::Rectangle<int> bounds)
+    {
+        const auto b = juce::Desktop::getInstance().getDisplays().logicalToPhysical(bounds);
+        return (juce::String(b.getX()) + " " + juce::String(b.getY()) + " " + juce::String(b.getWidth()) +
+                " " + juce::String(b.getHeight()))
+            .toStdString();
+    };
+    const auto saved = [&]
+    {
+        const auto state = panel->getSerialisedSettings();
+        const auto position = WindowGeometry::readPosition(*state);
+        const auto size = WindowGeometry::readSize(*state, {});
+        return juce::Rectangle<int>(position.x, position.y, size.x, size.y);
+    };
+    const auto heldBy = [&](juce::Rectangle<int> bounds)
+    {
+        panel->setBounds(bounds);
+        platform.clear();
+        platform.windowFrame = maximisedFrame;
+        platform.windowMaximised = true;
+        platform.tellFrameChanged();
+    };
+
+    // Maximised within the area: left as the window manager holds it.
+    const juce::Rectangle<int> maximised(area.getX(), area.getY() + maximisedFrame.getTop(), area.getWidth(),
+                                         area.getHeight() - maximisedFrame.getTop());
+    heldBy(maximised);
+    EXPECT_EQ(platform.count("showAnew"), 0);
+    EXPECT_TRUE(panel->isPlaced());
+    EXPECT_EQ(panel->getBounds(), maximised);
+    EXPECT_EQ(reports(), "");
+
+    // Held where it was, at the area's size with the frame it would have had around it.
+    const juce::Rectangle<int> held(area.getX() + frame.getLeft(), area.getY() + frame.getTop(),
+                                    area.getWidth(), area.getHeight());
+    heldBy(held);
+    EXPECT_EQ(platform.count("showAnew"), 1);
+    EXPECT_FALSE(panel->isPlaced());
+    EXPECT_EQ(reports(), "placing");
+    EXPECT_EQ(saved(), held);
+
+    // Let go and shown again, not maximised: fitted with its frame, a pixel short of filling the area.
+    platform.clear();
+    platform.windowMaximised = false;
+    platform.windowFrame = frame;
+    platform.letWithdrawnWindowsGo();
+    ASSERT_TRUE(panel->isPlaced());
+    const juce::Rectangle<int> fitted(held.getX(), held.getY(), area.getWidth() - frame.getLeftAndRight(),
+                                      area.getHeight() - frame.getTopAndBottom() - 1);
+    EXPECT_EQ(panel->getBounds(), fitted);
+    EXPECT_EQ(reports(), report(fitted));
+    EXPECT_EQ(saved(), fitted);
+
+    // Shown anew once only: a window manager that holds it so again is left to it.
+    heldBy(held);
+    EXPECT_EQ(platform.count("showAnew"), 0);
+    EXPECT_TRUE(panel->isPlaced());
+    EXPECT_EQ(panel->getBounds(), held);
+}
+
 TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
 {
     struct Case

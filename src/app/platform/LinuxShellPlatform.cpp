@@ -94,6 +94,16 @@ std::optional<juce::BorderSize<int>> LinuxShellPlatform::getWindowFrame(void* na
     return NativeWindowFrame::frameOf(nativeWindowHandle);
 }
 
+bool LinuxShellPlatform::isWindowMaximised(void* nativeWindowHandle)
+{
+    return NativeWindowFrame::isMaximised(nativeWindowHandle);
+}
+
+void LinuxShellPlatform::showAnew(juce::Component& window, std::function<void()> beforeShowing)
+{
+    NativeWindowPlacement::showAnew(window, std::move(beforeShowing));
+}
+
 std::optional<juce::Rectangle<int>> LinuxShellPlatform::getWorkArea()
 {
     return NativeWindowFrame::workArea();

@@ -21,6 +21,8 @@ public:
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     bool isWindowOnScreen(void* nativeWindowHandle) override;
     std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
+    bool isWindowMaximised(void* nativeWindowHandle) override;
+    void showAnew(juce::Component& window, std::function<void()> beforeShowing) override;
     std::optional<juce::Rectangle<int>> getWorkArea() override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;

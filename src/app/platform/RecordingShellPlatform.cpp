@@ -82,6 +82,27 @@ std::optional<juce::BorderSize<int>> RecordingShellPlatform::getWindowFrame(void
     return windowFrame;
 }
 
+bool RecordingShellPlatform::isWindowMaximised(void*)
+{
+    record("isWindowMaximised");
+    return windowMaximised;
+}
+
+void RecordingShellPlatform::showAnew(juce::Component& window, std::function<void()> beforeShowing)
+{
+    record("showAnew");
+    withdrawn.emplace_back(&window, std::move(beforeShowing));
+}
+
+void RecordingShellPlatform::letWithdrawnWindowsGo()
+{
+    // A callback may open or close windows.
+    auto letGo = std::exchange(withdrawn, {});
+    for (auto& [window, beforeShowing] : letGo)
+        if (window != nullptr)
+            beforeShowing();
+}
+
 std::optional<juce::Rectangle<int>> RecordingShellPlatform::getWorkArea()
 {
     record("getWorkArea");

@@ -62,6 +62,17 @@ public:
     {
         return juce::BorderSize<int>();
     }
+    /** Whether the window manager holds the shown window maximised both ways. Asks the window
+        manager nothing: read from what it tells of the window. By default none is. */
+    virtual bool isWindowMaximised(void* /*nativeWindowHandle*/) { return false; }
+    /** Takes the shown window off the screen as a window is withdrawn, the component left visible,
+        and once the desktop has let it go, runs beforeShowing on the message thread and shows it
+        again: the window manager takes it as a new window, with none of the state it had put it in
+        (maximised, say). By default it is shown again at once. */
+    virtual void showAnew(juce::Component& /*window*/, std::function<void()> beforeShowing)
+    {
+        beforeShowing();
+    }
     /** The part of the screen left to windows (without panels and docks), in physical pixels;
         nothing where the desktop does not tell it. */
     virtual std::optional<juce::Rectangle<int>> getWorkArea() { return std::nullopt; }
