@@ -183,9 +183,10 @@ foreach(wm openbox xfwm4 icewm jwm fluxbox none killed-wm)
 endforeach()
 
 # Windows left on a large screen brought back on a small one, with their whole frame in the work
-# area, under window managers whose panel takes an edge of the screen: openbox with tint2, and jwm
-# with its own tray. About 25 s each.
-foreach(case openbox:tint2:1366x768 openbox:tint2:1024x768 jwm:jwm:1024x768)
+# area, under window managers whose panel takes an edge of the screen: openbox and xfwm4 with tint2,
+# and jwm with its own tray. About 25 s each.
+foreach(case openbox:tint2:1366x768 openbox:tint2:1024x768 xfwm4:tint2:1366x768 xfwm4:tint2:1024x768
+        jwm:jwm:1024x768)
     string(REPLACE ":" ";" parts ${case})
     list(GET parts 0 wm)
     list(GET parts 1 tray)

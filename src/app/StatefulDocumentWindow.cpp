@@ -1,10 +1,15 @@
 #include "app/StatefulDocumentWindow.h"
 
+#include <utility>
+
 #include "app/platform/ShellPlatform.h"
 
 void StatefulDocumentWindow::showInPlace()
 {
     auto& platform = quorvel::ShellPlatform::get();
+    // A window opened for the first time is fitted as one brought back is.
+    if (!placed && !placeBeingShown && !fittedBeforeShowing)
+        fitBeforeShowing(getBounds());
     platform.keepContentPosition(*this);
     if (!isOnDesktop())
     {
@@ -21,23 +26,38 @@ void StatefulDocumentWindow::showInPlace()
     }
     if (!placed && !placeBeingShown)
     {
-        placeBeingShown = getPosition();
-        platform.placeWhenShown(*this,
-                                [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
-                                {
-                                    if (safeThis == nullptr)
-                                        return;
-                                    safeThis->placeBeingShown.reset();
-                                    safeThis->endPlacementWhenDone();
-                                });
+        sizeBeingShown = getBounds().getBottomRight() - getPosition();
+        placeWhenShown();
+        platform.followFrame(*this,
+                             [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+                             {
+                                 if (safeThis != nullptr)
+                                     safeThis->frameMayHaveChanged();
+                             });
     }
     setVisible(true);
     if (!placed)
         shownInPlace();
 }
 
+void StatefulDocumentWindow::placeWhenShown()
+{
+    placeBeingShown = getPosition();
+    quorvel::ShellPlatform::get().placeWhenShown(
+        *this,
+        [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+        {
+            if (safeThis == nullptr)
+                return;
+            safeThis->placeBeingShown.reset();
+            safeThis->endPlacementWhenDone();
+        });
+}
+
 juce::Rectangle<int> StatefulDocumentWindow::getBoundsToSave() const
 {
+    if (boundsShownAnew)
+        return *boundsShownAnew;
     return placeBeingShown ? getBounds().withPosition(*placeBeingShown) : getBounds();
 }
 
@@ -52,13 +72,27 @@ void StatefulDocumentWindow::endPlacementWhenDone()
     if (placed || !contentPlaced || placeBeingShown)
         return;
     fitFrameOnScreen();
+    // Being shown anew: placed once it shows again.
+    if (placeBeingShown)
+        return;
     placed = true;
     reportBounds();
 }
 
 void StatefulDocumentWindow::placeAt(juce::Point<int> savedPosition, juce::Point<int> size)
 {
-    WindowGeometry::place(*this, savedPosition, size, frameOfAShownWindow(), getFitLimits());
+    fittedFrame = frameOfAShownWindow();
+    WindowGeometry::place(*this, savedPosition, size, *fittedFrame, getFitLimits());
+    fittedBeforeShowing = true;
+}
+
+void StatefulDocumentWindow::fitBeforeShowing(juce::Rectangle<int> bounds)
+{
+    fittedFrame = frameOfAShownWindow();
+    const auto fitted = WindowGeometry::fitOnScreen(bounds, *fittedFrame, getFitLimits());
+    if (fitted != getBounds())
+        setBounds(fitted);
+    fittedBeforeShowing = true;
 }
 
 juce::BorderSize<int> StatefulDocumentWindow::frameOfAShownWindow() const
@@ -86,12 +120,94 @@ void StatefulDocumentWindow::fitFrameOnScreen()
     auto* peer = getPeer();
     if (peer == nullptr)
         return;
-    const auto frame = quorvel::ShellPlatform::get().getWindowFrame(peer->getNativeHandle());
+    auto& platform = quorvel::ShellPlatform::get();
+    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
     if (!frame)
         return;
-    const auto fitted = WindowGeometry::fitOnScreen(getBounds(), *frame, getFitLimits());
+    fittedFrame = frame;
+    if (leftMaximisedOrShownAnew(*frame))
+        return;
+    const auto limits = getFitLimits();
+    auto bounds = getBounds();
+    if (boundsShownAnew)
+        // Shown anew at its minimum: fitted from what it was, where it shows now.
+        bounds = std::exchange(boundsShownAnew, std::nullopt)->withPosition(getPosition());
+    // A window manager that changed the size itself on the way knows nothing of the window's ratio.
+    else if (bounds.getBottomRight() - bounds.getPosition() != sizeBeingShown)
+        bounds = WindowGeometry::keepRatio(bounds, limits);
+    const auto fitted = WindowGeometry::fitOnScreen(bounds, *frame, limits);
     if (fitted != getBounds())
         setBounds(fitted);
+    sizeBeingShown = fitted.getBottomRight() - fitted.getPosition();
+}
+
+void StatefulDocumentWindow::frameMayHaveChanged()
+{
+    // Until it is placed, the end of its placement fits it with the frame it has then.
+    auto* peer = getPeer();
+    if (!placed || peer == nullptr)
+        return;
+    auto& platform = quorvel::ShellPlatform::get();
+    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
+    if (frame && leftMaximisedOrShownAnew(*frame))
+    {
+        fittedFrame = frame;
+        return;
+    }
+    if (frame == fittedFrame)
+        return;
+    // Not shown for the moment (being put in its frame): fitted once it is shown again.
+    std::optional<juce::Rectangle<int>> fitted;
+    if (frame)
+    {
+        fitted = WindowGeometry::fitOnScreen(getBounds(), *frame, getFitLimits());
+        fittedFrame = frame;
+        if (*fitted == getBounds())
+            return;
+    }
+    // Placed anew: until the desktop shows it there, what comes back of its older place is no move.
+    placed = false;
+    reportedWindow = nullptr;
+    platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
+    if (fitted)
+    {
+        setBounds(*fitted);
+        sizeBeingShown = fitted->getBottomRight() - fitted->getPosition();
+    }
+    placeWhenShown();
+}
+
+bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> frame)
+{
+    auto& platform = quorvel::ShellPlatform::get();
+    auto* peer = getPeer();
+    if (peer == nullptr || !platform.isWindowMaximised(peer->getNativeHandle()))
+        return false;
+    // Maximised as a window manager maximises a window, or once shown anew already: left so.
+    if (shownAnew || WindowGeometry::liesOnScreen(getBounds(), frame))
+        return true;
+
+    // A window manager may take a window that fills the work area as maximised without being able
+    // to lay it out so (the window offers no maximising), and then leaves it where it was, off the
+    // area, refusing every move. Withdrawn, it forgets that; shown again at its minimum size, which
+    // it does not take as maximised, it is fitted from what it was once its frame is known.
+    shownAnew = true;
+    boundsShownAnew = getBounds();
+    placed = false;
+    reportedWindow = nullptr;
+    platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
+    placeBeingShown = getPosition();
+    platform.showAnew(*this,
+                      [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+                      {
+                          if (safeThis == nullptr)
+                              return;
+                          const auto minimum = safeThis->getFitLimits().minimum;
+                          safeThis->setSize(minimum.x, minimum.y);
+                          safeThis->sizeBeingShown = minimum;
+                          safeThis->placeWhenShown();
+                      });
+    return true;
 }
 
 void StatefulDocumentWindow::moved()

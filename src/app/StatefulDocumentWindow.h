@@ -77,20 +77,39 @@ protected:
     void placeAt(juce::Point<int> savedPosition, juce::Point<int> size);
 
 private:
+    /** Fitted on the screen with the frame it is expected to get, before it shows. */
+    void fitBeforeShowing(juce::Rectangle<int> bounds);
+    /** Until the desktop shows the window where it is now, it is being placed. */
+    void placeWhenShown();
     void endPlacementWhenDone();
+    /** Once placed: fitted again when the window manager has framed it otherwise than it was
+        fitted for (it may frame a window only after showing it, or tell its frame late). */
+    void frameMayHaveChanged();
     /** The frame of a shown window of ours, one as resizable as this one if there is one; none
         where none is shown. */
     juce::BorderSize<int> frameOfAShownWindow() const;
     /** Once shown, with the frame the window manager has put around it: what of the frame lies
-        off the screen is brought onto it. */
+        off the screen is brought onto it. A window whose size the window manager changed on the
+        way takes its ratio back first. */
     void fitFrameOnScreen();
+    /** Whether the window manager holds the window, with that frame, maximised: left so where that
+        lies in the screen's work area, shown anew (once) where it does not. */
+    bool leftMaximisedOrShownAnew(juce::BorderSize<int> frame);
     void reportBounds();
 
     const VyxTypes::GUI_WINDOW_ID windowId;
     bool placed = false;
     bool contentPlaced = false;
+    bool fittedBeforeShowing = false;
+    // The frame it was last fitted with: the one expected before it shows, the real one after.
+    std::optional<juce::BorderSize<int>> fittedFrame;
+    // Its size as it was shown, or last fitted.
+    juce::Point<int> sizeBeingShown;
     // Between showInPlace and the desktop showing the window: the place asked for.
     std::optional<juce::Point<int>> placeBeingShown;
+    // Whether it was shown anew, and until it is placed again, the bounds it had before.
+    bool shownAnew = false;
+    std::optional<juce::Rectangle<int>> boundsShownAnew;
     // What the platform was last told, and for which native window.
     juce::Rectangle<int> reportedBounds;
     void* reportedWindow = nullptr;

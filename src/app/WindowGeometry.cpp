@@ -35,6 +35,51 @@ juce::Rectangle<int> userAreaOf(const juce::Displays::Display& display)
     return area.isEmpty() ? display.userArea : area;
 }
 
+/** Physical pixels in logical ones on a display of that scale, rounded up: a window that fits with
+    this frame fits with the frame on the screen. */
+int logicalPixels(int pixels, double scale)
+{
+    return scale > 0.0 ? static_cast<int>(std::ceil(pixels / scale - 1.0e-9)) : pixels;
+}
+
+/** The largest size of the limits' ratio within the given one, but no smaller than the minimum. */
+juce::Point<int> largestAtRatio(int width, int height, const WindowGeometry::FitLimits& limits)
+{
+    const auto& outside = limits.ratioExcluded;
+    const double ratio = limits.aspectRatio;
+    int innerWidth = width - outside.getLeftAndRight();
+    int innerHeight = height - outside.getTopAndBottom();
+    if (innerWidth > innerHeight * ratio)
+        innerWidth = juce::roundToInt(innerHeight * ratio);
+    else
+        innerHeight = juce::roundToInt(innerWidth / ratio);
+    if (innerWidth < limits.minimum.x - outside.getLeftAndRight())
+    {
+        innerWidth = limits.minimum.x - outside.getLeftAndRight();
+        innerHeight = juce::roundToInt(innerWidth / ratio);
+    }
+    if (innerHeight < limits.minimum.y - outside.getTopAndBottom())
+    {
+        innerHeight = limits.minimum.y - outside.getTopAndBottom();
+        innerWidth = juce::roundToInt(innerHeight * ratio);
+    }
+    return {innerWidth + outside.getLeftAndRight(), innerHeight + outside.getTopAndBottom()};
+}
+
+/** Whether the window with the frame around it lies wholly in the area. */
+bool liesInArea(juce::Rectangle<int> area, juce::Rectangle<int> bounds, juce::BorderSize<int> physicalFrame,
+                double scale)
+{
+    const auto logical = [scale](int pixels)
+    {
+        return logicalPixels(pixels, scale);
+    };
+    return area.contains(juce::Rectangle<int>::leftTopRightBottom(
+        bounds.getX() - logical(physicalFrame.getLeft()), bounds.getY() - logical(physicalFrame.getTop()),
+        bounds.getRight() + logical(physicalFrame.getRight()),
+        bounds.getBottom() + logical(physicalFrame.getBottom())));
+}
+
 } // namespace
 
 int WindowGeometry::readInt(const juce::XmlElement& element, const juce::String& name, int fallback)
@@ -100,10 +145,9 @@ juce::Rectangle<int> WindowGeometry::fitInArea(juce::Rectangle<int> area, juce::
                                                juce::BorderSize<int> physicalFrame, double scale,
                                                const FitLimits& limits)
 {
-    // Rounded up: a window that fits with this frame fits with the frame on the screen.
     const auto logical = [scale](int pixels)
     {
-        return scale > 0.0 ? static_cast<int>(std::ceil(pixels / scale - 1.0e-9)) : pixels;
+        return logicalPixels(pixels, scale);
     };
     const int left = area.getX() + logical(physicalFrame.getLeft());
     const int top = area.getY() + juce::jmax(logical(physicalFrame.getTop()), limits.topMargin);
@@ -119,32 +163,36 @@ juce::Rectangle<int> WindowGeometry::fitInArea(juce::Rectangle<int> area, juce::
 
     if (limits.aspectRatio > 0.0 && (width != bounds.getWidth() || height != bounds.getHeight()))
     {
-        const auto& outside = limits.ratioExcluded;
-        const double ratio = limits.aspectRatio;
-        int innerWidth = width - outside.getLeftAndRight();
-        int innerHeight = height - outside.getTopAndBottom();
-        // The largest size of that ratio within what is left, but no smaller than the minimum.
-        if (innerWidth > innerHeight * ratio)
-            innerWidth = juce::roundToInt(innerHeight * ratio);
-        else
-            innerHeight = juce::roundToInt(innerWidth / ratio);
-        if (innerWidth < limits.minimum.x - outside.getLeftAndRight())
-        {
-            innerWidth = limits.minimum.x - outside.getLeftAndRight();
-            innerHeight = juce::roundToInt(innerWidth / ratio);
-        }
-        if (innerHeight < limits.minimum.y - outside.getTopAndBottom())
-        {
-            innerHeight = limits.minimum.y - outside.getTopAndBottom();
-            innerWidth = juce::roundToInt(innerHeight * ratio);
-        }
-        width = innerWidth + outside.getLeftAndRight();
-        height = innerHeight + outside.getTopAndBottom();
+        const auto size = largestAtRatio(width, height, limits);
+        width = size.x;
+        height = size.y;
+    }
+
+    // A window manager may take a window whose frame fills the work area both ways as maximised
+    // (EWMH), and one that offers no maximising stays so, off the area: a pixel short of it.
+    const bool fromTheAreaTop = top == area.getY() + logical(physicalFrame.getTop());
+    if (fromTheAreaTop && width >= right - left && height >= bottom - top)
+    {
+        if (height == bottom - top && height > limits.minimum.y)
+            --height;
+        else if (width == right - left && width > limits.minimum.x)
+            --width;
     }
 
     // Up and left as far as the right and bottom edges need; the top-left edges win.
     return {juce::jmax(left, juce::jmin(bounds.getX(), right - width)),
             juce::jmax(top, juce::jmin(bounds.getY(), bottom - height)), width, height};
+}
+
+juce::Rectangle<int> WindowGeometry::keepRatio(juce::Rectangle<int> bounds, const FitLimits& limits)
+{
+    if (limits.aspectRatio <= 0.0)
+        return bounds;
+    // A pixel off is the rounding of a size that has the ratio.
+    const auto size = largestAtRatio(bounds.getWidth(), bounds.getHeight(), limits);
+    if (std::abs(size.x - bounds.getWidth()) <= 1 && std::abs(size.y - bounds.getHeight()) <= 1)
+        return bounds;
+    return bounds.withSize(size.x, size.y);
 }
 
 juce::Rectangle<int> WindowGeometry::fitOnScreen(juce::Rectangle<int> bounds,
@@ -154,6 +202,12 @@ juce::Rectangle<int> WindowGeometry::fitOnScreen(juce::Rectangle<int> bounds,
     if (display == nullptr)
         return bounds;
     return fitInArea(userAreaOf(*display), bounds, physicalFrame, display->scale, limits);
+}
+
+bool WindowGeometry::liesOnScreen(juce::Rectangle<int> bounds, juce::BorderSize<int> physicalFrame)
+{
+    const auto* display = displayAt(bounds.getPosition());
+    return display == nullptr || liesInArea(userAreaOf(*display), bounds, physicalFrame, display->scale);
 }
 
 void WindowGeometry::place(juce::Component& window, juce::Point<int> savedPosition, juce::Point<int> size,

@@ -47,10 +47,21 @@ public:
         pixels, on a display of that scale), lies wholly in the area. Bounds that fit are kept;
         others move as little as needed, and shrink only where the window is larger than the area,
         never below the minimum (keeping the ratio). Where even that cannot fit, the frame's corner
-        goes to the area's top-left corner, so that the title bar can still be reached. */
+        goes to the area's top-left corner, so that the title bar can still be reached. A frame that
+        would fill the area both ways falls a pixel short of it in one (the height where the
+        minimum allows), as window managers take such a window as maximised. */
     static juce::Rectangle<int> fitInArea(juce::Rectangle<int> area, juce::Rectangle<int> bounds,
                                           juce::BorderSize<int> physicalFrame, double scale,
                                           const FitLimits& limits);
+
+    /** Whether the window with its frame (physical pixels) lies wholly in the user area of the
+        display holding its top-left corner. */
+    static bool liesOnScreen(juce::Rectangle<int> bounds, juce::BorderSize<int> physicalFrame);
+
+    /** The bounds at the limits' ratio where they have left it (a window manager may change a
+        window's size itself): the largest size of that ratio within them, at the same corner, but
+        no smaller than the minimum. Bounds a pixel's rounding off the ratio are kept. */
+    static juce::Rectangle<int> keepRatio(juce::Rectangle<int> bounds, const FitLimits& limits);
 
     /** The bounds fitted into the user area of the display holding their top-left corner. */
     static juce::Rectangle<int> fitOnScreen(juce::Rectangle<int> bounds, juce::BorderSize<int> physicalFrame,

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -21,6 +22,8 @@ struct ScriptedWindowManager::Connection
     Display* display = nullptr;
     Window root = 0;
     Atom frameExtents = 0;
+    Atom workAreaAtom = 0;
+    Atom wmState = 0, netWmState = 0, maximisedVertically = 0, maximisedHorizontally = 0;
     Behaviour behaviour;
     bool manages = false;
     /** Its requests: 'r' lets the held window go on, 's' catches up with the server. */
@@ -31,6 +34,7 @@ struct ScriptedWindowManager::Connection
     {
         Window frame = 0;
         int x = 0, y = 0, width = 0, height = 0;
+        bool maximised = false;
     };
     std::map<Window, Client> clients;
 
@@ -41,6 +45,10 @@ struct ScriptedWindowManager::Connection
     Window held = 0;
     std::vector<XConfigureRequestEvent> heldRequests;
     std::map<Window, int> requestCounts;
+    std::map<Window, zeltest::ScreenRect> firstMapped;
+    std::map<Window, int> framedCounts;
+    Window unframed = 0;
+    int framings = 0;
     int syncs = 0;
 
     void tellPlace(Window window, const Client& client)
@@ -66,25 +74,39 @@ struct ScriptedWindowManager::Connection
                       static_cast<unsigned int>(client.height));
     }
 
+    void setWmState(Window window, long state)
+    {
+        const long value[] = {state, None};
+        XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value), 2);
+    }
+
     void show(Window window, Client& client)
     {
         placeFrame(window, client);
         XMapWindow(display, window);
         XMapWindow(display, client.frame);
+        if (behaviour.holdsFillingMaximised)
+            setWmState(window, NormalState);
         tellPlace(window, client);
         XSync(display, False);
     }
 
-    void frame(Window window)
+    /** Whether the window's frame would fill the work area both ways. */
+    bool fillsWorkArea(const Client& client) const
     {
-        Window rootReturn = 0;
-        int x = 0, y = 0;
-        unsigned int width = 0, height = 0, border = 0, depth = 0;
-        if (XGetGeometry(display, window, &rootReturn, &x, &y, &width, &height, &border, &depth) == 0)
-            return;
+        const auto& area = behaviour.workArea;
+        return area.width > 0 && client.x - frameLeft <= area.x && client.y - frameTop <= area.y &&
+               client.x + client.width + frameRight >= area.x + area.width &&
+               client.y + client.height + frameBottom >= area.y + area.height;
+    }
+
+    /** Puts a frame around the window, its content at x, y; placed only once the window is in it. */
+    Client frameAround(Window window, int x, int y, unsigned int width, unsigned int height)
+    {
         Client client;
         client.x = x;
-        client.y = y + behaviour.shownLower;
+        client.y = y;
         client.width = static_cast<int>(width);
         client.height = static_cast<int>(height);
         // Made at the screen's corner and placed only once the window is in it.
@@ -96,7 +118,52 @@ struct ScriptedWindowManager::Connection
         const long extents[] = {frameLeft, frameRight, frameTop, frameBottom};
         XChangeProperty(display, window, frameExtents, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(extents), 4);
+        if (behaviour.holdsFillingMaximised && fillsWorkArea(client))
+        {
+            client.maximised = true;
+            const Atom state[] = {maximisedVertically, maximisedHorizontally};
+            XChangeProperty(display, window, netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(state), 2);
+        }
         clients[window] = client;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++framedCounts[window];
+        }
+        return client;
+    }
+
+    void frame(Window window)
+    {
+        Window rootReturn = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(display, window, &rootReturn, &x, &y, &width, &height, &border, &depth) == 0)
+            return;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            firstMapped.try_emplace(
+                window, zeltest::ScreenRect{x, y, static_cast<int>(width), static_cast<int>(height)});
+        }
+        if (behaviour.heightCut > 0 && static_cast<int>(height) > behaviour.heightCut)
+        {
+            height -= static_cast<unsigned int>(behaviour.heightCut);
+            XResizeWindow(display, window, width, height);
+        }
+        if (behaviour.framesLate)
+        {
+            // Shown as it stands, and told so; framed when the test says.
+            XMapWindow(display, window);
+            tellPlace(window, {0, x, y, static_cast<int>(width), static_cast<int>(height)});
+            XSync(display, False);
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                unframed = window;
+            }
+            changed.notify_all();
+            return;
+        }
+        frameAround(window, x, y + behaviour.shownLower, width, height);
 
         {
             std::lock_guard<std::mutex> guard(lock);
@@ -116,9 +183,34 @@ struct ScriptedWindowManager::Connection
         show(window, clients[window]);
     }
 
+    /** Frames the window shown unframed, its content where it stands. */
+    void frameUnframed()
+    {
+        Window window = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            window = std::exchange(unframed, 0);
+        }
+        Window rootReturn = 0, child = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (window != 0 &&
+            XGetGeometry(display, window, &rootReturn, &x, &y, &width, &height, &border, &depth) != 0)
+        {
+            XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+            frameAround(window, x, y, width, height);
+            show(window, clients[window]);
+        }
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++framings;
+        }
+        changed.notify_all();
+    }
+
     void configureFramed(const XConfigureRequestEvent& request, Client& client)
     {
-        if (behaviour.carriesOutMoves)
+        if (behaviour.carriesOutMoves && !client.maximised)
         {
             if ((request.value_mask & CWX) != 0)
                 client.x = request.x;
@@ -138,7 +230,9 @@ struct ScriptedWindowManager::Connection
         switch (event.type)
         {
         case MapRequest:
-            if (clients.count(event.xmaprequest.window) == 0)
+            if (event.xmaprequest.window == unframedWindow())
+                XMapWindow(display, event.xmaprequest.window);
+            else if (clients.count(event.xmaprequest.window) == 0)
                 frame(event.xmaprequest.window);
             else if (event.xmaprequest.window != held)
                 show(event.xmaprequest.window, clients[event.xmaprequest.window]);
@@ -182,15 +276,26 @@ struct ScriptedWindowManager::Connection
         case DestroyNotify:
         {
             const auto window = event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
+            if (event.type == DestroyNotify)
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (unframed == window)
+                    unframed = 0;
+            }
             auto found = clients.find(window);
             if (found == clients.end() ||
                 (event.type == UnmapNotify && event.xunmap.event != found->second.frame))
                 break;
             if (event.type == UnmapNotify)
             {
-                // Withdrawn: given back to the screen, where it stands.
+                // Withdrawn: given back to the screen, where it stands, with nothing of its state.
                 XReparentWindow(display, window, root, found->second.x, found->second.y);
                 XRemoveFromSaveSet(display, window);
+                if (behaviour.holdsFillingMaximised)
+                {
+                    XDeleteProperty(display, window, netWmState);
+                    setWmState(window, WithdrawnState);
+                }
             }
             XDestroyWindow(display, found->second.frame);
             clients.erase(found);
@@ -202,6 +307,12 @@ struct ScriptedWindowManager::Connection
         default:
             break;
         }
+    }
+
+    Window unframedWindow()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return unframed;
     }
 
     /** Takes in every event the server made before this round trip. */
@@ -247,6 +358,11 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
         return;
     c.root = DefaultRootWindow(c.display);
     c.frameExtents = XInternAtom(c.display, "_NET_FRAME_EXTENTS", False);
+    c.workAreaAtom = XInternAtom(c.display, "_NET_WORKAREA", False);
+    c.wmState = XInternAtom(c.display, "WM_STATE", False);
+    c.netWmState = XInternAtom(c.display, "_NET_WM_STATE", False);
+    c.maximisedVertically = XInternAtom(c.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    c.maximisedHorizontally = XInternAtom(c.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
 
     // Refused (BadAccess, which the runner's handler ignores) while another manager holds the screen.
     XSelectInput(c.display, c.root, SubstructureRedirectMask | SubstructureNotifyMask);
@@ -255,17 +371,36 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
                 (attributes.your_event_mask & SubstructureRedirectMask) != 0;
     if (!c.manages)
         return;
+    if (behaviour.workArea.width > 0 && behaviour.workArea.height > 0)
+    {
+        const long area[] = {behaviour.workArea.x, behaviour.workArea.y, behaviour.workArea.width,
+                             behaviour.workArea.height};
+        XChangeProperty(c.display, c.root, c.workAreaAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(area), 4);
+        XSync(c.display, False);
+    }
     // From here on the thread alone talks to the server. Requests about windows that went while
     // being framed fail; the runner's handler ignores that.
     c.loop.start(
         c.display, [&c](XEvent& event) { c.handle(event); },
-        [&c](char request) { request == 's' ? c.catchUp() : c.releaseHeld(); });
+        [&c](char request)
+        {
+            if (request == 's')
+                c.catchUp();
+            else if (request == 'f')
+                c.frameUnframed();
+            else
+                c.releaseHeld();
+        });
 }
 
 ScriptedWindowManager::~ScriptedWindowManager()
 {
     auto& c = *connection;
     c.loop.stop();
+    // Its work area goes with it, as the panels' struts would.
+    if (c.manages && c.behaviour.workArea.width > 0)
+        XDeleteProperty(c.display, c.root, c.workAreaAtom);
     // The frames go with the connection; the save set gives the windows back to the screen.
     if (c.display != nullptr)
         XCloseDisplay(c.display);
@@ -306,6 +441,40 @@ int ScriptedWindowManager::requestsFrom(unsigned long window, int timeoutMs)
                             [&c, target] { return c.syncs >= target; }))
         return -1;
     return c.requestCounts[window];
+}
+
+std::optional<zeltest::ScreenRect> ScriptedWindowManager::mappedAt(unsigned long window) const
+{
+    std::lock_guard<std::mutex> guard(connection->lock);
+    const auto found = connection->firstMapped.find(window);
+    if (found == connection->firstMapped.end())
+        return std::nullopt;
+    return found->second;
+}
+
+int ScriptedWindowManager::timesFramed(unsigned long window) const
+{
+    std::lock_guard<std::mutex> guard(connection->lock);
+    const auto found = connection->framedCounts.find(window);
+    return found == connection->framedCounts.end() ? 0 : found->second;
+}
+
+unsigned long ScriptedWindowManager::waitForUnframedWindow(int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&c] { return c.unframed != 0; });
+    return c.unframed;
+}
+
+bool ScriptedWindowManager::frameShownWindow(int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    const int target = c.framings + 1;
+    c.loop.send('f');
+    return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                              [&c, target] { return c.framings >= target; });
 }
 
 void ScriptedWindowManager::release()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "support/ScreenRect.h"
 
 namespace desktoptest
 {
@@ -13,8 +16,18 @@ namespace desktoptest
       the test lets it go on.
     - A new window can be shown a distance lower than it asked, as managers that snap a window to a
       panel's edge do.
+    - A new window can be shown first as it stands, unframed, and framed only later (its frame and
+      _NET_FRAME_EXTENTS come after it has been told its place), as a loaded manager may; the test
+      says when.
+    - A new window's height can be cut before it is shown, as managers that keep windows on the
+      screen do.
     - Later move requests are carried out, or refused with a synthetic ConfigureNotify telling the
       window that it stays (ICCCM 4.1.5).
+    - It can tell a work area (_NET_WORKAREA), as the panels' struts leave it, and take a new window
+      whose frame would fill it both ways as maximised without laying it out so, as a manager does
+      with a window that offers no maximising: _NET_WM_STATE says so, the window stays where it
+      stands and its move requests are refused, until it is withdrawn (ICCCM: WM_STATE tells the
+      window's state, Withdrawn once the manager has let it go).
     A thread of its own, with a connection of its own, answers while it lives. Needs $DISPLAY with no
     other window manager. Xlib stays out of this header: its macros clash with GoogleTest and JUCE. */
 class ScriptedWindowManager
@@ -28,6 +41,15 @@ public:
         int shownLower = 0;
         /** Whether a framed window's move requests are carried out. */
         bool carriesOutMoves = true;
+        /** How much is cut off a new window's height before it is shown. */
+        int heightCut = 0;
+        /** Whether a new window is shown unframed, and framed only at frameShownWindow. */
+        bool framesLate = false;
+        /** The work area told on the root window; none when empty. */
+        zeltest::ScreenRect workArea;
+        /** Whether a new window whose frame would fill the work area is held maximised where it
+            stands. */
+        bool holdsFillingMaximised = false;
     };
 
     explicit ScriptedWindowManager(Behaviour behaviour);
@@ -50,6 +72,18 @@ public:
         reached the server before this call has come to the manager; -1 when it did not answer in
         time. */
     int requestsFrom(unsigned long window, int timeoutMs);
+    /** Where the window was, content and size, when it first asked to be mapped. */
+    std::optional<zeltest::ScreenRect> mappedAt(unsigned long window) const;
+    /** How many times the window was framed and shown as a new window. */
+    int timesFramed(unsigned long window) const;
+
+    /** With framesLate: waits until a window is shown unframed; returns it, or 0 when none was in
+        time. */
+    unsigned long waitForUnframedWindow(int timeoutMs);
+    /** Frames the window shown unframed around its content where it stands; false when that was not
+        done in time. */
+    bool frameShownWindow(int timeoutMs);
+
     /** Places the held window's frame where the window asked, shows it, and then carries out (or
         refuses) its requests that came meanwhile, in order. */
     void release();

@@ -1,6 +1,7 @@
 // A product window opens where it asked to be, whatever the window manager does on the way: under
 // a window manager of the test's own (ScriptedWindowManager) that holds a new window in a frame it
-// has not placed yet, shows one lower than it asked, or keeps it there.
+// has not placed yet, shows one lower than it asked, or keeps it there; that frames it only after
+// showing it; that cuts its height before showing it; or that holds it maximised where it stands.
 
 #include "DesktopFixture.h"
 #include "ScriptedWindowManager.h"
@@ -187,6 +188,193 @@ TEST_P(WindowFramingTest, AWindowPaintingAgainAfterAPauseAsksTheWindowManagerFor
     ASSERT_TRUE(zeltest::deliverPostedMessages());
     EXPECT_NE(juce::Component::getCurrentlyModalComponent(), nullptr) << "the menu closed by itself";
     juce::PopupMenu::dismissAllActiveMenus();
+}
+
+// The work area of an 800 x 600 screen with a 30-pixel panel along the top and one along the bottom.
+const ScreenRect smallArea{0, 30, 800, 540};
+
+/** Whether the window's frame lies in the area or, where the window is too large for it, has its
+    corner at the area's top-left one with the title bar clear of the top (FitLimits::topMargin). */
+::testing::AssertionResult frameFits(const ScreenRect& content, const ScreenRect& area)
+{
+    using M = ScriptedWindowManager;
+    const int left = content.x - M::frameLeft, top = content.y - M::frameTop;
+    const int right = content.x + content.width + M::frameRight;
+    const int bottom = content.y + content.height + M::frameBottom;
+    const bool inWidth = right <= area.x + area.width ? left >= area.x : left == area.x;
+    const bool inHeight = bottom <= area.y + area.height
+                              ? top >= area.y && content.y >= area.y + WindowGeometry::edgeMargin
+                              : content.y == area.y + std::max(M::frameTop, WindowGeometry::edgeMargin);
+    if (inWidth && inHeight)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "content at " << content << ", its frame from " << left << ","
+                                         << top << " to " << right << "," << bottom << ", the area " << area;
+}
+
+// A window shown for the first time was fitted on the screen only once the window manager had shown
+// it, and the framework could read its older place back after that and have it kept: on a small
+// screen with a panel along the top, the system panel came out with its title bar under the panel.
+// Each window is now fitted before it shows, with the frame of a window shown before it (none for
+// the first), and again once its own frame is known: here the window manager frames it only after
+// it has shown it and told it its place.
+TEST_P(WindowFramingTest, AWindowOpenedForTheFirstTimeLiesInTheWorkAreaWhetherFramedBeforeOrAfterItShows)
+{
+    const bool isMain = GetParam().id == VyxTypes::MAIN_WINDOW;
+    for (const bool late : {false, true})
+    {
+        SCOPED_TRACE(late ? "framed after it shows" : "framed before it shows");
+        // Opened for the first time in each round: no state left by the one before.
+        const zeltest::TemporaryConfigHome freshConfigHome;
+        ScriptedWindowManager::Behaviour behaviour;
+        behaviour.framesLate = late;
+        behaviour.workArea = smallArea;
+        ASSERT_NO_FATAL_FAILURE(useScriptedWindowManager(behaviour));
+        bus->attach(GetParam().product);
+        start();
+        auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(window, nullptr);
+        if (!isMain)
+        {
+            if (late)
+            {
+                ASSERT_NE(manager->waitForUnframedWindow(deadlineMs), 0u);
+                ASSERT_TRUE(waitFor([&] { return window->isPlaced(); }));
+                ASSERT_TRUE(manager->frameShownWindow(deadlineMs));
+                zeltest::FrameworkConnection::handleEventsNow();
+                ASSERT_TRUE(zeltest::deliverPostedMessages());
+            }
+            ASSERT_TRUE(waitUntilSettled(*window))
+                << "placed " << window->isPlaced() << ", at " << physicalBoundsOf(*window) << ", shown at "
+                << display.boundsOf(nativeWindowOf(*window)).value_or(ScreenRect{});
+            // Framed late, it opens with no frame known: none of the program's windows is shown.
+            if (late)
+                ASSERT_TRUE(windows().closeWindow(VyxTypes::MAIN_WINDOW));
+            window = open();
+            ASSERT_NE(window, nullptr);
+        }
+        const auto handle = nativeWindowOf(*window);
+        if (late)
+        {
+            // Placed while it is shown without a frame; framed only then.
+            ASSERT_EQ(manager->waitForUnframedWindow(deadlineMs), handle);
+            ASSERT_TRUE(waitFor([&] { return window->isPlaced(); }));
+            ASSERT_TRUE(manager->frameShownWindow(deadlineMs));
+            // What the window manager did has come back, and what it set off has run.
+            zeltest::FrameworkConnection::handleEventsNow();
+            ASSERT_TRUE(zeltest::deliverPostedMessages());
+        }
+        ASSERT_TRUE(waitUntilSettled(*window));
+        const auto shown = display.boundsOf(handle);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_TRUE(frameFits(*shown, smallArea));
+
+        // Shown at its fitted place, not moved there after: where a window of the program was shown
+        // before it, the frame expected is the one it gets; the first knows none.
+        const auto mapped = manager->mappedAt(handle);
+        ASSERT_TRUE(mapped.has_value());
+        EXPECT_GE(mapped->x, smallArea.x);
+        EXPECT_GE(mapped->y, smallArea.y);
+        if (!isMain && !late)
+            EXPECT_EQ(*mapped, *shown);
+
+        host.windowManager.reset();
+        bus->detachAll();
+    }
+}
+
+// A window manager that cuts a new window's height before it shows it knows nothing of the ZEL 4's
+// square panel: the window takes a square panel back, within its limits, once it shows.
+class WindowSizeTest : public DesktopFixture
+{
+protected:
+    // Closed while the test's window manager still frames them.
+    ~WindowSizeTest() override { host.windowManager.reset(); }
+
+    std::unique_ptr<ScriptedWindowManager> manager;
+};
+
+TEST_F(WindowSizeTest, TheZel4WindowKeepsItsSquarePanelWhenTheWindowManagerCutsItsHeight)
+{
+    constexpr int cut = 40;
+    ASSERT_TRUE(useWindowManager("none"));
+    ScriptedWindowManager::Behaviour behaviour;
+    behaviour.heightCut = cut;
+    manager = std::make_unique<ScriptedWindowManager>(behaviour);
+    ASSERT_TRUE(manager->managesScreen());
+    bus->attach(SimulatedProduct::zel4);
+    start();
+    auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntilSettled(*window));
+
+    const auto handle = nativeWindowOf(*window);
+    const auto mapped = manager->mappedAt(handle);
+    const auto shown = display.boundsOf(handle);
+    ASSERT_TRUE(mapped.has_value());
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->height, mapped->height - cut) << "the window manager's height was not kept";
+    auto* panel = window->getContentComponent();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(panel->getWidth(), panel->getHeight(), 1) << "the panel below the menu bar is not square";
+    EXPECT_EQ(panel->getWidth(), shown->width);
+}
+
+// A window manager may take a new window whose frame would fill the work area both ways as
+// maximised without laying it out so, where the window offers no maximising: the window then stayed
+// where it stood, its frame off the area, refusing every move. The first window of the program,
+// which knows no frame before it shows, is shown anew and ends fitted in the area; the next, fitted
+// with the frame of the one shown, stays a pixel short of filling the area and is never taken so.
+class HeldMaximisedTest : public DesktopFixture
+{
+protected:
+    // Closed while the test's window manager still frames them.
+    ~HeldMaximisedTest() override { host.windowManager.reset(); }
+
+    std::unique_ptr<ScriptedWindowManager> manager;
+};
+
+TEST_F(HeldMaximisedTest, TheFirstWindowIsShownAnewAndTheNextIsNeverTakenAsMaximised)
+{
+    // Lower than the mixer opened for the first time, higher than its minimum with a frame.
+    const ScreenRect area{0, 30, 1024, 620};
+    ASSERT_TRUE(useWindowManager("none"));
+    ScriptedWindowManager::Behaviour behaviour;
+    behaviour.workArea = area;
+    behaviour.holdsFillingMaximised = true;
+    manager = std::make_unique<ScriptedWindowManager>(behaviour);
+    ASSERT_TRUE(manager->managesScreen());
+    bus->attach(SimulatedProduct::zel16);
+    start();
+
+    auto* mixer = windows().getWindow(VyxTypes::MAIN_WINDOW);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(waitUntilSettled(*mixer));
+    const auto mixerHandle = nativeWindowOf(*mixer);
+    EXPECT_EQ(manager->timesFramed(mixerHandle), 2) << "not shown anew";
+    const auto mixerShown = display.boundsOf(mixerHandle);
+    ASSERT_TRUE(mixerShown.has_value());
+    EXPECT_TRUE(frameFits(*mixerShown, area));
+
+    // The system panel left larger than the area, which cannot hold its minimum height: fitted with
+    // the mixer's frame, it could only fill the area's width.
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    ASSERT_TRUE(windows().closeWindow(VyxTypes::SYSTEM_PANEL_WINDOW));
+    auto* list = windows().getGuiElement()->getChildByName(WindowManager::WINDOW_COLLECTION_TAG_NAME);
+    ASSERT_NE(list, nullptr);
+    auto* entry = list->getChildByAttribute("id", juce::String(VyxTypes::SYSTEM_PANEL_WINDOW));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->getFirstChildElement(), nullptr);
+    WindowGeometry::writeBounds(*entry->getFirstChildElement(), {600, 300, 1400, 1124});
+
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntilSettled(*panel));
+    const auto panelHandle = nativeWindowOf(*panel);
+    EXPECT_EQ(manager->timesFramed(panelHandle), 1) << "taken as maximised";
+    const auto panelShown = display.boundsOf(panelHandle);
+    ASSERT_TRUE(panelShown.has_value());
+    EXPECT_TRUE(frameFits(*panelShown, area));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProductWindows, WindowFramingTest, ::testing::ValuesIn(windowCases), nameOf);

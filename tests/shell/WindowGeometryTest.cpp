@@ -63,20 +63,20 @@ TEST_P(WindowFitTest, TheWindowAndItsFrameLieInTheArea)
 const FitCase fitCases[] = {
     // Kept as they are.
     {"fits", laptop, {100, 100, 800, 500}, framed, 1.0, minimumOf(600, 400), {100, 100, 800, 500}},
-    {"fits to the pixel, frame included",
+    {"fits to the pixel across, frame included",
      laptop,
-     {4, 27, 1358, 707},
+     {4, 27, 1358, 600},
      framed,
      1.0,
      minimumOf(600, 400),
-     {4, 27, 1358, 707}},
-    {"fits where no frame is drawn",
+     {4, 27, 1358, 600}},
+    {"fits to the pixel where no frame is drawn",
      laptop,
-     {0, 0, 1366, 738},
+     {0, 100, 1366, 638},
      {},
      1.0,
      minimumOf(600, 400),
-     {0, 0, 1366, 738}},
+     {0, 100, 1366, 638}},
 
     // Moved up and left as little as needed.
     {"off the right and bottom",
@@ -123,7 +123,7 @@ const FitCase fitCases[] = {
      framed,
      1.0,
      minimumOf(600, 560),
-     {4, 27, 1358, 707}},
+     {4, 28, 1358, 706}},
     {"taller only", laptop, {200, 300, 900, 1000}, framed, 1.0, minimumOf(600, 560), {200, 27, 900, 707}},
     {"minimum wider than the area",
      {0, 0, 1024, 738},
@@ -170,6 +170,65 @@ const FitCase fitCases[] = {
      squarePanel(),
      {100, 100, 500, 300}},
 
+    // Never filling the area both ways, frame included, where the minimum allows: a window manager
+    // takes such a window as maximised, and one it cannot maximise then stays off the area.
+    {"filling it to the pixel: a pixel short of its height",
+     laptop,
+     {4, 27, 1358, 707},
+     framed,
+     1.0,
+     minimumOf(600, 400),
+     {4, 27, 1358, 706}},
+    {"filling it where no frame is drawn",
+     laptop,
+     {0, 0, 1366, 738},
+     {},
+     1.0,
+     minimumOf(600, 400),
+     {0, 0, 1366, 737}},
+    {"filling it from below: the pixel left at the top",
+     laptop,
+     {900, 500, 1500, 1000},
+     framed,
+     1.0,
+     minimumOf(600, 400),
+     {4, 28, 1358, 706}},
+    {"the height at its minimum: a pixel short of its width",
+     laptop,
+     {600, 420, 1918, 1000},
+     framed,
+     1.0,
+     minimumOf(600, 707),
+     {5, 27, 1357, 707}},
+    {"taller than the area at its minimum: a pixel short of its width",
+     laptop,
+     {600, 420, 1918, 1000},
+     framed,
+     1.0,
+     minimumOf(600, 800),
+     {5, 27, 1357, 800}},
+    {"both at the minimum: filling it still",
+     laptop,
+     {600, 420, 1918, 1000},
+     framed,
+     1.0,
+     minimumOf(1358, 707),
+     {4, 27, 1358, 707}},
+    {"the square panel filling it: a pixel short of its height, a pixel off its ratio",
+     {0, 0, 1008, 1055},
+     {0, 0, 2000, 2100},
+     framed,
+     1.0,
+     squarePanel(),
+     {4, 27, 1000, 1023}},
+    {"kept below the top margin, its frame short of the area's top",
+     laptop,
+     {1, 24, 1364, 713},
+     {18, 1, 1, 1},
+     1.0,
+     squarePanel(),
+     {1, 24, 1364, 713}},
+
     // Kept clear of the area's top beyond a low title bar, and where there is no frame.
     {"top margin beyond a low title bar",
      laptop,
@@ -181,15 +240,15 @@ const FitCase fitCases[] = {
     {"top margin without a frame", laptop, {100, 5, 300, 200}, {}, 1.0, squarePanel(), {100, 24, 300, 200}},
 
     // The frame is in physical pixels: at scale 2 it takes half as many logical ones, rounded up.
-    {"scale 2", laptop, {600, 420, 1918, 1000}, {27, 5, 5, 5}, 2.0, minimumOf(600, 560), {3, 14, 1360, 721}},
+    {"scale 2", laptop, {600, 420, 1918, 1000}, {27, 5, 5, 5}, 2.0, minimumOf(600, 560), {3, 15, 1360, 720}},
     {"scale 1.5", laptop, {800, 420, 700, 400}, framed, 1.5, minimumOf(600, 400), {663, 335, 700, 400}},
-    {"scale 2, fits to the pixel",
+    {"scale 2, fits to the pixel across",
      laptop,
-     {3, 14, 1360, 721},
+     {3, 14, 1360, 720},
      {27, 5, 5, 5},
      2.0,
      minimumOf(600, 560),
-     {3, 14, 1360, 721}},
+     {3, 14, 1360, 720}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowFitTest, ::testing::ValuesIn(fitCases),
@@ -203,6 +262,28 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowFitTest, ::testing::ValuesIn(fitCases),
                                         .toStdString() +
                                     "_" + std::to_string(info.index);
                          });
+
+struct RatioCase
+{
+    const char* name;
+    Rect bounds;
+    WindowGeometry::FitLimits limits;
+    Rect expected;
+};
+
+// A window manager may change a window's size itself, knowing nothing of its ratio.
+TEST(WindowRatioTest, ASizeOffTheRatioTakesTheLargestOfItWithinItNoSmallerThanTheMinimum)
+{
+    const RatioCase cases[] = {
+        {"height cut", {100, 100, 690, 691}, squarePanel(), {100, 100, 667, 691}},
+        {"width cut", {100, 100, 600, 700}, squarePanel(), {100, 100, 600, 624}},
+        {"a pixel's rounding off is kept", {100, 100, 690, 713}, squarePanel(), {100, 100, 690, 713}},
+        {"no smaller than the minimum", {10, 10, 500, 300}, squarePanel(), {10, 10, 400, 424}},
+        {"no ratio", {10, 10, 500, 300}, minimumOf(100, 100), {10, 10, 500, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowGeometry::keepRatio(c.bounds, c.limits).toString(), c.expected.toString()) << c.name;
+}
 
 } // namespace
 } // namespace shelltest

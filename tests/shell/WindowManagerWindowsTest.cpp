@@ -146,6 +146,172 @@ TEST_F(WindowsTest, AWindowLeftOffTheWorkAreaComesBackInsideItFrameIncluded)
     EXPECT_EQ(reports(), juce::StringArray(juce::String("placing"), physical(*panel)));
 }
 
+// Opened for the first time on a small screen with a panel along the top and one along the bottom:
+// larger than the work area, each window is fitted with the frame of the window shown before it
+// shows (where the framework would centre it on the whole screen, its title bar under the top
+// panel), and a window manager that frames it only later has it fitted again then.
+TEST_F(WindowsTest, AWindowOpenedForTheFirstTimeIsFittedBeforeItShowsAndAgainWhenItsFrameComesLater)
+{
+    struct Case
+    {
+        SimulatedProduct product;
+        VyxTypes::GUI_WINDOW_ID id;
+    };
+    const Case cases[] = {{SimulatedProduct::zel16, VyxTypes::SYSTEM_PANEL_WINDOW},
+                          {SimulatedProduct::zel4, VyxTypes::PRESET_MANAGER_WINDOW}};
+    const juce::BorderSize<int> frame(27, 4, 4, 4);
+    const juce::Rectangle<int> area(0, 30, 800, 540);
+    // Cannot fit: the frame's corner at the area's, the title bar below the top margin.
+    const juce::Point<int> corner(area.getX() + frame.getLeft(), area.getY() + frame.getTop());
+    const auto shownAt = [&]
+    {
+        return platform.argumentsOf("keepContentPosition").joinIntoString("|").toStdString();
+    };
+    const auto reports = [&]
+    {
+        return platform.argumentsOf("reportPlacement").joinIntoString("|").toStdString();
+    };
+    const auto report = [](juce::Component& window)
+    {
+        const auto b = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
+        return (juce::String(b.getX()) + " " + juce::String(b.getY()) + " " + juce::String(b.getWidth()) +
+                " " + juce::String(b.getHeight()))
+            .toStdString();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(productFor(c.product).getName()) + " window " + juce::String(c.id));
+        platform.workArea = area;
+        platform.windowFrame = frame;
+        auto* device = bus->attach(c.product);
+        start();
+        ASSERT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] { return windows().getWindow(VyxTypes::MAIN_WINDOW)->isPlaced(); }));
+
+        platform.clear();
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        auto* window = windows().getWindow(c.id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_GT(window->getWidth() + frame.getLeftAndRight(), area.getWidth());
+        EXPECT_EQ(shownAt(),
+                  (juce::String(corner.x) + " " + juce::String(corner.y) + " off the desktop").toStdString());
+        ASSERT_TRUE(window->isPlaced());
+        EXPECT_EQ(window->getPosition(), corner);
+        EXPECT_EQ(reports(), "placing|" + report(*window)) << "moved after it showed";
+
+        // Closed and opened again under a window manager that has not framed it yet: placed without
+        // a frame, then fitted again once the frame comes.
+        windows().closeWindow(c.id);
+        windows().getGuiElement()->deleteAllChildElements();
+        platform.windowFrame = juce::BorderSize<int>();
+        ASSERT_TRUE(windows().toggleWindowVisibility(c.id, false));
+        window = windows().getWindow(c.id);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isPlaced());
+        EXPECT_EQ(window->getPosition(), juce::Point<int>(area.getX(), area.getY() + 24));
+
+        platform.clear();
+        platform.windowFrame = frame;
+        platform.tellFrameChanged();
+        ASSERT_TRUE(window->isPlaced());
+        EXPECT_EQ(window->getPosition(), corner);
+        EXPECT_EQ(reports(), "placing|" + report(*window));
+        // Told again with the frame unchanged: left where it is.
+        window->setTopLeftPosition(corner + juce::Point<int>(0, 5));
+        platform.clear();
+        platform.tellFrameChanged();
+        EXPECT_EQ(window->getPosition(), corner + juce::Point<int>(0, 5));
+        EXPECT_EQ(reports(), "");
+
+        host.windowManager.reset();
+        bus->detach(device);
+    }
+}
+
+// A window manager may take a window that fills the work area as maximised without being able to
+// lay it out so (the window offers no maximising) and leave it where it was, its frame off the area,
+// refusing every move: the window is then shown anew, at its minimum, and fitted with the frame it
+// gets then; meanwhile its state records where it was. One maximised within the area is left so.
+TEST_F(WindowsTest, AWindowHeldMaximisedOffTheWorkAreaIsShownAnewAndOneHeldWithinItIsLeftSo)
+{
+    const juce::BorderSize<int> frame(29, 5, 5, 5);
+    const juce::BorderSize<int> maximisedFrame(24, 0, 0, 0);
+    const juce::Rectangle<int> area(0, 30, 1366, 738);
+    platform.workArea = area;
+    platform.windowFrame = frame;
+    bus->attach(SimulatedProduct::zel16);
+    start();
+    ASSERT_TRUE(windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false));
+    auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isPlaced());
+
+    const auto reports = [&]
+    {
+        return platform.argumentsOf("reportPlacement").joinIntoString("|").toStdString();
+    };
+    const auto report = [](juce::Rectangle<int> bounds)
+    {
+        const auto b = juce::Desktop::getInstance().getDisplays().logicalToPhysical(bounds);
+        return (juce::String(b.getX()) + " " + juce::String(b.getY()) + " " + juce::String(b.getWidth()) +
+                " " + juce::String(b.getHeight()))
+            .toStdString();
+    };
+    const auto saved = [&]
+    {
+        const auto state = panel->getSerialisedSettings();
+        const auto position = WindowGeometry::readPosition(*state);
+        const auto size = WindowGeometry::readSize(*state, {});
+        return juce::Rectangle<int>(position.x, position.y, size.x, size.y);
+    };
+    const auto heldBy = [&](juce::Rectangle<int> bounds)
+    {
+        panel->setBounds(bounds);
+        platform.clear();
+        platform.windowFrame = maximisedFrame;
+        platform.windowMaximised = true;
+        platform.tellFrameChanged();
+    };
+
+    // Maximised within the area: left as the window manager holds it.
+    const juce::Rectangle<int> maximised(area.getX(), area.getY() + maximisedFrame.getTop(), area.getWidth(),
+                                         area.getHeight() - maximisedFrame.getTop());
+    heldBy(maximised);
+    EXPECT_EQ(platform.count("showAnew"), 0);
+    EXPECT_TRUE(panel->isPlaced());
+    EXPECT_EQ(panel->getBounds(), maximised);
+    EXPECT_EQ(reports(), "");
+
+    // Held where it was, at the area's size with the frame it would have had around it.
+    const juce::Rectangle<int> held(area.getX() + frame.getLeft(), area.getY() + frame.getTop(),
+                                    area.getWidth(), area.getHeight());
+    heldBy(held);
+    EXPECT_EQ(platform.count("showAnew"), 1);
+    EXPECT_FALSE(panel->isPlaced());
+    EXPECT_EQ(reports(), "placing");
+    EXPECT_EQ(saved(), held);
+
+    // Let go and shown again, not maximised: fitted with its frame, a pixel short of filling the area.
+    platform.clear();
+    platform.windowMaximised = false;
+    platform.windowFrame = frame;
+    platform.letWithdrawnWindowsGo();
+    ASSERT_TRUE(panel->isPlaced());
+    const juce::Rectangle<int> fitted(held.getX(), held.getY(), area.getWidth() - frame.getLeftAndRight(),
+                                      area.getHeight() - frame.getTopAndBottom() - 1);
+    EXPECT_EQ(panel->getBounds(), fitted);
+    EXPECT_EQ(reports(), report(fitted));
+    EXPECT_EQ(saved(), fitted);
+
+    // Shown anew once only: a window manager that holds it so again is left to it.
+    heldBy(held);
+    EXPECT_EQ(platform.count("showAnew"), 0);
+    EXPECT_TRUE(panel->isPlaced());
+    EXPECT_EQ(panel->getBounds(), held);
+}
+
 TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)
 {
     struct Case
@@ -217,9 +383,13 @@ TEST_F(WindowsTest, HostileSavedSizesStayWithinTheLimitsAndTheDisplay)
         const char* height;
         int expectedWidth, expectedHeight;
     };
+    // As large as the limits and the display allow, a pixel short of its height where it would fill
+    // the display both ways (a window manager would take it as maximised).
+    const int widest = juce::jmin(maximumWidth, area.getWidth());
+    const int tallest = juce::jmin(1080, area.getHeight());
     const Case cases[] = {
-        {"99999999999999999999", "99999999999", juce::jmin(maximumWidth, area.getWidth()),
-         juce::jmin(1080, area.getHeight())},
+        {"99999999999999999999", "99999999999", widest,
+         widest == area.getWidth() && tallest == area.getHeight() ? tallest - 1 : tallest},
         {"-5", "-2147483649", minimumWidth, 560},
         {"0", "0", minimumWidth, 560},
         {"abc", "1e40", 1400, 653}, // no numbers: the content's default size

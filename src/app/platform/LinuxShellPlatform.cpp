@@ -79,6 +79,11 @@ void LinuxShellPlatform::placeWhenShown(juce::Component& window, std::function<v
     NativeWindowPlacement::placeWhenShown(window, std::move(placed));
 }
 
+void LinuxShellPlatform::followFrame(juce::Component& window, std::function<void()> frameChanged)
+{
+    NativeWindowPlacement::followFrame(window, std::move(frameChanged));
+}
+
 void LinuxShellPlatform::reportPlacement(void* nativeWindowHandle,
                                          std::optional<juce::Rectangle<int>> physicalBounds)
 {
@@ -93,6 +98,16 @@ bool LinuxShellPlatform::isWindowOnScreen(void* nativeWindowHandle)
 std::optional<juce::BorderSize<int>> LinuxShellPlatform::getWindowFrame(void* nativeWindowHandle)
 {
     return NativeWindowFrame::frameOf(nativeWindowHandle);
+}
+
+bool LinuxShellPlatform::isWindowMaximised(void* nativeWindowHandle)
+{
+    return NativeWindowFrame::isMaximised(nativeWindowHandle);
+}
+
+void LinuxShellPlatform::showAnew(juce::Component& window, std::function<void()> beforeShowing)
+{
+    NativeWindowPlacement::showAnew(window, std::move(beforeShowing));
 }
 
 std::optional<juce::Rectangle<int>> LinuxShellPlatform::getWorkArea()

@@ -21,10 +21,13 @@ public:
     void hideFullscreenButton(void* nativeWindowHandle) override;
     void keepContentPosition(juce::Component& window) override;
     void placeWhenShown(juce::Component& window, std::function<void()> placed) override;
+    void followFrame(juce::Component& window, std::function<void()> frameChanged) override;
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     bool isWindowOnScreen(void* nativeWindowHandle) override;
     std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
+    bool isWindowMaximised(void* nativeWindowHandle) override;
+    void showAnew(juce::Component& window, std::function<void()> beforeShowing) override;
     std::optional<juce::Rectangle<int>> getWorkArea() override;
     void afterWindowRequests(std::function<void()> then) override;
     void registerHotKeys(void* nativeHandle) override;

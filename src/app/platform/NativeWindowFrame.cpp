@@ -97,6 +97,38 @@ std::optional<juce::BorderSize<int>> NativeWindowFrame::frameOf(void* nativeWind
     return frame;
 }
 
+bool NativeWindowFrame::isMaximised(void* nativeWindowHandle)
+{
+    const auto window = reinterpret_cast<::Window>(nativeWindowHandle);
+    auto* display = XDisplayWatch::getFrameworkDisplay();
+    if (display == nullptr || window == 0)
+        return false;
+    bool vertically = false, horizontally = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        using juce::XWindowSystemUtilities::Atoms;
+        const auto state = Atoms::getIfExists(display, "_NET_WM_STATE");
+        const auto vertical = Atoms::getIfExists(display, "_NET_WM_STATE_MAXIMIZED_VERT");
+        const auto horizontal = Atoms::getIfExists(display, "_NET_WM_STATE_MAXIMIZED_HORZ");
+        if (state != None && vertical != None && horizontal != None)
+        {
+            const juce::XWindowSystemUtilities::GetXProperty property(display, window, state, 0, 64, false,
+                                                                      XA_ATOM);
+            if (property.success && property.actualType == XA_ATOM && property.actualFormat == 32)
+            {
+                const auto* atoms = reinterpret_cast<const ::Atom*>(property.data);
+                for (unsigned long i = 0; i < property.numItems; ++i)
+                {
+                    vertically = vertically || atoms[i] == vertical;
+                    horizontally = horizontally || atoms[i] == horizontal;
+                }
+            }
+        }
+    }
+    StrandedEventDrain::handOverFrameworkEvents();
+    return vertically && horizontally;
+}
+
 std::optional<juce::Rectangle<int>> NativeWindowFrame::workArea()
 {
     auto* display = XDisplayWatch::getFrameworkDisplay();

@@ -18,6 +18,11 @@ public:
         window is not viewable, or without an X display. */
     static std::optional<juce::BorderSize<int>> frameOf(void* nativeWindowHandle);
 
+    /** Whether the window manager holds the window maximised both ways: its _NET_WM_STATE (EWMH)
+        holds _NET_WM_STATE_MAXIMIZED_VERT and _NET_WM_STATE_MAXIMIZED_HORZ. False without an X
+        display. */
+    static bool isMaximised(void* nativeWindowHandle);
+
     /** The work area of the current desktop (_NET_WORKAREA: the screen less the panels' struts),
         in physical pixels; nothing where no window manager tells it, or without an X display. */
     static std::optional<juce::Rectangle<int>> workArea();

@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +44,41 @@ struct Placement
     /** A configure event came after that request: the window manager's answer. */
     bool answered = false;
 };
+
+/** A window whose frame is followed (followFrame). */
+struct FrameFollower
+{
+    juce::Component::SafePointer<juce::Component> window;
+    std::function<void()> changed;
+};
+
+std::vector<FrameFollower>& frameFollowers()
+{
+    static std::vector<FrameFollower> list;
+    return list;
+}
+
+// Interned once the first frame is followed: each event of the connection is looked at for them.
+std::atomic<::Atom> frameExtentsAtom{None};
+// A window manager may maximise a window without changing its frame extents.
+std::atomic<::Atom> netWmStateAtom{None};
+
+/** A window taken off the screen to be shown anew (showAnew). */
+struct Withdrawal
+{
+    juce::Component::SafePointer<juce::Component> window;
+    ::Window withdrawn = 0;
+    std::function<void()> beforeShowing;
+};
+
+std::vector<Withdrawal>& withdrawals()
+{
+    static std::vector<Withdrawal> list;
+    return list;
+}
+
+// Interned at the first withdrawal.
+std::atomic<::Atom> wmStateAtom{None};
 
 std::vector<std::unique_ptr<Placement>>& placements()
 {
@@ -119,10 +156,90 @@ std::optional<juce::Rectangle<int>> viewableBoundsOf(::Display* display, ::Windo
 
 void checkPlacement(juce::Component& window);
 
+/** Tells the followers of the native window that its frame changed. */
+void tellFrameChanged(::Window window)
+{
+    auto& list = frameFollowers();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& f) { return f.window == nullptr; }),
+               list.end());
+    // A follower's callback may open or close windows, and so change the list.
+    std::vector<std::function<void()>> told;
+    for (const auto& follower : list)
+        if (auto* peer = follower.window->getPeer();
+            peer != nullptr && reinterpret_cast<::Window>(peer->getNativeHandle()) == window)
+            told.push_back(follower.changed);
+    for (auto& changed : told)
+        changed();
+}
+
+bool isFrameNotice(const XEvent& event)
+{
+    if (event.type == ReparentNotify)
+        return event.xreparent.window == event.xany.window;
+    if (event.type != PropertyNotify)
+        return false;
+    const auto atom = event.xproperty.atom;
+    return atom != None && (atom == frameExtentsAtom.load() || atom == netWmStateAtom.load());
+}
+
+/** Whether the window manager has let the window go: its WM_STATE is gone or says Withdrawn
+    (ICCCM 4.1.4). The caller holds the display's lock. */
+bool isLetGo(::Display* display, ::Window window)
+{
+    const juce::XWindowSystemUtilities::GetXProperty property(display, window, wmStateAtom.load(), 0, 1,
+                                                              false, wmStateAtom.load());
+    if (!property.success || property.actualFormat != 32 || property.numItems < 1)
+        return true;
+    long state = 0;
+    std::memcpy(&state, property.data, sizeof(state));
+    return state == WithdrawnState;
+}
+
+/** Shows each window taken off the screen that the window manager has let go. */
+void showLetGoWindows()
+{
+    auto& list = withdrawals();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.window == nullptr; }),
+               list.end());
+    std::vector<Withdrawal> letGo;
+    {
+        auto* display = XDisplayWatch::getFrameworkDisplay();
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        for (auto it = list.begin(); it != list.end();)
+            if (isLetGo(display, it->withdrawn))
+            {
+                letGo.push_back(std::move(*it));
+                it = list.erase(it);
+            }
+            else
+                ++it;
+    }
+    StrandedEventDrain::handOverFrameworkEvents();
+    // beforeShowing may open or close windows.
+    for (auto& withdrawal : letGo)
+    {
+        if (withdrawal.beforeShowing)
+            withdrawal.beforeShowing();
+        auto* peer = withdrawal.window != nullptr ? withdrawal.window->getPeer() : nullptr;
+        // Hidden meanwhile, or made anew by the framework (which showed the new one itself).
+        if (peer == nullptr || !withdrawal.window->isVisible() ||
+            reinterpret_cast<::Window>(peer->getNativeHandle()) != withdrawal.withdrawn)
+            continue;
+        peer->setVisible(true);
+    }
+}
+
 // Every event of the framework's connection comes through here on its way to the framework's handler.
 int nextEvent(::Display* display, XEvent* event)
 {
     const auto result = frameworkNextEvent(display, event);
+    if (!frameFollowers().empty() && isFrameNotice(*event))
+        // Looked at once the framework has handled the event, outside its lock.
+        juce::MessageManager::callAsync([window = event->xany.window] { tellFrameChanged(window); });
+    if (event->type == PropertyNotify && event->xproperty.atom == wmStateAtom.load() &&
+        std::any_of(withdrawals().begin(), withdrawals().end(),
+                    [event](const auto& w) { return w.withdrawn == event->xproperty.window; }))
+        juce::MessageManager::callAsync(showLetGoWindows);
     if (placements().empty())
         return result;
     switch (event->type)
@@ -388,6 +505,71 @@ void NativeWindowPlacement::placeWhenShown(juce::Component& window, std::functio
             if (safeWindow != nullptr)
                 checkPlacement(*safeWindow);
         });
+}
+
+void NativeWindowPlacement::followFrame(juce::Component& window, std::function<void()> changed)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!routeFrameworkThroughOurs())
+        return;
+    if (frameExtentsAtom.load() == None)
+    {
+        auto* display = XDisplayWatch::getFrameworkDisplay();
+        {
+            juce::XWindowSystemUtilities::ScopedXLock xLock;
+            frameExtentsAtom =
+                juce::XWindowSystemUtilities::Atoms::getCreating(display, "_NET_FRAME_EXTENTS");
+            netWmStateAtom = juce::XWindowSystemUtilities::Atoms::getCreating(display, "_NET_WM_STATE");
+        }
+        StrandedEventDrain::handOverFrameworkEvents();
+    }
+    auto& list = frameFollowers();
+    for (auto& follower : list)
+        if (follower.window == &window)
+        {
+            follower.changed = std::move(changed);
+            return;
+        }
+    list.push_back({&window, std::move(changed)});
+}
+
+void NativeWindowPlacement::showAnew(juce::Component& window, std::function<void()> beforeShowing)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* peer = window.getPeer();
+    if (peer == nullptr || !routeFrameworkThroughOurs())
+    {
+        beforeShowing();
+        return;
+    }
+    const auto handle = reinterpret_cast<::Window>(peer->getNativeHandle());
+    auto* display = XDisplayWatch::getFrameworkDisplay();
+    bool managed = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        auto* x = juce::X11Symbols::getInstance();
+        if (wmStateAtom.load() == None)
+            wmStateAtom = juce::XWindowSystemUtilities::Atoms::getCreating(display, "WM_STATE");
+        managed = !isLetGo(display, handle);
+        // ICCCM 4.1.4: unmapped, and told to the window manager by a synthetic UnmapNotify.
+        const auto root = x->xRootWindow(display, x->xDefaultScreen(display));
+        x->xUnmapWindow(display, handle);
+        XEvent event{};
+        event.xunmap.type = UnmapNotify;
+        event.xunmap.event = root;
+        event.xunmap.window = handle;
+        event.xunmap.from_configure = False;
+        x->xSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        x->xFlush(display);
+    }
+    StrandedEventDrain::handOverFrameworkEvents();
+    auto& list = withdrawals();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& w) { return w.window == &window; }),
+               list.end());
+    list.push_back({&window, handle, std::move(beforeShowing)});
+    // A window no window manager manages is let go at once.
+    if (!managed)
+        juce::MessageManager::callAsync(showLetGoWindows);
 }
 
 bool NativeWindowPlacement::isBeingPlaced(const juce::Component& window)

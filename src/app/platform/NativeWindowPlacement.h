@@ -39,6 +39,22 @@ public:
         has gone. Runs placed at once without an X display or for an unmarked window. */
     static void placeWhenShown(juce::Component& window, std::function<void()> placed);
 
+    /** From now on, while the window lives, changed runs on the message thread each time the
+        window manager frames its native window anew or tells another frame for it (a reparenting,
+        or a change of _NET_FRAME_EXTENTS): a window manager may frame a window only after it shows
+        it, or tell its frame late; or when it tells another state for it (_NET_WM_STATE, as when
+        it maximises it). Nothing is asked of the window manager. Nothing without an X display. */
+    static void followFrame(juce::Component& window, std::function<void()> changed);
+
+    /** Withdraws the window's native window (ICCCM 4.1.4: unmapped, with a synthetic UnmapNotify to
+        the root window), the component left visible; once the window manager has let it go (its
+        WM_STATE withdrawn or gone, at once where none manages it), runs beforeShowing on the
+        message thread and maps the window again, unless the component has been hidden or has gone
+        meanwhile. The window manager takes it as a new window, with none of the state it had put
+        it in (EWMH: _NET_WM_STATE goes with the withdrawal). Nothing else is asked of it. Runs
+        beforeShowing at once without an X display or a native window. */
+    static void showAnew(juce::Component& window, std::function<void()> beforeShowing);
+
     /** Whether the window is still on its way to its place (placeWhenShown has not ended). */
     static bool isBeingPlaced(const juce::Component& window);
 

@@ -50,6 +50,22 @@ void RecordingShellPlatform::keepContentPosition(juce::Component& window)
     record("keepContentPosition", argument);
 }
 
+void RecordingShellPlatform::followFrame(juce::Component& window, std::function<void()> frameChanged)
+{
+    frameFollowers.emplace_back(&window, std::move(frameChanged));
+}
+
+void RecordingShellPlatform::tellFrameChanged()
+{
+    // A callback may open or close windows.
+    std::vector<std::function<void()>> told;
+    for (const auto& [window, changed] : frameFollowers)
+        if (window != nullptr)
+            told.push_back(changed);
+    for (auto& changed : told)
+        changed();
+}
+
 void RecordingShellPlatform::reportPlacement(void*, std::optional<juce::Rectangle<int>> physicalBounds)
 {
     // "<x> <y> <width> <height>", or "placing" while the window is being placed.
@@ -64,6 +80,27 @@ std::optional<juce::BorderSize<int>> RecordingShellPlatform::getWindowFrame(void
 {
     record("getWindowFrame");
     return windowFrame;
+}
+
+bool RecordingShellPlatform::isWindowMaximised(void*)
+{
+    record("isWindowMaximised");
+    return windowMaximised;
+}
+
+void RecordingShellPlatform::showAnew(juce::Component& window, std::function<void()> beforeShowing)
+{
+    record("showAnew");
+    withdrawn.emplace_back(&window, std::move(beforeShowing));
+}
+
+void RecordingShellPlatform::letWithdrawnWindowsGo()
+{
+    // A callback may open or close windows.
+    auto letGo = std::exchange(withdrawn, {});
+    for (auto& [window, beforeShowing] : letGo)
+        if (window != nullptr)
+            beforeShowing();
 }
 
 std::optional<juce::Rectangle<int>> RecordingShellPlatform::getWorkArea()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/platform/RecordingSystemTrayDock.h"
@@ -24,9 +28,12 @@ public:
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
     void keepContentPosition(juce::Component& window) override;
+    void followFrame(juce::Component& window, std::function<void()> frameChanged) override;
     void reportPlacement(void* nativeWindowHandle,
                          std::optional<juce::Rectangle<int>> physicalBounds) override;
     std::optional<juce::BorderSize<int>> getWindowFrame(void* nativeWindowHandle) override;
+    bool isWindowMaximised(void* nativeWindowHandle) override;
+    void showAnew(juce::Component& window, std::function<void()> beforeShowing) override;
     std::optional<juce::Rectangle<int>> getWorkArea() override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
@@ -47,6 +54,15 @@ public:
     /** The frame around every shown window, and the work area, in physical pixels. */
     std::optional<juce::BorderSize<int>> windowFrame = juce::BorderSize<int>();
     std::optional<juce::Rectangle<int>> workArea;
+    /** Whether the window manager holds every shown window maximised. */
+    bool windowMaximised = false;
+
+    /** Tells every window whose frame is followed, and that is still there, that its frame may
+        have changed (set windowFrame first). */
+    void tellFrameChanged();
+    /** Lets go every window taken off the screen by showAnew that is still there: each is shown
+        again (set windowFrame and windowMaximised first). */
+    void letWithdrawnWindowsGo();
 
     /** The notification area the last dock made follows, while that dock lives; its area is
         present when systemTrayAvailable was set as the dock was made. */
@@ -64,6 +80,9 @@ private:
     void record(const juce::String& name, const juce::String& argument = {});
 
     juce::StringArray calls;
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::function<void()>>>
+        frameFollowers;
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::function<void()>>> withdrawn;
     juce::WeakReference<RecordingSystemTrayDock> systemTrayDock;
 
     JUCE_DECLARE_NON_COPYABLE(RecordingShellPlatform)

@@ -42,6 +42,10 @@ public:
         through places of its own keeps the window's requests on its place meanwhile, and asks once
         more for it where the window was shown elsewhere. By default the window is placed at once. */
     virtual void placeWhenShown(juce::Component& /*window*/, std::function<void()> placed) { placed(); }
+    /** From now on, while the window lives, frameChanged runs on the message thread whenever the
+        desktop may have put another frame around it: a window manager may frame a window only
+        after it shows it, or tell its frame late. Asks nothing. By default nothing is followed. */
+    virtual void followFrame(juce::Component& /*window*/, std::function<void()> /*frameChanged*/) {}
     /** Tells programs watching the desktop (the desktop tests) where the window's content is once
         its placement has ended, in physical pixels, or that it is still being placed (nothing). */
     virtual void reportPlacement(void* /*nativeWindowHandle*/,
@@ -57,6 +61,17 @@ public:
     virtual std::optional<juce::BorderSize<int>> getWindowFrame(void* /*nativeWindowHandle*/)
     {
         return juce::BorderSize<int>();
+    }
+    /** Whether the window manager holds the shown window maximised both ways. Asks the window
+        manager nothing: read from what it tells of the window. By default none is. */
+    virtual bool isWindowMaximised(void* /*nativeWindowHandle*/) { return false; }
+    /** Takes the shown window off the screen as a window is withdrawn, the component left visible,
+        and once the desktop has let it go, runs beforeShowing on the message thread and shows it
+        again: the window manager takes it as a new window, with none of the state it had put it in
+        (maximised, say). By default it is shown again at once. */
+    virtual void showAnew(juce::Component& /*window*/, std::function<void()> beforeShowing)
+    {
+        beforeShowing();
     }
     /** The part of the screen left to windows (without panels and docks), in physical pixels;
         nothing where the desktop does not tell it. */
