@@ -16,16 +16,9 @@ if [ "${ZEL_RECYCLED_IDS_NAMESPACE:-}" != 1 ]; then
     # The session's own area and manager are stopped from here, where their ids mean them.
     "$ZEL_DESKTOP_SESSION" tray stop || { echo "FAIL: the session's notification area did not stop"; exit 1; }
     "$ZEL_DESKTOP_SESSION" wm stop || { echo "FAIL: the session's window manager did not stop"; exit 1; }
-    for how in "--pid" "--user --map-root-user --pid"; do
-        # shellcheck disable=SC2086
-        if unshare $how --fork --mount-proc true 2>/dev/null; then
-            # shellcheck disable=SC2086
-            ZEL_RECYCLED_IDS_NAMESPACE=1 exec unshare $how --fork --mount-proc bash "${BASH_SOURCE[0]}"
-        fi
-    done
-    echo "SKIP: no process-id namespace of our own"
-    exit 77
 fi
+source "$here/../support/own-processes.sh"
+own_pid_namespace ZEL_RECYCLED_IDS_NAMESPACE "${BASH_SOURCE[0]}"
 
 source "$here/../support/program-checks.sh"
 state="$ZEL_DESKTOP_STATE"

@@ -12,20 +12,10 @@ set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-if [ "${ZEL_OWN_PROCESSES_NAMESPACE:-}" != 1 ]; then
-    for how in "--pid" "--user --map-root-user --pid"; do
-        # shellcheck disable=SC2086
-        if unshare $how --fork --mount-proc true 2>/dev/null; then
-            # shellcheck disable=SC2086
-            ZEL_OWN_PROCESSES_NAMESPACE=1 exec unshare $how --fork --mount-proc bash "${BASH_SOURCE[0]}"
-        fi
-    done
-    echo "SKIP: no process-id namespace of our own"
-    exit 77
-fi
+source "$here/own-processes.sh"
+own_pid_namespace ZEL_OWN_PROCESSES_NAMESPACE "${BASH_SOURCE[0]}"
 
 source "$here/program-checks.sh"
-source "$here/own-processes.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zel-own-processes.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 

@@ -12,6 +12,7 @@
 #   own_running PID             it is still the one remembered, and has not ended
 #   own_record PID FILE         its id and start time into FILE, for another script
 #   own_kill_recorded SIGNAL FILE, own_recorded_running FILE, own_recorded_pid FILE
+#   own_pid_namespace VARIABLE SCRIPT   runs SCRIPT again in a process-id namespace of its own
 # SIGNAL is a name or number as kill takes it (TERM, KILL, USR1, 9).
 
 # Sourced more than once (through the scripts that source it), it keeps what it holds.
@@ -92,4 +93,21 @@ own_recorded_running() { # file
     local pid start
     read -r pid start <"$1" 2>/dev/null || return 1
     own_running_started "$pid" "$start"
+}
+
+# Where ids are to come round soon, as a test makes them: unless VARIABLE is 1 already, runs SCRIPT
+# again with it set, in a process-id namespace of its own, where the next id can be chosen. Exits
+# with status 77 (skipped) where none can be made (it needs root or user namespaces).
+own_pid_namespace() { # variable, script
+    [ "${!1:-}" = 1 ] && return 0
+    local how
+    for how in "--pid" "--user --map-root-user --pid"; do
+        # shellcheck disable=SC2086
+        if unshare $how --fork --mount-proc true 2>/dev/null; then
+            # shellcheck disable=SC2086
+            exec env "$1=1" unshare $how --fork --mount-proc bash "$2"
+        fi
+    done
+    echo "SKIP: no process-id namespace of our own"
+    exit 77
 }
