@@ -17,6 +17,13 @@ target_link_libraries(zel_test_support PUBLIC zel_core GTest::gtest GTest::gmock
 target_compile_definitions(zel_test_support PRIVATE ZEL_SNAPSHOT_DIR="${CMAKE_BINARY_DIR}/snapshots")
 
 file(GLOB ZEL_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/*)
+set(ZEL_DESKTOP_SESSION ${CMAKE_SOURCE_DIR}/tests/desktop/desktop-session.sh)
+set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
+
+# Cases that move the keyboard focus inside a window need the display's focus, which any other test
+# process on the shared display may take at any moment, however often the case tries again on a busy
+# machine: each runs on a bare private display of its own (no window manager, no notification area).
+set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
 foreach(area IN LISTS ZEL_TEST_AREAS)
     if(area STREQUAL "support" OR area STREQUAL "desktop" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})
         continue()
@@ -29,11 +36,24 @@ foreach(area IN LISTS ZEL_TEST_AREAS)
     add_executable(${runner} ${area_sources})
     target_link_libraries(${runner} PRIVATE zel_test_support)
     target_compile_definitions(${runner} PRIVATE ZEL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${area}/data")
+    set(own_display_tests ${ZEL_OWN_DISPLAY_TESTS_${area}})
+    set(shared_display_filter "*")
+    if(own_display_tests)
+        list(JOIN own_display_tests ":" own_display_filter)
+        set(shared_display_filter "-${own_display_filter}")
+    endif()
     gtest_discover_tests(${runner}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        TEST_FILTER ${shared_display_filter}
         PROPERTIES LABELS ${area} TIMEOUT 300
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+    foreach(test_name IN LISTS own_display_tests)
+        add_test(NAME ${test_name}
+            COMMAND bash ${ZEL_DESKTOP_SESSION} --wm none --no-tray -- $<TARGET_FILE:${runner}> --gtest_filter=${test_name})
+        set_tests_properties(${test_name} PROPERTIES LABELS ${area} TIMEOUT 300
+            ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+    endforeach()
 endforeach()
 
 # What the tests stand on: signals only for processes of their own, in C++ and in the scripts.
@@ -101,8 +121,6 @@ pkg_check_modules(ZEL_XTST REQUIRED IMPORTED_TARGET xtst)
 add_executable(zel_desktop_probe ${CMAKE_SOURCE_DIR}/tests/desktop/probe/DesktopProbe.cpp)
 target_link_libraries(zel_desktop_probe PRIVATE PkgConfig::ZEL_X11)
 set_target_properties(zel_desktop_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
-set(ZEL_DESKTOP_SESSION ${CMAKE_SOURCE_DIR}/tests/desktop/desktop-session.sh)
 
 file(GLOB ZEL_DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/desktop/*.cpp)
 add_executable(zel_tests_desktop ${ZEL_DESKTOP_TEST_SOURCES})
