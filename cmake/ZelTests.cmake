@@ -20,10 +20,14 @@ file(GLOB ZEL_TEST_AREAS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/test
 set(ZEL_DESKTOP_SESSION ${CMAKE_SOURCE_DIR}/tests/desktop/desktop-session.sh)
 set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
 
-# Cases that move the keyboard focus inside a window need the display's focus, which any other test
-# process on the shared display may take at any moment, however often the case tries again on a busy
-# machine: each runs on a bare private display of its own (no window manager, no notification area).
+# Cases that move the display's focus, or the keyboard focus inside a window, need the display's
+# focus, which any other test process on the shared display may take at any moment, however often
+# the case tries again on a busy machine: each runs on a bare private display of its own (no window
+# manager, no notification area).
 set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
+set(ZEL_OWN_DISPLAY_TESTS_shell LinuxShellPlatform.IsInFrontExactlyWhileOneOfItsWindowsHasTheKeyboardFocus)
+set(ZEL_OWN_DISPLAY_TESTS_widgets WidgetTest.BehindAnotherProgramTheFocusManagerWaitsWithoutPolling
+    WidgetTest.OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
 foreach(area IN LISTS ZEL_TEST_AREAS)
     if(area STREQUAL "support" OR area STREQUAL "desktop" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})
         continue()
