@@ -159,11 +159,9 @@ set_tests_properties(desktop.recycled-ids PROPERTIES
     LABELS desktop TIMEOUT 600 SKIP_RETURN_CODE 77
     ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 
-# The notification-area menu opened from the icon with one and two windows open and another
-# application's window in front of them, under every notification area: each window manager with a
-# tray of its own, and openbox with trayer and with tint2. About 40 s each. Under fluxbox the menu
-# may still be taken down right after it opens (a window brought forward repaints after it and asks
-# for its place again, and the framework takes its menu down on the answer): kept, not run.
+# The notification-area menu opened from the icon with one, two and three windows open (the last a
+# modal box) and another application's window in front of them, under every notification area: each
+# window manager with a tray of its own, and openbox with trayer and with tint2. About 40 s each.
 foreach(case openbox:trayer openbox:tint2 icewm:icewm fluxbox:fluxbox jwm:jwm)
     string(REPLACE ":" ";" parts ${case})
     list(GET parts 0 wm)
@@ -175,7 +173,6 @@ foreach(case openbox:trayer openbox:tint2 icewm:icewm fluxbox:fluxbox jwm:jwm)
         LABELS desktop TIMEOUT 900
         ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1;ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 endforeach()
-set_tests_properties(desktop.tray-menu.fluxbox PROPERTIES DISABLED TRUE)
 
 # The X server killed under the program, which quits as it would when asked: with the settings it
 # holds saved, or once a firmware transfer under way has ended. One session per case.

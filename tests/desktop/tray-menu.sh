@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program on a desktop with a window manager and a notification area: a click on the
-# notification-area icon opens the menu with one and two windows open (the mixer; the mixer and the
-# system panel, opened with Ctrl+4), while another application's window is in front of them all.
-# Each time the click is seen to land on the icon, the menu maps and stays, following the pointer,
-# and the program's windows have come in front of the other application's. Each check is reported on
-# its own line.
+# notification-area icon opens the menu with one, two and three windows open (the mixer; the mixer
+# and the system panel, opened with Ctrl+4; both and the About box, which is modal), while another
+# application's window is in front of them all. Each time the click is seen to land on the icon, the
+# menu maps and stays, following the pointer, and the program's windows have come in front of the
+# other application's. Each check is reported on its own line.
 # Usage: tray-menu.sh <application binary>, under tests/desktop/desktop-session.sh (with its
 # notification area).
 set -uo pipefail
@@ -133,6 +133,19 @@ check "the mixer has the focus" focus_window "$(window_of '^ZEL Mixer$')"
 xdotool key ctrl+4
 check "Ctrl+4 opens the system panel" window_settled '^SYSTEM PANEL$'
 menu_over "two windows" "ZEL Mixer" "SYSTEM PANEL"
+
+# Help: the product's knowledge base, Check for Updates, About.
+open_menu_bar_menu last || failed=$((failed + 1))
+help="$(window_of '^menu$')"
+check "Help is drawn" wait_until "$deadline" menu_drawn "$help" 3
+check "About is chosen" choose_menu_item "$help" 2
+check "the About box opens" window_settled '^About Quorvel ZEL$'
+menu_over "three windows" "ZEL Mixer" "SYSTEM PANEL" "About Quorvel ZEL"
+
+check "the About box has the focus" focus_window "$(window_of '^About Quorvel ZEL$')"
+xdotool key Escape
+about_gone() { ! has_window '^About Quorvel ZEL$'; }
+check "Escape closes the About box" wait_until "$deadline" about_gone
 
 stop_other_application
 timeout "$deadline" "$app" -exitall

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -105,8 +106,8 @@ void endPlacement(const Placement& placement)
                list.end());
 }
 
-/** The peer of a marked window; null for any other window. */
-juce::ComponentPeer* markedPeerFor(::Window window)
+/** The peer of one of the program's windows; null for any other window. */
+juce::ComponentPeer* peerFor(::Window window)
 {
     // Peers belong to the message thread, and the framework sizes its windows only there.
     if (!juce::MessageManager::existsAndIsCurrentThread())
@@ -114,8 +115,16 @@ juce::ComponentPeer* markedPeerFor(::Window window)
     for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
         if (auto* peer = juce::ComponentPeer::getPeer(i);
             peer != nullptr && reinterpret_cast<::Window>(peer->getNativeHandle()) == window)
-            return NativeWindowPlacement::keepsContentPosition(peer->getComponent()) ? peer : nullptr;
+            return peer;
     return nullptr;
+}
+
+/** The peer of a marked window; null for any other window. */
+juce::ComponentPeer* markedPeerFor(::Window window)
+{
+    auto* peer = peerFor(window);
+    return peer != nullptr && NativeWindowPlacement::keepsContentPosition(peer->getComponent()) ? peer
+                                                                                                : nullptr;
 }
 
 juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
@@ -229,10 +238,49 @@ void showLetGoWindows()
     }
 }
 
+/** Whether a menu of the framework's is up: it takes itself down at any configure notice of a
+    framed window of the program's. */
+bool isMenuUp()
+{
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    auto* peer = modal != nullptr ? modal->getPeer() : nullptr;
+    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+}
+
+/** While a menu is up, a configure notice of a framed window that leaves it where the framework
+    knows it goes to the framework as the gravity notice it handles alike, short of taking the menu
+    down. A window manager may send such notices well after it has brought a window forward, or at
+    any restacking: the menu opened from the notification-area icon would close as soon as it
+    opens. A window that moves or is resized still takes it down. The caller holds the lock. */
+void keepMenuUp(::Display* display, XEvent& event)
+{
+    if (event.type != ConfigureNotify || event.xconfigure.window != event.xconfigure.event)
+        return;
+    auto* peer = peerFor(event.xconfigure.window);
+    if (peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0 ||
+        !isMenuUp())
+        return;
+    if (viewableBoundsOf(display, event.xconfigure.window) != physicalBoundsOf(*peer))
+        return;
+    // The gravity notice's fields are the configure notice's first ones.
+    static_assert(offsetof(XGravityEvent, y) == offsetof(XConfigureEvent, y));
+    event.type = GravityNotify;
+}
+
+/** Follows what the event tells of the windows on their way and of the frames followed. */
+void lookAt(XEvent* event);
+
 // Every event of the framework's connection comes through here on its way to the framework's handler.
 int nextEvent(::Display* display, XEvent* event)
 {
     const auto result = frameworkNextEvent(display, event);
+    lookAt(event);
+    keepMenuUp(display, *event);
+    return result;
+}
+
+void lookAt(XEvent* event)
+{
     if (!frameFollowers().empty() && isFrameNotice(*event))
         // Looked at once the framework has handled the event, outside its lock.
         juce::MessageManager::callAsync([window = event->xany.window] { tellFrameChanged(window); });
@@ -241,7 +289,7 @@ int nextEvent(::Display* display, XEvent* event)
                     [event](const auto& w) { return w.withdrawn == event->xproperty.window; }))
         juce::MessageManager::callAsync(showLetGoWindows);
     if (placements().empty())
-        return result;
+        return;
     switch (event->type)
     {
     case VisibilityNotify:
@@ -250,7 +298,7 @@ int nextEvent(::Display* display, XEvent* event)
     case ConfigureNotify:
         break;
     default:
-        return result;
+        return;
     }
     for (auto& placement : placements())
         if (placement->watched != 0 && placement->watched == event->xany.window)
@@ -266,7 +314,6 @@ int nextEvent(::Display* display, XEvent* event)
                         checkPlacement(*window);
                 });
         }
-    return result;
 }
 
 /** Ends the placement once the window is viewable where it asked to be, or where the window manager
@@ -363,28 +410,35 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
 void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigned int width,
                       unsigned int height)
 {
-    if (auto* peer = markedPeerFor(window))
+    if (auto* peer = peerFor(window))
     {
+        auto content = juce::Rectangle<int>(x, y, static_cast<int>(width), static_cast<int>(height));
         if (const auto frame = peer->getFrameSizeIfPresent())
         {
             const auto taken = frame->multipliedBy(peer->getPlatformScaleFactor());
-            x += taken.getLeft();
-            y += taken.getTop();
+            content.translate(taken.getLeft(), taken.getTop());
         }
-        if (auto* placement = placementOf(peer->getComponent()))
+        const bool marked = NativeWindowPlacement::keepsContentPosition(peer->getComponent());
+        if (marked)
+        {
+            x = content.getX();
+            y = content.getY();
+        }
+        if (auto* placement = marked ? placementOf(peer->getComponent()) : nullptr)
         {
             // Moved by the program on its way: that is its place now.
-            placement->position = {x, y};
+            placement->position = content.getPosition();
         }
         else
         {
             // The framework asks for the place and size the window already has whenever it makes
             // its back buffer anew, a few idle seconds after the last paint. The window manager's
             // answer (ICCCM 4.1.5) reads to the framework like a move of the window, which takes
-            // down any menu of the window: the one a click on its menu bar has just opened.
+            // down any menu that window holds back: the one a click on its menu bar or on the
+            // notification-area icon has just opened.
             const auto shown = viewableBoundsOf(display, window);
             StrandedEventDrain::handOverFrameworkEvents();
-            if (shown == juce::Rectangle<int>(x, y, static_cast<int>(width), static_cast<int>(height)))
+            if (shown == content)
                 return;
         }
     }

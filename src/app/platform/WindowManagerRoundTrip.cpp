@@ -88,14 +88,15 @@ void WindowManagerRoundTrip::ask()
     auto* x = juce::X11Symbols::getInstance();
     window = 0;
     activationsBefore = activationsAsked;
+    ::Window managed = 0;
     if (auto* framework = XDisplayWatch::getFrameworkDisplay())
     {
         juce::XWindowSystemUtilities::ScopedXLock xLock;
         countActivations(framework);
-        window = managedWindow(framework);
+        managed = managedWindow(framework);
     }
     StrandedEventDrain::handOverFrameworkEvents();
-    if (window != 0 && configureWindow() != nullptr)
+    if (managed != 0 && configureWindow() != nullptr)
         display = x->xOpenDisplay(XDisplayWatch::getDisplayName().toRawUTF8());
     if (display == nullptr)
     {
@@ -108,10 +109,17 @@ void WindowManagerRoundTrip::ask()
                              if (self != nullptr && self->isWaiting())
                                  self->finish();
                          });
-    // The answer goes to whoever listens to the window's structure; the request changes nothing.
+    // The question goes through a window of the round trip's own, never shown: the window manager's
+    // answers about the program's windows look alike whatever request they answer. Its configure
+    // requests go to the window manager too, which carries them out in turn with everything else.
+    const auto root = x->xRootWindow(display, x->xDefaultScreen(display));
+    XSetWindowAttributes attributes{};
+    window = x->xCreateWindow(display, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, nullptr, 0,
+                              &attributes);
     x->xSelectInput(display, window, StructureNotifyMask);
-    XWindowChanges unchanged{};
-    configureWindow()(display, window, 0, &unchanged);
+    XWindowChanges resized{};
+    resized.width = 2;
+    configureWindow()(display, window, CWWidth, &resized);
     x->xFlush(display);
     juce::LinuxEventLoop::registerFdCallback(x->xConnectionNumber(display),
                                              [self = juce::WeakReference<WindowManagerRoundTrip>(this)](int)
@@ -146,8 +154,6 @@ void WindowManagerRoundTrip::readAnswers()
         XEvent event{};
         x->xNextEvent(display, &event);
         answered = event.type == ConfigureNotify && event.xconfigure.window == window;
-        // Gone with its window: nothing more will come.
-        answered = answered || (event.type == DestroyNotify && event.xdestroywindow.window == window);
     }
     if (answered)
         finish();

@@ -13,10 +13,10 @@ namespace quorvel
 /** Runs a function once the window manager has carried out every request the program made before:
     windows asked to come forward have come forward, and the framework has seen their frames move.
 
-    The window manager is asked to configure one of the program's windows it manages without
-    changing anything, which it answers with a configure event (ICCCM 4.1.5) once it has handled
-    what came before. The answer comes on a connection of the round trip's own; the framework's
-    connection then reads and handles whatever came before it, and the function follows. Without a
+    The window manager is asked to configure a window of the round trip's own, never shown: its
+    configure requests go to the window manager, which carries them out once it has handled what
+    came before, and the server tells of that. The answer comes on a connection of the round trip's own; the
+   framework's connection then reads and handles whatever came before it, and the function follows. Without a
     window manager, or without a window of the program's it manages, nothing can have been asked of
     one, and the function follows at once; a window manager that never answers is waited for up to
     a deadline. Message thread only; nothing ticks once the function has run. */
@@ -52,6 +52,7 @@ private:
 
     std::function<void()> then;
     _XDisplay* display = nullptr;
+    /** The round trip's own window, on its own connection; gone with it. */
     unsigned long window = 0;
     bool done = false;
     int rounds = 0;
