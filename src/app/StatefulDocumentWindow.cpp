@@ -177,6 +177,27 @@ void StatefulDocumentWindow::frameMayHaveChanged()
     placeWhenShown();
 }
 
+void StatefulDocumentWindow::takeRatioBack()
+{
+    auto* peer = getPeer();
+    if (!placed || peer == nullptr)
+        return;
+    auto& platform = quorvel::ShellPlatform::get();
+    // Maximised, it takes whatever size the window manager gives it; not shown, it is fitted once
+    // it is placed again.
+    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
+    if (!frame || platform.isWindowMaximised(peer->getNativeHandle()))
+        return;
+    const auto limits = getFitLimits();
+    const auto fitted =
+        WindowGeometry::fitOnScreen(WindowGeometry::keepRatio(getBounds(), limits), *frame, limits);
+    // Asked for already: a window manager that cuts it again has the last word.
+    if (fitted == getBounds() || fitted.getBottomRight() - fitted.getPosition() == sizeBeingShown)
+        return;
+    setBounds(fitted);
+    sizeBeingShown = fitted.getBottomRight() - fitted.getPosition();
+}
+
 bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> frame)
 {
     auto& platform = quorvel::ShellPlatform::get();
@@ -219,6 +240,16 @@ void StatefulDocumentWindow::moved()
 void StatefulDocumentWindow::resized()
 {
     MenuBarWindow::resized();
+    // The program keeps the ratio itself: a placed window that left it was resized through the
+    // window manager, which may cut it whenever it likes (its cut may reach the framework only once
+    // the placement has ended). Answered once the framework has done with the change.
+    if (placed && WindowGeometry::keepRatio(getBounds(), getFitLimits()) != getBounds())
+        juce::MessageManager::callAsync(
+            [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->takeRatioBack();
+            });
     reportBounds();
 }
 

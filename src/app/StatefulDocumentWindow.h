@@ -92,6 +92,9 @@ private:
         off the screen is brought onto it. A window whose size the window manager changed on the
         way takes its ratio back first. */
     void fitFrameOnScreen();
+    /** Once placed: a size the window manager gave it that leaves its ratio is answered with the
+        largest size at the ratio within it, fitted on the screen; once for each size it gives. */
+    void takeRatioBack();
     /** Whether the window manager holds the window, with that frame, maximised: left so where that
         lies in the screen's work area, shown anew (once) where it does not. */
     bool leftMaximisedOrShownAnew(juce::BorderSize<int> frame);
@@ -103,7 +106,7 @@ private:
     bool fittedBeforeShowing = false;
     // The frame it was last fitted with: the one expected before it shows, the real one after.
     std::optional<juce::BorderSize<int>> fittedFrame;
-    // Its size as it was shown, or last fitted.
+    // Its size as it was shown, or last fitted: the last the program asked for.
     juce::Point<int> sizeBeingShown;
     // Between showInPlace and the desktop showing the window: the place asked for.
     std::optional<juce::Point<int>> placeBeingShown;

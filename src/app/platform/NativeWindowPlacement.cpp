@@ -12,6 +12,7 @@
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
 #include "app/platform/XDisplayWatch.h"
+#include "app/platform/XlibLibrary.h"
 
 namespace quorvel
 {
@@ -29,6 +30,14 @@ juce::X11Symbols::XMoveResizeWindow frameworkMoveResizeWindow = nullptr;
 juce::X11Symbols::XNextEvent frameworkNextEvent = nullptr;
 juce::X11Symbols::XTranslateCoordinates frameworkTranslateCoordinates = nullptr;
 
+/** XMoveWindow, missing from the framework's table of Xlib functions. */
+using MoveWindow = int (*)(::Display*, ::Window, int, int);
+MoveWindow moveWindow()
+{
+    static const auto function = XlibLibrary::find<MoveWindow>("XMoveWindow");
+    return function;
+}
+
 /** A window on its way to its place (placeWhenShown). */
 struct Placement
 {
@@ -36,6 +45,9 @@ struct Placement
     /** Where its content is to be, in physical pixels: where it was shown, or last moved by the
         program. */
     juce::Point<int> position;
+    /** Its size in physical pixels as the program last asked for it: the one it was shown at, or
+        the last the program asked for on its way. */
+    juce::Point<int> size;
     std::function<void()> placed;
     /** The native window that reports its visibility to us; a rebuilt one is told anew. */
     ::Window watched = 0;
@@ -375,6 +387,16 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
         {
             // Moved by the program on its way: that is its place now.
             placement->position = {x, y};
+            // At its first paint the framework asks again for the size it knows. The window manager
+            // may have changed it since (cut it to the screen, say) without the framework having
+            // heard yet: that is no size the program chose, and only the place is asked for.
+            const juce::Point<int> size{static_cast<int>(width), static_cast<int>(height)};
+            if (size == placement->size && moveWindow() != nullptr)
+            {
+                moveWindow()(display, window, x, y);
+                return;
+            }
+            placement->size = size;
         }
         else
         {
@@ -493,8 +515,9 @@ void NativeWindowPlacement::placeWhenShown(juce::Component& window, std::functio
         placement = placements().back().get();
         placement->window = &window;
     }
-    placement->position =
-        juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds()).getTopLeft();
+    const auto shown = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
+    placement->position = shown.getTopLeft();
+    placement->size = shown.getBottomRight() - shown.getTopLeft();
     placement->placed = std::move(placed);
     if (auto* peer = window.getPeer())
         watch(*placement, reinterpret_cast<::Window>(peer->getNativeHandle()));
