@@ -4,12 +4,26 @@
 
 #include "app/platform/ShellPlatform.h"
 
+namespace
+{
+
+juce::Point<int> sizeOf(juce::Rectangle<int> bounds)
+{
+    return {bounds.getWidth(), bounds.getHeight()};
+}
+
+} // namespace
+
 void StatefulDocumentWindow::showInPlace()
 {
     auto& platform = quorvel::ShellPlatform::get();
     // A window opened for the first time is fitted as one brought back is.
-    if (!placed && !placeBeingShown && !fittedBeforeShowing)
-        fitBeforeShowing(getBounds());
+    if (!fittedFrame)
+        fitBeforeShowing();
+    // The window manager holds a resize through its frame to the window's ratio; takeRatioBack is
+    // left for one that does not.
+    const auto limits = getFitLimits();
+    platform.keepAspectRatio(*this, limits.aspectRatio, limits.ratioExcluded);
     platform.keepContentPosition(*this);
     if (!isOnDesktop())
     {
@@ -26,7 +40,7 @@ void StatefulDocumentWindow::showInPlace()
     }
     if (!placed && !placeBeingShown)
     {
-        sizeBeingShown = getBounds().getBottomRight() - getPosition();
+        sizeBeingShown = sizeOf(getBounds());
         placeWhenShown();
         platform.followFrame(*this,
                              [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
@@ -83,16 +97,27 @@ void StatefulDocumentWindow::placeAt(juce::Point<int> savedPosition, juce::Point
 {
     fittedFrame = frameOfAShownWindow();
     WindowGeometry::place(*this, savedPosition, size, *fittedFrame, getFitLimits());
-    fittedBeforeShowing = true;
 }
 
-void StatefulDocumentWindow::fitBeforeShowing(juce::Rectangle<int> bounds)
+void StatefulDocumentWindow::fitBeforeShowing()
 {
     fittedFrame = frameOfAShownWindow();
-    const auto fitted = WindowGeometry::fitOnScreen(bounds, *fittedFrame, getFitLimits());
+    setFittedBounds(WindowGeometry::fitOnScreen(getBounds(), *fittedFrame, getFitLimits()));
+}
+
+void StatefulDocumentWindow::setFittedBounds(juce::Rectangle<int> fitted)
+{
     if (fitted != getBounds())
         setBounds(fitted);
-    fittedBeforeShowing = true;
+    sizeBeingShown = sizeOf(fitted);
+}
+
+std::optional<juce::BorderSize<int>> StatefulDocumentWindow::shownFrame() const
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return std::nullopt;
+    return quorvel::ShellPlatform::get().getWindowFrame(peer->getNativeHandle());
 }
 
 juce::BorderSize<int> StatefulDocumentWindow::frameOfAShownWindow() const
@@ -117,11 +142,7 @@ juce::BorderSize<int> StatefulDocumentWindow::frameOfAShownWindow() const
 
 void StatefulDocumentWindow::fitFrameOnScreen()
 {
-    auto* peer = getPeer();
-    if (peer == nullptr)
-        return;
-    auto& platform = quorvel::ShellPlatform::get();
-    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
+    const auto frame = shownFrame();
     if (!frame)
         return;
     fittedFrame = frame;
@@ -133,22 +154,17 @@ void StatefulDocumentWindow::fitFrameOnScreen()
         // Shown anew at its minimum: fitted from what it was, where it shows now.
         bounds = std::exchange(boundsShownAnew, std::nullopt)->withPosition(getPosition());
     // A window manager that changed the size itself on the way knows nothing of the window's ratio.
-    else if (bounds.getBottomRight() - bounds.getPosition() != sizeBeingShown)
+    else if (sizeOf(bounds) != sizeBeingShown)
         bounds = WindowGeometry::keepRatio(bounds, limits);
-    const auto fitted = WindowGeometry::fitOnScreen(bounds, *frame, limits);
-    if (fitted != getBounds())
-        setBounds(fitted);
-    sizeBeingShown = fitted.getBottomRight() - fitted.getPosition();
+    setFittedBounds(WindowGeometry::fitOnScreen(bounds, *frame, limits));
 }
 
 void StatefulDocumentWindow::frameMayHaveChanged()
 {
     // Until it is placed, the end of its placement fits it with the frame it has then.
-    auto* peer = getPeer();
-    if (!placed || peer == nullptr)
+    if (!placed || getPeer() == nullptr)
         return;
-    auto& platform = quorvel::ShellPlatform::get();
-    const auto frame = platform.getWindowFrame(peer->getNativeHandle());
+    const auto frame = shownFrame();
     if (frame && leftMaximisedOrShownAnew(*frame))
     {
         fittedFrame = frame;
@@ -166,15 +182,27 @@ void StatefulDocumentWindow::frameMayHaveChanged()
             return;
     }
     // Placed anew: until the desktop shows it there, what comes back of its older place is no move.
-    placed = false;
-    reportedWindow = nullptr;
-    platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
+    unplace();
     if (fitted)
-    {
-        setBounds(*fitted);
-        sizeBeingShown = fitted->getBottomRight() - fitted->getPosition();
-    }
+        setFittedBounds(*fitted);
     placeWhenShown();
+}
+
+void StatefulDocumentWindow::takeRatioBack()
+{
+    if (!placed)
+        return;
+    // Maximised, it takes whatever size the window manager gives it; not shown, it is fitted once
+    // it is placed again.
+    const auto frame = shownFrame();
+    if (!frame || quorvel::ShellPlatform::get().isWindowMaximised(getPeer()->getNativeHandle()))
+        return;
+    const auto limits = getFitLimits();
+    const auto fitted =
+        WindowGeometry::fitOnScreen(WindowGeometry::keepRatio(getBounds(), limits), *frame, limits);
+    // Asked for already: a window manager that cuts it again has the last word.
+    if (fitted != getBounds() && sizeOf(fitted) != sizeBeingShown)
+        setFittedBounds(fitted);
 }
 
 bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> frame)
@@ -193,9 +221,7 @@ bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> fram
     // it does not take as maximised, it is fitted from what it was once its frame is known.
     shownAnew = true;
     boundsShownAnew = getBounds();
-    placed = false;
-    reportedWindow = nullptr;
-    platform.reportPlacement(peer->getNativeHandle(), std::nullopt);
+    unplace();
     placeBeingShown = getPosition();
     platform.showAnew(*this,
                       [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
@@ -203,11 +229,17 @@ bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> fram
                           if (safeThis == nullptr)
                               return;
                           const auto minimum = safeThis->getFitLimits().minimum;
-                          safeThis->setSize(minimum.x, minimum.y);
-                          safeThis->sizeBeingShown = minimum;
+                          safeThis->setFittedBounds(safeThis->getBounds().withSize(minimum.x, minimum.y));
                           safeThis->placeWhenShown();
                       });
     return true;
+}
+
+void StatefulDocumentWindow::unplace()
+{
+    placed = false;
+    reportedWindow = nullptr;
+    quorvel::ShellPlatform::get().reportPlacement(getPeer()->getNativeHandle(), std::nullopt);
 }
 
 void StatefulDocumentWindow::moved()
@@ -219,6 +251,16 @@ void StatefulDocumentWindow::moved()
 void StatefulDocumentWindow::resized()
 {
     MenuBarWindow::resized();
+    // The program keeps the ratio itself: a placed window that left it was resized through the
+    // window manager, which may cut it whenever it likes (its cut may reach the framework only once
+    // the placement has ended). Answered once the framework has done with the change.
+    if (placed && WindowGeometry::keepRatio(getBounds(), getFitLimits()) != getBounds())
+        juce::MessageManager::callAsync(
+            [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->takeRatioBack();
+            });
     reportBounds();
 }
 

@@ -78,7 +78,11 @@ protected:
 
 private:
     /** Fitted on the screen with the frame it is expected to get, before it shows. */
-    void fitBeforeShowing(juce::Rectangle<int> bounds);
+    void fitBeforeShowing();
+    /** Takes the bounds it was fitted to: the size the program asks for now. */
+    void setFittedBounds(juce::Rectangle<int> fitted);
+    /** The frame the desktop shows around it now; none while that cannot be told. */
+    std::optional<juce::BorderSize<int>> shownFrame() const;
     /** Until the desktop shows the window where it is now, it is being placed. */
     void placeWhenShown();
     void endPlacementWhenDone();
@@ -92,18 +96,24 @@ private:
         off the screen is brought onto it. A window whose size the window manager changed on the
         way takes its ratio back first. */
     void fitFrameOnScreen();
+    /** Once placed: a size the window manager gave it that leaves its ratio is answered with the
+        largest size at the ratio within it, fitted on the screen; once for each size it gives. */
+    void takeRatioBack();
     /** Whether the window manager holds the window, with that frame, maximised: left so where that
         lies in the screen's work area, shown anew (once) where it does not. */
     bool leftMaximisedOrShownAnew(juce::BorderSize<int> frame);
+    /** Being placed anew (it has a native window): the platform is told so, and told its bounds
+        again once it is placed. */
+    void unplace();
     void reportBounds();
 
     const VyxTypes::GUI_WINDOW_ID windowId;
     bool placed = false;
     bool contentPlaced = false;
-    bool fittedBeforeShowing = false;
-    // The frame it was last fitted with: the one expected before it shows, the real one after.
+    // The frame it was last fitted with: the one expected before it shows, the real one after; none
+    // until it is first fitted.
     std::optional<juce::BorderSize<int>> fittedFrame;
-    // Its size as it was shown, or last fitted.
+    // Its size as it was shown, or last fitted: the last the program asked for.
     juce::Point<int> sizeBeingShown;
     // Between showInPlace and the desktop showing the window: the place asked for.
     std::optional<juce::Point<int>> placeBeingShown;

@@ -26,7 +26,8 @@ struct ScriptedWindowManager::Connection
     Atom wmState = 0, netWmState = 0, maximisedVertically = 0, maximisedHorizontally = 0;
     Behaviour behaviour;
     bool manages = false;
-    /** Its requests: 'r' lets the held window go on, 's' catches up with the server. */
+    /** Its requests: 'r' lets the held window go on, 's' catches up with the server, 'f' frames the
+        window shown unframed, 'c' cuts the window cutHeight names. */
     ScriptedClientLoop<char> loop;
 
     /** A framed window: its frame, and its content's place and size on the screen. */
@@ -47,6 +48,10 @@ struct ScriptedWindowManager::Connection
     std::map<Window, int> requestCounts;
     std::map<Window, zeltest::ScreenRect> firstMapped;
     std::map<Window, int> framedCounts;
+    /** The window cutHeight names; how many times it has been answered, and whether it was cut. */
+    Window toCut = 0;
+    int cutsAnswered = 0;
+    bool lastCutMade = false;
     Window unframed = 0;
     int framings = 0;
     int syncs = 0;
@@ -145,7 +150,8 @@ struct ScriptedWindowManager::Connection
             firstMapped.try_emplace(
                 window, zeltest::ScreenRect{x, y, static_cast<int>(width), static_cast<int>(height)});
         }
-        if (behaviour.heightCut > 0 && static_cast<int>(height) > behaviour.heightCut)
+        if (behaviour.heightCut > 0 && !behaviour.cutsWhenTold &&
+            static_cast<int>(height) > behaviour.heightCut)
         {
             height -= static_cast<unsigned int>(behaviour.heightCut);
             XResizeWindow(display, window, width, height);
@@ -208,6 +214,31 @@ struct ScriptedWindowManager::Connection
         changed.notify_all();
     }
 
+    /** Cuts the height of the window cutHeight names. */
+    void cutNamedWindow()
+    {
+        Window window = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            window = toCut;
+        }
+        auto found = clients.find(window);
+        const bool cut = found != clients.end() && found->second.height > behaviour.heightCut;
+        if (cut)
+        {
+            found->second.height -= behaviour.heightCut;
+            placeFrame(window, found->second);
+            tellPlace(window, found->second);
+            XSync(display, False);
+        }
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            lastCutMade = cut;
+            ++cutsAnswered;
+        }
+        changed.notify_all();
+    }
+
     void configureFramed(const XConfigureRequestEvent& request, Client& client)
     {
         if (behaviour.carriesOutMoves && !client.maximised)
@@ -216,10 +247,13 @@ struct ScriptedWindowManager::Connection
                 client.x = request.x;
             if ((request.value_mask & CWY) != 0)
                 client.y = request.y;
-            if ((request.value_mask & CWWidth) != 0)
-                client.width = request.width;
-            if ((request.value_mask & CWHeight) != 0)
-                client.height = request.height;
+            const int width = (request.value_mask & CWWidth) != 0 ? request.width : client.width;
+            const int height = (request.value_mask & CWHeight) != 0 ? request.height : client.height;
+            const bool resized = width != client.width || height != client.height;
+            client.width = width;
+            client.height = behaviour.cutsEachResize && resized && height > behaviour.heightCut
+                                ? height - behaviour.heightCut
+                                : height;
             placeFrame(request.window, client);
         }
         tellPlace(request.window, client);
@@ -389,6 +423,8 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
                 c.catchUp();
             else if (request == 'f')
                 c.frameUnframed();
+            else if (request == 'c')
+                c.cutNamedWindow();
             else
                 c.releaseHeld();
         });
@@ -457,6 +493,18 @@ int ScriptedWindowManager::timesFramed(unsigned long window) const
     std::lock_guard<std::mutex> guard(connection->lock);
     const auto found = connection->framedCounts.find(window);
     return found == connection->framedCounts.end() ? 0 : found->second;
+}
+
+bool ScriptedWindowManager::cutHeight(unsigned long window, int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    c.toCut = window;
+    const int target = c.cutsAnswered + 1;
+    c.loop.send('c');
+    return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                              [&c, target] { return c.cutsAnswered >= target; }) &&
+           c.lastCutMade;
 }
 
 unsigned long ScriptedWindowManager::waitForUnframedWindow(int timeoutMs)

@@ -20,7 +20,8 @@ namespace desktoptest
       _NET_FRAME_EXTENTS come after it has been told its place), as a loaded manager may; the test
       says when.
     - A new window's height can be cut before it is shown, as managers that keep windows on the
-      screen do.
+      screen do; or only when the test says, as a manager may resize a window it shows already; and
+      then again at each resize it is asked for, as one that holds a window lower than it asks.
     - Later move requests are carried out, or refused with a synthetic ConfigureNotify telling the
       window that it stays (ICCCM 4.1.5).
     - It can tell a work area (_NET_WORKAREA), as the panels' struts leave it, and take a new window
@@ -43,6 +44,10 @@ public:
         bool carriesOutMoves = true;
         /** How much is cut off a new window's height before it is shown. */
         int heightCut = 0;
+        /** Whether that height is cut only at cutHeight instead. */
+        bool cutsWhenTold = false;
+        /** Whether it is cut off each new size the window asks for too. */
+        bool cutsEachResize = false;
         /** Whether a new window is shown unframed, and framed only at frameShownWindow. */
         bool framesLate = false;
         /** The work area told on the root window; none when empty. */
@@ -76,6 +81,9 @@ public:
     std::optional<zeltest::ScreenRect> mappedAt(unsigned long window) const;
     /** How many times the window was framed and shown as a new window. */
     int timesFramed(unsigned long window) const;
+    /** Cuts the framed window's height by heightCut, its frame with it, and tells the window so;
+        false when that was not done in time. */
+    bool cutHeight(unsigned long window, int timeoutMs);
 
     /** With framesLate: waits until a window is shown unframed; returns it, or 0 when none was in
         time. */

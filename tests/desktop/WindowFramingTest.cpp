@@ -1,13 +1,17 @@
 // A product window opens where it asked to be, whatever the window manager does on the way: under
 // a window manager of the test's own (ScriptedWindowManager) that holds a new window in a frame it
 // has not placed yet, shows one lower than it asked, or keeps it there; that frames it only after
-// showing it; that cuts its height before showing it; or that holds it maximised where it stands.
+// showing it; that cuts its height before showing it or once it is placed; or that holds it
+// maximised where it stands. A real window manager holds a resize of the ZEL 4 to its square panel.
+
+#include <utility>
 
 #include "DesktopFixture.h"
 #include "ScriptedWindowManager.h"
 #include "app/WindowGeometry.h"
 #include "support/FrameworkConnection.h"
 #include "support/MessageLoop.h"
+#include "ui/console/ZelSystemComponent.h"
 
 namespace desktoptest
 {
@@ -282,44 +286,182 @@ TEST_P(WindowFramingTest, AWindowOpenedForTheFirstTimeLiesInTheWorkAreaWhetherFr
     }
 }
 
-// A window manager that cuts a new window's height before it shows it knows nothing of the ZEL 4's
-// square panel: the window takes a square panel back, within its limits, once it shows.
+// A window manager that cuts a window's height knows nothing of the ZEL 4's square panel: the window
+// takes a square panel back, within its limits, whenever the cut comes. The framework may hear of a
+// cut made before the window shows only after the window has been placed, and at its first paint it
+// asks again for the size it knew, which undid a cut it had not heard of yet. Here the cut comes
+// before the window shows, the window held until the framework has heard of it, or only once the
+// window is placed and painted.
 class WindowSizeTest : public DesktopFixture
 {
 protected:
     // Closed while the test's window manager still frames them.
     ~WindowSizeTest() override { host.windowManager.reset(); }
 
+    /** What the window manager did has come back and what it set off has run; then the same of what
+        the window asked of it meanwhile. Returns how many requests the window has made in all, -1
+        when the window manager did not answer in time. */
+    int catchUpWithTheWindowManager(unsigned long handle)
+    {
+        zeltest::FrameworkConnection::handleEventsNow();
+        if (!zeltest::deliverPostedMessages())
+            return -1;
+        zeltest::FrameworkConnection::roundTrip();
+        const int requests = manager->requestsFrom(handle, deadlineMs);
+        zeltest::FrameworkConnection::handleEventsNow();
+        return zeltest::deliverPostedMessages() ? requests : -1;
+    }
+
     std::unique_ptr<ScriptedWindowManager> manager;
+};
+
+struct HeightCutCase
+{
+    const char* name;
+    bool oncePlaced;
+    bool eachResize;
 };
 
 TEST_F(WindowSizeTest, TheZel4WindowKeepsItsSquarePanelWhenTheWindowManagerCutsItsHeight)
 {
-    // Where the cut reaches the framework only after the placement has ended, the square is not
-    // taken back: seen in the sanitizer build on a busy machine. Skipped until that order is kept.
-    GTEST_SKIP() << "the cut may come in after the placement has ended";
     constexpr int cut = 40;
+    // Far more rounds than a window shrinking from its default size to its minimum takes.
+    constexpr int roundsAtMost = 40;
     ASSERT_TRUE(useWindowManager("none"));
-    ScriptedWindowManager::Behaviour behaviour;
-    behaviour.heightCut = cut;
-    manager = std::make_unique<ScriptedWindowManager>(behaviour);
-    ASSERT_TRUE(manager->managesScreen());
+    for (const auto c : {HeightCutCase{"cut before it shows", false, false},
+                         HeightCutCase{"cut once it is placed", true, false},
+                         HeightCutCase{"cut once placed and at each resize", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        // Opened at its default size in each round.
+        const zeltest::TemporaryConfigHome freshConfigHome;
+        ScriptedWindowManager::Behaviour behaviour;
+        behaviour.heightCut = cut;
+        behaviour.cutsWhenTold = c.oncePlaced;
+        behaviour.cutsEachResize = c.eachResize;
+        manager.reset();
+        manager = std::make_unique<ScriptedWindowManager>(behaviour);
+        ASSERT_TRUE(manager->managesScreen());
+        if (!c.oncePlaced)
+            manager->holdNextWindow();
+        bus->attach(SimulatedProduct::zel4);
+        start();
+        auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(window, nullptr);
+        const auto handle = nativeWindowOf(*window);
+        const auto size = physicalBoundsOf(*window);
+
+        if (!c.oncePlaced)
+        {
+            // Cut and held in its frame, not shown: the framework's first paint asks again for the
+            // size it knows, then it hears of the cut, all before the placement can end.
+            ASSERT_EQ(manager->waitForHeldWindow(deadlineMs), handle);
+            window->getPeer()->performAnyPendingRepaintsNow();
+            zeltest::FrameworkConnection::roundTrip();
+            ASSERT_GT(manager->requestsFrom(handle, deadlineMs), 0);
+            zeltest::FrameworkConnection::handleEventsNow();
+            ASSERT_EQ(physicalBoundsOf(*window).height, size.height - cut);
+            ASSERT_FALSE(window->isPlaced());
+            manager->release();
+            ASSERT_TRUE(waitFor([&] { return window->isPlaced(); }));
+        }
+        else
+        {
+            // Its first paint, which asks again for the size the framework knows, has come and gone.
+            ASSERT_TRUE(waitUntilSettled(*window));
+            window->getPeer()->performAnyPendingRepaintsNow();
+            ASSERT_GE(catchUpWithTheWindowManager(handle), 0);
+            ASSERT_TRUE(manager->cutHeight(handle, deadlineMs));
+        }
+
+        // Each answer of the window manager's is answered at most once: the window comes to rest.
+        int requests = catchUpWithTheWindowManager(handle);
+        for (int round = 0; round < roundsAtMost && requests >= 0; ++round)
+        {
+            const int before = std::exchange(requests, catchUpWithTheWindowManager(handle));
+            if (requests == before)
+                break;
+        }
+        ASSERT_GE(requests, 0);
+        EXPECT_EQ(catchUpWithTheWindowManager(handle), requests) << "resized again and again";
+        ASSERT_TRUE(waitUntilSettled(*window));
+
+        const auto mapped = manager->mappedAt(handle);
+        const auto shown = display.boundsOf(handle);
+        ASSERT_TRUE(mapped.has_value());
+        ASSERT_TRUE(shown.has_value());
+        auto* panel = window->getContentComponent();
+        ASSERT_NE(panel, nullptr);
+        if (c.eachResize)
+        {
+            // Cut below the square it asked for each time, it has shrunk to its minimum.
+            EXPECT_EQ(shown->width, ZelSystemComponent::minimumSize);
+            EXPECT_LT(shown->height - (window->getHeight() - panel->getHeight()), shown->width);
+        }
+        else
+        {
+            EXPECT_EQ(shown->height, mapped->height - cut) << "the window manager's height was not kept";
+            EXPECT_NEAR(panel->getWidth(), panel->getHeight(), 1)
+                << "the panel below the menu bar is not square";
+            EXPECT_EQ(panel->getWidth(), shown->width);
+        }
+
+        host.windowManager.reset();
+        bus->detachAll();
+    }
+}
+
+// The framework holds only its own resizes to the ZEL 4's ratio, and tells an X window manager just
+// the size limits: a drag of one edge of the frame left the square, the window took the square
+// back after each step and could not be enlarged. The window manager is told the ratio of the panel
+// below the menu bar, and one that honours it (openbox) holds a resize to it.
+class WindowResizeTest : public DesktopFixture
+{
+protected:
+    ~WindowResizeTest() override { host.windowManager.reset(); }
+};
+
+TEST_F(WindowResizeTest, TheZel4WindowTellsTheWindowManagerItsSquarePanelAndIsEnlargedThroughIt)
+{
+    constexpr int wider = 60;
+    ASSERT_TRUE(useWindowManager("openbox"));
     bus->attach(SimulatedProduct::zel4);
     start();
     auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitUntilSettled(*window));
-
     const auto handle = nativeWindowOf(*window);
-    const auto mapped = manager->mappedAt(handle);
-    const auto shown = display.boundsOf(handle);
-    ASSERT_TRUE(mapped.has_value());
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->height, mapped->height - cut) << "the window manager's height was not kept";
     auto* panel = window->getContentComponent();
     ASSERT_NE(panel, nullptr);
+    const auto shown = display.boundsOf(handle);
+    ASSERT_TRUE(shown.has_value());
+
+    const auto hints = display.aspectHintsOf(handle);
+    ASSERT_TRUE(hints.has_value());
+    ASSERT_TRUE(hints->hasAspect) << "no ratio told";
+    ASSERT_TRUE(hints->hasBaseSize) << "the ratio would hold for the menu bar too";
+    EXPECT_GT(hints->minAspectX, 0);
+    EXPECT_EQ(hints->minAspectX, hints->minAspectY) << "not square";
+    EXPECT_EQ(hints->maxAspectX, hints->maxAspectY) << "not square";
+    const auto menuBar = physicalBoundsOf(*window).height - physicalBoundsOf(*panel).height;
+    EXPECT_EQ(hints->baseHeight, menuBar);
+    EXPECT_NEAR(shown->width - hints->baseWidth, shown->height - hints->baseHeight, 1);
+
+    // A resize through the window manager that leaves the square, as a drag of the right edge.
+    display.askSize(handle, shown->width + wider, shown->height);
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            const auto now = display.boundsOf(handle);
+            return now.has_value() && now->width != shown->width && window->getWidth() == now->width;
+        }))
+        << "not enlarged: the window took its older size back";
+    ASSERT_TRUE(waitUntilSettled(*window));
+    const auto resized = display.boundsOf(handle);
+    ASSERT_TRUE(resized.has_value());
+    EXPECT_EQ(resized->width, shown->width + wider);
     EXPECT_NEAR(panel->getWidth(), panel->getHeight(), 1) << "the panel below the menu bar is not square";
-    EXPECT_EQ(panel->getWidth(), shown->width);
+    EXPECT_EQ(physicalBoundsOf(*panel).width, resized->width);
 }
 
 // A window manager may take a new window whose frame would fill the work area both ways as

@@ -74,6 +74,12 @@ void LinuxShellPlatform::keepContentPosition(juce::Component& window)
     NativeWindowPlacement::keepContentPosition(window);
 }
 
+void LinuxShellPlatform::keepAspectRatio(juce::Component& window, double ratio,
+                                         juce::BorderSize<int> excluded)
+{
+    NativeWindowPlacement::keepAspectRatio(window, ratio, excluded);
+}
+
 void LinuxShellPlatform::placeWhenShown(juce::Component& window, std::function<void()> placed)
 {
     NativeWindowPlacement::placeWhenShown(window, std::move(placed));

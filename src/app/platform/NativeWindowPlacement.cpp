@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
 #include "app/platform/NativeWindowPlacement.h"
 #include "app/platform/StrandedEventDrain.h"
 #include "app/platform/XDisplayWatch.h"
+#include "app/platform/XlibLibrary.h"
 
 namespace quorvel
 {
@@ -23,12 +25,23 @@ namespace
 const juce::Identifier keepsContentPositionMark{"quorvelKeepsContentPosition"};
 // The size limits last written for a marked window: min width, min height, max width, max height.
 const juce::Identifier sizeLimitsMark{"quorvelSizeLimits"};
+// The ratio a marked window keeps, and what it leaves out of it (logical pixels): ratio, top,
+// left, bottom, right.
+const juce::Identifier aspectRatioMark{"quorvelAspectRatio"};
 
 // The framework's own entry points, which ours hand on to.
 juce::X11Symbols::XSetWMNormalHints frameworkSetNormalHints = nullptr;
 juce::X11Symbols::XMoveResizeWindow frameworkMoveResizeWindow = nullptr;
 juce::X11Symbols::XNextEvent frameworkNextEvent = nullptr;
 juce::X11Symbols::XTranslateCoordinates frameworkTranslateCoordinates = nullptr;
+
+/** XMoveWindow, missing from the framework's table of Xlib functions. */
+using MoveWindow = int (*)(::Display*, ::Window, int, int);
+MoveWindow moveWindow()
+{
+    static const auto function = XlibLibrary::find<MoveWindow>("XMoveWindow");
+    return function;
+}
 
 /** A window on its way to its place (placeWhenShown). */
 struct Placement
@@ -37,6 +50,9 @@ struct Placement
     /** Where its content is to be, in physical pixels: where it was shown, or last moved by the
         program. */
     juce::Point<int> position;
+    /** Its size in physical pixels as the program last asked for it: the one it was shown at, or
+        the last the program asked for on its way. */
+    juce::Point<int> size;
     std::function<void()> placed;
     /** The native window that reports its visibility to us; a rebuilt one is told anew. */
     ::Window watched = 0;
@@ -390,6 +406,25 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
         kept.max_width = (*limits)[2];
         kept.max_height = (*limits)[3];
     }
+    // The framework holds only its own resizes to the window's ratio (X11 hints carry just the
+    // limits): the window manager is told it, or a user's drag of one frame edge leaves it.
+    if (const auto* aspect = properties[aspectRatioMark].getArray(); aspect != nullptr && aspect->size() == 5)
+    {
+        const auto scale = peer->getPlatformScaleFactor();
+        const auto physical = [scale](const juce::var& pixels)
+        {
+            return juce::roundToInt(static_cast<double>(pixels) * scale);
+        };
+        // The ratio as a fraction Xlib can carry: a square is 1/1.
+        constexpr int denominator = 10000;
+        const int numerator = juce::roundToInt(static_cast<double>((*aspect)[0]) * denominator);
+        const int common = std::gcd(numerator, denominator);
+        kept.flags |= PAspect | PBaseSize;
+        kept.min_aspect.x = kept.max_aspect.x = numerator / common;
+        kept.min_aspect.y = kept.max_aspect.y = denominator / common;
+        kept.base_width = physical((*aspect)[2]) + physical((*aspect)[4]);
+        kept.base_height = physical((*aspect)[1]) + physical((*aspect)[3]);
+    }
     if ((kept.flags & (USPosition | PPosition)) == 0)
     {
         const auto position = physicalBoundsOf(*peer).getTopLeft();
@@ -428,6 +463,16 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
         {
             // Moved by the program on its way: that is its place now.
             placement->position = content.getPosition();
+            // At its first paint the framework asks again for the size it knows. The window manager
+            // may have changed it since (cut it to the screen, say) without the framework having
+            // heard yet: that is no size the program chose, and only the place is asked for.
+            const juce::Point<int> size{static_cast<int>(width), static_cast<int>(height)};
+            if (size == placement->size && moveWindow() != nullptr)
+            {
+                moveWindow()(display, window, x, y);
+                return;
+            }
+            placement->size = size;
         }
         else
         {
@@ -498,19 +543,13 @@ bool routeFrameworkThroughOurs()
     return true;
 }
 
-} // namespace
-
-void NativeWindowPlacement::keepContentPosition(juce::Component& window)
+/** The marked window's hints written again, as the framework writes them at a move: ours go with
+    them. */
+void writeHintsAgain(juce::Component& window)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (!routeFrameworkThroughOurs())
-        return;
-    window.getProperties().set(keepsContentPositionMark, true);
-
     auto* peer = window.getPeer();
     if (peer == nullptr)
         return;
-    // Hints written before the mark: written again as the framework writes them at a move.
     auto* x = juce::X11Symbols::getInstance();
     auto* display = XDisplayWatch::getFrameworkDisplay();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
@@ -525,6 +564,34 @@ void NativeWindowPlacement::keepContentPosition(juce::Component& window)
         x->xSetWMNormalHints(display, reinterpret_cast<::Window>(peer->getNativeHandle()), hints);
         x->xFree(hints);
     }
+}
+
+} // namespace
+
+void NativeWindowPlacement::keepContentPosition(juce::Component& window)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!routeFrameworkThroughOurs())
+        return;
+    window.getProperties().set(keepsContentPositionMark, true);
+    // Hints written before the mark.
+    writeHintsAgain(window);
+}
+
+void NativeWindowPlacement::keepAspectRatio(juce::Component& window, double ratio,
+                                            juce::BorderSize<int> excluded)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!routeFrameworkThroughOurs())
+        return;
+    auto& properties = window.getProperties();
+    if (ratio > 0.0)
+        properties.set(aspectRatioMark, juce::Array<juce::var>{ratio, excluded.getTop(), excluded.getLeft(),
+                                                               excluded.getBottom(), excluded.getRight()});
+    else if (!properties.remove(aspectRatioMark))
+        return;
+    if (keepsContentPosition(window))
+        writeHintsAgain(window);
 }
 
 bool NativeWindowPlacement::keepsContentPosition(const juce::Component& window)
@@ -547,8 +614,9 @@ void NativeWindowPlacement::placeWhenShown(juce::Component& window, std::functio
         placement = placements().back().get();
         placement->window = &window;
     }
-    placement->position =
-        juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds()).getTopLeft();
+    const auto shown = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getScreenBounds());
+    placement->position = shown.getTopLeft();
+    placement->size = shown.getBottomRight() - shown.getTopLeft();
     placement->placed = std::move(placed);
     if (auto* peer = window.getPeer())
         watch(*placement, reinterpret_cast<::Window>(peer->getNativeHandle()));

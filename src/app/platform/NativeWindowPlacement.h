@@ -25,6 +25,14 @@ public:
         already on the desktop gets the rule at once. Nothing without an X display. */
     static void keepContentPosition(juce::Component& window);
 
+    /** From now on each write of the marked window's WM_NORMAL_HINTS carries the ratio its size
+        less `excluded` (logical pixels: its menu bar) keeps, as PAspect (min_aspect = max_aspect)
+        with that size as PBaseSize (ICCCM 4.1.2.3: the aspect then holds for the size less the
+        base), so that the window manager holds a resize through its frame to it: the framework
+        holds to it only the resizes it makes itself. A ratio of 0 takes it off. Written at once for
+        a window on the desktop. Nothing without an X display. */
+    static void keepAspectRatio(juce::Component& window, double ratio, juce::BorderSize<int> excluded);
+
     /** Whether keepContentPosition marked the window. */
     static bool keepsContentPosition(const juce::Component& window);
 
@@ -33,8 +41,10 @@ public:
         meanwhile, would take the unplaced frame's corner for it and ask for that place at its first
         paint: the window would open in the screen's corner, and its state would save that. So until
         the window is viewable, the framework reads its place as the one it was shown at (or last
-        moved to by the program). Once it is viewable somewhere else (some window managers snap a
-        new window to a panel's edge), it asks for its place once more, and takes the window
+        moved to by the program); where the framework asks again for the size the window was shown
+        at (or last given by the program), only the place is asked for, as the window manager may
+        have changed the size meanwhile. Once it is viewable somewhere else (some window managers
+        snap a new window to a panel's edge), it asks for its place once more, and takes the window
         manager's answer (ICCCM 4.1.5). Then placed runs, on the message thread, unless the window
         has gone. Runs placed at once without an X display or for an unmarked window. */
     static void placeWhenShown(juce::Component& window, std::function<void()> placed);
