@@ -20,10 +20,6 @@ void StatefulDocumentWindow::showInPlace()
     // A window opened for the first time is fitted as one brought back is.
     if (!fittedFrame)
         fitBeforeShowing();
-    // The window manager holds a resize through its frame to the window's ratio; takeRatioBack is
-    // left for one that does not.
-    const auto limits = getFitLimits();
-    platform.keepAspectRatio(*this, limits.aspectRatio, limits.ratioExcluded);
     platform.keepContentPosition(*this);
     if (!isOnDesktop())
     {

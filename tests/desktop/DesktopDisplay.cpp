@@ -154,37 +154,6 @@ std::optional<ScreenRect> DesktopDisplay::boundsOf(Window window) const
     return ScreenRect{x, y, static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::optional<DesktopDisplay::AspectHints> DesktopDisplay::aspectHintsOf(Window window) const
-{
-    XSizeHints hints{};
-    long supplied = 0;
-    if (XGetWMNormalHints(connection->display, window, &hints, &supplied) == 0)
-        return std::nullopt;
-    AspectHints aspect;
-    aspect.hasAspect = (hints.flags & PAspect) != 0;
-    aspect.hasBaseSize = (hints.flags & PBaseSize) != 0;
-    if (aspect.hasAspect)
-    {
-        aspect.minAspectX = hints.min_aspect.x;
-        aspect.minAspectY = hints.min_aspect.y;
-        aspect.maxAspectX = hints.max_aspect.x;
-        aspect.maxAspectY = hints.max_aspect.y;
-    }
-    if (aspect.hasBaseSize)
-    {
-        aspect.baseWidth = hints.base_width;
-        aspect.baseHeight = hints.base_height;
-    }
-    return aspect;
-}
-
-void DesktopDisplay::askSize(Window window, int width, int height)
-{
-    XResizeWindow(connection->display, window, static_cast<unsigned int>(width),
-                  static_cast<unsigned int>(height));
-    XFlush(connection->display);
-}
-
 bool DesktopDisplay::isFramed(Window window) const
 {
     if (!isOpen() || window == 0)

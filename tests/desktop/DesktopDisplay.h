@@ -41,20 +41,6 @@ public:
     Window topLevelOf(Window window) const;
     /** The window's inside on the screen; nothing once it is gone. */
     std::optional<ScreenRect> boundsOf(Window window) const;
-    /** The ratio and base size of a window's WM_NORMAL_HINTS (ICCCM 4.1.2.3); zero where a field is
-        not given. */
-    struct AspectHints
-    {
-        int minAspectX = 0, minAspectY = 0, maxAspectX = 0, maxAspectY = 0;
-        int baseWidth = 0, baseHeight = 0;
-        bool hasAspect = false, hasBaseSize = false;
-    };
-    /** What the window's WM_NORMAL_HINTS say of its ratio; nothing when it has none. */
-    std::optional<AspectHints> aspectHintsOf(Window window) const;
-    /** Asks for the window to take that size, as another client (a pager, xdotool) would: the
-        window manager decides. */
-    void askSize(Window window, int width, int height);
-
     /** Whether the window manager has framed the window (it sets _NET_FRAME_EXTENTS on it). */
     bool isFramed(Window window) const;
     /** The root window's viewable children, top-most first. */

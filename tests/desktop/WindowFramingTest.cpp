@@ -2,7 +2,7 @@
 // a window manager of the test's own (ScriptedWindowManager) that holds a new window in a frame it
 // has not placed yet, shows one lower than it asked, or keeps it there; that frames it only after
 // showing it; that cuts its height before showing it or once it is placed; or that holds it
-// maximised where it stands. A real window manager holds a resize of the ZEL 4 to its square panel.
+// maximised where it stands.
 
 #include <utility>
 
@@ -409,59 +409,6 @@ TEST_F(WindowSizeTest, TheZel4WindowKeepsItsSquarePanelWhenTheWindowManagerCutsI
         host.windowManager.reset();
         bus->detachAll();
     }
-}
-
-// The framework holds only its own resizes to the ZEL 4's ratio, and tells an X window manager just
-// the size limits: a drag of one edge of the frame left the square, the window took the square
-// back after each step and could not be enlarged. The window manager is told the ratio of the panel
-// below the menu bar, and one that honours it (openbox) holds a resize to it.
-class WindowResizeTest : public DesktopFixture
-{
-protected:
-    ~WindowResizeTest() override { host.windowManager.reset(); }
-};
-
-TEST_F(WindowResizeTest, TheZel4WindowTellsTheWindowManagerItsSquarePanelAndIsEnlargedThroughIt)
-{
-    constexpr int wider = 60;
-    ASSERT_TRUE(useWindowManager("openbox"));
-    bus->attach(SimulatedProduct::zel4);
-    start();
-    auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntilSettled(*window));
-    const auto handle = nativeWindowOf(*window);
-    auto* panel = window->getContentComponent();
-    ASSERT_NE(panel, nullptr);
-    const auto shown = display.boundsOf(handle);
-    ASSERT_TRUE(shown.has_value());
-
-    const auto hints = display.aspectHintsOf(handle);
-    ASSERT_TRUE(hints.has_value());
-    ASSERT_TRUE(hints->hasAspect) << "no ratio told";
-    ASSERT_TRUE(hints->hasBaseSize) << "the ratio would hold for the menu bar too";
-    EXPECT_GT(hints->minAspectX, 0);
-    EXPECT_EQ(hints->minAspectX, hints->minAspectY) << "not square";
-    EXPECT_EQ(hints->maxAspectX, hints->maxAspectY) << "not square";
-    const auto menuBar = physicalBoundsOf(*window).height - physicalBoundsOf(*panel).height;
-    EXPECT_EQ(hints->baseHeight, menuBar);
-    EXPECT_NEAR(shown->width - hints->baseWidth, shown->height - hints->baseHeight, 1);
-
-    // A resize through the window manager that leaves the square, as a drag of the right edge.
-    display.askSize(handle, shown->width + wider, shown->height);
-    ASSERT_TRUE(waitFor(
-        [&]
-        {
-            const auto now = display.boundsOf(handle);
-            return now.has_value() && now->width != shown->width && window->getWidth() == now->width;
-        }))
-        << "not enlarged: the window took its older size back";
-    ASSERT_TRUE(waitUntilSettled(*window));
-    const auto resized = display.boundsOf(handle);
-    ASSERT_TRUE(resized.has_value());
-    EXPECT_EQ(resized->width, shown->width + wider);
-    EXPECT_NEAR(panel->getWidth(), panel->getHeight(), 1) << "the panel below the menu bar is not square";
-    EXPECT_EQ(physicalBoundsOf(*panel).width, resized->width);
 }
 
 // A window manager may take a new window whose frame would fill the work area both ways as

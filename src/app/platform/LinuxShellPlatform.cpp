@@ -74,12 +74,6 @@ void LinuxShellPlatform::keepContentPosition(juce::Component& window)
     NativeWindowPlacement::keepContentPosition(window);
 }
 
-void LinuxShellPlatform::keepAspectRatio(juce::Component& window, double ratio,
-                                         juce::BorderSize<int> excluded)
-{
-    NativeWindowPlacement::keepAspectRatio(window, ratio, excluded);
-}
-
 void LinuxShellPlatform::placeWhenShown(juce::Component& window, std::function<void()> placed)
 {
     NativeWindowPlacement::placeWhenShown(window, std::move(placed));

@@ -20,7 +20,6 @@ public:
     void setDockIconVisible(bool visible) override;
     void hideFullscreenButton(void* nativeWindowHandle) override;
     void keepContentPosition(juce::Component& window) override;
-    void keepAspectRatio(juce::Component& window, double ratio, juce::BorderSize<int> excluded) override;
     void placeWhenShown(juce::Component& window, std::function<void()> placed) override;
     void followFrame(juce::Component& window, std::function<void()> frameChanged) override;
     void reportPlacement(void* nativeWindowHandle,

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -25,9 +24,6 @@ namespace
 const juce::Identifier keepsContentPositionMark{"quorvelKeepsContentPosition"};
 // The size limits last written for a marked window: min width, min height, max width, max height.
 const juce::Identifier sizeLimitsMark{"quorvelSizeLimits"};
-// The ratio a marked window keeps, and what it leaves out of it (logical pixels): ratio, top,
-// left, bottom, right.
-const juce::Identifier aspectRatioMark{"quorvelAspectRatio"};
 
 // The framework's own entry points, which ours hand on to.
 juce::X11Symbols::XSetWMNormalHints frameworkSetNormalHints = nullptr;
@@ -406,25 +402,6 @@ void setNormalHints(::Display* display, ::Window window, XSizeHints* hints)
         kept.max_width = (*limits)[2];
         kept.max_height = (*limits)[3];
     }
-    // The framework holds only its own resizes to the window's ratio (X11 hints carry just the
-    // limits): the window manager is told it, or a user's drag of one frame edge leaves it.
-    if (const auto* aspect = properties[aspectRatioMark].getArray(); aspect != nullptr && aspect->size() == 5)
-    {
-        const auto scale = peer->getPlatformScaleFactor();
-        const auto physical = [scale](const juce::var& pixels)
-        {
-            return juce::roundToInt(static_cast<double>(pixels) * scale);
-        };
-        // The ratio as a fraction Xlib can carry: a square is 1/1.
-        constexpr int denominator = 10000;
-        const int numerator = juce::roundToInt(static_cast<double>((*aspect)[0]) * denominator);
-        const int common = std::gcd(numerator, denominator);
-        kept.flags |= PAspect | PBaseSize;
-        kept.min_aspect.x = kept.max_aspect.x = numerator / common;
-        kept.min_aspect.y = kept.max_aspect.y = denominator / common;
-        kept.base_width = physical((*aspect)[2]) + physical((*aspect)[4]);
-        kept.base_height = physical((*aspect)[1]) + physical((*aspect)[3]);
-    }
     if ((kept.flags & (USPosition | PPosition)) == 0)
     {
         const auto position = physicalBoundsOf(*peer).getTopLeft();
@@ -543,13 +520,19 @@ bool routeFrameworkThroughOurs()
     return true;
 }
 
-/** The marked window's hints written again, as the framework writes them at a move: ours go with
-    them. */
-void writeHintsAgain(juce::Component& window)
+} // namespace
+
+void NativeWindowPlacement::keepContentPosition(juce::Component& window)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (!routeFrameworkThroughOurs())
+        return;
+    window.getProperties().set(keepsContentPositionMark, true);
+
     auto* peer = window.getPeer();
     if (peer == nullptr)
         return;
+    // Hints written before the mark: written again as the framework writes them at a move.
     auto* x = juce::X11Symbols::getInstance();
     auto* display = XDisplayWatch::getFrameworkDisplay();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
@@ -564,34 +547,6 @@ void writeHintsAgain(juce::Component& window)
         x->xSetWMNormalHints(display, reinterpret_cast<::Window>(peer->getNativeHandle()), hints);
         x->xFree(hints);
     }
-}
-
-} // namespace
-
-void NativeWindowPlacement::keepContentPosition(juce::Component& window)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (!routeFrameworkThroughOurs())
-        return;
-    window.getProperties().set(keepsContentPositionMark, true);
-    // Hints written before the mark.
-    writeHintsAgain(window);
-}
-
-void NativeWindowPlacement::keepAspectRatio(juce::Component& window, double ratio,
-                                            juce::BorderSize<int> excluded)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (!routeFrameworkThroughOurs())
-        return;
-    auto& properties = window.getProperties();
-    if (ratio > 0.0)
-        properties.set(aspectRatioMark, juce::Array<juce::var>{ratio, excluded.getTop(), excluded.getLeft(),
-                                                               excluded.getBottom(), excluded.getRight()});
-    else if (!properties.remove(aspectRatioMark))
-        return;
-    if (keepsContentPosition(window))
-        writeHintsAgain(window);
 }
 
 bool NativeWindowPlacement::keepsContentPosition(const juce::Component& window)

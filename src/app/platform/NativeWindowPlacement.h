@@ -25,14 +25,6 @@ public:
         already on the desktop gets the rule at once. Nothing without an X display. */
     static void keepContentPosition(juce::Component& window);
 
-    /** From now on each write of the marked window's WM_NORMAL_HINTS carries the ratio its size
-        less `excluded` (logical pixels: its menu bar) keeps, as PAspect (min_aspect = max_aspect)
-        with that size as PBaseSize (ICCCM 4.1.2.3: the aspect then holds for the size less the
-        base), so that the window manager holds a resize through its frame to it: the framework
-        holds to it only the resizes it makes itself. A ratio of 0 takes it off. Written at once for
-        a window on the desktop. Nothing without an X display. */
-    static void keepAspectRatio(juce::Component& window, double ratio, juce::BorderSize<int> excluded);
-
     /** Whether keepContentPosition marked the window. */
     static bool keepsContentPosition(const juce::Component& window);
 

@@ -36,14 +36,6 @@ public:
         the desktop nothing and never waits; the rule stays with the window when its native window
         is rebuilt. */
     virtual void keepContentPosition(juce::Component& /*window*/) {}
-    /** From now on a window marked by keepContentPosition tells the desktop the width-to-height
-        ratio its size less `excluded` (its menu bar) keeps, so that a window manager holds the
-        user's resizes through its frame to it; 0 tells no ratio. Asks nothing and never waits; the
-        ratio stays with the window when its native window is rebuilt. By default nothing is told. */
-    virtual void keepAspectRatio(juce::Component& /*window*/, double /*ratio*/,
-                                 juce::BorderSize<int> /*excluded*/)
-    {
-    }
     /** The window is about to be shown where its bounds say, and is not in its place until the
         desktop shows it there; then (or once the desktop has settled on another place for it)
         placed runs, on the message thread. A desktop whose window manager passes a new window
