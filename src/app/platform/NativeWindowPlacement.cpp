@@ -254,6 +254,8 @@ void showLetGoWindows()
     framed window of the program's. */
 bool isMenuUp()
 {
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return false;
     auto* modal = juce::Component::getCurrentlyModalComponent();
     auto* peer = modal != nullptr ? modal->getPeer() : nullptr;
     return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
@@ -266,11 +268,11 @@ bool isMenuUp()
     opens. A window that moves or is resized still takes it down. The caller holds the lock. */
 void keepMenuUp(::Display* display, XEvent& event)
 {
-    if (event.type != ConfigureNotify || event.xconfigure.window != event.xconfigure.event)
+    // The cheap questions first: this runs for every event of the connection.
+    if (event.type != ConfigureNotify || event.xconfigure.window != event.xconfigure.event || !isMenuUp())
         return;
     auto* peer = peerFor(event.xconfigure.window);
-    if (peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0 ||
-        !isMenuUp())
+    if (peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
         return;
     if (viewableBoundsOf(display, event.xconfigure.window) != physicalBoundsOf(*peer))
         return;
