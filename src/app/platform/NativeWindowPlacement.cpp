@@ -131,6 +131,13 @@ juce::ComponentPeer* peerFor(::Window window)
     return nullptr;
 }
 
+/** Whether the window manager frames the peer's window: only such a window's configure notices take
+    a menu of the framework's down. */
+bool isFramed(const juce::ComponentPeer& peer)
+{
+    return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
+}
+
 /** The peer of a marked window; null for any other window. */
 juce::ComponentPeer* markedPeerFor(::Window window)
 {
@@ -272,7 +279,7 @@ void keepMenuUp(::Display* display, XEvent& event)
     if (event.type != ConfigureNotify || event.xconfigure.window != event.xconfigure.event || !isMenuUp())
         return;
     auto* peer = peerFor(event.xconfigure.window);
-    if (peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
+    if (peer == nullptr || !isFramed(*peer))
         return;
     if (viewableBoundsOf(display, event.xconfigure.window) != physicalBoundsOf(*peer))
         return;
@@ -282,17 +289,6 @@ void keepMenuUp(::Display* display, XEvent& event)
 }
 
 /** Follows what the event tells of the windows on their way and of the frames followed. */
-void lookAt(XEvent* event);
-
-// Every event of the framework's connection comes through here on its way to the framework's handler.
-int nextEvent(::Display* display, XEvent* event)
-{
-    const auto result = frameworkNextEvent(display, event);
-    lookAt(event);
-    keepMenuUp(display, *event);
-    return result;
-}
-
 void lookAt(XEvent* event)
 {
     if (!frameFollowers().empty() && isFrameNotice(*event))
@@ -328,6 +324,15 @@ void lookAt(XEvent* event)
                         checkPlacement(*window);
                 });
         }
+}
+
+// Every event of the framework's connection comes through here on its way to the framework's handler.
+int nextEvent(::Display* display, XEvent* event)
+{
+    const auto result = frameworkNextEvent(display, event);
+    lookAt(event);
+    keepMenuUp(display, *event);
+    return result;
 }
 
 /** Ends the placement once the window is viewable where it asked to be, or where the window manager
@@ -453,13 +458,13 @@ void moveResizeWindow(::Display* display, ::Window window, int x, int y, unsigne
             }
             placement->size = size;
         }
-        else
+        else if (isFramed(*peer))
         {
             // The framework asks for the place and size the window already has whenever it makes
             // its back buffer anew, a few idle seconds after the last paint. The window manager's
             // answer (ICCCM 4.1.5) reads to the framework like a move of the window, which takes
             // down any menu that window holds back: the one a click on its menu bar or on the
-            // notification-area icon has just opened.
+            // notification-area icon has just opened. Menus and the icon are not framed.
             const auto shown = viewableBoundsOf(display, window);
             StrandedEventDrain::handOverFrameworkEvents();
             if (shown == content)

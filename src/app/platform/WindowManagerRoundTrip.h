@@ -17,10 +17,10 @@ namespace quorvel
     configure requests go to the window manager, which carries them out once it has handled what
     came before, and the server tells of that. The answer comes on a connection of the round trip's
     own; the framework's connection then reads and handles whatever came before it, and the
-    function follows. Without a
-    window manager, or without a window of the program's it manages, nothing can have been asked of
-    one, and the function follows at once; a window manager that never answers is waited for up to
-    a deadline. Message thread only; nothing ticks once the function has run. */
+    function follows. Without a window manager, or without a window of the program's it manages,
+    nothing can have been asked of one, and the function follows at once; a window manager that
+    never answers is waited for up to a deadline. Message thread only; nothing ticks once the
+    function has run. */
 class WindowManagerRoundTrip : private juce::Timer
 {
 public:
