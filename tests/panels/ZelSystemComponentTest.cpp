@@ -43,7 +43,8 @@ UacLib::SimulatedDeviceDefinition zel4Without(std::uint8_t unitId)
 }
 
 /** The ZEL 4's control panel on a simulated device that echoes what is written to it, in a window
-    driven by mouse events. */
+    driven by mouse events. The device's own time, which paces its Trimora runs, stands still
+    unless a test moves it, so a run asked for never starts behind a test's back. */
 class ZelSystemComponentTest : public zeltest::AssertionFreeTest
 {
 protected:
@@ -53,6 +54,8 @@ protected:
     explicit ZelSystemComponentTest(const Device& device)
         : console(device), panel(std::make_unique<ZelSystemComponent>(&console.interface()))
     {
+        if (auto* trimora = console.engine().getTrimora())
+            trimora->setClock([this] { return deviceTimeMs; });
         window.addAndMakeVisible(*panel);
         window.show();
         console.poll();
@@ -101,6 +104,7 @@ protected:
     zeltest::ConsoleFixture console;
     widgettest::TestWindow window{ZelSystemComponent::defaultSize, ZelSystemComponent::defaultSize};
     std::unique_ptr<ZelSystemComponent> panel;
+    double deviceTimeMs = 0.0;
 };
 
 class ZelSystemComponentWithoutOutputControlTest : public ZelSystemComponentTest
@@ -418,6 +422,86 @@ TEST_F(ZelSystemComponentTest, TheSweepGoesRoundInTwentyFiveTicksAndStopsWithThe
     panel->timerCallback();
     EXPECT_FALSE(panel->isTimerRunning());
     EXPECT_EQ(panel->getTrimoraProgress(), progress);
+}
+
+// The simulated ZEL 4 runs Trimora itself, as the test moves its time on: no report is made up here.
+TEST_F(ZelSystemComponentTest, OnTheSimulatedDeviceARunSweepsThenFailsInSilenceOrSetsTheArmedGain)
+{
+    const auto clock = [this]
+    {
+        return deviceTimeMs;
+    };
+    auto& engine = console.engine();
+    ASSERT_NE(engine.getTrimora(), nullptr);
+    engine.setMeters(nullptr);
+    // One 5 ms tick of the polling: the state word is read whether or not anything is queued.
+    const auto tick = [this]
+    {
+        console.interface().getStateSynchroniser()->update();
+        console.poll();
+    };
+    const auto runFor = [&](double ms)
+    {
+        deviceTimeMs += ms;
+        tick();
+    };
+    auto& first = *panel->getGainKnob(0);
+    auto& second = *panel->getGainKnob(1);
+    report(InputControlModel::GAIN, 1, 30 * 256);
+
+    click(panel->getTrimoraButton());
+    tick();
+    ASSERT_EQ(panel->getTrimoraState(), InputControlModel::SOUNDCHECK_SET_UP);
+    click(*panel->getArmButton(0));
+    tick();
+    ASSERT_TRUE(panel->getArmButton(0)->getToggleState());
+
+    struct Run
+    {
+        const char* name;
+        UacLib::SimulatedMeters::Mode meters;
+        int outcome;
+    };
+    // Failed, a click starts the next run at once with the same input armed.
+    const Run runs[] = {
+        {"silent meters", UacLib::SimulatedMeters::Mode::silence, InputControlModel::SOUNDCHECK_FAILED},
+        {"moving meters", UacLib::SimulatedMeters::Mode::moving, InputControlModel::SOUNDCHECK_SUCCESSFUL}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.name);
+        engine.setMeters(UacLib::SimulatedMeters::create(
+            UacLib::SimulatedProducts::getDefinition(UacLib::SimulatedProduct::zel4), run.meters, clock));
+        click(panel->getTrimoraButton());
+        ASSERT_EQ(trimoraWrites().back(), InputControlModel::SOUNDCHECK_START_REQUESTED);
+        tick();
+        EXPECT_EQ(panel->getTrimoraState(), InputControlModel::SOUNDCHECK_START_REQUESTED);
+
+        runFor(UacLib::SimulatedTrimora::startDelayMs);
+        EXPECT_EQ(panel->getTrimoraState(), InputControlModel::SOUNDCHECK_RUNNING);
+        EXPECT_TRUE(panel->isTimerRunning()) << "the big knob sweeps";
+        for (int sweep = 0; sweep < 5; ++sweep)
+            panel->timerCallback();
+        EXPECT_NEAR(panel->getTrimoraProgress(), 0.2f, 1.0e-4f);
+        EXPECT_EQ(first.getParameterValue(), 0.0) << "nothing set while the device listens";
+
+        runFor(UacLib::SimulatedTrimora::runMs);
+        EXPECT_EQ(panel->getTrimoraState(), run.outcome);
+        EXPECT_FALSE(panel->isTimerRunning());
+        EXPECT_EQ(second.getParameterValue(), 30.0) << "the input not armed keeps its gain";
+    }
+
+    // What the moving meters gave, within the knob's range, is what the armed input's knob shows.
+    const auto gain = console.interface().getInputControlModel()->getParameter(InputControlModel::GAIN, 0);
+    EXPECT_NE(gain, 0);
+    EXPECT_EQ(first.getParameterValue(), gain / 256.0);
+    EXPECT_GE(first.getParameterValue(), -8.0);
+    EXPECT_LE(first.getParameterValue(), 50.0);
+
+    // A click after success stops Trimora, and the gain knobs are the user's again.
+    click(panel->getTrimoraButton());
+    tick();
+    EXPECT_EQ(panel->getTrimoraState(), InputControlModel::SOUNDCHECK_STOPPED);
+    EXPECT_TRUE(first.isEnabled());
 }
 
 TEST_F(ZelSystemComponentTest, EchoesAfterARunWaitForTheKnobToLeaveTheSweep)

@@ -51,6 +51,11 @@ void SimulatedControlEngine::setStateWordControl(uint8_t unitId, uint8_t selecto
     hasStateWord = true;
 }
 
+void SimulatedControlEngine::addTrimora(const SimulatedTrimoraDefinition& definition)
+{
+    trimora.emplace(definition);
+}
+
 void SimulatedControlEngine::echoHostSetsOn(uint8_t unitId)
 {
     echoing[unitId] = true;
@@ -109,6 +114,10 @@ bool SimulatedControlEngine::handleRequest(UsbRequest& request)
     if (!units[unitId])
         return false;
 
+    // The device's own time has moved on since the last request.
+    if (trimora)
+        trimora->advance(*this);
+
     switch (request.getBRequest())
     {
     case UacDescriptor::CUR:
@@ -144,6 +153,8 @@ bool SimulatedControlEngine::handleCur(UsbRequest& request, uint8_t unitId)
     request.setLenDone(request.getDataLength());
     if (echoing[unitId])
         queueStateWord(selector, channel, unitId);
+    if (trimora)
+        trimora->hostWrote(*this, unitId, selector, channel);
     return true;
 }
 

@@ -4,12 +4,14 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "usb_device/UsbRequest.h"
 #include "usb_device/platform/SimulatedDeviceDefinition.h"
 #include "usb_device/platform/SimulatedMeters.h"
+#include "usb_device/platform/SimulatedTrimora.h"
 
 namespace UacLib
 {
@@ -22,7 +24,10 @@ namespace UacLib
     is stored and announced through the state word, which the state unit hands
     out one change per read (0xFF in byte 0 when nothing changed). A control
     whose word is still waiting is not queued again, so a burst of changes
-    leaves at most one word per control. */
+    leaves at most one word per control.
+
+    A device with Trimora runs it here as well (see SimulatedTrimora): a run is moved on
+    at each request the engine answers, so nothing runs between requests. */
 class SimulatedControlEngine
 {
 public:
@@ -57,6 +62,12 @@ public:
 
     /** Meters that refresh their memory blocks on each read; null leaves the memory as written. */
     void setMeters(std::unique_ptr<SimulatedMeters> newMeters) { meters = std::move(newMeters); }
+    const SimulatedMeters* getMeters() const { return meters.get(); }
+
+    /** Gives the device its automatic gain setting. */
+    void addTrimora(const SimulatedTrimoraDefinition& definition);
+    /** The device's Trimora; null when it has none. */
+    SimulatedTrimora* getTrimora() { return trimora ? &*trimora : nullptr; }
 
 private:
     using StateWord = std::array<uint8_t, 4>;
@@ -97,6 +108,7 @@ private:
     std::set<StateWord> waitingStateWords;
     // Shared by copies: a copy of the engine (a saved device state) shows the same meters.
     std::shared_ptr<const SimulatedMeters> meters;
+    std::optional<SimulatedTrimora> trimora;
 };
 
 } // namespace UacLib

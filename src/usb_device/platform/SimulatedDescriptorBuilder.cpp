@@ -80,6 +80,8 @@ public:
             engine.setStateWordControl(definition.stateUnitId, definition.stateSelector);
         for (const auto unitId : definition.echoingUnitIds)
             engine.echoHostSetsOn(unitId);
+        if (definition.trimora.unitId != 0)
+            engine.addTrimora(definition.trimora);
 
         return image;
     }

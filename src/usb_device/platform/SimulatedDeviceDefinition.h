@@ -169,6 +169,24 @@ struct SimulatedEntity
     }
 };
 
+/** Where a simulated device keeps its automatic gain setting (Trimora) and what it listens to;
+    a unit ID of 0 means the device has none. */
+struct SimulatedTrimoraDefinition
+{
+    uint8_t unitId = 0;
+    /** Per input: the gain in 1/256 dB, and the arm word (bit 0 arms the input). */
+    uint8_t gainSelector = 1;
+    uint8_t armSelector = 4;
+    /** Device-wide, on channel 0: 0 stopped, 1 set up, 2 start requested, 3 running,
+        4 successful, 5 failed. */
+    uint8_t stateSelector = 5;
+    /** The meter block of level words, one per input from input 0, that a run listens to. */
+    uint8_t meterUnitId = 0;
+    uint16_t meterOffset = 0;
+    int minimumGainDb = 0;
+    int maximumGainDb = 0;
+};
+
 /** Everything a simulated device is made from. */
 struct SimulatedDeviceDefinition
 {
@@ -185,6 +203,7 @@ struct SimulatedDeviceDefinition
     uint8_t stateSelector = 0;
     /** Units whose host SETs the hardware reports back through the state word. */
     std::vector<uint8_t> echoingUnitIds;
+    SimulatedTrimoraDefinition trimora;
 };
 
 } // namespace UacLib

@@ -126,6 +126,15 @@ bool SimulatedMeters::fill(uint8_t unitId, uint16_t offset, std::vector<uint8_t>
     return false;
 }
 
+std::optional<double> SimulatedMeters::levelAt(uint8_t unitId, uint16_t offset, int channel,
+                                               double timeMs) const
+{
+    for (const auto& b : blocks)
+        if (b.unitId == unitId && b.offset == offset && b.content == Content::levels)
+            return levelDb(b.group, channel, timeMs);
+    return std::nullopt;
+}
+
 double SimulatedMeters::levelDb(int group, int channel, double timeMs)
 {
     if (isClipping(group, channel, timeMs))

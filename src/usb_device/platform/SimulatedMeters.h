@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -58,6 +59,10 @@ public:
     /** Writes the current values into a block about to be read; false when the block is not
         a meter block. */
     bool fill(uint8_t unitId, uint16_t offset, std::vector<uint8_t>& block) const;
+
+    /** The level a block of level words shows for a channel at a time, in dB; empty when the
+        block is not one of level words. */
+    std::optional<double> levelAt(uint8_t unitId, uint16_t offset, int channel, double timeMs) const;
 
     /** The level of a channel at a time, in dB: within quietestDb..loudestDb, or 0 while it
         clips. */

@@ -209,6 +209,8 @@ SimulatedDeviceDefinition zel4()
     d.entities.push_back(E::outputTerminal(captureTerminal, UacTerminalBase::usbStreaming, outputRouter,
                                            internalClock, "Capture"));
     d.entities.push_back(stateEntity());
+    // Trimora listens to the inputs as the mixer meters them, and sets gains within the knob's range.
+    d.trimora = {inputControl, 1, 4, 5, mixer, 0, -8, 50};
     return d;
 }
 
