@@ -4,6 +4,7 @@
     soak_client.py traffic PID STATUS_FILE [RATE]   OSC "set" and "get" until SIGTERM
     soak_client.py probe PID                        exits 0 once a "get" is answered
     soak_client.py set PID ADDRESS NAME VALUE       one "set"; exits 0 once its echo comes back
+    soak_client.py ask PID ADDRESS ARGUMENT...      one OSC message; prints what comes back
 
 It finds the application as a controller does: an announce datagram asking for a reply, sent to the
 application's datagram port, is answered with the application's announce, which names its TCP port.
@@ -21,6 +22,7 @@ unanswered. The status file has a "key value" line for each count, written once 
 Standard library only; talks to 127.0.0.1 and nowhere else.
 """
 
+import json
 import os
 import random
 import select
@@ -49,6 +51,8 @@ STATUS_INTERVAL_S = 1.0
 # How long "set" looks for the application and then waits for the echo: a test's deadline, generous
 # for a loaded machine under the sanitizers.
 SET_TIMEOUT_S = 60.0
+# How long "ask" goes on listening after the last message (or the request) before it ends.
+ASK_QUIET_S = 1.0
 
 
 # --- Encoding -----------------------------------------------------------------------------------
@@ -519,6 +523,43 @@ def set_value(pid, address, name, value):
     return 1
 
 
+def typed(text):
+    """A whole number given on the command line goes out as an int, another number as a float,
+    anything else as text."""
+    for kind in (int, float):
+        try:
+            return kind(text)
+        except ValueError:
+            pass
+    return text
+
+
+def shown(value):
+    return json.dumps(value, ensure_ascii=False) if isinstance(value, str) else repr(value)
+
+
+def ask(pid, address, arguments):
+    """Sends one OSC message and prints every OSC message that comes back, one a line, until
+    ASK_QUIET_S pass without one (and at least ASK_QUIET_S after sending)."""
+    connection = connect(pid, random.getrandbits(63) | 1)
+    if connection is None:
+        print("no answer to the announce: the application is not reachable")
+        return 1
+    try:
+        connection.send_osc(address, *[typed(a) for a in arguments])
+        deadline = time.monotonic() + ASK_QUIET_S
+        while time.monotonic() < deadline:
+            for echo_address, values in connection.receive(max(0.0, deadline - time.monotonic())):
+                print(" ".join([echo_address] + [shown(v) for v in values]))
+                deadline = time.monotonic() + ASK_QUIET_S
+    except (OSError, ConnectionError) as error:
+        print("connection lost: %s" % error)
+        return 1
+    finally:
+        connection.close()
+    return 0
+
+
 def main(arguments):
     if len(arguments) >= 3 and arguments[0] == "traffic":
         stop = []
@@ -530,7 +571,9 @@ def main(arguments):
         return probe(int(arguments[1]))
     if len(arguments) == 5 and arguments[0] == "set":
         return set_value(int(arguments[1]), arguments[2], arguments[3], number_or_text(arguments[4]))
-    print("\n".join(__doc__.splitlines()[2:5]), file=sys.stderr)
+    if len(arguments) >= 4 and arguments[0] == "ask":
+        return ask(int(arguments[1]), arguments[2], arguments[3:])
+    print("\n".join(__doc__.splitlines()[2:6]), file=sys.stderr)
     return 2
 
 

@@ -3,6 +3,8 @@
 stand-in application on loopback that echoes every "set" and answers "get" fully, partly or not at
 all. Standard library only: python3 bench/soak_client_test.py."""
 
+import contextlib
+import io
 import math
 import os
 import select
@@ -252,6 +254,29 @@ class AgainstAStandInTest(unittest.TestCase):
                 with self.subTest(address=address, name=name, value=value):
                     self.answer_comes(expected == 0)
                     self.assertEqual(soak_client.set_value(os.getpid(), address, name, value), expected)
+        finally:
+            application.stop()
+
+    def test_ask_prints_every_message_that_comes_back_with_its_types(self):
+        application = StandInApplication("every")
+        application.start()
+        try:
+            for address, arguments, expected in (
+                (INPUT, ["info"], ['/input/analogue01 "info" "gain" "gain" -10.0 60.0 1',
+                                   '/input/analogue01 "info" "mute" "mute" 0 1 1']),
+                ("/mixer", ["info"], ['/mixer/output/mix01 "info" "a channel"']),
+                # Whole numbers go out as ints, other numbers as floats, the rest as text.
+                (INPUT, ["set", "gain", "100"], ['/input/analogue01 "set" "gain" 60.0']),
+                (INPUT, ["set", "mute", "1"], ['/input/analogue01 "set" "mute" 1']),
+                (MIX, ["set", "name", "Drums 2"], ['/mixer/output/mix01 "set" "name" "Drums 2"']),
+                (MIX, ["get"], ['/mixer/output/mix01 "set" "level" 1.5', '/mixer/output/mix01 "set" "name" "x"']),
+                ("/nothing", ["get"], []),
+            ):
+                with self.subTest(address=address, arguments=arguments):
+                    printed = io.StringIO()
+                    with contextlib.redirect_stdout(printed):
+                        self.assertEqual(soak_client.ask(os.getpid(), address, arguments), 0)
+                    self.assertEqual(printed.getvalue().splitlines(), expected)
         finally:
             application.stop()
 
