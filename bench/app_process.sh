@@ -6,11 +6,21 @@ ZEL_ROOT="${ZEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 # The program is signalled only while it is still the process started: own_remember "$pid" as it
 # starts.
 source "$ZEL_ROOT/tests/support/own-processes.sh"
+# xwininfo, xprop and xdotool bounded in time, and refused an empty window id.
+source "$ZEL_ROOT/tests/support/x-tools.sh"
 zel_release_binary="$ZEL_ROOT/build/app/zel_app_artefacts/Release/ZEL"
 
+# Waits until the condition holds, looking every 0.1 s; false once the seconds are up. A condition
+# given an empty argument, a window or process that was not found, can only fail: it is refused at
+# once (status 2), with a line saying so.
 wait_until() { # seconds, then the condition
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1)) argument
     shift
+    for argument in "$@"; do
+        [ -n "$argument" ] && continue
+        echo "--- wait_until: $*: an empty argument (a window or process not found); not waited for" >&2
+        return 2
+    done
     until "$@"; do
         [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.1

@@ -72,7 +72,9 @@ mixer_window() { window_of "^($window_title|$preset_title)\$"; }
 has_mixer() { [ -n "$(mixer_window)" ]; }
 has_no_mixer() { [ -z "$(mixer_window)" ]; }
 window_title_is() {
-    [ "$(xprop -id "$(mixer_window)" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')" = "$1" ]
+    local window
+    window="$(mixer_window)" || return 1
+    [ "$(xprop -id "$window" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')" = "$1" ]
 }
 
 # A later launch of the same program; its output goes to a log of its own, which the sanitizer

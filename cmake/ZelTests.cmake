@@ -70,6 +70,9 @@ gtest_discover_tests(zel_tests_support
     PROPERTIES LABELS support TIMEOUT 300)
 add_test(NAME support.own-processes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/own-processes-test.sh)
 set_tests_properties(support.own-processes PROPERTIES LABELS support TIMEOUT 300 SKIP_RETURN_CODE 77)
+# The X tools of the scripts given an empty window id, and a server that stops answering.
+add_test(NAME support.x-tools COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/x-tools-test.sh)
+set_tests_properties(support.x-tools PROPERTIES LABELS support TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 # Shell checks outside GoogleTest: the desktop entry as installed, and the application itself
 # started twice (second launches hand over, quit requests end it cleanly).

@@ -63,10 +63,10 @@ source "$(dirname "$self")/../support/program-checks.sh"
 
 # --- notification areas
 
-tray_owner() { "$probe" tray-owner 2>/dev/null; }
-tray_owned() { "$probe" tray-owner >/dev/null 2>&1; }
+tray_owner() { x_bounded "$probe" tray-owner 2>/dev/null; }
+tray_owned() { x_bounded "$probe" tray-owner >/dev/null 2>&1; }
 tray_free() {
-    "$probe" tray-owner >/dev/null 2>&1
+    x_bounded "$probe" tray-owner >/dev/null 2>&1
     [ $? -eq 1 ]
 }
 
