@@ -114,12 +114,6 @@ await_window() { # title, log, interval
 # Ends the program (remembered as it started) with SIGTERM, then SIGKILL after 5 s; one that has
 # ended already is only waited for.
 stop_program() {
-    local pid="$1"
-    own_kill TERM "$pid" || true
-    for _ in $(seq 50); do
-        process_ended "$pid" && break
-        sleep 0.1
-    done
-    own_kill KILL "$pid" || true
-    wait "$pid" 2>/dev/null || true
+    own_stop "$1" 5 || true
+    wait "$1" 2>/dev/null || true
 }

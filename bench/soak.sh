@@ -281,7 +281,7 @@ run_soak() {
 
     local client_status=0
     # One that has ended by itself is only waited for: its status tells how.
-    own_kill TERM "$client_pid" || true
+    own_stop "$client_pid" || true
     wait "$client_pid" 2>/dev/null || client_status=$?
     if [ "$client_status" -ne 0 ]; then
         fail "the OSC controller ended with status $client_status"
@@ -380,7 +380,7 @@ display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 own_remember "$xvfb_pid"
-trap 'own_kill TERM "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+trap 'own_stop "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
 trap 'exit 143' TERM
 display_known() { grep -qx '[0-9][0-9]*' "$display_file"; }
 wait_until 60 display_known || {
