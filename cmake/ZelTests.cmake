@@ -162,6 +162,14 @@ set_tests_properties(desktop.recycled-ids PROPERTIES
     LABELS desktop TIMEOUT 600 SKIP_RETURN_CODE 77
     ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 
+# The session's stops of a window manager and a notification area that SIGTERM does not end, its
+# kill of a window manager whose connection outlives it, and its own end. It starts its sessions
+# itself. About a minute.
+add_test(NAME desktop.session-stops COMMAND bash ${CMAKE_SOURCE_DIR}/tests/desktop/session-stops.sh)
+set_tests_properties(desktop.session-stops PROPERTIES
+    LABELS desktop TIMEOUT 600
+    ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+
 # The notification-area menu opened from the icon with one, two and three windows open (the last a
 # modal box) and another application's window in front of them, under every notification area: each
 # window manager with a tray of its own, and openbox with trayer and with tint2. About 40 s each.

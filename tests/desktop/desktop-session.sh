@@ -19,7 +19,10 @@
 #   desktop-session.sh wm start [NAME] | stop | kill
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
-#       SIGKILL, which leaves its properties on the root window as a crash does.
+#       SIGKILL, which leaves its properties on the root window as a crash does. Either returns once
+#       the X server has let go of the root window for it too (no client redirects the root
+#       window's children any more), which may be a while after its process has gone: a window
+#       mapped before then waits for a window manager that will never answer.
 #   desktop-session.sh display kill
 #       From inside a session: kills the session's X server with SIGKILL, as a crash ends it, and
 #       returns once it has gone; its clients lose their connection. Nothing runs on the display
@@ -219,6 +222,8 @@ wm_end() { # signal
     else
         own_stop_recorded "$state/wm.ended" "$stop_seconds" || die "the window manager did not end"
     fi
+    x_tool_seconds=$((deadline_seconds + 10)) x_bounded "$probe" root-released "$deadline_seconds" ||
+        die "the X server still redirects the root window to the window manager that has ended"
     [ "$1" = KILL ] || wait_until "$deadline_seconds" wm_gone || die "the window manager's check window stayed"
 }
 
