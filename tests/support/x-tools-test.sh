@@ -21,11 +21,11 @@ server=""
 trap '[ -n "$server" ] && own_kill KILL "$server"; rm -rf "$work"' EXIT
 
 # The call, in a shell of its own that has sourced the tools, with a limit of its own far longer
-# than a refusal takes but short of the tools' own: a call that waits for a click shows as status
-# 124. Sets $status; its standard error goes to $work/report.
+# than a refusal takes but short of the tools' own: a call that waits for a click is killed
+# (status 137). Sets $status; its standard error goes to $work/report.
 call() { # shell code
     status=0
-    timeout -k 1 20 bash -c "x_tool_seconds=60; source '$ZEL_ROOT/bench/app_process.sh'; $1" \
+    timeout -s KILL 20 bash -c "x_tool_seconds=60; source '$ZEL_ROOT/bench/app_process.sh'; $1" \
         >/dev/null 2>"$work/report" || status=$?
 }
 
@@ -77,7 +77,8 @@ if ! command -v Xvfb >/dev/null; then
 elif check "a server of the test's own starts and is stopped" start_stopped_server; then
     started="$(now_ms)"
     status=0
-    timeout -k 1 50 bash -c "x_tool_seconds=2; source '$ZEL_ROOT/bench/app_process.sh'; \
+    # Killed (status 137) if the tools' own limit does not end it first.
+    timeout -s KILL 50 bash -c "x_tool_seconds=2; source '$ZEL_ROOT/bench/app_process.sh'; \
         DISPLAY=:$(cat "$work/display") xprop -root" >/dev/null 2>&1 || status=$?
     echo "--- xprop ended after $(($(now_ms) - started)) ms"
     check "an X tool that gets no answer is ended at its time limit (status $status)" [ "$status" -eq 124 ]
