@@ -119,8 +119,11 @@ bash "$session" --wm openbox --tray trayer -- bash "${BASH_SOURCE[0]}" inside "$
 status=$?
 check "the stops inside a session pass (status $status)" [ "$status" -eq 0 ]
 
+# In the foreground: in a process group of its own, as plain timeout makes, the session would leave
+# its stopped processes in an orphaned group when it ends, and the kernel would wake them.
 check "a session whose window manager and notification area SIGTERM does not end, ends" \
-    timeout -k 5 $((deadline * 2)) bash "$session" --wm openbox --tray trayer -- bash "${BASH_SOURCE[0]}" deafen "$work"
+    timeout --foreground -s KILL $((deadline * 2)) bash "$session" --wm openbox --tray trayer -- \
+    bash "${BASH_SOURCE[0]}" deafen "$work"
 for record in wm tray xvfb; do
     gone() { ! own_recorded_running "$work/deaf-$record.pid"; }
     check "... and leaves no $record running" gone
