@@ -6,11 +6,21 @@ ZEL_ROOT="${ZEL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 # The program is signalled only while it is still the process started: own_remember "$pid" as it
 # starts.
 source "$ZEL_ROOT/tests/support/own-processes.sh"
+# xwininfo, xprop and xdotool bounded in time, and refused an empty window id.
+source "$ZEL_ROOT/tests/support/x-tools.sh"
 zel_release_binary="$ZEL_ROOT/build/app/zel_app_artefacts/Release/ZEL"
 
+# Waits until the condition holds, looking every 0.1 s; false once the seconds are up. A condition
+# given an empty argument, a window or process that was not found, can only fail: it is refused at
+# once (status 2), with a line saying so.
 wait_until() { # seconds, then the condition
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1)) argument
     shift
+    for argument in "$@"; do
+        [ -n "$argument" ] && continue
+        echo "--- wait_until: $*: an empty argument (a window or process not found); not waited for" >&2
+        return 2
+    done
     until "$@"; do
         [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.1
@@ -104,12 +114,6 @@ await_window() { # title, log, interval
 # Ends the program (remembered as it started) with SIGTERM, then SIGKILL after 5 s; one that has
 # ended already is only waited for.
 stop_program() {
-    local pid="$1"
-    own_kill TERM "$pid" || true
-    for _ in $(seq 50); do
-        process_ended "$pid" && break
-        sleep 0.1
-    done
-    own_kill KILL "$pid" || true
-    wait "$pid" 2>/dev/null || true
+    own_stop "$1" 5 || true
+    wait "$1" 2>/dev/null || true
 }

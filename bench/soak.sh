@@ -72,7 +72,9 @@ mixer_window() { window_of "^($window_title|$preset_title)\$"; }
 has_mixer() { [ -n "$(mixer_window)" ]; }
 has_no_mixer() { [ -z "$(mixer_window)" ]; }
 window_title_is() {
-    [ "$(xprop -id "$(mixer_window)" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')" = "$1" ]
+    local window
+    window="$(mixer_window)" || return 1
+    [ "$(xprop -id "$window" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')" = "$1" ]
 }
 
 # A later launch of the same program; its output goes to a log of its own, which the sanitizer
@@ -279,7 +281,7 @@ run_soak() {
 
     local client_status=0
     # One that has ended by itself is only waited for: its status tells how.
-    own_kill TERM "$client_pid" || true
+    own_stop "$client_pid" || true
     wait "$client_pid" 2>/dev/null || client_status=$?
     if [ "$client_status" -ne 0 ]; then
         fail "the OSC controller ended with status $client_status"
@@ -378,7 +380,7 @@ display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 own_remember "$xvfb_pid"
-trap 'own_kill TERM "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+trap 'own_stop "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
 trap 'exit 143' TERM
 display_known() { grep -qx '[0-9][0-9]*' "$display_file"; }
 wait_until 60 display_known || {

@@ -70,6 +70,9 @@ gtest_discover_tests(zel_tests_support
     PROPERTIES LABELS support TIMEOUT 300)
 add_test(NAME support.own-processes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/own-processes-test.sh)
 set_tests_properties(support.own-processes PROPERTIES LABELS support TIMEOUT 300 SKIP_RETURN_CODE 77)
+# The X tools of the scripts given an empty window id, and a server that stops answering.
+add_test(NAME support.x-tools COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/x-tools-test.sh)
+set_tests_properties(support.x-tools PROPERTIES LABELS support TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 # Shell checks outside GoogleTest: the desktop entry as installed, and the application itself
 # started twice (second launches hand over, quit requests end it cleanly).
@@ -157,6 +160,14 @@ add_test(NAME desktop.recycled-ids
     COMMAND bash ${ZEL_DESKTOP_SESSION} -- bash ${CMAKE_SOURCE_DIR}/tests/desktop/recycled-ids.sh)
 set_tests_properties(desktop.recycled-ids PROPERTIES
     LABELS desktop TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
+
+# The session's stops of a window manager and a notification area that SIGTERM does not end, its
+# kill of a window manager whose connection outlives it, and its own end. It starts its sessions
+# itself. About a minute.
+add_test(NAME desktop.session-stops COMMAND bash ${CMAKE_SOURCE_DIR}/tests/desktop/session-stops.sh)
+set_tests_properties(desktop.session-stops PROPERTIES
+    LABELS desktop TIMEOUT 600
     ENVIRONMENT "ZEL_DESKTOP_PROBE=${ZEL_DESKTOP_PROBE}")
 
 # The notification-area menu opened from the icon with one, two and three windows open (the last a

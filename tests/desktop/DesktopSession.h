@@ -35,10 +35,12 @@ public:
     /** Starts a window manager ("openbox", "xfwm4", "icewm", "jwm"; empty: the session's); true once
         it manages the screen. */
     static bool startWindowManager(const std::string& name = {});
-    /** Stops the window manager; true once it has gone. */
+    /** Stops the window manager (SIGKILL when SIGTERM does not end it); true once it has gone and
+        the X server has let go of the root window for it. */
     static bool stopWindowManager();
     /** Kills it with SIGKILL: its properties stay on the root window, naming a window that has
-        gone, as after a crash. */
+        gone, as after a crash. True once the X server has let go of the root window for it: a
+        window mapped before then would wait for a window manager that never answers. */
     static bool killWindowManager();
 };
 

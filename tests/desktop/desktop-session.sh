@@ -19,7 +19,10 @@
 #   desktop-session.sh wm start [NAME] | stop | kill
 #       From inside a session: starts a window manager (the session's by default) and returns once
 #       it manages the screen; stops the running one (SIGTERM) once it has gone; or kills it with
-#       SIGKILL, which leaves its properties on the root window as a crash does.
+#       SIGKILL, which leaves its properties on the root window as a crash does. Either returns once
+#       the X server has let go of the root window for it too (no client redirects the root
+#       window's children any more), which may be a while after its process has gone: a window
+#       mapped before then waits for a window manager that will never answer.
 #   desktop-session.sh display kill
 #       From inside a session: kills the session's X server with SIGKILL, as a crash ends it, and
 #       returns once it has gone; its clients lose their connection. Nothing runs on the display
@@ -38,7 +41,9 @@
 # ZEL_DESKTOP_STATE its working folder (process ids with their start times, names and the servers'
 # logs). The window manager and the notification area are started by one call and stopped by
 # another, so neither stays anybody's child: each is signalled only while its id still names the
-# process started then (tests/support/own-processes.sh).
+# process started then (tests/support/own-processes.sh). Whatever the session stops with SIGTERM
+# (the window manager, the notification area, the X server) gets SIGKILL when it has not ended
+# within $stop_seconds: a program can hang in its own SIGTERM handler, and would outlive the test.
 # The command brings its own program: CTest hands the application ($<TARGET_FILE:zel_app>) to the
 # script tests as their first argument and to the runner zel_tests_desktop as ZEL_APP.
 # ZEL_DESKTOP_PROBE names the zel_desktop_probe built beside the tests (CTest sets it; by default
@@ -53,6 +58,8 @@ probe="${ZEL_DESKTOP_PROBE:-$(dirname "$self")/../../build/test/zel_desktop_prob
 
 # Generous: a loaded two-core machine under the sanitizers is slow to start anything.
 deadline_seconds=60
+# How long a process stopped with SIGTERM has to end before it gets SIGKILL.
+stop_seconds=10
 
 die() {
     echo "desktop-session: $*" >&2
@@ -63,10 +70,10 @@ source "$(dirname "$self")/../support/program-checks.sh"
 
 # --- notification areas
 
-tray_owner() { "$probe" tray-owner 2>/dev/null; }
-tray_owned() { "$probe" tray-owner >/dev/null 2>&1; }
+tray_owner() { x_bounded "$probe" tray-owner 2>/dev/null; }
+tray_owned() { x_bounded "$probe" tray-owner >/dev/null 2>&1; }
 tray_free() {
-    "$probe" tray-owner >/dev/null 2>&1
+    x_bounded "$probe" tray-owner >/dev/null 2>&1
     [ $? -eq 1 ]
 }
 
@@ -108,7 +115,11 @@ tray_end() { # signal
     fi
     [ -s "$state/tray.pid" ] || return 0
     # One that has ended by itself has nothing left to signal.
-    own_kill_recorded "$1" "$state/tray.pid"
+    if [ "$1" = KILL ]; then
+        own_kill_recorded KILL "$state/tray.pid"
+    else
+        own_stop_recorded "$state/tray.pid" "$stop_seconds" || die "the notification area did not end"
+    fi
     rm -f "$state/tray.pid"
     wait_until "$deadline_seconds" tray_free || die "the tray selection stayed owned"
 }
@@ -139,11 +150,9 @@ tray_refused() {
     disown "$pid"
     refused() { grep -q "another systray already running" "$state/refused.log"; }
     panel_shown() { xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; }
-    process_gone() { ! own_running "$pid"; }
     wait_until "$deadline_seconds" refused || die "trayer did not refuse the selection"
     wait_until "$deadline_seconds" panel_shown || die "trayer never showed its panel"
-    own_kill TERM "$pid"
-    wait_until "$deadline_seconds" process_gone || die "trayer did not end"
+    own_stop "$pid" "$stop_seconds" || die "trayer did not end"
     [ "$(tray_owner)" = "$before" ] || die "the running area lost the selection"
 }
 
@@ -206,9 +215,15 @@ wm_end() { # signal
     [ -s "$state/wm.pid" ] || return 0
     mv "$state/wm.pid" "$state/wm.ended"
     # One that has ended by itself has nothing left to signal.
-    own_kill_recorded "$1" "$state/wm.ended"
-    process_gone() { ! own_recorded_running "$state/wm.ended"; }
-    wait_until "$deadline_seconds" process_gone || die "the window manager did not end"
+    if [ "$1" = KILL ]; then
+        own_kill_recorded KILL "$state/wm.ended"
+        process_gone() { ! own_recorded_running "$state/wm.ended"; }
+        wait_until "$deadline_seconds" process_gone || die "the window manager did not end"
+    else
+        own_stop_recorded "$state/wm.ended" "$stop_seconds" || die "the window manager did not end"
+    fi
+    x_tool_seconds=$((deadline_seconds + 10)) x_bounded "$probe" root-released "$deadline_seconds" ||
+        die "the X server still redirects the root window to the window manager that has ended"
     [ "$1" = KILL ] || wait_until "$deadline_seconds" wm_gone || die "the window manager's check window stayed"
 }
 
@@ -284,12 +299,15 @@ xvfb_pid=""
 cleanup() {
     local record
     # Whatever has ended by itself (the clients of a server that was killed among them) is left
-    # alone: its id may name another process by now.
+    # alone: its id may name another process by now. The server goes last, so that nothing is
+    # left talking to a display that has gone.
     for record in "$state/tray.pid" "$state/wm.pid"; do
-        [ -s "$record" ] && own_kill_recorded TERM "$record"
+        [ -s "$record" ] && own_stop_recorded "$record" "$stop_seconds"
     done
-    [ -n "$xvfb_pid" ] && own_kill TERM "$xvfb_pid"
-    wait 2>/dev/null
+    if [ -n "$xvfb_pid" ]; then
+        own_stop "$xvfb_pid" "$stop_seconds"
+        wait "$xvfb_pid" 2>/dev/null
+    fi
     rm -rf "$state"
 }
 trap cleanup EXIT

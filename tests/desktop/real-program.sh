@@ -123,7 +123,7 @@ has_size() { # window, width, height
 
 # The runs of ink across a box of the window as its pixels show them: "left right" per run, in
 # window coordinates (the probe's columns subcommand). Fails when the window cannot be read.
-ink_runs() { "$probe" columns "$@"; } # window, left, top, right, bottom
+ink_runs() { x_bounded "$probe" columns "$@"; } # window, left, top, right, bottom
 blank_box() { local runs; runs="$(ink_runs "$@")" && [ -z "$runs" ]; }
 # How wide the ink in the box spreads, from its first run's left to its last run's right.
 ink_width() { ink_runs "$@" | awk 'NR == 1 { l = $1 } { r = $2 } END { print (NR ? r - l : 0) }'; }
@@ -136,13 +136,13 @@ caption_drawn() { # window, left, top, right, bottom
 }
 
 # The text the program gives for the clipboard selection.
-clipboard_holds() { [ "$("$probe" clipboard 2>/dev/null)" = "$1" ]; } # text
+clipboard_holds() { [ "$(x_bounded "$probe" clipboard 2>/dev/null)" = "$1" ]; } # text
 
 # The items of a popup menu as its pixels show them, top down, separators left out (their runs of
 # ink are under 5 rows): "left top right bottom fill contrast" per item, the box around its text on
 # the screen, "filled" while it is highlighted, and how far its text stands out.
 menu_items() { # menu window
-    "$probe" rows "$1" 2>/dev/null | awk '$4 - $2 >= 5'
+    x_bounded "$probe" rows "$1" 2>/dev/null | awk '$4 - $2 >= 5'
 }
 menu_item() { menu_items "$1" | sed -n "$(($2 + 1))p"; } # menu window, index from 0
 menu_item_lit() { [ "$(menu_item "$1" "$2" | cut -d' ' -f5)" = filled ]; }
@@ -305,7 +305,7 @@ open_update_window() { # firmware file
     xdotool type --delay 20 "$file"
     xdotool key ctrl+a ctrl+c
     wait_until "$deadline" clipboard_holds "$file" ||
-        { echo "FAIL: the path field holds '$("$probe" clipboard)', not the path typed"; return 1; }
+        { echo "FAIL: the path field holds '$(x_bounded "$probe" clipboard)', not the path typed"; return 1; }
 
     # NEXT with a file that will do ends the chooser.
     # shellcheck disable=SC2086

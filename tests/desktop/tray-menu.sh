@@ -92,18 +92,22 @@ start_other_application() {
 other_window() { xdotool search --onlyvisible --name '^zel-other-application$' 2>/dev/null | head -n 1; }
 other_shown() { [ -n "$(other_window)" ]; }
 stop_other_application() {
-    [ -n "$other_pid" ] && own_kill TERM "$other_pid"
-    wait "$other_pid" 2>/dev/null
+    [ -n "$other_pid" ] && stop_program "$other_pid"
     other_pid=""
 }
 
 # The case: the windows open (titles), behind the other application; a click on the icon opens the
-# menu, which stays, and brings them in front; Escape closes the menu again.
+# menu, which stays, and brings them in front; Escape closes the menu again. A window that is not
+# there fails the case at once.
 menu_over() { # case name, window titles...
-    local name="$1" title windows=() other menu
+    local name="$1" title window windows=() other menu
     shift
-    for title in "$@"; do windows+=("$(window_of "^$title\$")"); done
+    for title in "$@"; do
+        window="$(window_of "^$title\$")" || { check "$name: a \"$title\" window is open" false; return; }
+        windows+=("$window")
+    done
     other="$(other_window)"
+    [ -n "$other" ] || { check "$name: the other application's window is open" false; return; }
     check "$name: the other application has the focus" focus_window "$other"
     check "$name: the other application is in front" wait_until "$deadline" behind "$other" "${windows[@]}"
 

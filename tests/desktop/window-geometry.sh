@@ -54,9 +54,9 @@ stop_app() {
 # Without a window manager nobody answers an activation: the focus is set directly.
 press_in() { # window id, key, title of the window it opens
     if [ "$have_wm" = 1 ]; then
-        timeout 30 xdotool windowactivate --sync "$1" >/dev/null 2>&1
+        xdotool windowactivate --sync "$1" >/dev/null 2>&1
     else
-        timeout 30 xdotool windowfocus --sync "$1" >/dev/null 2>&1
+        xdotool windowfocus --sync "$1" >/dev/null 2>&1
     fi
     local shown=0
     xdotool keydown ctrl
@@ -115,14 +115,14 @@ run_product() { # product, main title, main's new size or "-", second title, its
     # Where a user drags them (and to what size): apart, away from the centre, and wholly on the
     # screen, frames included (a window manager may pull a window that is not back in when it maps it).
     if [ "$main_size" != - ]; then
-        timeout 30 xdotool windowsize --sync "${main%% *}" ${main_size/x/ }
+        xdotool windowsize --sync "${main%% *}" ${main_size/x/ }
         record "$main_title" || { give_up; return; }
         check "$product: \"$main_title\" took another size" \
             [ "$(size_of "${expected[$main_title]}")" != "$(size_of "${main#* }")" ]
     fi
     # Clear of the panels too: a window left under one comes back moved out from under it.
-    timeout 30 xdotool windowmove --sync "${main%% *}" 405 357
-    timeout 30 xdotool windowmove --sync "${second%% *}" 1001 143
+    xdotool windowmove --sync "${main%% *}" 405 357
+    xdotool windowmove --sync "${second%% *}" 1001 143
     record "$main_title" && record "$second_title" || { give_up; return; }
 
     local round
@@ -151,7 +151,6 @@ run_product zel16 '^(ZEL Mixer|ZEL|.* - ZEL)$' 1200x640 '^SYSTEM PANEL$' 4 1
 
 check "the program asked the window manager for no frame" asked_no_frame
 check "the program logged no framework assertion" not_logged "JUCE Assertion failure"
-own_kill TERM "$watcher"
-wait "$watcher" 2>/dev/null
+stop_program "$watcher"
 
 finish "the program's output"

@@ -303,9 +303,11 @@ TEST_F(FirmwareUpdateDialogueTest, WhileTheThreadRunsBeforeItsEndNothingClosesTh
         int holdAt;
         FirmwareUpdateDialogue::State state;
     };
-    // The revert waits on its job first; the update's third wait falls among the look-ups.
+    // The revert waits on its job first. The update is held in its second wait, before its first
+    // look-up: once it has found the device, its job runs beside the reports given below and its
+    // own reach the panel whenever the message loop runs.
     for (const auto c :
-         {Case{true, 1, FirmwareUpdateDialogue::reverting}, Case{false, 3, FirmwareUpdateDialogue::updating}})
+         {Case{true, 1, FirmwareUpdateDialogue::reverting}, Case{false, 2, FirmwareUpdateDialogue::updating}})
     {
         SCOPED_TRACE(c.state);
         waits = 0;
@@ -317,6 +319,7 @@ TEST_F(FirmwareUpdateDialogueTest, WhileTheThreadRunsBeforeItsEndNothingClosesTh
         dialogue->updateButtonPressed();
         ASSERT_TRUE(runUntilHeld());
         EXPECT_EQ(dialogue->getState(), c.state);
+        EXPECT_FALSE(frameworkLog.contains("Programming...")) << "a job runs beside the reports given here";
 
         dialogue->cancelButtonPressed();
         okButtonOf(panel())->triggerClick(); // OK reports as Cancel does

@@ -6,7 +6,9 @@
 #   once it has ended and its id names the decoy, nothing is sent (the decoy lives on), directly
 #   and through a record file as another script reads it, and it no longer counts as running;
 #   a process never remembered is never signalled;
-#   the start time is read right when the process's name holds spaces and parentheses.
+#   the start time is read right when the process's name holds spaces and parentheses;
+#   own_stop ends a process with SIGTERM, and one deaf to it with SIGKILL once the bound is up,
+#   saying so; it sends nothing to a decoy.
 # Needs root or user namespaces for the namespace; skipped (exit status 77) without.
 set -uo pipefail
 
@@ -48,6 +50,8 @@ check "the ended process no longer counts as running" ended_not_running
 not_sent() { ! "$@" && decoy_lives; }
 check "own_kill sends nothing to the decoy" not_sent own_kill TERM "$ended"
 check "own_kill_recorded sends nothing to the decoy" not_sent own_kill_recorded KILL "$work/record"
+stopped_nothing() { "$@" 2>/dev/null && decoy_lives; }
+check "own_stop_recorded sends nothing to the decoy" stopped_nothing own_stop_recorded "$work/record" 1
 recorded_not_running() { ! own_recorded_running "$work/record"; }
 check "the recorded process no longer counts as running" recorded_not_running
 sleep 600 &
@@ -76,6 +80,36 @@ check "the start time is read past a name with spaces and parentheses" [ "$(own_
 own_remember "$odd"
 check "... and such a process takes the signal" own_kill KILL "$odd"
 wait "$odd" 2>/dev/null
+
+# Ended by SIGTERM, or else by SIGKILL once the bound is up: a program can hang in its own SIGTERM
+# handler. A stopped process (SIGSTOP) is as deaf to SIGTERM as one hung in it.
+stop_case() { # how, record or pid, expected status, whether SIGKILL is said
+    local status=0
+    "$1" "$2" 1 2>"$work/said" || return 1
+    wait "$pid" || status=$?
+    [ "$status" -eq "$3" ] || { echo "--- ended with status $status"; return 1; }
+    if [ "$4" = said ]; then
+        grep -q "^--- process $pid (sleep) did not end on SIGTERM within 1 s: SIGKILL$" "$work/said" ||
+            { echo "--- said: $(cat "$work/said")"; return 1; }
+    else
+        [ ! -s "$work/said" ] || { echo "--- said: $(cat "$work/said")"; return 1; }
+    fi
+}
+sleep 600 &
+pid=$!
+own_remember "$pid"
+check "own_stop ends a process by SIGTERM" stop_case own_stop "$pid" 143 quiet
+(trap '' TERM && exec sleep 600) &
+pid=$!
+own_remember "$pid"
+check "own_stop ends a process that ignores SIGTERM by SIGKILL, and says so" stop_case own_stop "$pid" 137 said
+sleep 600 &
+pid=$!
+own_record "$pid" "$work/stopped"
+own_remember "$pid"
+own_kill STOP "$pid"
+check "own_stop_recorded ends a stopped process by SIGKILL, and says so" \
+    stop_case own_stop_recorded "$work/stopped" 137 said
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -10,8 +10,10 @@
 #   own_remember PID            right after starting it (`cmd & own_remember $!`)
 #   own_kill SIGNAL PID         signals it if it is still the one remembered; false otherwise
 #   own_running PID             it is still the one remembered, and has not ended
+#   own_stop PID [SECONDS]      SIGTERM, and SIGKILL when it has not ended within SECONDS (10)
 #   own_record PID FILE         its id and start time into FILE, for another script
-#   own_kill_recorded SIGNAL FILE, own_recorded_running FILE, own_recorded_pid FILE
+#   own_kill_recorded SIGNAL FILE, own_recorded_running FILE, own_recorded_pid FILE,
+#   own_stop_recorded FILE [SECONDS]
 #   own_pid_namespace VARIABLE SCRIPT   runs SCRIPT again in a process-id namespace of its own
 # SIGNAL is a name or number as kill takes it (TERM, KILL, USR1, 9).
 
@@ -59,6 +61,26 @@ own_running_started() { # pid, start time
     [ "$now" = "$2" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
+# A program can hang in its own SIGTERM handler (fluxbox does, now and then), and would then run on
+# after its test: it gets SIGKILL once it has not ended within the bound, which is said on standard
+# error. True once it has ended, at once when it had already; false only when it outlives SIGKILL
+# by the bound too.
+own_stop_started() { # pid, start time, seconds
+    local signal end
+    for signal in TERM KILL; do
+        if [ "$signal" = KILL ]; then
+            own_running_started "$1" "$2" || return 0
+            echo "--- process $1 ($(cat "/proc/$1/comm" 2>/dev/null)) did not end on SIGTERM within $3 s: SIGKILL" >&2
+        fi
+        own_kill_started "$signal" "$1" "$2" || return 0
+        end=$((SECONDS + $3))
+        while own_running_started "$1" "$2" && [ "$SECONDS" -lt "$end" ]; do
+            sleep 0.1
+        done
+    done
+    ! own_running_started "$1" "$2"
+}
+
 own_kill() { # signal, pid
     [ -n "$2" ] || return 1
     [ -n "${own_started[$2]+set}" ] || {
@@ -66,6 +88,15 @@ own_kill() { # signal, pid
         return 1
     }
     own_kill_started "$1" "$2" "${own_started[$2]}"
+}
+
+own_stop() { # pid, [seconds]
+    [ -n "$1" ] || return 1
+    [ -n "${own_started[$1]+set}" ] || {
+        echo "own_stop: process $1 was not remembered when it started; no signal sent" >&2
+        return 1
+    }
+    own_stop_started "$1" "${own_started[$1]}" "${2:-10}"
 }
 
 own_running() { # pid
@@ -87,6 +118,12 @@ own_kill_recorded() { # signal, file
     local pid start
     read -r pid start <"$2" 2>/dev/null || return 1
     own_kill_started "$1" "$pid" "$start"
+}
+
+own_stop_recorded() { # file, [seconds]
+    local pid start
+    read -r pid start <"$1" 2>/dev/null || return 0
+    own_stop_started "$pid" "$start" "${2:-10}"
 }
 
 own_recorded_running() { # file

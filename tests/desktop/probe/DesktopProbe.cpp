@@ -23,6 +23,16 @@
 //       to right: "left right" in window coordinates, right exclusive. Nothing for a blank box.
 //       Exit status 0; 1 when the window cannot be read; 2 without a display or on bad usage.
 //
+//   zel_desktop_probe root-released <seconds>
+//       Waits until no client holds SubstructureRedirect on the root window of the default screen,
+//       as a window manager does while it manages the screen. One that has ended lets go only once
+//       the X server has closed its connection, which may be a while after its process has gone;
+//       a window mapped before then waits for a manager that will never answer. The wait ends on
+//       the destruction of the window manager's check window (_NET_SUPPORTING_WM_CHECK), which
+//       goes with its connection, and looks again every 100 ms for one that took that window down
+//       itself. Exit status 0 once nobody holds it, 1 when it is still held after that many
+//       seconds, 2 without a display or on bad usage.
+//
 //   zel_desktop_probe clipboard
 //       The text its owner gives for the CLIPBOARD selection (as UTF8_STRING, asked for as ICCCM
 //       has it, with a time stamp of the server's), followed by a newline. Exit status 0; 1 when
@@ -250,7 +260,7 @@ int printColumns(Display* display, char** box)
     return 0;
 }
 
-// Waits for the next event of that type on the window, 5 s at most from the start.
+// Waits for the next event of that type on the window, until the time given at most.
 bool awaitEvent(Display* display, Window window, int type, XEvent& event,
                 std::chrono::steady_clock::time_point giveUpAt)
 {
@@ -316,6 +326,50 @@ int printClipboard(Display* display)
     return 0;
 }
 
+bool rootRedirected(Display* display)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) != 0 &&
+           (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+int awaitRootReleased(Display* display, const char* secondsText)
+{
+    long seconds = 0;
+    if (!readNumber(secondsText, seconds) || seconds < 0)
+        return 2;
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+
+    // The check window may have gone already: that error is no failure.
+    XSetErrorHandler(noteReadError);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    Window check = None;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        format == 32 && count == 1 && data != nullptr)
+        check = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr)
+        XFree(data);
+    if (check != None)
+        XSelectInput(display, check, StructureNotifyMask);
+
+    // Asked after the selection: a destruction from then on wakes the wait.
+    while (rootRedirected(display))
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= giveUpAt)
+            return 1;
+        XEvent event{};
+        awaitEvent(display, check, DestroyNotify, event,
+                   std::min(giveUpAt, now + std::chrono::milliseconds(100)));
+    }
+    return 0;
+}
+
 int printTrayOwner(Display* display)
 {
     const auto name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
@@ -332,20 +386,23 @@ int main(int argc, char** argv)
     const bool rows = argc == 3 && std::strcmp(argv[1], "rows") == 0;
     const bool columns = argc == 7 && std::strcmp(argv[1], "columns") == 0;
     const bool clipboard = argc == 2 && std::strcmp(argv[1], "clipboard") == 0;
-    if (!trayOwner && !rows && !columns && !clipboard)
+    const bool rootReleased = argc == 3 && std::strcmp(argv[1], "root-released") == 0;
+    if (!trayOwner && !rows && !columns && !clipboard && !rootReleased)
     {
         std::fprintf(stderr, "usage: zel_desktop_probe tray-owner | rows <window> | "
-                             "columns <window> <left> <top> <right> <bottom> | clipboard\n");
+                             "columns <window> <left> <top> <right> <bottom> | clipboard | "
+                             "root-released <seconds>\n");
         return 2;
     }
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return 2;
-    const int status = rows        ? printRows(display, argv[2])
-                       : columns   ? printColumns(display, argv + 2)
-                       : clipboard ? printClipboard(display)
-                                   : printTrayOwner(display);
+    const int status = rows           ? printRows(display, argv[2])
+                       : columns      ? printColumns(display, argv + 2)
+                       : clipboard    ? printClipboard(display)
+                       : rootReleased ? awaitRootReleased(display, argv[2])
+                                      : printTrayOwner(display);
     XCloseDisplay(display);
     return status;
 }
