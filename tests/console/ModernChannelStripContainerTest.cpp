@@ -210,7 +210,9 @@ TEST_F(ModernChannelStripContainerTest, BuiltFormatFollowsTheModePairTable)
     {
         SCOPED_TRACE(juce::String(c.firstMode) + "," + juce::String(c.secondMode) +
                      (c.pair ? " pair" : " single"));
-        auto* second = c.pair ? channel(1) : nullptr;
+        // The model moves both sides of a pair together, so the half pairs of this table take their
+        // second channel from the next pair, which the first's changes leave alone.
+        auto* second = c.pair ? channel(3) : nullptr;
         setModes(channel(0), c.firstMode, second, c.secondMode);
         ASSERT_EQ(channel(0)->getMode(), c.firstMode);
         if (second != nullptr)
