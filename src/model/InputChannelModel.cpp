@@ -167,9 +167,64 @@ void InputChannelModel::linkPartnerNodes(InputChannelModel* partner, bool link)
     }
 }
 
+InputChannelModel* InputChannelModel::getPairSide(Mode side) const
+{
+    // A pair is an even input and the odd one after it, as the product layouts name them and the
+    // input-control unit reports their link.
+    const bool even = inputChannelIndex % 2 == 0;
+    if (side == STEREO_LEFT && even)
+        return mixer->getInputChannel(inputChannelIndex + 1);
+    if (side == STEREO_RIGHT && !even)
+        return mixer->getInputChannel(inputChannelIndex - 1);
+    return nullptr;
+}
+
 void InputChannelModel::setMode(Mode newMode)
 {
     // A mode read from a file may be anything; isValidMode refuses what is not 0 to 3.
+    if (!isValidMode(newMode) || newMode == mode)
+        return;
+
+    // The other side of the pair moves with this one, whoever asked: the link echo of one input,
+    // a file or a button may name only one side. A talkback input stays where the monitor
+    // controller put it.
+    const bool linking = isStereo(newMode);
+    const Mode side = linking ? newMode : mode;
+    const Mode otherSide = side == STEREO_LEFT ? STEREO_RIGHT : STEREO_LEFT;
+    auto* other = getPairSide(side);
+    Mode otherMode = MONO;
+    if (other != nullptr && linking)
+    {
+        otherMode = otherSide;
+        if (other->mode == otherSide || other->mode == TALKBACK || !other->isValidMode(otherSide))
+            other = nullptr;
+    }
+    else if (other != nullptr && other->mode != otherSide)
+    {
+        other = nullptr;
+    }
+
+    // The right side goes first, as the strips' link button does it, so that the left side's
+    // report finds the pair whole. Neither side's change moves the other again.
+    const bool thisIsLeft = side == STEREO_LEFT;
+    if (other != nullptr && thisIsLeft)
+        other->changeMode(otherMode);
+    changeMode(newMode);
+    if (other != nullptr && !thisIsLeft)
+        other->changeMode(otherMode);
+
+    // The pair sounds as its strip shows it, and the strip shows the left side's cut.
+    if (linking)
+        if (auto* partner = getPairSide(newMode); partner != nullptr && partner->mode == otherSide)
+        {
+            auto& left = thisIsLeft ? *this : *partner;
+            auto& right = thisIsLeft ? *partner : *this;
+            right.setCut(left.cut);
+        }
+}
+
+void InputChannelModel::changeMode(Mode newMode)
+{
     if (!isValidMode(newMode) || newMode == mode)
         return;
 

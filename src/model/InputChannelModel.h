@@ -76,7 +76,9 @@ public:
     void setSolo(bool solo, bool exclusive);
     bool getSolo() const { return solo; }
 
-    /** Stereo modes only for stereo-linkable channels; anything but 0 to 3 is refused. */
+    /** Stereo modes only for stereo-linkable channels; anything but 0 to 3 is refused. Linking or
+        unlinking one side of a pair (an even input and the odd one after it) does the same to the
+        other side, the right side first; a linked right side takes the left side's cut. */
     void setMode(Mode mode);
     Mode getMode() const { return mode; }
     bool isValidMode(Mode mode) const;
@@ -130,6 +132,10 @@ public:
 
 private:
     static bool isStereo(Mode m) { return m == STEREO_LEFT || m == STEREO_RIGHT; }
+    /** The other input of this input's pair when this input is on the given side of it. */
+    InputChannelModel* getPairSide(Mode side) const;
+    /** One channel's mode change alone: nodes, links, reports and the input-control link. */
+    void changeMode(Mode mode);
     void linkPartnerNodes(InputChannelModel* partner, bool link);
     void updateAllMixNodes();
 

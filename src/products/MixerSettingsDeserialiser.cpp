@@ -62,8 +62,16 @@ void MixerSettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement
     const int defaultMode = hostPlayback ? ((channelNumber % 2) == 0 ? InputChannelModel::STEREO_LEFT
                                                                      : InputChannelModel::STEREO_RIGHT)
                                          : InputChannelModel::MONO;
-    if (auto mode = SettingsXml::readInteger(input, "mode").orDefault(defaultMode);
-        mode && *mode >= 0 && *mode <= maximumMode)
+    const auto mode = SettingsXml::readInteger(input, "mode").orDefault(defaultMode);
+    // A right side saved as mono beside a linked left side was left behind when the pair was linked
+    // from one side only; the left side's entry has linked the pair again, and this side follows it
+    // rather than splitting it.
+    auto* left =
+        quorvelInterface.getMixer()->getLinkedChannelForInput(static_cast<unsigned int>(channelNumber));
+    const bool leftBehind = mode && *mode == InputChannelModel::MONO &&
+                            channel.getMode() == InputChannelModel::STEREO_RIGHT && left != nullptr &&
+                            left->getMode() == InputChannelModel::STEREO_LEFT;
+    if (mode && *mode >= 0 && *mode <= maximumMode && !leftBehind)
         channel.setMode(static_cast<InputChannelModel::Mode>(*mode));
 
     channel.setName(input.getStringAttribute("name"));
@@ -80,8 +88,16 @@ void MixerSettingsDeserialiser::restoreMixerInputSettings(const juce::XmlElement
                                 firstDawPair ? 0.0 : MixerNode::minimumVolumeDB,
                                 panForMode(static_cast<int>(channel.getMode())));
 
-    if (auto cut = SettingsXml::readFlag(input, "cut").orDefault(false))
+    if (leftBehind)
+    {
+        // Its pans and cut were those of a mono channel; the pair's are hard right and the left's cut.
+        channel.setAllPans(panForMode(InputChannelModel::STEREO_RIGHT));
+        channel.setCut(left->getCut());
+    }
+    else if (auto cut = SettingsXml::readFlag(input, "cut").orDefault(false))
+    {
         channel.setCut(*cut);
+    }
 }
 
 void MixerSettingsDeserialiser::restoreMixerOutputsSettings(const juce::XmlElement& mixer)

@@ -25,7 +25,9 @@ public:
 
     /** Every "input" that names a mixer input. */
     void restoreMixerInputsSettings(const juce::XmlElement& mixer);
-    /** Mode, name, gain boost and polarity where the product keeps them, the mixes, then cut. */
+    /** Mode, name, gain boost and polarity where the product keeps them, the mixes, then cut. A right
+        side saved mono beside a left side the file has linked keeps the pair linked, panned hard
+        right, with the left side's cut. */
     void restoreMixerInputSettings(const juce::XmlElement& input, InputChannelModel& channel,
                                    int channelNumber);
     /** Every "output" that names a mix output. */

@@ -1,5 +1,7 @@
 #include "products/ModelSettingsXml.h"
 
+#include <map>
+
 #include "model/InputChannelModel.h"
 #include "model/InputControlModel.h"
 #include "model/MixerNode.h"
@@ -70,14 +72,36 @@ void ModelSettingsXml::readPreampInputs(const juce::XmlElement& inputs, InputCon
                                            {"instrument", InputControlModel::INPUT_BIT_STATE}};
     const int count = withInstrument ? 5 : 4;
 
+    std::map<int, const juce::XmlElement*> byIndex;
+    for (auto* input : inputs.getChildWithTagNameIterator("input"))
+        if (const auto index = SettingsXml::readIndex(*input, "index", model.getInputCount()))
+            byIndex.emplace(*index, input);
+    const auto linked = [](const juce::XmlElement& input)
+    {
+        return SettingsXml::readInteger(input, "link").orDefault(0).value_or(0) != 0;
+    };
+
     for (auto* input : inputs.getChildWithTagNameIterator("input"))
     {
         const auto index = SettingsXml::readIndex(*input, "index", model.getInputCount());
         if (!index)
             continue;
+        // A right input saved unlinked beside a linked left input was left behind when the pair was
+        // linked from one side only: it takes the left input's link and mute, or restoring it would
+        // split the pair again on the device's report.
+        const juce::XmlElement* pairLeft = nullptr;
+        if (const auto left = byIndex.find(*index - 1);
+            *index % 2 == 1 && left != byIndex.end() && linked(*left->second) && !linked(*input))
+            pairLeft = left->second;
         for (int a = 0; a < count; ++a)
-            if (auto value = SettingsXml::readInteger(*input, attributes[a].name).orDefault(0))
-                model.setParameter(attributes[a].parameter, static_cast<std::int8_t>(*index), *value);
+        {
+            const auto parameter = attributes[a].parameter;
+            const bool fromLeft = pairLeft != nullptr && (parameter == InputControlModel::LINK ||
+                                                          parameter == InputControlModel::MUTE);
+            if (auto value =
+                    SettingsXml::readInteger(fromLeft ? *pairLeft : *input, attributes[a].name).orDefault(0))
+                model.setParameter(parameter, static_cast<std::int8_t>(*index), *value);
+        }
     }
 }
 

@@ -24,6 +24,8 @@ public:
         word as "instrument". */
     static void writePreampInputs(juce::XmlElement& inputs, const InputControlModel& model,
                                   bool withInstrument);
+    /** Writes each input's settings to the device. A right input saved unlinked beside a linked left
+        input takes the left input's link and mute, so the pair comes back whole. */
     static void readPreampInputs(const juce::XmlElement& inputs, InputControlModel& model,
                                  bool withInstrument);
 };

@@ -241,15 +241,19 @@ TEST_F(ChannelStripContainerTest, ModeReportsChangeTheFormat)
         {1, Mode::MONO, Format::twoMono, {K::mono, K::mono}},
     };
 
+    // The model moves both sides of a pair together, and the half pairs are what this is about: the
+    // second channel is the right side of the next pair, which the first's changes leave alone.
+    auto* second = console.mixer().getInputChannels()[3];
     for (const bool withStrips : {true, false})
     {
         SCOPED_TRACE(withStrips ? "test strips" : "no strips");
         int sized = 0;
-        auto container = makePair(factoryFor(withStrips), [&] { ++sized; });
+        auto container = std::make_unique<ChannelStripContainer>(first(), second, nullptr,
+                                                                 factoryFor(withStrips), [&] { ++sized; });
         for (const auto& step : steps)
         {
             SCOPED_TRACE(testing::Message() << "channel " << step.channel << " to mode " << step.mode);
-            (step.channel == 0 ? first() : second())->setMode(step.mode);
+            (step.channel == 0 ? first() : second)->setMode(step.mode);
             EXPECT_EQ(container->getViewFormat(), step.format);
             EXPECT_EQ(container->getLinkButton().isVisible(),
                       step.format == Format::twoMono || step.format == Format::stereo);

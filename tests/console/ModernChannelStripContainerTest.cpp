@@ -9,9 +9,13 @@
 #include "console/TestStripFactory.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
+#include "support/LinkedPair.h"
 #include "support/MessageLoop.h"
+#include "support/SimulatedInterface.h"
 #include "support/Snapshot.h"
 #include "ui/console/ModernChannelStripContainer.h"
+#include "ui/console/MonoChannelComponent.h"
+#include "ui/console/StereoChannelComponent.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 
 namespace
@@ -210,7 +214,9 @@ TEST_F(ModernChannelStripContainerTest, BuiltFormatFollowsTheModePairTable)
     {
         SCOPED_TRACE(juce::String(c.firstMode) + "," + juce::String(c.secondMode) +
                      (c.pair ? " pair" : " single"));
-        auto* second = c.pair ? channel(1) : nullptr;
+        // The model moves both sides of a pair together, so the half pairs of this table take their
+        // second channel from the next pair, which the first's changes leave alone.
+        auto* second = c.pair ? channel(3) : nullptr;
         setModes(channel(0), c.firstMode, second, c.secondMode);
         ASSERT_EQ(channel(0)->getMode(), c.firstMode);
         if (second != nullptr)
@@ -508,5 +514,90 @@ TEST_F(ModernChannelStripContainerTest, ProductStripsLinkAndUnlinkUnderTheButton
     EXPECT_EQ(container->getViewFormat(), Format::twoMono);
     EXPECT_EQ(container->getSecondStrip()->getBounds(), juce::Rectangle<int>(100, 0, 100, 640));
 }
+
+/** The first analogue pair of a product under its real strips, each side with its own view. */
+class ProductPairTest : public zeltest::AssertionFreeTest,
+                        public testing::WithParamInterface<UacLib::SimulatedProduct>
+{
+protected:
+    ProductPairTest()
+    {
+        container = std::make_unique<ModernChannelStripContainer>(
+            0, &left, &right, nullptr, &console.productFactory(), nullptr, true, false);
+        container->setSize(container->getWidth(), 640);
+        console.poll();
+    }
+
+    ~ProductPairTest() override
+    {
+        container.reset();
+        right.setMode(InputChannelModel::MONO);
+    }
+
+    StereoChannelComponent* stereoStrip()
+    {
+        return container->getViewFormat() == Format::stereo
+                   ? dynamic_cast<StereoChannelComponent*>(container->getStereoStrip())
+                   : nullptr;
+    }
+
+    /** What a linked pair is, whatever linked it. */
+    void expectWholePair()
+    {
+        zeltest::expectLinkedPair(left, right);
+        auto* stereo = stereoStrip();
+        ASSERT_NE(stereo, nullptr);
+        EXPECT_EQ(stereo->getRightControls().panKnob.getTitle(), right.getAccessibilityStereoName() + " pan");
+        EXPECT_TRUE(stereo->getRightControls().panKnob.getTitle().endsWith(" right pan"));
+        stereo->getFader().setValue(-12.0, juce::sendNotificationSync);
+        EXPECT_EQ(left.getVolumeDB(0), -12.0);
+        EXPECT_EQ(right.getVolumeDB(0), -12.0);
+    }
+
+    zeltest::ConsoleFixture console{GetParam()};
+    InputChannelModel& left = *console.mixer().getInputChannel(0);
+    InputChannelModel& right = *console.mixer().getInputChannel(1);
+    std::unique_ptr<ModernChannelStripContainer> container;
+};
+
+TEST_P(ProductPairTest, LinkingAMutedMicBesideASoloedOneSoundsAsTheStereoStripShows)
+{
+    auto* first = dynamic_cast<MonoChannelComponent*>(container->getFirstStrip());
+    auto* second = dynamic_cast<MonoChannelComponent*>(container->getSecondStrip());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->getMuteButton().triggerClick();
+    second->getSoloButton().triggerClick();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return left.getCut() && right.getSolo(); }));
+    console.poll();
+
+    container->getLinkButton().getButton().triggerClick();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return stereoStrip() != nullptr; }));
+    console.poll();
+
+    ASSERT_NE(stereoStrip(), nullptr);
+    EXPECT_TRUE(stereoStrip()->getMuteButton().getToggleState());
+    EXPECT_TRUE(right.getCut()) << "the right side sounds as the strip shows";
+    EXPECT_EQ(console.engine().getIntValue(InputControlModel::unitId, InputControlModel::MUTE, 1), 1);
+    expectWholePair();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !container->getSlideAnimator().isAnimating(); }));
+}
+
+TEST_P(ProductPairTest, APairLinkedOnTheDeviceShowsItsStereoStripWhole)
+{
+    console.engine().changeOnHardware(InputControlModel::unitId, InputControlModel::LINK, 0,
+                                      zeltest::le32(1));
+    console.poll();
+
+    expectWholePair();
+    EXPECT_EQ(console.engine().getIntValue(InputControlModel::unitId, InputControlModel::LINK, 1), 1);
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !container->getSlideAnimator().isAnimating(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, ProductPairTest,
+    testing::Values(UacLib::SimulatedProduct::zel16, UacLib::SimulatedProduct::zel8),
+    [](const testing::TestParamInfo<UacLib::SimulatedProduct>& info)
+    { return UacLib::SimulatedProducts::getName(info.param).removeCharacters("-").toStdString(); });
 
 } // namespace

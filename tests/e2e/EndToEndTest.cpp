@@ -23,6 +23,7 @@
 #include "products/ProductDictionary.h"
 #include "products/SettingsSerialiser.h"
 #include "products/factories/ProductFactory.h"
+#include "support/LinkedPair.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedInterface.h"
 #include "support/SimulatedQuorvelInterface.h"
@@ -123,6 +124,22 @@ protected:
     {
         EXPECT_TRUE(zeltest::runMessageLoopUntil([this] { return engine().getNumQueuedStateWords() == 0; }));
         zeltest::runMessageLoopFor(30);
+    }
+
+    /** A controlling node on loopback, connected and known to the network controller. */
+    std::unique_ptr<e2etest::LoopbackPeer> connectPeer(std::uint64_t nodeId)
+    {
+        auto& network = *quorvel->getNetworkController();
+        EXPECT_TRUE(network.isRunning());
+        auto peer = std::make_unique<e2etest::LoopbackPeer>(network.getTcpPort(), nodeId);
+        EXPECT_TRUE(peer->isConnected());
+        EXPECT_TRUE(zeltest::runMessageLoopUntil(
+            [&]
+            {
+                auto* node = network.getNodeManager().getNode(nodeId);
+                return node != nullptr && node->isConnected();
+            }));
+        return peer;
     }
 
     juce::String serialise() const
@@ -231,16 +248,8 @@ TEST_P(EndToEnd, ScreenHardwareMetersAndRemoteControlMeetInTheModel)
     EXPECT_EQ(quorvel->getMixer()->getInputChannel(1)->getMeterValue(), -128.0);
 
     // A controlling node on loopback asks for the parameter descriptions, reads and sets the gain.
-    auto& network = *quorvel->getNetworkController();
-    ASSERT_TRUE(network.isRunning());
-    e2etest::LoopbackPeer peer(network.getTcpPort(), 0x7001);
-    ASSERT_TRUE(peer.isConnected());
-    ASSERT_TRUE(zeltest::runMessageLoopUntil(
-        [&]
-        {
-            auto* node = network.getNodeManager().getNode(0x7001);
-            return node != nullptr && node->isConnected();
-        }));
+    const auto connected = connectPeer(0x7001);
+    auto& peer = *connected;
     std::vector<juce::String> received;
     auto receive = [&](std::function<bool()> done)
     {
@@ -292,6 +301,67 @@ TEST_P(EndToEnd, ScreenHardwareMetersAndRemoteControlMeetInTheModel)
     engine().changeOnHardware(inputControlUnitId, InputControlModel::GAIN, 1, le32(256));
     zeltest::runMessageLoopFor(50);
     EXPECT_EQ(simulated->getTrace().size(), requestsAfterTearDown);
+}
+
+TEST_P(EndToEnd, ARemoteStereoSetOnOneInputLinksTheWholePairAndTheStateKeepsIt)
+{
+    restoreFactoryDefaults();
+    quorvel->getPollingTimer().start();
+    settle();
+    auto& mixer = *quorvel->getMixer();
+    auto& left = *mixer.getInputChannel(0);
+    auto& right = *mixer.getInputChannel(1);
+    const auto peer = connectPeer(0x7002);
+    std::vector<juce::String> received;
+    const auto receivedLine = [&](const juce::String& line)
+    {
+        return zeltest::runMessageLoopUntil(
+            [&]
+            {
+                for (auto& taken : peer->takeOsc())
+                    received.push_back(taken);
+                return std::find(received.begin(), received.end(), line) != received.end();
+            });
+    };
+
+    peer->sendOsc("/input/analogue01", "set", "mute", 1.0f);
+    EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return left.getCut(); }));
+    peer->sendOsc("/input/analogue01", "set", "stereo", 1.0f);
+    EXPECT_TRUE(receivedLine("/input/analogue02 set stereo 1")) << "the other input's link reaches the peers";
+    settle();
+
+    zeltest::expectLinkedPair(left, right);
+    EXPECT_TRUE(right.getCut());
+    settle();
+
+    const auto state = juce::parseXML(serialise());
+    ASSERT_NE(state, nullptr);
+    const auto findInput = [&state](const char* group, const char* key) -> juce::XmlElement*
+    {
+        if (auto* parent = state->getChildByName(group))
+            for (auto* input : parent->getChildWithTagNameIterator("input"))
+                if (input->getIntAttribute(key, -1) == 1)
+                    return input;
+        return nullptr;
+    };
+    if (GetParam().keepsCut)
+    {
+        auto* saved = findInput("mixer", "channel");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->getIntAttribute("mode"), InputChannelModel::STEREO_RIGHT);
+        EXPECT_EQ(saved->getIntAttribute("cut"), 1);
+    }
+    auto* preamp = findInput("inputs", "index");
+    ASSERT_NE(preamp, nullptr);
+    EXPECT_EQ(preamp->getIntAttribute("link"), 1);
+    if (!product->inputMuteCutsMainMixOnly()) // otherwise the cut stays in the software mixer
+        EXPECT_EQ(preamp->getIntAttribute("mute"), 1);
+
+    received.clear();
+    peer->sendOsc("/input/analogue01", "set", "stereo", 0.0f);
+    EXPECT_TRUE(receivedLine("/input/analogue02 set stereo 0"));
+    settle();
+    zeltest::expectUnlinkedPair(left, right);
 }
 
 TEST_P(EndToEnd, APresetRestoresExactlyWhatWasSaved)

@@ -12,6 +12,7 @@
 #include "model/SystemModel.h"
 #include "products/Defaults.h"
 #include "products/factories/ProductFactory.h"
+#include "support/LinkedPair.h"
 #include "support/SimulatedQuorvelInterface.h"
 
 namespace
@@ -129,6 +130,36 @@ TEST(Defaults, Zel8LeavesTheArtistMixOffAndItsOutputsSilent)
     EXPECT_EQ(mixer.getInputChannel(9)->getMode(), InputChannelModel::STEREO_RIGHT);
     EXPECT_EQ(device.get().getLoopbackRoutingSource(),
               (VyxTypes::RoutingSource{VyxTypes::ROUTING_DIRECT, 4}));
+}
+
+TEST(Defaults, EveryPairTheDefaultsLinkIsLinkedWhole)
+{
+    const struct
+    {
+        SimulatedProduct product;
+        unsigned int firstLeft, lastLeft;
+    } products[] = {
+        {SimulatedProduct::zel16, 24, 32}, {SimulatedProduct::zel4, 2, 4}, {SimulatedProduct::zel8, 4, 8}};
+    for (const auto& p : products)
+    {
+        SCOPED_TRACE(UacLib::SimulatedProducts::getName(p.product));
+        zeltest::SimulatedQuorvelInterface device(p.product);
+        auto& mixer = *device.get().getMixer();
+        restoreDefaults(device);
+        // The user splits a pair and cuts its left side.
+        mixer.getInputChannel(p.firstLeft + 1)->setMode(InputChannelModel::MONO);
+        mixer.getInputChannel(p.firstLeft)->setCut(true);
+
+        restoreDefaults(device);
+
+        for (auto left = p.firstLeft; left <= p.lastLeft; left += 2)
+        {
+            SCOPED_TRACE(testing::Message() << "inputs " << left << " and " << left + 1);
+            auto& right = *mixer.getInputChannel(left + 1);
+            EXPECT_EQ(right.getCut(), mixer.getInputChannel(left)->getCut());
+            zeltest::expectLinkedPair(*mixer.getInputChannel(left), right);
+        }
+    }
 }
 
 TEST(Defaults, Zel4WithoutAMixerStillGetsItsBlendMixerValues)

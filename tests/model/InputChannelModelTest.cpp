@@ -6,6 +6,7 @@
 
 #include "MixerModelTestSupport.h"
 #include "model/InputControlModel.h"
+#include "support/LinkedPair.h"
 
 using mixertest::MixerRig;
 using mixertest::off;
@@ -290,5 +291,187 @@ TEST(InputChannelModel, CutAndLinkTravelThroughTheInputControlUnit)
         EXPECT_TRUE(mixer.getInputChannel(1)->getCut());
         EXPECT_EQ(mic.getMode(), InputChannelModel::STEREO_LEFT);
         EXPECT_EQ(mixer.getInputChannel(1)->getMode(), InputChannelModel::STEREO_RIGHT);
+    }
+}
+
+namespace
+{
+
+/** Inputs 0 and 1 of a root object on a simulated interface: the first pair of analogue inputs,
+    whose link and mute travel through the input-control unit. */
+struct PairFixture
+{
+    explicit PairFixture(SimulatedProduct product) : fixture(product) { fixture.drainStateWords(); }
+
+    MixerModel& mixer() { return *fixture.root->getMixer(); }
+    InputChannelModel& left() { return *mixer().getInputChannel(0); }
+    InputChannelModel& right() { return *mixer().getInputChannel(1); }
+    InputControlModel& inputs() { return *mixer().getInputControlModel(); }
+    int onDevice(InputControlModel::InputControlParameter parameter, int input)
+    {
+        return fixture.device.engine().getIntValue(InputControlModel::unitId,
+                                                   static_cast<std::uint8_t>(parameter),
+                                                   static_cast<std::uint16_t>(input));
+    }
+    void reportLink(int input, bool linked)
+    {
+        fixture.device.engine().changeOnHardware(InputControlModel::unitId, InputControlModel::LINK,
+                                                 static_cast<std::uint16_t>(input), roottest::le32(linked));
+    }
+
+    /** The device has reported everything, and another round of polls writes nothing. */
+    void expectEchoesEnded()
+    {
+        fixture.drainStateWords();
+        EXPECT_EQ(fixture.device.engine().getNumQueuedStateWords(), 0);
+        fixture.device.usb->clearTrace();
+        for (int tick = 0; tick < 4; ++tick)
+            fixture.root->getPollingTimer().tick();
+        EXPECT_TRUE(fixture.device.setsTo(InputControlModel::unitId).empty());
+        EXPECT_TRUE(fixture.device.setsTo(mixertest::mixerUnitId).empty());
+    }
+
+    roottest::InterfaceFixture fixture;
+};
+
+/** The order in which the two sides report their modes. */
+struct ModeOrder : InputChannelModel::Listener
+{
+    void parameterChanged(InputChannelModel* channel, InputChannelModel::Parameters parameter,
+                          const juce::var&) override
+    {
+        if (parameter == InputChannelModel::MODE)
+            sides.push_back(static_cast<int>(channel->getInputChannelIndex()));
+    }
+    using InputChannelModel::Listener::parameterChanged;
+    std::vector<int> sides;
+};
+
+} // namespace
+
+TEST(InputChannelModel, LinkingOrUnlinkingOneSideOfAPairByAnyPathMovesTheWholePair)
+{
+    using Path = std::function<void(PairFixture&, bool)>;
+    struct Case
+    {
+        const char* what;
+        Path path;
+    };
+    const Case paths[] = {
+        {"the left side's mode",
+         [](PairFixture& p, bool link)
+         {
+             p.left().setMode(link ? InputChannelModel::STEREO_LEFT : InputChannelModel::MONO);
+         }},
+        {"the right side's mode",
+         [](PairFixture& p, bool link)
+         {
+             p.right().setMode(link ? InputChannelModel::STEREO_RIGHT : InputChannelModel::MONO);
+         }},
+        {"the left input's link reported by the device",
+         [](PairFixture& p, bool link)
+         {
+             p.reportLink(0, link);
+         }},
+        {"the right input's link reported by the device",
+         [](PairFixture& p, bool link)
+         {
+             p.reportLink(1, link);
+         }},
+        // As a remote "stereo" set and the ZEL 4's link button write it.
+        {"the left input's link written to the device",
+         [](PairFixture& p, bool link)
+         {
+             p.inputs().setParameter(InputControlModel::LINK, 0, link);
+         }},
+    };
+    struct Product
+    {
+        SimulatedProduct product;
+        bool cutOnTheUnit; // otherwise the cut silences the main mix in the software mixer
+    };
+    const Product products[] = {
+        {SimulatedProduct::zel16, true}, {SimulatedProduct::zel8, true}, {SimulatedProduct::zel4, false}};
+
+    for (const auto& product : products)
+        for (const auto& c : paths)
+        {
+            SCOPED_TRACE(testing::Message() << roottest::nameOf(product.product) << ", " << c.what);
+            PairFixture p(product.product);
+            auto& left = p.left();
+            auto& right = p.right();
+            const int mixes = p.mixer().getNumStereoMixes();
+            // Mic 1 muted and Mic 2 soloed before the pair is linked.
+            left.setAllVolumesDB(-20.0);
+            right.setAllVolumesDB(-30.0);
+            left.setCut(true);
+            right.setSolo(true, false);
+            p.fixture.drainStateWords();
+            ModeOrder order;
+            left.addListener(&order);
+            right.addListener(&order);
+            order.sides.clear();
+
+            c.path(p, true);
+            p.fixture.drainStateWords();
+
+            EXPECT_EQ(order.sides, (std::vector<int>{1, 0})) << "the right side goes first";
+            EXPECT_EQ(volumes(left, mixes), std::vector<double>(static_cast<size_t>(mixes), -30.0))
+                << "the left side takes the level of the right side, whose fader the stereo strip shows";
+            EXPECT_TRUE(right.getCut()) << "the right side takes the left side's cut";
+            EXPECT_TRUE(right.getSolo());
+            if (product.cutOnTheUnit)
+                EXPECT_EQ(p.onDevice(InputControlModel::MUTE, 1), 1);
+            else
+                for (int output : {0, 1})
+                    EXPECT_EQ(mixertest::crosspoint(p.fixture.device, p.mixer(), 1, output), off);
+            EXPECT_EQ(p.onDevice(InputControlModel::LINK, 0), 1);
+            EXPECT_EQ(p.onDevice(InputControlModel::LINK, 1), 1);
+            p.expectEchoesEnded();
+            zeltest::expectLinkedPair(left, right);
+
+            order.sides.clear();
+            c.path(p, false);
+            p.fixture.drainStateWords();
+
+            EXPECT_EQ(order.sides, (std::vector<int>{1, 0}));
+            EXPECT_EQ(p.onDevice(InputControlModel::LINK, 0), 0);
+            EXPECT_EQ(p.onDevice(InputControlModel::LINK, 1), 0);
+            p.expectEchoesEnded();
+            zeltest::expectUnlinkedPair(left, right);
+            left.removeListener(&order);
+            right.removeListener(&order);
+        }
+}
+
+TEST(InputChannelModel, TalkbackTakesOneSideOfAPairAndLeavesTheOtherAlone)
+{
+    struct Case
+    {
+        const char* what;
+        int talkback;
+    };
+    for (const auto& c : {Case{"on the left side", 0}, Case{"on the right side", 1}})
+    {
+        SCOPED_TRACE(c.what);
+        PairFixture p(SimulatedProduct::zel16);
+        auto& talkback = *p.mixer().getInputChannel(static_cast<unsigned int>(c.talkback));
+        auto& other = *p.mixer().getInputChannel(static_cast<unsigned int>(1 - c.talkback));
+        const int mixes = p.mixer().getNumStereoMixes();
+        p.left().setMode(InputChannelModel::STEREO_LEFT);
+
+        p.mixer().setTalkbackInput(c.talkback);
+        p.fixture.drainStateWords();
+        EXPECT_EQ(talkback.getMode(), InputChannelModel::TALKBACK);
+        EXPECT_EQ(other.getMode(), InputChannelModel::MONO);
+        EXPECT_EQ(pans(other, mixes), std::vector<double>(static_cast<size_t>(mixes), 0.5));
+        other.setAllVolumesDB(-12.0);
+        EXPECT_EQ(talkback.getVolumeDB(0), -128.0) << "no level link is left behind";
+        EXPECT_EQ(talkback.getVolumeDB(1), 0.0);
+        p.expectEchoesEnded();
+
+        // Linking the other side leaves the talkback input where the monitor controller put it.
+        other.setMode(c.talkback == 0 ? InputChannelModel::STEREO_RIGHT : InputChannelModel::STEREO_LEFT);
+        EXPECT_EQ(talkback.getMode(), InputChannelModel::TALKBACK);
     }
 }

@@ -142,12 +142,18 @@ TEST_F(InputControlModelTest, DeviceReports)
         uint16_t channel;
         int value;
         std::vector<Notification> notified;
-        std::vector<juce::var> update; // empty: no OSC update
+        std::vector<juce::var> update; // the reported input's; empty: no OSC update
     };
     const std::vector<Case> cases = {
         {"48V", 0, 0, 1, {{InputControlModel::PHANTOM_POWER, 0, 1}}, {"set", "48v", 1}},
         {"mute", 2, 2, 1, {{InputControlModel::MUTE, 2, 1}}, {"set", "mute", 1}},
-        {"link", 3, 3, 1, {{InputControlModel::LINK, 3, 1}}, {"set", "stereo", 1}},
+        // The mixer links the whole pair, so the device reports the other input's link as well.
+        {"link",
+         3,
+         4,
+         1,
+         {{InputControlModel::LINK, 4, 1}, {InputControlModel::LINK, 5, 1}},
+         {"set", "stereo", 1}},
         {"negative gain", 1, 7, -1024, {{InputControlModel::GAIN, 7, -1024}}, {"set", "gain", -4.0}},
         {"bit states", 4, 0, 3, {{InputControlModel::INPUT_BIT_STATE, 0, 3}}, {}},
         {"Trimora state", 5, 0, 3, {{InputControlModel::SOUNDCHECK_STATE, 0, 3}}, {}},
@@ -167,7 +173,7 @@ TEST_F(InputControlModelTest, DeviceReports)
             EXPECT_TRUE(sent.empty());
         else
         {
-            ASSERT_EQ(sent.size(), 1u);
+            ASSERT_EQ(sent.size(), c.notified.size()) << "one update per reported change";
             EXPECT_EQ(sent[0].arguments, c.update);
         }
     }
@@ -343,7 +349,9 @@ TEST_F(InputControlModelTest, ListenersAndMeters)
     recorder.calls.clear();
     reportFromHardware(InputControlModel::LINK, 5, 1);
     EXPECT_EQ(model->getParameter(InputControlModel::LINK, 5), 1);
-    EXPECT_EQ(recorder.calls.size(), 1u);
+    // The mixer links the pair's other input too, which the device reports as well.
+    EXPECT_EQ(recorder.calls,
+              (std::vector<Notification>{{InputControlModel::LINK, 5, 1}, {InputControlModel::LINK, 4, 1}}));
     EXPECT_TRUE(sender.flush().empty());
 
     model->removeListener(&recorder);

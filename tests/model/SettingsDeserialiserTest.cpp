@@ -12,6 +12,7 @@
 #include "model/SystemModel.h"
 #include "products/SettingsDeserialiser.h"
 #include "products/SettingsSerialiser.h"
+#include "support/LinkedPair.h"
 #include "support/SimulatedQuorvelInterface.h"
 #include "support/TalkbackTestSupport.h"
 #include "support/TestAudioSystem.h"
@@ -180,6 +181,71 @@ TEST(SettingsDeserialiser, EveryChannelComesBackInItsSavedModeWhateverTheTalkbac
             EXPECT_EQ(d.mixer().getTalkbackInput(), savedTalkback);
         }
     }
+}
+
+TEST(SettingsDeserialiser, AFileThatLinkedOnlyTheLeftSideRestoresTheWholePair)
+{
+    // As saved when a pair was linked from its left input alone: the right side mono, centred,
+    // sounding and unlinked on the device.
+    const char* mixer = R"(<mixer>
+        <input channel="0" mode="1" name="Mic 1+2" cut="1"><mix index="0" volume="-10.00" pan="0.00"/><mix index="1" volume="-14.00" pan="0.00"/></input>
+        <input channel="1" mode="0" name="Mic 2" cut="0"><mix index="0" volume="-10.00" pan="0.50"/><mix index="1" volume="-14.00" pan="0.50"/></input>
+      </mixer>)";
+    const char* inputs = R"(<inputs>
+        <input index="0" phantom="0" gain="0" mute="1" link="1"/><input index="1" phantom="0" gain="0" mute="0" link="0"/>
+      </inputs>)";
+    struct Case
+    {
+        SimulatedProduct product;
+        bool withMixerModes; // the ZEL 4 keeps the link in its preamplifier settings only
+        bool linkedBefore;
+    };
+    const Case cases[] = {
+        {SimulatedProduct::zel16, true, false}, {SimulatedProduct::zel16, true, true},
+        {SimulatedProduct::zel8, true, false},  {SimulatedProduct::zel8, true, true},
+        {SimulatedProduct::zel4, false, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << UacLib::SimulatedProducts::getName(c.product)
+                                        << (c.linkedBefore ? ", linked before" : ", unlinked before"));
+        zeltest::SimulatedQuorvelInterface device(c.product);
+        auto& model = *device.get().getMixer();
+        auto& left = *model.getInputChannel(0);
+        auto& right = *model.getInputChannel(1);
+        if (c.linkedBefore)
+            left.setMode(InputChannelModel::STEREO_LEFT);
+        device.drainStateWords();
+
+        restore(
+            device,
+            (juce::String("<device>") + (c.withMixerModes ? mixer : "") + inputs + "</device>").toRawUTF8());
+
+        zeltest::expectLinkedPair(left, right);
+        EXPECT_TRUE(left.getCut());
+        EXPECT_TRUE(right.getCut());
+        auto& engine = device.engine();
+        for (int input : {0, 1})
+        {
+            EXPECT_EQ(engine.getIntValue(InputControlModel::unitId, InputControlModel::LINK,
+                                         static_cast<std::uint16_t>(input)),
+                      1)
+                << input;
+            EXPECT_EQ(engine.getIntValue(InputControlModel::unitId, InputControlModel::MUTE,
+                                         static_cast<std::uint16_t>(input)),
+                      1)
+                << input;
+        }
+    }
+
+    // A file that has both sides mono still splits a linked pair.
+    zeltest::SimulatedQuorvelInterface device(SimulatedProduct::zel16);
+    auto& model = *device.get().getMixer();
+    model.getInputChannel(0)->setMode(InputChannelModel::STEREO_LEFT);
+    restore(device, R"(<device><mixer><input channel="0" mode="0"/><input channel="1" mode="0"/></mixer>
+        <inputs><input index="0" link="0"/><input index="1" link="0"/></inputs></device>)");
+    zeltest::expectUnlinkedPair(*model.getInputChannel(0), *model.getInputChannel(1));
 }
 
 TEST(SettingsDeserialiser, Zel16FillsWhatTheFileLeavesOutWithItsDefaults)

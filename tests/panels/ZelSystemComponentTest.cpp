@@ -12,6 +12,7 @@
 #include "products/factories/ProductFactory.h"
 #include "support/AssertionFreeTest.h"
 #include "support/ConsoleFixture.h"
+#include "support/LinkedPair.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedInterface.h"
 #include "support/Snapshot.h"
@@ -751,6 +752,47 @@ TEST_F(ZelSystemComponentTest, AGainTurnOnALinkedInputShowsOnThePartnerWithoutWr
     click(panel->getLinkButton(0)->getLinkButton());
     EXPECT_EQ(valuesWritten(console.trace(), inputUnit, InputControlModel::LINK, 0), std::vector<int>{0});
     EXPECT_TRUE(panel->getLinkButton(0)->getState());
+}
+
+TEST_F(ZelSystemComponentTest, TheLinkButtonLinksAndUnlinksBothInputsOfTheLoopBackMixer)
+{
+    auto& left = channel(0);
+    auto& right = channel(1);
+    left.setAllVolumesDB(-20.0);
+    right.setAllVolumesDB(-30.0);
+    click(*panel->getMuteButton(0));
+    console.poll();
+    ASSERT_TRUE(left.getCut());
+    const auto crosspointOnDevice = [this](int input, int output)
+    {
+        auto& mixer = console.mixer();
+        auto* unit = mixer.getMixerUnit(static_cast<unsigned int>(output));
+        const auto number = unit->calculateMixerControlNumber(
+            static_cast<std::uint8_t>(input),
+            static_cast<std::uint8_t>(mixer.getMixerUnitOutputChannel(static_cast<unsigned int>(output))));
+        return console.engine().getValue(unit->getId(), 1, number);
+    };
+
+    click(panel->getLinkButton(0)->getLinkButton());
+    console.poll();
+
+    EXPECT_TRUE(panel->getLinkButton(0)->getState());
+    zeltest::expectLinkedPair(left, right);
+    EXPECT_TRUE(right.getCut()) << "the pair's strip shows the left side's cut";
+    for (int output : {0, 1})
+        EXPECT_EQ(crosspointOnDevice(1, output), (std::vector<std::uint8_t>{0x00, 0x80})) << output;
+    // Both inputs are linked on the device, so either gain knob shows on the other.
+    EXPECT_EQ(console.engine().getIntValue(inputUnit, InputControlModel::LINK, 1), 1);
+    panel->getGainKnob(1)->getSlider().setValue(17.0, juce::sendNotificationSync);
+    EXPECT_EQ(panel->getGainKnob(0)->getParameterValue(), 17.0);
+
+    click(panel->getLinkButton(0)->getLinkButton());
+    console.poll();
+
+    EXPECT_FALSE(panel->getLinkButton(0)->getState());
+    zeltest::expectUnlinkedPair(left, right);
+    EXPECT_EQ(console.engine().getIntValue(inputUnit, InputControlModel::LINK, 0), 0);
+    EXPECT_EQ(console.engine().getIntValue(inputUnit, InputControlModel::LINK, 1), 0);
 }
 
 TEST_F(ZelSystemComponentTest, TheRingFollowsTheLouderBlendInput)
