@@ -213,13 +213,15 @@ void InputChannelModel::setMode(Mode newMode)
     if (other != nullptr && !thisIsLeft)
         other->changeMode(otherMode);
 
-    // The pair sounds as its strip shows it, and the strip shows the left side's cut.
+    // The pair sounds as its strip shows it, and the strip shows the left side's cut and solo: a
+    // right side left soloed would silence the main mix with no solo lit anywhere.
     if (linking)
         if (auto* partner = getPairSide(newMode); partner != nullptr && partner->mode == otherSide)
         {
             auto& left = thisIsLeft ? *this : *partner;
             auto& right = thisIsLeft ? *partner : *this;
             right.setCut(left.cut);
+            right.setSolo(left.solo, false);
         }
 }
 

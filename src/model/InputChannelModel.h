@@ -78,7 +78,7 @@ public:
 
     /** Stereo modes only for stereo-linkable channels; anything but 0 to 3 is refused. Linking or
         unlinking one side of a pair (an even input and the odd one after it) does the same to the
-        other side, the right side first; a linked right side takes the left side's cut. */
+        other side, the right side first; a linked right side takes the left side's cut and solo. */
     void setMode(Mode mode);
     Mode getMode() const { return mode; }
     bool isValidMode(Mode mode) const;

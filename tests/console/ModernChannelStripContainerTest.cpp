@@ -578,6 +578,8 @@ TEST_P(ProductPairTest, LinkingAMutedMicBesideASoloedOneSoundsAsTheStereoStripSh
     ASSERT_NE(stereoStrip(), nullptr);
     EXPECT_TRUE(stereoStrip()->getMuteButton().getToggleState());
     EXPECT_TRUE(right.getCut()) << "the right side sounds as the strip shows";
+    EXPECT_FALSE(stereoStrip()->getSoloButton().getToggleState());
+    EXPECT_FALSE(right.getSolo()) << "no solo is left that the strip does not show";
     EXPECT_EQ(console.engine().getIntValue(InputControlModel::unitId, InputControlModel::MUTE, 1), 1);
     expectWholePair();
     ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return !container->getSlideAnimator().isAnimating(); }));

@@ -419,7 +419,8 @@ TEST(InputChannelModel, LinkingOrUnlinkingOneSideOfAPairByAnyPathMovesTheWholePa
             EXPECT_EQ(volumes(left, mixes), std::vector<double>(static_cast<size_t>(mixes), -30.0))
                 << "the left side takes the level of the right side, whose fader the stereo strip shows";
             EXPECT_TRUE(right.getCut()) << "the right side takes the left side's cut";
-            EXPECT_TRUE(right.getSolo());
+            EXPECT_FALSE(right.getSolo()) << "the right side takes the left side's solo";
+            EXPECT_FALSE(p.mixer().getGlobalSoloStatus()) << "no solo is left that the strip does not show";
             if (product.cutOnTheUnit)
                 EXPECT_EQ(p.onDevice(InputControlModel::MUTE, 1), 1);
             else
@@ -473,5 +474,25 @@ TEST(InputChannelModel, TalkbackTakesOneSideOfAPairAndLeavesTheOtherAlone)
         // Linking the other side leaves the talkback input where the monitor controller put it.
         other.setMode(c.talkback == 0 ? InputChannelModel::STEREO_RIGHT : InputChannelModel::STEREO_LEFT);
         EXPECT_EQ(talkback.getMode(), InputChannelModel::TALKBACK);
+    }
+}
+
+TEST(InputChannelModel, ALinkedRightSideTakesTheLeftSidesSoloWhicheverSideIsLinked)
+{
+    for (const bool fromTheRight : {false, true})
+    {
+        SCOPED_TRACE(fromTheRight ? "linked from the right side" : "linked from the left side");
+        PairFixture p(SimulatedProduct::zel16);
+        p.left().setSolo(true, false);
+        p.fixture.drainStateWords();
+
+        if (fromTheRight)
+            p.right().setMode(InputChannelModel::STEREO_RIGHT);
+        else
+            p.left().setMode(InputChannelModel::STEREO_LEFT);
+        p.fixture.drainStateWords();
+
+        EXPECT_TRUE(p.right().getSolo());
+        EXPECT_TRUE(p.left().getSolo()) << "the left side keeps its own";
     }
 }
