@@ -27,6 +27,7 @@ set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
 set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
 set(ZEL_OWN_DISPLAY_TESTS_shell LinuxShellPlatform.IsInFrontExactlyWhileOneOfItsWindowsHasTheKeyboardFocus)
 set(ZEL_OWN_DISPLAY_TESTS_widgets WidgetTest.BehindAnotherProgramTheFocusManagerWaitsWithoutPolling
+    FaderTest.EveryCtrlDigitTypedOnTheKeyboardMovesTheFocusedFader
     WidgetTest.OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
 foreach(area IN LISTS ZEL_TEST_AREAS)
     if(area STREQUAL "support" OR area STREQUAL "desktop" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})
