@@ -24,7 +24,8 @@ set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
 # focus, which any other test process on the shared display may take at any moment, however often
 # the case tries again on a busy machine: each runs on a bare private display of its own (no window
 # manager, no notification area).
-set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
+set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave
+    PresetBoxKeysTest.OnceABoxOverAPageHasClosedEscapeLeavesThePage)
 set(ZEL_OWN_DISPLAY_TESTS_shell LinuxShellPlatform.IsInFrontExactlyWhileOneOfItsWindowsHasTheKeyboardFocus)
 set(ZEL_OWN_DISPLAY_TESTS_widgets WidgetTest.BehindAnotherProgramTheFocusManagerWaitsWithoutPolling
     FaderTest.EveryCtrlDigitTypedOnTheKeyboardMovesTheFocusedFader

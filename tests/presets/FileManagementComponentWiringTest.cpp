@@ -4,7 +4,12 @@
 #include "presets/LoadPresetTestSupport.h"
 #include "presets/PresetTestSupport.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ComponentSearch.h"
+#include "support/ModalWatchdog.h"
+#include "support/MouseEvents.h"
+#include "support/NativeWindow.h"
 #include "support/Snapshot.h"
+#include "support/XKeyboard.h"
 #include "ui/controls/MeterTimer.h"
 #include "ui/dialogues/FileManagementComponent.h"
 #include "ui/dialogues/PresetListComponent.h"
@@ -149,6 +154,109 @@ TEST_F(PresetConsoleTest, ClosingTheConsoleWithAPageUpGivesTheMetersTheirClockBa
 
     console.window.reset();
     EXPECT_TRUE(MeterTimer::getInstance()->areMetersActive());
+}
+
+//==============================================================================
+/** The ZEL 8's mixer window with the program's own message boxes, whose keys go through the X
+    server. The keys go where the display's focus is, so it runs on a display of its own. */
+class PresetBoxKeysTest : public zeltest::AssertionFreeTest
+{
+protected:
+    static constexpr unsigned long escapeKeysym = 0xff1b;
+
+    /** Keys that reach the window past everything inside it. */
+    struct PassedOver : juce::KeyListener
+    {
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override
+        {
+            keys.add(key.getTextDescription());
+            return false;
+        }
+        juce::StringArray keys;
+    };
+
+    zeltest::TemporaryConfigHome configHome;
+    contenttest::Console console{SimulatedProduct::zel8};
+};
+
+TEST_F(PresetBoxKeysTest, OnceABoxOverAPageHasClosedEscapeLeavesThePage)
+{
+    const auto& product = console.fixture.interface().getProductDefinition();
+    for (const bool load : {false, true})
+    {
+        SCOPED_TRACE(load ? "load page, a preset gone meanwhile" : "save page, no name");
+        ASSERT_TRUE(SaveRestore(&console.fixture.interface(), nullptr, product).savePreset("Live Set"));
+        auto window = console.fixture.productFactory().buildWindow(
+            VyxTypes::MAIN_WINDOW, console.definition(), nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
+        window->showInPlace();
+        console.window.reset(dynamic_cast<ConsoleWindow*>(window.release()));
+        ASSERT_TRUE(console.settle());
+        auto& consoleWindow = *console.window;
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&]
+            {
+                consoleWindow.toFront(true);
+                return consoleWindow.getPeer()->isFocused();
+            }));
+        PassedOver passedOver;
+        consoleWindow.addKeyListener(&passedOver);
+
+        auto& screens = *console.content().getPresetScreens();
+        juce::Component* page = nullptr;
+        juce::Button* button = nullptr;
+        if (load)
+        {
+            console.content().showLoadPresetUI();
+            page = screens.getLoadPage();
+            button = &screens.getLoadPage()->getLoadButton();
+        }
+        else
+        {
+            console.content().showSavePresetUI();
+            page = screens.getSavePage();
+            button = &screens.getSavePage()->getSaveButton();
+        }
+        ASSERT_TRUE(
+            zeltest::runMessageLoopUntil([&] { return page->isVisible() && page->hasKeyboardFocus(true); }))
+            << "the keys go to the page";
+        if (load)
+            ASSERT_TRUE(SaveRestore::deletePreset("Live Set", product));
+
+        // The box comes up inside the click; Escape closes it from inside its modal run.
+        juce::String boxTitle;
+        juce::MessageManager::callAsync(
+            [&boxTitle]
+            {
+                auto* box = zeltest::frontDialogue();
+                if (box == nullptr)
+                {
+                    ADD_FAILURE() << "no message box";
+                    return;
+                }
+                boxTitle = box->getName();
+                EXPECT_TRUE(zeltest::XKeyboard(zeltest::nativeWindowOf(*box)).type(escapeKeysym, false));
+            });
+        {
+            zeltest::ModalWatchdog watchdog(zeltest::defaultTimeoutMs, -99);
+            zeltest::clickThroughPeer(
+                consoleWindow, consoleWindow.getLocalPoint(button, button->getLocalBounds().getCentre()));
+        }
+        EXPECT_EQ(boxTitle, load ? "COULD NOT LOAD PRESET" : "INVALID PRESET NAME");
+        ASSERT_NE(screens.getViewState(), FileManagementComponent::NOTHING_SHOWN);
+        EXPECT_TRUE(page->hasKeyboardFocus(true)) << "the keys reach the page again";
+
+        ASSERT_TRUE(zeltest::XKeyboard(zeltest::nativeWindowOf(consoleWindow)).type(escapeKeysym, false));
+        EXPECT_TRUE(zeltest::runMessageLoopUntil(
+            [&] {
+                return screens.getViewState() == FileManagementComponent::NOTHING_SHOWN ||
+                       !passedOver.keys.isEmpty();
+            }));
+        EXPECT_EQ(screens.getViewState(), FileManagementComponent::NOTHING_SHOWN)
+            << "Escape passed over as " << passedOver.keys.joinIntoString(", ");
+
+        consoleWindow.removeKeyListener(&passedOver);
+        console.window.reset();
+    }
 }
 
 //==============================================================================
