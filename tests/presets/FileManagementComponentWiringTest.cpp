@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "console/ModernWindowContentTestSupport.h"
@@ -138,6 +140,81 @@ TEST_F(PresetConsoleTest, SavePageOverTheZel8ConsoleDrawsThePlaceholderInGrey)
                            juce::Colour(TextEditorWithPlaceholder::greyArgb)))
                 ++grey;
     EXPECT_GT(grey, 20) << "the words ENTER MIX NAME HERE in grey";
+}
+
+TEST_F(PresetConsoleTest, AFileWithOnlyTheConsolesViewForTheProductLoadsItAndOneWithNothingIsRefused)
+{
+    auto& content = openConsole();
+    ASSERT_TRUE(console.settle());
+    const auto viewOf = [&]
+    {
+        juce::XmlElement state("state");
+        content.serialiseSettings(&state);
+        return state.getBoolAttribute("analogue-inputs-visible") ? "analogue inputs shown"
+                                                                 : "analogue inputs hidden";
+    };
+    ASSERT_STREQ(viewOf(), "analogue inputs shown");
+    const auto presetOf = [](const juce::String& product, const juce::String& inner)
+    {
+        return "<presets><preset company=\"quorvel ltd\" product=\"" + product +
+               "\" schema-version=\"0.1.0\" software-version=\"4.4.0\" name=\"Chosen\">" + inner +
+               "</preset></presets>";
+    };
+    const juce::String hidden = "<gui analogue-inputs-visible=\"0\"/>";
+
+    struct Case
+    {
+        const char* what;
+        juce::String content;
+        const char* refusal; // null: loaded
+        const char* view;
+    };
+    // The refused files first: each case starts from the view as the console opened.
+    const Case cases[] = {
+        {"nothing for the ZEL 8", presetOf("zel 16", "<device/>" + hidden),
+         "The file chosen.xml cannot be used: it holds no settings for the ZEL 8.", "analogue inputs shown"},
+        {"an empty preset for the ZEL 8", presetOf("zel 8", {}),
+         "The file chosen.xml cannot be used: it holds no settings for the ZEL 8.", "analogue inputs shown"},
+        {"the view alone", presetOf("zel 8", hidden), nullptr, "analogue inputs hidden"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_STREQ(viewOf(), "analogue inputs shown");
+        const auto file = configHome.folder.getChildFile("chosen.xml");
+        ASSERT_TRUE(file.replaceWithText(c.content));
+        dialogues.boxes.clear();
+        console.fixture.clearTrace();
+
+        content.showLoadPresetUI();
+        ASSERT_TRUE(pageAtRest());
+        chooser.answers.push_back(file);
+        screens().getLoadPage()->getLoadFromFileButton().triggerClick();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] {
+                return !dialogues.boxes.empty() ||
+                       screens().getViewState() == FileManagementComponent::NOTHING_SHOWN;
+            }));
+
+        EXPECT_STREQ(viewOf(), c.view);
+        const auto& trace = console.fixture.trace();
+        EXPECT_TRUE(std::none_of(trace.begin(), trace.end(),
+                                 [](const auto& r) { return (r.bmRequestType & 0x80) == 0; }))
+            << "the device's settings stay as they were";
+        if (c.refusal == nullptr)
+        {
+            EXPECT_TRUE(dialogues.boxes.empty());
+            EXPECT_EQ(screens().getCurrentPresetName(), "chosen");
+            continue;
+        }
+        ASSERT_EQ(dialogues.boxes.size(), 1u);
+        EXPECT_EQ(dialogues.boxes.front().title, "Could not load preset");
+        EXPECT_EQ(dialogues.boxes.front().text, c.refusal);
+        EXPECT_EQ(screens().getViewState(), FileManagementComponent::LOAD_PRESET_SHOWN);
+        screens().close();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] { return screens().getViewState() == FileManagementComponent::NOTHING_SHOWN; }));
+    }
 }
 
 TEST_F(PresetConsoleTest, ClosingTheConsoleWithAPageUpGivesTheMetersTheirClockBack)
