@@ -14,6 +14,7 @@
 #include "support/XKeyboard.h"
 #include "ui/controls/MeterTimer.h"
 #include "ui/dialogues/FileManagementComponent.h"
+#include "ui/dialogues/ModernPresetListModel.h"
 #include "ui/dialogues/PresetListComponent.h"
 #include "ui/dialogues/PresetModel.h"
 
@@ -408,6 +409,79 @@ TEST_F(PresetCommandsTest, OpenAndSaveShowThePagesInTheZel4PresetWindowWhichClos
     ASSERT_TRUE(zeltest::runMessageLoopUntil(
         [&] { return windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW) == nullptr; }));
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+}
+
+TEST_F(PresetCommandsTest, TheTitleNamesTheLoadedPresetUnderItsNewNameAndNoneOnceItIsDeleted)
+{
+    loadpagetest::writePresetFiles(zeltest::productFor(SimulatedProduct::zel8), {"alpha", "bravo"});
+    bus->attach(SimulatedProduct::zel8);
+    start();
+    auto* window = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(window, nullptr);
+    auto* screens = dynamic_cast<ModernWindowContent&>(*window->getWindowContent()).getPresetScreens();
+
+    const auto row = [&](const juce::String& name) -> PresetModel*
+    {
+        auto& list = screens->getLoadPage()->getPresetList();
+        for (int index = 0; index < list.getNumRows(); ++index)
+            if (auto* found = list.getComponentForRowNumber(index); found->getPresetName() == name)
+                return found;
+        return nullptr;
+    };
+    // Typed over the name as after a second click on the selected row, and committed.
+    const auto rename = [&](const juce::String& from, const juce::String& to)
+    {
+        auto* target = row(from);
+        ASSERT_NE(target, nullptr) << from;
+        screens->getLoadPage()->getListModel().selectPreset(target);
+        target->timerCallback();
+        auto& label = target->getNameLabel();
+        ASSERT_TRUE(label.isBeingEdited());
+        label.getCurrentTextEditor()->setText(to, false);
+        label.hideEditor(false);
+    };
+    const auto remove = [&](const juce::String& name)
+    {
+        auto* target = row(name);
+        ASSERT_NE(target, nullptr) << name;
+        target->buttonClicked(&target->getDeleteButton(), {});
+    };
+
+    ASSERT_TRUE(press('o'));
+    ASSERT_TRUE(showing(screens, FileManagementComponent::LOAD_PRESET_SHOWN));
+    ASSERT_EQ(screens->getLoadPage()->getPresetList().getSelectedRow(), 0);
+    screens->getLoadPage()->getLoadButton().triggerClick();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return screens->getViewState() == 0; }));
+    ASSERT_EQ(window->getName(), "alpha - ZEL");
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        juce::String title;
+        juce::String offeredForSaving;
+    };
+    const Step steps[] = {
+        {"another preset renamed", [&] { rename("bravo", "charlie"); }, "alpha - ZEL", "alpha"},
+        {"the loaded preset renamed", [&] { rename("alpha", "zulu"); }, "zulu - ZEL", "zulu"},
+        {"renamed to a name the store cuts", [&] { rename("zulu", "twenty-one characters"); },
+         "twenty-one character - ZEL", "twenty-one character"},
+        {"another preset deleted", [&] { remove("charlie"); }, "twenty-one character - ZEL",
+         "twenty-one character"},
+        // The settings are stored under that name no more; saving them offers it again.
+        {"the loaded preset deleted", [&] { remove("twenty-one character"); }, "ZEL", "twenty-one character"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(press('o'));
+        ASSERT_TRUE(showing(screens, FileManagementComponent::LOAD_PRESET_SHOWN));
+        step.act();
+        EXPECT_EQ(window->getName(), step.title);
+        EXPECT_EQ(screens->getCurrentPresetName(), step.offeredForSaving);
+    }
+    EXPECT_TRUE(dialogues.boxes.empty());
+    EXPECT_TRUE(loadpagetest::storedNames(zeltest::productFor(SimulatedProduct::zel8)).isEmpty());
 }
 
 //==============================================================================

@@ -213,6 +213,18 @@ void LoadPresetComponent::handOutPreset(const juce::String& presetName)
         done();
 }
 
+void LoadPresetComponent::tellRenamed(const juce::String& oldName, const juce::String& newName)
+{
+    listeners.callChecked(juce::Component::BailOutChecker(this),
+                          [&](Listener& listener) { listener.presetRenamed(oldName, newName); });
+}
+
+void LoadPresetComponent::tellDeleted(const juce::String& name)
+{
+    listeners.callChecked(juce::Component::BailOutChecker(this),
+                          [&name](Listener& listener) { listener.presetDeleted(name); });
+}
+
 void LoadPresetComponent::presetDoubleClicked(const juce::String& name)
 {
     handOutPreset(name);
