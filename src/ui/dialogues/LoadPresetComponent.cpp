@@ -237,7 +237,9 @@ void LoadPresetComponent::updateAccessibleDescriptions(juce::String name)
 
 std::unique_ptr<juce::ComponentTraverser> LoadPresetComponent::buildFocusTraverser()
 {
-    if (!isVisible() || animating)
+    // While the page is being deleted its parts go one by one after the list, and a part that had
+    // the focus hands it to the page as it goes.
+    if (!isVisible() || animating || list == nullptr)
         return nullptr;
 
     auto traverser = std::make_unique<CustomFocusTraverser>();

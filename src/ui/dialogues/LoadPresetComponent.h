@@ -64,7 +64,7 @@ public:
     void initAnimations();
     void animationCompleted();
     /** The rows' labels and X buttons in list order, then LOAD and the file button; none while
-        the page is hidden or animating. */
+        the page is hidden, animating or being deleted. */
     std::unique_ptr<juce::ComponentTraverser> buildFocusTraverser();
 
     /** Hands the name to the listeners, last added first, then runs the done callback. Either
