@@ -24,9 +24,11 @@ set(ZEL_DESKTOP_PROBE ${CMAKE_BINARY_DIR}/zel_desktop_probe)
 # focus, which any other test process on the shared display may take at any moment, however often
 # the case tries again on a busy machine: each runs on a bare private display of its own (no window
 # manager, no notification area).
-set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave)
+set(ZEL_OWN_DISPLAY_TESTS_presets SavePageTest.KeyboardWalksNameSaveExportAndEscapeLeavesTheFieldForSave
+    PresetBoxKeysTest.OnceABoxOverAPageHasClosedEscapeLeavesThePage)
 set(ZEL_OWN_DISPLAY_TESTS_shell LinuxShellPlatform.IsInFrontExactlyWhileOneOfItsWindowsHasTheKeyboardFocus)
 set(ZEL_OWN_DISPLAY_TESTS_widgets WidgetTest.BehindAnotherProgramTheFocusManagerWaitsWithoutPolling
+    FaderTest.EveryCtrlDigitTypedOnTheKeyboardMovesTheFocusedFader
     WidgetTest.OneOfOurWindowsBecomingActivePlacesTheFocusThatWaited)
 foreach(area IN LISTS ZEL_TEST_AREAS)
     if(area STREQUAL "support" OR area STREQUAL "desktop" OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${area})

@@ -737,7 +737,9 @@ bool SaveRestore::restorePreset(const juce::String& name)
 juce::Result SaveRestore::restoreFromFile(const juce::File& file)
 {
     VyxPresetFile presetFile(file.getFullPathName(), false);
-    if (const auto why = presetFile.whyNoSettings(&productDefinition); why.isNotEmpty())
+    // The product's view settings alone are settings to apply too.
+    if (const auto why = presetFile.whyNoSettings(&productDefinition);
+        why.isNotEmpty() && presetFile.getGuiElement(productDefinition) == nullptr)
         return juce::Result::fail(why);
     restorePresetElement(*presetFile.getPreset(productDefinition));
     return juce::Result::ok();

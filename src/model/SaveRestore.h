@@ -91,8 +91,9 @@ public:
     bool saveToFile(const juce::File& file, const juce::String& name);
     /** Applies the named preset; false when the product has none of that name. */
     bool restorePreset(const juce::String& name);
-    /** Applies the product's preset of the file; a failure says why nothing was applied (the
-        file cannot be read, or holds no "device" settings for the product). */
+    /** Applies the product's preset of the file, its "device" settings or its "gui" ones or both;
+        a failure says why nothing was applied (the file cannot be read, or holds neither for the
+        product). */
     juce::Result restoreFromFile(const juce::File& file);
     bool presetExists(const juce::String& name) const;
     void restoreDeviceElement(juce::XmlElement* preset);

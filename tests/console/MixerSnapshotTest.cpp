@@ -5,8 +5,12 @@
 
 #include "console/ModernWindowContentTestSupport.h"
 #include "model/InputChannelModel.h"
+#include "model/RoutingModel.h"
 #include "support/AssertionFreeTest.h"
+#include "support/ComponentSearch.h"
 #include "support/Snapshot.h"
+#include "ui/console/MasterSectionComponent.h"
+#include "ui/console/MixMasterPanel.h"
 #include "ui/console/StereoChannelComponent.h"
 #include "ui/lookandfeel/CustomColourIds.h"
 
@@ -139,6 +143,92 @@ TEST_F(MixerSnapshotTest, Zel8DawPairLinkedByItsButtonShowsOneStereoStrip)
     // One stripe across both halves: no divider where the two mono strips met.
     for (int x = strip.getX() + 2; x < strip.getRight() - 2; x += 10)
         EXPECT_EQ(pixelArgb(image, x, strip.getY() + 1), mainMixStripe) << x;
+}
+
+/** The children of the panel that show, by name, with any two that overlap. */
+juce::StringArray overlapsAmongShownChildren(juce::Component& panel)
+{
+    std::vector<juce::Component*> shown;
+    for (auto* child : panel.getChildren())
+        if (child->isVisible() && child->getAlpha() > 0.0f && !child->getBounds().isEmpty())
+            shown.push_back(child);
+    juce::StringArray overlaps;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->getBounds().intersects(shown[j]->getBounds()))
+                overlaps.add(shown[i]->getName() + " " + shown[i]->getBounds().toString() + " over " +
+                             shown[j]->getName() + " " + shown[j]->getBounds().toString());
+    return overlaps;
+}
+
+TEST_F(MixerSnapshotTest, EveryExpandedMixHeaderShowingTheLoopBackIconOverlapsNothingAtEveryWidth)
+{
+    for (auto product : {SimulatedProduct::zel16, SimulatedProduct::zel8})
+    {
+        const auto productName = UacLib::SimulatedProducts::getName(product);
+        SCOPED_TRACE(productName);
+        Console console(product);
+        // The ZEL 8's artist mix, once enabled, is a mix of its own with a solo button.
+        console.fixture.mixer().setArtistMixEnable(true);
+        auto& window = console.openWindow(&console.fixture.productFactory());
+        ASSERT_TRUE(console.settle());
+        auto& content = console.content();
+        auto* section = dynamic_cast<MasterSectionComponent*>(content.getMasterSection());
+        ASSERT_NE(section, nullptr);
+        auto* routing = console.fixture.interface().getLoopbackRoutingModel();
+        ASSERT_NE(routing, nullptr);
+        const auto outputs = console.fixture.mixer().getOutputChannels();
+        const auto panels = section->getMixMasterComponents();
+        const int widths[] = {content.getMinimumWidth(),
+                              (content.getMinimumWidth() + content.getMaximumWidth()) / 2,
+                              content.getMaximumWidth()};
+        bool soloSeen = false;
+
+        for (int index = 0; index < panels.size(); ++index)
+        {
+            auto* panel = dynamic_cast<MixMasterPanel*>(panels[index]);
+            ASSERT_NE(panel, nullptr);
+            SCOPED_TRACE(panel->getMixName());
+            // The viewed mix, as a click on its bar makes it, and the loop-back source, as its icon
+            // knows it.
+            panel->makeActiveMix();
+            const auto* left = outputs[2 * index];
+            routing->setSource({left->getMixType() == VyxTypes::MAIN_MIX_OUTPUT ? VyxTypes::ROUTING_MAIN_MIX
+                                                                                : VyxTypes::ROUTING_CUE_MIX,
+                                left->getChannelInstance() / 2});
+            console.fixture.poll();
+            if (!panel->getTransition().isLoopBackShown())
+                continue; // not a source the device offers
+            auto* icon = panel->getTransition().getComponent(MixMasterTransition::loopBackIcon);
+            auto* solo = zeltest::findNamed(*panel, "Master Solo Button");
+
+            for (const int width : widths)
+            {
+                SCOPED_TRACE(width);
+                window.setSize(width, window.getHeight());
+                ASSERT_TRUE(console.settle());
+                ASSERT_TRUE(zeltest::runMessageLoopUntil(
+                    [] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+                ASSERT_EQ(panel->getViewState(), MixMasterView::expanded);
+                ASSERT_TRUE(panel->isShowing());
+                ASSERT_TRUE(icon->isVisible() && icon->getAlpha() == 1.0f);
+
+                EXPECT_EQ(overlapsAmongShownChildren(*panel).joinIntoString("; "), "");
+                if (solo != nullptr && solo->isVisible())
+                {
+                    soloSeen = true;
+                    EXPECT_LE(icon->getRight(), solo->getX()) << "the icon stands left of the S";
+                    EXPECT_TRUE(icon->getY() < solo->getBottom() && solo->getY() < icon->getBottom())
+                        << "in its row";
+                }
+            }
+            if (solo != nullptr && solo->isVisible())
+                zeltest::writeSnapshot(*panel, "expanded-mix-header-" +
+                                                   productName.removeCharacters(" ").toLowerCase() + "-" +
+                                                   panel->getMixName().removeCharacters(" +").toLowerCase());
+        }
+        EXPECT_TRUE(soloSeen) << "a header with a solo button was seen";
+    }
 }
 
 } // namespace

@@ -429,7 +429,7 @@ TEST(SaveRestoreFiles, RestoringFindsOnlyTheProductsExactPreset)
     }
 }
 
-TEST(SaveRestoreFiles, RestoringAFileWithoutTheProductsSettingsSaysWhyAndAppliesNothing)
+TEST(SaveRestoreFiles, RestoringAFileWithNothingForTheProductSaysWhyAndAppliesNothing)
 {
     ConfigHome home;
     InterfaceFixture fixture(SimulatedProduct::zel8);
@@ -450,9 +450,12 @@ TEST(SaveRestoreFiles, RestoringAFileWithoutTheProductsSettingsSaysWhyAndApplies
         {"only another product's preset",
          "<presets>" + presetXml("quorvel ltd", "zel 16", "Other") + "</presets>",
          "it holds no settings for the ZEL 8"},
-        {"this product's preset without settings",
-         "<presets>" + presetXml("quorvel ltd", "zel 8", "Bare", view) + "</presets>",
+        {"this product's preset with nothing in it",
+         "<presets>" + presetXml("quorvel ltd", "zel 8", "Bare", "") + "</presets>",
          "it holds no settings for the ZEL 8"},
+        {"this product's preset with only view settings",
+         "<presets>" + presetXml("quorvel ltd", "zel 8", "View", view) + "</presets>",
+         {}},
         {"missing", {}, "it does not exist"},
         {"this product's settings",
          "<presets>" + presetXml("quorvel ltd", "zel 8", "Good", "<device/>" + view) + "</presets>",

@@ -1,12 +1,20 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "console/ModernWindowContentTestSupport.h"
 #include "presets/LoadPresetTestSupport.h"
 #include "presets/PresetTestSupport.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ComponentSearch.h"
+#include "support/ModalWatchdog.h"
+#include "support/MouseEvents.h"
+#include "support/NativeWindow.h"
 #include "support/Snapshot.h"
+#include "support/XKeyboard.h"
 #include "ui/controls/MeterTimer.h"
 #include "ui/dialogues/FileManagementComponent.h"
+#include "ui/dialogues/ModernPresetListModel.h"
 #include "ui/dialogues/PresetListComponent.h"
 #include "ui/dialogues/PresetModel.h"
 
@@ -135,6 +143,81 @@ TEST_F(PresetConsoleTest, SavePageOverTheZel8ConsoleDrawsThePlaceholderInGrey)
     EXPECT_GT(grey, 20) << "the words ENTER MIX NAME HERE in grey";
 }
 
+TEST_F(PresetConsoleTest, AFileWithOnlyTheConsolesViewForTheProductLoadsItAndOneWithNothingIsRefused)
+{
+    auto& content = openConsole();
+    ASSERT_TRUE(console.settle());
+    const auto viewOf = [&]
+    {
+        juce::XmlElement state("state");
+        content.serialiseSettings(&state);
+        return state.getBoolAttribute("analogue-inputs-visible") ? "analogue inputs shown"
+                                                                 : "analogue inputs hidden";
+    };
+    ASSERT_STREQ(viewOf(), "analogue inputs shown");
+    const auto presetOf = [](const juce::String& product, const juce::String& inner)
+    {
+        return "<presets><preset company=\"quorvel ltd\" product=\"" + product +
+               "\" schema-version=\"0.1.0\" software-version=\"4.4.0\" name=\"Chosen\">" + inner +
+               "</preset></presets>";
+    };
+    const juce::String hidden = "<gui analogue-inputs-visible=\"0\"/>";
+
+    struct Case
+    {
+        const char* what;
+        juce::String content;
+        const char* refusal; // null: loaded
+        const char* view;
+    };
+    // The refused files first: each case starts from the view as the console opened.
+    const Case cases[] = {
+        {"nothing for the ZEL 8", presetOf("zel 16", "<device/>" + hidden),
+         "The file chosen.xml cannot be used: it holds no settings for the ZEL 8.", "analogue inputs shown"},
+        {"an empty preset for the ZEL 8", presetOf("zel 8", {}),
+         "The file chosen.xml cannot be used: it holds no settings for the ZEL 8.", "analogue inputs shown"},
+        {"the view alone", presetOf("zel 8", hidden), nullptr, "analogue inputs hidden"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_STREQ(viewOf(), "analogue inputs shown");
+        const auto file = configHome.folder.getChildFile("chosen.xml");
+        ASSERT_TRUE(file.replaceWithText(c.content));
+        dialogues.boxes.clear();
+        console.fixture.clearTrace();
+
+        content.showLoadPresetUI();
+        ASSERT_TRUE(pageAtRest());
+        chooser.answers.push_back(file);
+        screens().getLoadPage()->getLoadFromFileButton().triggerClick();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] {
+                return !dialogues.boxes.empty() ||
+                       screens().getViewState() == FileManagementComponent::NOTHING_SHOWN;
+            }));
+
+        EXPECT_STREQ(viewOf(), c.view);
+        const auto& trace = console.fixture.trace();
+        EXPECT_TRUE(std::none_of(trace.begin(), trace.end(),
+                                 [](const auto& r) { return (r.bmRequestType & 0x80) == 0; }))
+            << "the device's settings stay as they were";
+        if (c.refusal == nullptr)
+        {
+            EXPECT_TRUE(dialogues.boxes.empty());
+            EXPECT_EQ(screens().getCurrentPresetName(), "chosen");
+            continue;
+        }
+        ASSERT_EQ(dialogues.boxes.size(), 1u);
+        EXPECT_EQ(dialogues.boxes.front().title, "Could not load preset");
+        EXPECT_EQ(dialogues.boxes.front().text, c.refusal);
+        EXPECT_EQ(screens().getViewState(), FileManagementComponent::LOAD_PRESET_SHOWN);
+        screens().close();
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&] { return screens().getViewState() == FileManagementComponent::NOTHING_SHOWN; }));
+    }
+}
+
 TEST_F(PresetConsoleTest, ClosingTheConsoleWithAPageUpGivesTheMetersTheirClockBack)
 {
     // The fixture holds the meters still for its own tests; here they run as in the program.
@@ -149,6 +232,109 @@ TEST_F(PresetConsoleTest, ClosingTheConsoleWithAPageUpGivesTheMetersTheirClockBa
 
     console.window.reset();
     EXPECT_TRUE(MeterTimer::getInstance()->areMetersActive());
+}
+
+//==============================================================================
+/** The ZEL 8's mixer window with the program's own message boxes, whose keys go through the X
+    server. The keys go where the display's focus is, so it runs on a display of its own. */
+class PresetBoxKeysTest : public zeltest::AssertionFreeTest
+{
+protected:
+    static constexpr unsigned long escapeKeysym = 0xff1b;
+
+    /** Keys that reach the window past everything inside it. */
+    struct PassedOver : juce::KeyListener
+    {
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override
+        {
+            keys.add(key.getTextDescription());
+            return false;
+        }
+        juce::StringArray keys;
+    };
+
+    zeltest::TemporaryConfigHome configHome;
+    contenttest::Console console{SimulatedProduct::zel8};
+};
+
+TEST_F(PresetBoxKeysTest, OnceABoxOverAPageHasClosedEscapeLeavesThePage)
+{
+    const auto& product = console.fixture.interface().getProductDefinition();
+    for (const bool load : {false, true})
+    {
+        SCOPED_TRACE(load ? "load page, a preset gone meanwhile" : "save page, no name");
+        ASSERT_TRUE(SaveRestore(&console.fixture.interface(), nullptr, product).savePreset("Live Set"));
+        auto window = console.fixture.productFactory().buildWindow(
+            VyxTypes::MAIN_WINDOW, console.definition(), nullptr, VyxTypes::GUI_STYLE_ZEL, nullptr);
+        window->showInPlace();
+        console.window.reset(dynamic_cast<ConsoleWindow*>(window.release()));
+        ASSERT_TRUE(console.settle());
+        auto& consoleWindow = *console.window;
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&]
+            {
+                consoleWindow.toFront(true);
+                return consoleWindow.getPeer()->isFocused();
+            }));
+        PassedOver passedOver;
+        consoleWindow.addKeyListener(&passedOver);
+
+        auto& screens = *console.content().getPresetScreens();
+        juce::Component* page = nullptr;
+        juce::Button* button = nullptr;
+        if (load)
+        {
+            console.content().showLoadPresetUI();
+            page = screens.getLoadPage();
+            button = &screens.getLoadPage()->getLoadButton();
+        }
+        else
+        {
+            console.content().showSavePresetUI();
+            page = screens.getSavePage();
+            button = &screens.getSavePage()->getSaveButton();
+        }
+        ASSERT_TRUE(
+            zeltest::runMessageLoopUntil([&] { return page->isVisible() && page->hasKeyboardFocus(true); }))
+            << "the keys go to the page";
+        if (load)
+            ASSERT_TRUE(SaveRestore::deletePreset("Live Set", product));
+
+        // The box comes up inside the click; Escape closes it from inside its modal run.
+        juce::String boxTitle;
+        juce::MessageManager::callAsync(
+            [&boxTitle]
+            {
+                auto* box = zeltest::frontDialogue();
+                if (box == nullptr)
+                {
+                    ADD_FAILURE() << "no message box";
+                    return;
+                }
+                boxTitle = box->getName();
+                EXPECT_TRUE(zeltest::XKeyboard(zeltest::nativeWindowOf(*box)).type(escapeKeysym, false));
+            });
+        {
+            zeltest::ModalWatchdog watchdog(zeltest::defaultTimeoutMs, -99);
+            zeltest::clickThroughPeer(
+                consoleWindow, consoleWindow.getLocalPoint(button, button->getLocalBounds().getCentre()));
+        }
+        EXPECT_EQ(boxTitle, load ? "COULD NOT LOAD PRESET" : "INVALID PRESET NAME");
+        ASSERT_NE(screens.getViewState(), FileManagementComponent::NOTHING_SHOWN);
+        EXPECT_TRUE(page->hasKeyboardFocus(true)) << "the keys reach the page again";
+
+        ASSERT_TRUE(zeltest::XKeyboard(zeltest::nativeWindowOf(consoleWindow)).type(escapeKeysym, false));
+        EXPECT_TRUE(zeltest::runMessageLoopUntil(
+            [&] {
+                return screens.getViewState() == FileManagementComponent::NOTHING_SHOWN ||
+                       !passedOver.keys.isEmpty();
+            }));
+        EXPECT_EQ(screens.getViewState(), FileManagementComponent::NOTHING_SHOWN)
+            << "Escape passed over as " << passedOver.keys.joinIntoString(", ");
+
+        consoleWindow.removeKeyListener(&passedOver);
+        console.window.reset();
+    }
 }
 
 //==============================================================================
@@ -223,6 +409,79 @@ TEST_F(PresetCommandsTest, OpenAndSaveShowThePagesInTheZel4PresetWindowWhichClos
     ASSERT_TRUE(zeltest::runMessageLoopUntil(
         [&] { return windows().getWindow(VyxTypes::PRESET_MANAGER_WINDOW) == nullptr; }));
     EXPECT_NE(windows().getWindow(VyxTypes::MAIN_WINDOW), nullptr);
+}
+
+TEST_F(PresetCommandsTest, TheTitleNamesTheLoadedPresetUnderItsNewNameAndNoneOnceItIsDeleted)
+{
+    loadpagetest::writePresetFiles(zeltest::productFor(SimulatedProduct::zel8), {"alpha", "bravo"});
+    bus->attach(SimulatedProduct::zel8);
+    start();
+    auto* window = dynamic_cast<ConsoleWindow*>(windows().getWindow(VyxTypes::MAIN_WINDOW));
+    ASSERT_NE(window, nullptr);
+    auto* screens = dynamic_cast<ModernWindowContent&>(*window->getWindowContent()).getPresetScreens();
+
+    const auto row = [&](const juce::String& name) -> PresetModel*
+    {
+        auto& list = screens->getLoadPage()->getPresetList();
+        for (int index = 0; index < list.getNumRows(); ++index)
+            if (auto* found = list.getComponentForRowNumber(index); found->getPresetName() == name)
+                return found;
+        return nullptr;
+    };
+    // Typed over the name as after a second click on the selected row, and committed.
+    const auto rename = [&](const juce::String& from, const juce::String& to)
+    {
+        auto* target = row(from);
+        ASSERT_NE(target, nullptr) << from;
+        screens->getLoadPage()->getListModel().selectPreset(target);
+        target->timerCallback();
+        auto& label = target->getNameLabel();
+        ASSERT_TRUE(label.isBeingEdited());
+        label.getCurrentTextEditor()->setText(to, false);
+        label.hideEditor(false);
+    };
+    const auto remove = [&](const juce::String& name)
+    {
+        auto* target = row(name);
+        ASSERT_NE(target, nullptr) << name;
+        target->buttonClicked(&target->getDeleteButton(), {});
+    };
+
+    ASSERT_TRUE(press('o'));
+    ASSERT_TRUE(showing(screens, FileManagementComponent::LOAD_PRESET_SHOWN));
+    ASSERT_EQ(screens->getLoadPage()->getPresetList().getSelectedRow(), 0);
+    screens->getLoadPage()->getLoadButton().triggerClick();
+    ASSERT_TRUE(zeltest::runMessageLoopUntil([&] { return screens->getViewState() == 0; }));
+    ASSERT_EQ(window->getName(), "alpha - ZEL");
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        juce::String title;
+        juce::String offeredForSaving;
+    };
+    const Step steps[] = {
+        {"another preset renamed", [&] { rename("bravo", "charlie"); }, "alpha - ZEL", "alpha"},
+        {"the loaded preset renamed", [&] { rename("alpha", "zulu"); }, "zulu - ZEL", "zulu"},
+        {"renamed to a name the store cuts", [&] { rename("zulu", "twenty-one characters"); },
+         "twenty-one character - ZEL", "twenty-one character"},
+        {"another preset deleted", [&] { remove("charlie"); }, "twenty-one character - ZEL",
+         "twenty-one character"},
+        // The settings are stored under that name no more; saving them offers it again.
+        {"the loaded preset deleted", [&] { remove("twenty-one character"); }, "ZEL", "twenty-one character"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(press('o'));
+        ASSERT_TRUE(showing(screens, FileManagementComponent::LOAD_PRESET_SHOWN));
+        step.act();
+        EXPECT_EQ(window->getName(), step.title);
+        EXPECT_EQ(screens->getCurrentPresetName(), step.offeredForSaving);
+    }
+    EXPECT_TRUE(dialogues.boxes.empty());
+    EXPECT_TRUE(loadpagetest::storedNames(zeltest::productFor(SimulatedProduct::zel8)).isEmpty());
 }
 
 //==============================================================================

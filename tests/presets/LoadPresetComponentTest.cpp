@@ -504,6 +504,52 @@ TEST_F(LoadPage, LoadingSurvivesTheOwnerClosingThePage)
     EXPECT_EQ(doneCount, 0);
 }
 
+TEST_F(LoadPage, TheKeyboardFocusOnAnyOfItsPartsGoesWithThePage)
+{
+    struct Case
+    {
+        const char* part;
+        std::function<juce::Component&(LoadPage&)> find;
+    };
+    const Case cases[] = {
+        {"LOAD button",
+         [](LoadPage& t) -> juce::Component&
+         {
+             return t.page->getLoadButton();
+         }},
+        {"file button",
+         [](LoadPage& t) -> juce::Component&
+         {
+             return t.page->getLoadFromFileButton();
+         }},
+        {"first name",
+         [](LoadPage& t) -> juce::Component&
+         {
+             return t.row(0).getNameLabel();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.part);
+        open(threeNames);
+        putOnScreen();
+        auto& part = c.find(*this);
+        // Another test process may hold the display's focus: the part must have it as the page goes,
+        // and no message is handled in between that could take it away.
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [&]
+            {
+                part.grabKeyboardFocus();
+                return part.hasKeyboardFocus(false);
+            }));
+
+        // The parts go one by one: none may hand the focus to the page as it goes.
+        page.reset();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_TRUE(focused == nullptr || focused == window.get());
+    }
+}
+
 TEST_F(LoadPage, ListenersHearTheLastAddedFirst)
 {
     open(threeNames);

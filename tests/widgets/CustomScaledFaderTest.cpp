@@ -6,7 +6,10 @@
 #include "lnf/LnfTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
+#include "support/NativeWindow.h"
 #include "support/Snapshot.h"
+#include "support/XFocusWatch.h"
+#include "support/XKeyboard.h"
 #include "ui/controls/CustomScaledFader.h"
 #include "ui/controls/FaderScales.h"
 
@@ -37,6 +40,31 @@ struct ChangeCounter : juce::Slider::Listener
 {
     void sliderValueChanged(juce::Slider*) override { ++changes; }
     int changes = 0;
+};
+
+/** A window on the desktop that holds the fader as a strip does, and keeps the keys that reach it
+    past the fader. */
+struct FaderWindow : juce::Component
+{
+    explicit FaderWindow(juce::Component& fader)
+    {
+        setOpaque(true);
+        setBounds(0, 0, 100, 300);
+        fader.setBounds(getLocalBounds());
+        addAndMakeVisible(fader);
+        addToDesktop(0);
+        setVisible(true);
+    }
+    ~FaderWindow() override { removeAllChildren(); }
+
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        passedOver.add(key.getTextDescription());
+        return false;
+    }
+
+    juce::StringArray passedOver;
 };
 
 } // namespace
@@ -137,14 +165,28 @@ TEST_F(FaderTest, CtrlDigitsJumpToFixedPositionsCutToWholeDecibels)
     const Case cases[] = {{'1', -128.0}, {'2', -45.0}, {'3', -33.0}, {'4', -25.0}, {'5', -18.0},
                           {'6', -13.0},  {'7', -9.0},  {'8', -4.0},  {'0', 6.0},   {'9', 0.0}};
 
+    // Xlib makes control characters of Control with 2 to 8 (8 gives DEL); the framework then takes
+    // the key's own symbol as the key code, but only below a space.
+    const auto asX11 = [](char digit)
+    {
+        const juce::juce_wchar text = digit == '2'                   ? 0
+                                      : digit >= '3' && digit <= '7' ? digit - '3' + 0x1b
+                                      : digit == '8'                 ? 0x7f
+                                                                     : digit;
+        return juce::KeyPress(text < 0x20 ? digit : static_cast<int>(text), juce::ModifierKeys::ctrlModifier,
+                              text);
+    };
+
     lnftest::ChannelFader fader;
-    for (const bool codeOnly : {false, true})
+    for (const char* form : {"text", "key code", "X11"})
         for (const auto& c : cases)
         {
-            SCOPED_TRACE(juce::String::charToString(c.digit) + (codeOnly ? " as a key code" : ""));
+            SCOPED_TRACE(juce::String::charToString(c.digit) + " as " + form);
             fader.setValue(-60.0, juce::dontSendNotification);
-            const juce::KeyPress key(c.digit, juce::ModifierKeys::ctrlModifier,
-                                     codeOnly ? juce::juce_wchar(0) : juce::juce_wchar(c.digit));
+            const auto key = form[0] == 'X' ? asX11(c.digit)
+                                            : juce::KeyPress(c.digit, juce::ModifierKeys::ctrlModifier,
+                                                             form[0] == 'k' ? juce::juce_wchar(0)
+                                                                            : juce::juce_wchar(c.digit));
             EXPECT_TRUE(fader.keyPressed(key));
             EXPECT_EQ(fader.getValue(), c.value);
         }
@@ -156,6 +198,66 @@ TEST_F(FaderTest, CtrlDigitsJumpToFixedPositionsCutToWholeDecibels)
     fader.setDoubleClickReturnValue(true, -10.0);
     EXPECT_TRUE(fader.keyPressed(juce::KeyPress('9', juce::ModifierKeys::ctrlModifier, '9')));
     EXPECT_EQ(fader.getValue(), -10.0);
+}
+
+TEST_F(FaderTest, EveryCtrlDigitTypedOnTheKeyboardMovesTheFocusedFader)
+{
+    struct Case
+    {
+        char digit;
+        double value;
+    };
+    const Case cases[] = {{'1', -128.0}, {'2', -45.0}, {'3', -33.0}, {'4', -25.0}, {'5', -18.0},
+                          {'6', -13.0},  {'7', -9.0},  {'8', -4.0},  {'9', 0.0},   {'0', 6.0}};
+
+    ChangeCounter counter;
+    lnftest::ChannelFader fader;
+    fader.addListener(&counter);
+    FaderWindow window(fader);
+    const auto native = zeltest::nativeWindowOf(window);
+    ASSERT_NE(native, 0u);
+    zeltest::XFocusWatch watch(native);
+    zeltest::XKeyboard keyboard(native);
+
+    // The fader takes the keyboard focus only while its window holds the display's, which another
+    // test process may take at any moment: a round in which the window was seen to lose it tells
+    // nothing and is played again.
+    bool decided = false;
+    for (int round = 0; round < 10 && !decided; ++round)
+    {
+        const bool focused = zeltest::runMessageLoopUntil(
+            [&]
+            {
+                fader.grabKeyboardFocus();
+                return fader.hasKeyboardFocus(false);
+            });
+        if (!focused || !watch.start())
+            continue;
+
+        // What became of each key: the value it set, or how it went past the fader.
+        std::vector<juce::String> outcomes;
+        for (const auto& c : cases)
+        {
+            fader.setValue(-60.0, juce::dontSendNotification);
+            counter.changes = 0;
+            window.passedOver.clear();
+            // The digits' key symbols are their characters.
+            ASSERT_TRUE(keyboard.type(static_cast<unsigned long>(c.digit), true));
+            EXPECT_TRUE(zeltest::runMessageLoopUntil(
+                [&] { return counter.changes > 0 || !window.passedOver.isEmpty(); }))
+                << "the key never arrived";
+            outcomes.push_back(counter.changes > 0
+                                   ? juce::String(fader.getValue())
+                                   : "passed over as " + window.passedOver.joinIntoString(", "));
+        }
+        if (!watch.keptFocus())
+            continue;
+        decided = true;
+        for (size_t i = 0; i < outcomes.size(); ++i)
+            EXPECT_EQ(outcomes[i], juce::String(cases[i].value)) << "Ctrl+" << cases[i].digit;
+    }
+    EXPECT_TRUE(decided) << "the window never kept the display's focus through a round";
+    fader.removeListener(&counter);
 }
 
 TEST_F(FaderTest, OtherKeysAreTheSlidersOwnOrNotTaken)

@@ -27,7 +27,8 @@ void MixMasterComponent::buildTable()
     const int nameWidth = hasSolo ? 164 : 198;
     const bool soloBesideIcon = hasSolo && mixType != mainMixType;
     const int iconCollapsedX = soloBesideIcon ? 178 : 181;
-    const int iconExpandedX = soloBesideIcon ? 165 : 173;
+    // Where the name ends once it has made room for the icon: left of the solo button, if any.
+    const int iconExpandedX = 10 + nameWidth - loopBackRoom;
     const Move show{1.0f, 0, 250};
     const Move hide{0.0f, 0, 250};
 
@@ -47,7 +48,7 @@ void MixMasterComponent::buildTable()
     transition.setChild(Row::levelLine, &levelBar, {0, 98, 218, 2}, {0, 98, 12, 2}, {1.0f, 250, 250}, hide);
     transition.setChild(Row::loopBackIcon, loopBackIcon.get(), {iconCollapsedX, 39, 22, 22},
                         {iconExpandedX, 10, 30, 30}, hide, hide);
-    transition.setLoopBackWidths(198, 163, nameWidth, nameWidth - 35);
+    transition.setLoopBackWidths(198, 163, nameWidth, nameWidth - loopBackRoom);
     transition.buildTasks();
 }
 

@@ -86,6 +86,8 @@ public:
 protected:
     static constexpr int mainMixType = 4;
     static constexpr int cueMixType = 5;
+    /** What the expanded name gives up for the loop-back icon at its end. */
+    static constexpr int loopBackRoom = 35;
 
     /** The monitor controller and the output control may be null. nameLabelName names the name
         label's component; collapsedBarHeight is the height the background's blend starts from. */

@@ -66,9 +66,10 @@ void ZelMixMasterComponent::buildTable()
                         {inactive ? 1.0f : 0.0f, 0, 250}, {artistMixEnabled ? 1.0f : 0.0f, 0, 250});
     transition.setChild(Row::levelLine, &levelBar, {0, 78, 218, 2}, {0, 78, 12, 2},
                         {inactive ? 0.0f : 1.0f, 250, 250}, hide);
-    transition.setChild(Row::loopBackIcon, loopBackIcon.get(), {178, 30, 20, 20}, {173, 10, 30, 30}, hide,
-                        hide);
-    transition.setLoopBackWidths(198, 163, nameWidth, nameWidth - 35);
+    // Expanded, the icon takes the end of the name's row, left of the solo button if any.
+    transition.setChild(Row::loopBackIcon, loopBackIcon.get(), {178, 30, 20, 20},
+                        {10 + nameWidth - loopBackRoom, 10, 30, 30}, hide, hide);
+    transition.setLoopBackWidths(198, 163, nameWidth, nameWidth - loopBackRoom);
     transition.buildTasks();
 }
 

@@ -5,6 +5,12 @@
 
 #include "ui/lookandfeel/CustomLookAndFeel.h"
 
+namespace
+{
+// The character Xlib makes of Control+8; the delete key itself comes with a key code of its own.
+constexpr int deleteCharacter = 0x7f;
+} // namespace
+
 CustomScaledFader::CustomScaledFader(const juce::String& name)
     : juce::Slider(juce::Slider::LinearVertical, juce::Slider::NoTextBox)
 {
@@ -69,10 +75,13 @@ bool CustomScaledFader::keyPressed(const juce::KeyPress& key)
     if (!mods.isCtrlDown())
         return false;
 
-    // X11 may hand a Ctrl+digit over with the digit as the key code only.
+    // Xlib turns Control with 2 to 7 into control characters, for which the framework hands over the
+    // digit as the key code; with 8 it gives DEL, which the framework keeps as the key code too.
     auto digit = static_cast<int>(key.getTextCharacter());
     if (digit < '0' || digit > '9')
         digit = key.getKeyCode();
+    if (digit == deleteCharacter)
+        digit = '8';
     if (digit < '0' || digit > '9')
         return false;
 

@@ -203,21 +203,53 @@ bool FileManagementComponent::noteLoad(bool restored, const juce::String& failur
     return restored;
 }
 
-void FileManagementComponent::loadPreset(const juce::String& name)
+void FileManagementComponent::nameCurrentPreset(const juce::String& name)
 {
-    if (!noteLoad(presetStore.restorePreset(name)))
-        return;
     currentPresetName = name;
+    currentNameIsPreset = true;
+    toldPresetName = name;
     if (presetNameChanged)
         presetNameChanged(name);
+}
+
+void FileManagementComponent::loadPreset(const juce::String& name)
+{
+    if (noteLoad(presetStore.restorePreset(name)))
+        nameCurrentPreset(name);
 }
 
 void FileManagementComponent::loadFile(const juce::File& file)
 {
     const auto restored = presetStore.restoreFromFile(file);
-    if (noteLoad(restored.wasOk(),
-                 "The file " + file.getFileName() + " cannot be used: " + restored.getErrorMessage() + "."))
-        currentPresetName = file.getFileNameWithoutExtension();
+    if (!noteLoad(restored.wasOk(),
+                  "The file " + file.getFileName() + " cannot be used: " + restored.getErrorMessage() + "."))
+        return;
+    currentPresetName = file.getFileNameWithoutExtension();
+    currentNameIsPreset = false;
+}
+
+void FileManagementComponent::presetRenamed(const juce::String& oldName, const juce::String& newName)
+{
+    if (currentNameIsPreset && currentPresetName == oldName)
+        currentPresetName = newName;
+    if (toldPresetName.isNotEmpty() && toldPresetName == oldName)
+    {
+        toldPresetName = newName;
+        if (presetNameChanged)
+            presetNameChanged(newName);
+    }
+}
+
+void FileManagementComponent::presetDeleted(const juce::String& name)
+{
+    // The settings are no longer stored under the name; the save page still offers it, to store
+    // them under it again.
+    if (toldPresetName.isNotEmpty() && toldPresetName == name)
+    {
+        toldPresetName = {};
+        if (presetNameChanged)
+            presetNameChanged({});
+    }
 }
 
 void FileManagementComponent::savePreset(const juce::String& name)
@@ -237,9 +269,7 @@ void FileManagementComponent::savePreset(const juce::String& name)
         showFailure(saveFailedTitle, "The preset could not be written.");
         return;
     }
-    currentPresetName = name;
-    if (presetNameChanged)
-        presetNameChanged(name);
+    nameCurrentPreset(name);
     close();
 }
 

@@ -59,6 +59,10 @@ public:
     void loadPreset(const juce::String& name) override;
     void saveFile(const juce::File& file) override;
     void savePreset(const juce::String& name) override;
+    /** The preset last loaded or saved is named by its new name from then on, to the owner too;
+        once deleted, the owner is told no name. */
+    void presetRenamed(const juce::String& oldName, const juce::String& newName) override;
+    void presetDeleted(const juce::String& name) override;
 
     /** Takes the page down and ends the overlay on the next message; in the preset window the
         window closes too. A page shown before then cancels it. */
@@ -91,6 +95,8 @@ private:
     /** Whether the load worked; a failed one is reported with the text and keeps the load page
         up. */
     bool noteLoad(bool restored, const juce::String& failureText = "The preset could not be read.");
+    /** The name of the preset last loaded or saved, for the save page and the owner. */
+    void nameCurrentPreset(const juce::String& name);
 
     const ProductDefinition* productDefinition;
     SaveRestore presetStore;
@@ -101,6 +107,10 @@ private:
     juce::Rectangle<int> pageBounds;
     ViewState viewState = NOTHING_SHOWN;
     juce::String currentPresetName;
+    /** False while the current name is a loaded file's: no preset of the list bears it. */
+    bool currentNameIsPreset = false;
+    /** What the owner was last told. */
+    juce::String toldPresetName;
     std::function<void(const juce::String&)> presetNameChanged;
     bool closePending = false;
     /** Set by a load that failed, so the load page's done callback leaves the page up. */

@@ -47,7 +47,23 @@ void GenericDialogueWindow::createComponent()
 int GenericDialogueWindow::showModalDialogue(juce::Component* componentToCentreAround)
 {
     createComponent();
-    return DialoguePanelWindow::launchFitted(*panel, title, componentToCentreAround)->runModalLoop();
+
+    // The box takes the keyboard focus at once, before the window it comes up over hears that it
+    // has lost the display's focus; that window then notes no focus of its own to go back to, and
+    // takes it itself once it has the display's focus again. It is told here, as it would be then.
+    const juce::Component::SafePointer<juce::Component> focused(
+        juce::Component::getCurrentlyFocusedComponent());
+    if (focused != nullptr)
+        if (auto* peer = focused->getPeer())
+            peer->handleFocusLoss();
+
+    const int result =
+        DialoguePanelWindow::launchFitted(*panel, title, componentToCentreAround)->runModalLoop();
+
+    // The framework's modal run notes the focus only once the box has it: the keys go back here.
+    if (focused != nullptr && focused->isShowing() && !focused->isCurrentlyBlockedByAnotherModalComponent())
+        focused->grabKeyboardFocus();
+    return result;
 }
 
 void GenericDialogueWindow::showDialogue(juce::Component* componentToCentreAround)

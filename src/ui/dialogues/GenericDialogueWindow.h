@@ -42,7 +42,8 @@ public:
     void setCancelButtonVisibility(bool shouldBeVisible);
 
     /** Runs the box modally, centred on the component (the screen when null): 1 for OK, 0 for
-        Cancel, the close button or Escape, -1 when closeDialogue ended it. */
+        Cancel, the close button or Escape, -1 when closeDialogue ended it. The keyboard focus then
+        goes back to where it was, if that is still on screen. */
     int showModalDialogue(juce::Component* componentToCentreAround);
     /** Shows the box without blocking; ends this box's earlier window with -2 first. */
     void showDialogue(juce::Component* componentToCentreAround);

@@ -213,6 +213,18 @@ void LoadPresetComponent::handOutPreset(const juce::String& presetName)
         done();
 }
 
+void LoadPresetComponent::tellRenamed(const juce::String& oldName, const juce::String& newName)
+{
+    listeners.callChecked(juce::Component::BailOutChecker(this),
+                          [&](Listener& listener) { listener.presetRenamed(oldName, newName); });
+}
+
+void LoadPresetComponent::tellDeleted(const juce::String& name)
+{
+    listeners.callChecked(juce::Component::BailOutChecker(this),
+                          [&name](Listener& listener) { listener.presetDeleted(name); });
+}
+
 void LoadPresetComponent::presetDoubleClicked(const juce::String& name)
 {
     handOutPreset(name);
@@ -225,7 +237,9 @@ void LoadPresetComponent::updateAccessibleDescriptions(juce::String name)
 
 std::unique_ptr<juce::ComponentTraverser> LoadPresetComponent::buildFocusTraverser()
 {
-    if (!isVisible() || animating)
+    // While the page is being deleted its parts go one by one after the list, and a part that had
+    // the focus hands it to the page as it goes.
+    if (!isVisible() || animating || list == nullptr)
         return nullptr;
 
     auto traverser = std::make_unique<CustomFocusTraverser>();

@@ -31,6 +31,13 @@ public:
         virtual ~Listener() = default;
         virtual void loadFile(const juce::File& file) = 0;
         virtual void loadPreset(const juce::String& name) = 0;
+        /** A preset of the list now has the new name (as the store keeps it). */
+        virtual void presetRenamed(const juce::String& oldName, const juce::String& newName)
+        {
+            juce::ignoreUnused(oldName, newName);
+        }
+        /** No preset of the name is left. */
+        virtual void presetDeleted(const juce::String& name) { juce::ignoreUnused(name); }
     };
 
     static constexpr int animationStepMs = 40;
@@ -57,7 +64,7 @@ public:
     void initAnimations();
     void animationCompleted();
     /** The rows' labels and X buttons in list order, then LOAD and the file button; none while
-        the page is hidden or animating. */
+        the page is hidden, animating or being deleted. */
     std::unique_ptr<juce::ComponentTraverser> buildFocusTraverser();
 
     /** Hands the name to the listeners, last added first, then runs the done callback. Either
@@ -76,6 +83,8 @@ private:
 
     /** The listeners' loadPreset, then the done callback; stops as soon as the page is gone. */
     void handOutPreset(const juce::String& name);
+    void tellRenamed(const juce::String& oldName, const juce::String& newName);
+    void tellDeleted(const juce::String& name);
     void placeComponents();
 
     using Placement = std::pair<juce::Rectangle<int>, juce::Rectangle<int>>; // shown, hidden

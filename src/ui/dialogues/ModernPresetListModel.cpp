@@ -99,33 +99,39 @@ bool ModernPresetListModel::loadPreset(int row)
 
 void ModernPresetListModel::deletePreset(const juce::String& name)
 {
-    SaveRestore::deletePreset(name, product);
+    const auto deleted = name; // the caller's string lives in a row that the update may replace
+    SaveRestore::deletePreset(deleted, product);
     list->updateContent();
     // Still listed: the folder refused the change (one already gone needs no word).
-    if (names.contains(name))
+    if (names.contains(deleted))
         PresetNameEntry::showWarning(PresetNameEntry::deleteFailedTitle,
                                      PresetNameEntry::folderNotWrittenText, list);
+    else
+        owner->tellDeleted(deleted);
 }
 
 presetUiInterface::RenameResult ModernPresetListModel::renamePreset(PresetModel* row,
                                                                     const juce::String& newName)
 {
     bool renamed = false;
+    juce::String oldName;
 
     if (row != nullptr && row->getParentComponent() != nullptr)
     {
         // The name the row was listed under, not what its label shows after the edit.
-        const auto oldName = names[list->getRowNumberOfComponent(row)];
+        oldName = names[list->getRowNumberOfComponent(row)];
         renamed = SaveRestore::renamePreset(oldName, newName, product);
         if (renamed)
             list->deselectAllRows();
     }
 
     list->updateContent();
+    // The store cuts a long name before it looks for it or writes it.
+    const auto stored = newName.substring(0, SaveRestore::maximumPresetFileNameLength);
     if (renamed)
+    {
+        owner->tellRenamed(oldName, stored);
         return RenameResult::renamed;
-    // The store cuts a long name before it looks for it.
-    return names.contains(newName.substring(0, SaveRestore::maximumPresetFileNameLength))
-               ? RenameResult::nameTaken
-               : RenameResult::notWritten;
+    }
+    return names.contains(stored) ? RenameResult::nameTaken : RenameResult::notWritten;
 }
