@@ -193,12 +193,40 @@ void StatefulDocumentWindow::takeRatioBack()
     const auto frame = shownFrame();
     if (!frame || quorvel::ShellPlatform::get().isWindowMaximised(getPeer()->getNativeHandle()))
         return;
+    const auto given = sizeOf(getBounds());
+    // Answered already, and given again before the answer was seen taken: a window manager that
+    // refuses the answer, or cuts it back, has the last word.
+    if (sizeAnswered == given)
+        return;
     const auto limits = getFitLimits();
     const auto fitted =
         WindowGeometry::fitOnScreen(WindowGeometry::keepRatio(getBounds(), limits), *frame, limits);
-    // Asked for already: a window manager that cuts it again has the last word.
-    if (fitted != getBounds() && sizeOf(fitted) != sizeBeingShown)
-        setFittedBounds(fitted);
+    if (fitted == getBounds())
+        return;
+    sizeAnswered = given;
+    ++answersAsked;
+    setFittedBounds(fitted);
+    awaitAnswerTaken();
+}
+
+void StatefulDocumentWindow::awaitAnswerTaken()
+{
+    // One question at a time, however fast the sizes come: it tells of the answers made before it.
+    if (answerAwaited)
+        return;
+    answerAwaited = true;
+    quorvel::ShellPlatform::get().afterWindowRequests(
+        [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this), asked = answersAsked]
+        {
+            if (safeThis == nullptr)
+                return;
+            safeThis->answerAwaited = false;
+            if (safeThis->answersAsked != asked)
+                safeThis->awaitAnswerTaken();
+            // Taken: the same size given later is a new resize, answered again.
+            else if (sizeOf(safeThis->getBounds()) == safeThis->sizeBeingShown)
+                safeThis->sizeAnswered.reset();
+        });
 }
 
 bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> frame)

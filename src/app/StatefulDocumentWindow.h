@@ -97,8 +97,11 @@ private:
         way takes its ratio back first. */
     void fitFrameOnScreen();
     /** Once placed: a size the window manager gave it that leaves its ratio is answered with the
-        largest size at the ratio within it, fitted on the screen; once for each size it gives. */
+        largest size at the ratio within it, fitted on the screen; once for each size it gives, until
+        the window manager has taken the answer. */
     void takeRatioBack();
+    /** Whether the window manager took the last answer shows only once it has dealt with it. */
+    void awaitAnswerTaken();
     /** Whether the window manager holds the window, with that frame, maximised: left so where that
         lies in the screen's work area, shown anew (once) where it does not. */
     bool leftMaximisedOrShownAnew(juce::BorderSize<int> frame);
@@ -115,6 +118,13 @@ private:
     std::optional<juce::BorderSize<int>> fittedFrame;
     // Its size as it was shown, or last fitted: the last the program asked for.
     juce::Point<int> sizeBeingShown;
+    // The size off the ratio that the window manager gave and the window last answered, until the
+    // answer is seen taken.
+    std::optional<juce::Point<int>> sizeAnswered;
+    // How many such answers it has made, and whether the window manager is being asked if it took
+    // them.
+    int answersAsked = 0;
+    bool answerAwaited = false;
     // Between showInPlace and the desktop showing the window: the place asked for.
     std::optional<juce::Point<int>> placeBeingShown;
     // Whether it was shown anew, and until it is placed again, the bounds it had before.
