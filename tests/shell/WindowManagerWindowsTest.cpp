@@ -306,11 +306,96 @@ TEST_F(WindowsTest, AWindowHeldMaximisedOffTheWorkAreaIsShownAnewAndOneHeldWithi
     EXPECT_EQ(reports(), report(fitted));
     EXPECT_EQ(saved(), fitted);
 
-    // Shown anew once only: a window manager that holds it so again is left to it.
+    // The showing is over once the window manager has taken the fitted window without maximising
+    // it: held so again later, it is shown anew again.
     heldBy(held);
-    EXPECT_EQ(platform.count("showAnew"), 0);
-    EXPECT_TRUE(panel->isPlaced());
-    EXPECT_EQ(panel->getBounds(), held);
+    EXPECT_EQ(platform.count("showAnew"), 1);
+    EXPECT_FALSE(panel->isPlaced());
+    EXPECT_EQ(saved(), held);
+}
+
+// A window manager may maximise the window again at once, as it shows it anew or as it takes the
+// fitted size: the showing stays under way, the window left to it however often it says so, until
+// it lets the window go; its state then records where it is. Only a maximise off the area after
+// that is answered with a showing anew.
+TEST_F(WindowsTest, AWindowMaximisedAgainAtOnceIsLeftSoUntilTheWindowManagerLetsItGo)
+{
+    const juce::BorderSize<int> frame(29, 5, 5, 5);
+    const juce::Rectangle<int> area(0, 30, 1366, 738);
+    const juce::Rectangle<int> held(area.getX() + frame.getLeft(), area.getY() + frame.getTop(),
+                                    area.getWidth(), area.getHeight());
+    struct Case
+    {
+        const char* name;
+        bool maximisedAsItShows;
+        juce::BorderSize<int> maximisedFrame;
+    };
+    const Case cases[] = {{"maximised again as it shows anew", true, {24, 0, 0, 0}},
+                          {"maximised again as it shows anew, its frame kept", true, frame},
+                          {"maximised again as it takes the fitted size", false, {24, 0, 0, 0}}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        platform.workArea = area;
+        platform.windowFrame = frame;
+        platform.windowMaximised = false;
+        platform.holdWindowRequests = true;
+        auto* device = bus->attach(SimulatedProduct::zel16);
+        start();
+        // Reopened as recorded after the first case.
+        windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+        auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isPlaced());
+        platform.answerWindowRequests();
+
+        const auto heldBy = [&]
+        {
+            panel->setBounds(held);
+            platform.windowFrame = c.maximisedFrame;
+            platform.windowMaximised = true;
+            platform.tellFrameChanged();
+        };
+        platform.clear();
+        heldBy();
+        ASSERT_EQ(platform.count("showAnew"), 1);
+
+        platform.clear();
+        platform.windowMaximised = c.maximisedAsItShows;
+        platform.windowFrame = c.maximisedAsItShows ? c.maximisedFrame : frame;
+        platform.letWithdrawnWindowsGo();
+        ASSERT_TRUE(panel->isPlaced());
+        heldBy();
+        platform.answerWindowRequests();
+        heldBy();
+        EXPECT_EQ(platform.count("showAnew"), 0) << "shown anew again and again";
+        EXPECT_TRUE(panel->isPlaced());
+        EXPECT_EQ(panel->getBounds(), held);
+
+        // Let go, and moved into the area by the user: the showing is over, and the state records
+        // where the window is.
+        platform.windowMaximised = false;
+        platform.windowFrame = frame;
+        const auto inside = area.reduced(100).withPosition(area.getX() + frame.getLeft() + 20,
+                                                           area.getY() + frame.getTop() + 20);
+        panel->setBounds(inside);
+        platform.tellFrameChanged();
+        platform.answerWindowRequests();
+        ASSERT_TRUE(panel->isPlaced());
+        EXPECT_EQ(panel->getBounds(), inside);
+        const auto state = panel->getSerialisedSettings();
+        EXPECT_EQ(WindowGeometry::readPosition(*state), inside.getPosition());
+        EXPECT_EQ(WindowGeometry::readSize(*state, {}),
+                  juce::Point<int>(inside.getWidth(), inside.getHeight()));
+        heldBy();
+        EXPECT_EQ(platform.count("showAnew"), 1);
+
+        platform.letWithdrawnWindowsGo();
+        platform.answerWindowRequests();
+        host.windowManager.reset();
+        bus->detach(device);
+    }
 }
 
 /** The ZEL 4's control window, placed, under a stand-in window manager that resizes it as the test
