@@ -254,6 +254,8 @@ void FirmwareUpdateFlow::firmwareUpdateClosed()
     {
         reopenMainWindowLater();
     }
+    // Kept back while the transfer ran: the interface may not be back.
+    host.updateNoDeviceWindow();
 
     // The user's OK may come before the transfer's end has reached onFinished, which then never
     // runs.

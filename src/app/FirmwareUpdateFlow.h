@@ -49,6 +49,8 @@ public:
         /** Command 0x2000D, which shows window 0. */
         virtual void reopenMainWindow() = 0;
         virtual void closeNoDeviceWindow() = 0;
+        /** The window saying no interface is there follows whether one is. */
+        virtual void updateNoDeviceWindow() = 0;
 
         /** A shell box that waits for its answer, with hot-plug arrivals held back meanwhile. */
         virtual ShellDialogues::Answer showModalBox(const juce::String& title, const juce::String& text,

@@ -153,6 +153,26 @@ void StatefulDocumentWindow::fitFrameOnScreen()
     else if (sizeOf(bounds) != sizeBeingShown)
         bounds = WindowGeometry::keepRatio(bounds, limits);
     setFittedBounds(WindowGeometry::fitOnScreen(bounds, *frame, limits));
+    endShowingAnewWhenSettled();
+}
+
+void StatefulDocumentWindow::endShowingAnewWhenSettled()
+{
+    if (!shownAnew)
+        return;
+    // Over once the window manager has dealt with what was asked of the window, the fitted bounds
+    // included, and still does not hold it maximised: a later maximise off the work area is answered
+    // as the first was. One that maximises it again at once keeps the showing under way.
+    quorvel::ShellPlatform::get().afterWindowRequests(
+        [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this)]
+        {
+            // Not while it is being shown (anew) again.
+            if (safeThis == nullptr || safeThis->boundsShownAnew || safeThis->placeBeingShown)
+                return;
+            auto* peer = safeThis->getPeer();
+            if (peer != nullptr && !quorvel::ShellPlatform::get().isWindowMaximised(peer->getNativeHandle()))
+                safeThis->shownAnew = false;
+        });
 }
 
 void StatefulDocumentWindow::frameMayHaveChanged()
@@ -166,8 +186,14 @@ void StatefulDocumentWindow::frameMayHaveChanged()
         fittedFrame = frame;
         return;
     }
+    if (frame)
+        // Let go by a window manager that held it maximised as it showed it anew: it is where it is.
+        boundsShownAnew.reset();
     if (frame == fittedFrame)
+    {
+        endShowingAnewWhenSettled();
         return;
+    }
     // Not shown for the moment (being put in its frame): fitted once it is shown again.
     std::optional<juce::Rectangle<int>> fitted;
     if (frame)
@@ -175,7 +201,10 @@ void StatefulDocumentWindow::frameMayHaveChanged()
         fitted = WindowGeometry::fitOnScreen(getBounds(), *frame, getFitLimits());
         fittedFrame = frame;
         if (*fitted == getBounds())
+        {
+            endShowingAnewWhenSettled();
             return;
+        }
     }
     // Placed anew: until the desktop shows it there, what comes back of its older place is no move.
     unplace();
@@ -193,12 +222,40 @@ void StatefulDocumentWindow::takeRatioBack()
     const auto frame = shownFrame();
     if (!frame || quorvel::ShellPlatform::get().isWindowMaximised(getPeer()->getNativeHandle()))
         return;
+    const auto given = sizeOf(getBounds());
+    // Answered already, and given again before the answer was seen taken: a window manager that
+    // refuses the answer, or cuts it back, has the last word.
+    if (sizeAnswered == given)
+        return;
     const auto limits = getFitLimits();
     const auto fitted =
         WindowGeometry::fitOnScreen(WindowGeometry::keepRatio(getBounds(), limits), *frame, limits);
-    // Asked for already: a window manager that cuts it again has the last word.
-    if (fitted != getBounds() && sizeOf(fitted) != sizeBeingShown)
-        setFittedBounds(fitted);
+    if (fitted == getBounds())
+        return;
+    sizeAnswered = given;
+    ++answersAsked;
+    setFittedBounds(fitted);
+    awaitAnswerTaken();
+}
+
+void StatefulDocumentWindow::awaitAnswerTaken()
+{
+    // One question at a time, however fast the sizes come: it tells of the answers made before it.
+    if (answerAwaited)
+        return;
+    answerAwaited = true;
+    quorvel::ShellPlatform::get().afterWindowRequests(
+        [safeThis = juce::Component::SafePointer<StatefulDocumentWindow>(this), asked = answersAsked]
+        {
+            if (safeThis == nullptr)
+                return;
+            safeThis->answerAwaited = false;
+            if (safeThis->answersAsked != asked)
+                safeThis->awaitAnswerTaken();
+            // Taken: the same size given later is a new resize, answered again.
+            else if (sizeOf(safeThis->getBounds()) == safeThis->sizeBeingShown)
+                safeThis->sizeAnswered.reset();
+        });
 }
 
 bool StatefulDocumentWindow::leftMaximisedOrShownAnew(juce::BorderSize<int> frame)

@@ -97,11 +97,18 @@ private:
         way takes its ratio back first. */
     void fitFrameOnScreen();
     /** Once placed: a size the window manager gave it that leaves its ratio is answered with the
-        largest size at the ratio within it, fitted on the screen; once for each size it gives. */
+        largest size at the ratio within it, fitted on the screen; once for each size it gives, until
+        the window manager has taken the answer. */
     void takeRatioBack();
+    /** Whether the window manager took the last answer shows only once it has dealt with it. */
+    void awaitAnswerTaken();
     /** Whether the window manager holds the window, with that frame, maximised: left so where that
-        lies in the screen's work area, shown anew (once) where it does not. */
+        lies in the screen's work area, shown anew where it does not; not again while that showing
+        lasts, up to the window manager taking the window fitted afterwards without maximising it. */
     bool leftMaximisedOrShownAnew(juce::BorderSize<int> frame);
+    /** A showing anew ends once the placed window is seen not maximised after the window manager
+        has dealt with what was asked of it. */
+    void endShowingAnewWhenSettled();
     /** Being placed anew (it has a native window): the platform is told so, and told its bounds
         again once it is placed. */
     void unplace();
@@ -115,9 +122,16 @@ private:
     std::optional<juce::BorderSize<int>> fittedFrame;
     // Its size as it was shown, or last fitted: the last the program asked for.
     juce::Point<int> sizeBeingShown;
+    // The size off the ratio that the window manager gave and the window last answered, until the
+    // answer is seen taken.
+    std::optional<juce::Point<int>> sizeAnswered;
+    // How many such answers it has made, and whether the window manager is being asked if it took
+    // them.
+    int answersAsked = 0;
+    bool answerAwaited = false;
     // Between showInPlace and the desktop showing the window: the place asked for.
     std::optional<juce::Point<int>> placeBeingShown;
-    // Whether it was shown anew, and until it is placed again, the bounds it had before.
+    // Whether a showing anew is under way, and until it is placed again, the bounds it had before.
     bool shownAnew = false;
     std::optional<juce::Rectangle<int>> boundsShownAnew;
     // What the platform was last told, and for which native window.

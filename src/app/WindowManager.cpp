@@ -305,14 +305,20 @@ void WindowManager::deviceAdded(UacLib::UsbDevice* device)
     if (modalDepth > 0 || isFirmwareCheckRunning())
     {
         arrivalDeferred = arrivalDeferred || relevant;
+        // The interface is back all the same: nothing may say otherwise under the box.
+        updateNoDeviceWindow();
         return;
     }
 
     // The update dialogue connects the device itself once it closes.
-    if (!relevant || isDeviceConnected() || getUpdateDialogue() != nullptr)
+    if (!relevant || isDeviceConnected() || getUpdateDialogue() != nullptr || !findDeviceConnectIfPresent())
+    {
+        // An arrival held back may have found nothing to connect once looked at again.
+        updateNoDeviceWindow();
         return;
-    if (!findDeviceConnectIfPresent())
-        return;
+    }
+    // Connected: gone before a firmware offer or the windows show.
+    updateNoDeviceWindow();
 
     // Which windows the saved state records open, read before anything opens.
     const auto recordedOpen = getRecordedOpenWindowIds();
@@ -336,7 +342,11 @@ void WindowManager::deviceAdded(UacLib::UsbDevice* device)
 void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
 {
     if (device == nullptr || device != connectedDevice)
+    {
+        // It may be the interface an arrival held back was waiting to connect.
+        updateNoDeviceWindow(device);
         return;
+    }
 
     // Windows the check closed count as open here, unless a transfer brings the device back.
     const bool windowsClosedForUpdate = getReopenAfterUpdate() && !isReconnectPending();
@@ -354,7 +364,27 @@ void WindowManager::deviceRemoved(UacLib::UsbDevice* device)
     firmwareFlow->deviceTornDown();
 
     if (closedWindows || windowsClosedForUpdate)
-        showNoDeviceWindow();
+        showNoDeviceWindow(device);
+    else
+        updateNoDeviceWindow(device);
+}
+
+std::pair<ProductDefinition*, UacLib::UsbDevice*>
+WindowManager::findSupportedDevice(UacLib::UsbDevice* leaving) const
+{
+    juce::Array<ProductDefinition*> definitions;
+    ProductDictionary::getInstance()->getProductDefinitions(definitions);
+
+    for (auto* definition : definitions)
+    {
+        auto devices = deviceList->getDevices(static_cast<std::uint16_t>(definition->getVID()),
+                                              static_cast<std::uint16_t>(definition->getPID()));
+        devices.removeFirstMatchingValue(leaving);
+        // The first product with a device decides, and only its first device is tried.
+        if (!devices.isEmpty())
+            return {definition, devices.getFirst()};
+    }
+    return {nullptr, nullptr};
 }
 
 bool WindowManager::findDeviceConnectIfPresent()
@@ -362,60 +392,49 @@ bool WindowManager::findDeviceConnectIfPresent()
     if (deviceList == nullptr)
         return false;
 
-    juce::Array<ProductDefinition*> definitions;
-    ProductDictionary::getInstance()->getProductDefinitions(definitions);
+    const auto [definition, device] = findSupportedDevice(nullptr);
+    if (device == nullptr)
+        return false;
 
-    for (auto* definition : definitions)
+    product = definition;
+    if (!checkDeviceValid(device))
+        return false;
+
+    bool opened = false;
+    juce::StringArray causes;
     {
-        const auto devices = deviceList->getDevices(static_cast<std::uint16_t>(definition->getVID()),
-                                                    static_cast<std::uint16_t>(definition->getPID()));
-        if (devices.isEmpty())
-            continue;
-
-        // The first product with a device decides, and only its first device is tried.
-        product = definition;
-        auto* device = devices.getFirst();
-        if (!checkDeviceValid(device))
-            return false;
-
-        bool opened = false;
-        juce::StringArray causes;
+        LogRecorder recorder;
+        for (int attempt = 0; attempt < openAttempts && !opened; ++attempt)
         {
-            LogRecorder recorder;
-            for (int attempt = 0; attempt < openAttempts && !opened; ++attempt)
-            {
-                opened = device->open() == 0;
-                if (!opened)
-                    quorvel::ShellPlatform::get().sleepMilliseconds(openRetryPauseMs);
-            }
-            causes = recorder.getLines();
+            opened = device->open() == 0;
+            if (!opened)
+                quorvel::ShellPlatform::get().sleepMilliseconds(openRetryPauseMs);
         }
-
-        if (!opened)
-        {
-            auto text = TRANS("Cannot connect, please powercycle your Quorvel audio interface.");
-            if (!causes.isEmpty())
-                text << "\n\n" << causes.joinIntoString("\n");
-            showModalBox("Connection error", text, false, false);
-            return false;
-        }
-
-        connectedDevice = device;
-        ++connectionSerial;
-        audioDevice.reset();
-        if (UacLib::UsbAudioDevice::isUsbAudioDevice(device))
-        {
-            audioDevice = std::make_unique<UacLib::UsbAudioDevice>(device);
-            guiElement = getSavedState(StatePart::gui);
-            if (guiElement == nullptr)
-                guiElement = std::make_unique<juce::XmlElement>(guiTag);
-            updateGuiStyleFromGuiState();
-            commands().commandStatusChanged();
-        }
-        return true;
+        causes = recorder.getLines();
     }
 
-    return false;
+    if (!opened)
+    {
+        auto text = TRANS("Cannot connect, please powercycle your Quorvel audio interface.");
+        if (!causes.isEmpty())
+            text << "\n\n" << causes.joinIntoString("\n");
+        showModalBox("Connection error", text, false, false);
+        return false;
+    }
+
+    connectedDevice = device;
+    ++connectionSerial;
+    audioDevice.reset();
+    if (UacLib::UsbAudioDevice::isUsbAudioDevice(device))
+    {
+        audioDevice = std::make_unique<UacLib::UsbAudioDevice>(device);
+        guiElement = getSavedState(StatePart::gui);
+        if (guiElement == nullptr)
+            guiElement = std::make_unique<juce::XmlElement>(guiTag);
+        updateGuiStyleFromGuiState();
+        commands().commandStatusChanged();
+    }
+    return true;
 }
 
 bool WindowManager::firmwareNeedsUpdating(UacLib::UsbDevice* device) const
@@ -743,7 +762,9 @@ void WindowManager::showGuiForSecondLaunch()
         if (!isDeviceConnected())
         {
             showNoDeviceWindow();
-            noDeviceWindow->toFront(true);
+            // Not while an interface waits for a box to end.
+            if (noDeviceWindow != nullptr)
+                noDeviceWindow->toFront(true);
         }
         return;
     }
@@ -837,8 +858,29 @@ void WindowManager::releaseDeferredArrivals()
         });
 }
 
-void WindowManager::showNoDeviceWindow()
+bool WindowManager::isInterfaceThere(UacLib::UsbDevice* leaving) const
 {
+    if (isDeviceConnected() || isReconnectPending())
+        return true;
+    if (!arrivalDeferred || deviceList == nullptr)
+        return false;
+    auto* waiting = findSupportedDevice(leaving).second;
+    return waiting != nullptr && checkDeviceValid(waiting);
+}
+
+void WindowManager::showNoDeviceWindow(UacLib::UsbDevice* leaving)
+{
+    noDeviceWindowDue = true;
+    updateNoDeviceWindow(leaving);
+}
+
+void WindowManager::updateNoDeviceWindow(UacLib::UsbDevice* leaving)
+{
+    if (!noDeviceWindowDue || isInterfaceThere(leaving))
+    {
+        noDeviceWindow.reset();
+        return;
+    }
     if (noDeviceWindow == nullptr)
     {
         noDeviceWindow =
@@ -865,6 +907,7 @@ void WindowManager::answerShortcuts(MenuBarWindow& window)
 
 void WindowManager::closeNoDeviceWindow()
 {
+    noDeviceWindowDue = false;
     noDeviceWindow.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -244,8 +245,20 @@ private:
     void releaseDeferredArrivals() override;
     /** Menus that are down go, then the host is asked to quit. */
     void quitNow() override;
-    void showNoDeviceWindow();
+    /** The no-device window is due from now on: it shows while no interface is there. A device
+        leaving the bus counts as gone already. */
+    void showNoDeviceWindow(UacLib::UsbDevice* leaving = nullptr);
+    /** It is done with: the user closed it, or an interface is in use. */
     void closeNoDeviceWindow() override;
+    /** Shows the no-device window while it is due and no interface is there, closes it otherwise. */
+    void updateNoDeviceWindow() override { updateNoDeviceWindow(nullptr); }
+    void updateNoDeviceWindow(UacLib::UsbDevice* leaving);
+    /** Whether an interface is there: connected, coming back from a firmware transfer, or on the
+        bus waiting for a box or the firmware check to end before it connects. */
+    bool isInterfaceThere(UacLib::UsbDevice* leaving) const;
+    /** The device findDeviceConnectIfPresent tries, with its product: the first device of the first
+        product in dictionary order that has one, the leaving one left out; none when none is. */
+    std::pair<ProductDefinition*, UacLib::UsbDevice*> findSupportedDevice(UacLib::UsbDevice* leaving) const;
     // The rest of what the firmware flow needs of the shell.
     std::uint64_t getConnectionSerial() const override { return connectionSerial; }
     bool connectedDeviceNeedsFirmware() const override;
@@ -306,6 +319,8 @@ private:
     juce::File presetFile;
     bool manualListed = false;
     std::unique_ptr<NoDeviceWindow> noDeviceWindow;
+    /** The no-device window shows whenever no interface is there, until it is done with. */
+    bool noDeviceWindowDue = false;
     int modalDepth = 0;
     bool arrivalDeferred = false;
     /** Counts connections and removals, so a check knows whether its device is still the one. */

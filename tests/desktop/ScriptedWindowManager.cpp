@@ -27,7 +27,8 @@ struct ScriptedWindowManager::Connection
     Behaviour behaviour;
     bool manages = false;
     /** Its requests: 'r' lets the held window go on, 's' catches up with the server, 'f' frames the
-        window shown unframed, 'c' cuts the window cutHeight names. */
+        window shown unframed, 'c' cuts the window cutHeight names, 'z' resizes the window resize
+        names. */
     ScriptedClientLoop<char> loop;
 
     /** A framed window: its frame, and its content's place and size on the screen. */
@@ -52,6 +53,10 @@ struct ScriptedWindowManager::Connection
     Window toCut = 0;
     int cutsAnswered = 0;
     bool lastCutMade = false;
+    /** The window resize names and the size it is given; how many resizes have been made. */
+    Window toResize = 0;
+    int resizeWidth = 0, resizeHeight = 0;
+    int resizesMade = 0;
     Window unframed = 0;
     int framings = 0;
     int syncs = 0;
@@ -235,6 +240,34 @@ struct ScriptedWindowManager::Connection
             std::lock_guard<std::mutex> guard(lock);
             lastCutMade = cut;
             ++cutsAnswered;
+        }
+        changed.notify_all();
+    }
+
+    /** Gives the window resize names its size, its frame with it, and tells the window so. */
+    void resizeNamedWindow()
+    {
+        Window window = 0;
+        int width = 0, height = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            window = toResize;
+            width = resizeWidth;
+            height = resizeHeight;
+        }
+        auto found = clients.find(window);
+        if (found != clients.end())
+        {
+            found->second.width = width;
+            found->second.height = height;
+            placeFrame(window, found->second);
+            tellPlace(window, found->second);
+            XSync(display, False);
+        }
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (found != clients.end())
+                ++resizesMade;
         }
         changed.notify_all();
     }
@@ -425,6 +458,8 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
                 c.frameUnframed();
             else if (request == 'c')
                 c.cutNamedWindow();
+            else if (request == 'z')
+                c.resizeNamedWindow();
             else
                 c.releaseHeld();
         });
@@ -505,6 +540,19 @@ bool ScriptedWindowManager::cutHeight(unsigned long window, int timeoutMs)
     return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
                               [&c, target] { return c.cutsAnswered >= target; }) &&
            c.lastCutMade;
+}
+
+bool ScriptedWindowManager::resize(unsigned long window, int width, int height, int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    c.toResize = window;
+    c.resizeWidth = width;
+    c.resizeHeight = height;
+    const int target = c.resizesMade + 1;
+    c.loop.send('z');
+    return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                              [&c, target] { return c.resizesMade >= target; });
 }
 
 unsigned long ScriptedWindowManager::waitForUnframedWindow(int timeoutMs)

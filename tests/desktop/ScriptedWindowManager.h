@@ -22,6 +22,7 @@ namespace desktoptest
     - A new window's height can be cut before it is shown, as managers that keep windows on the
       screen do; or only when the test says, as a manager may resize a window it shows already; and
       then again at each resize it is asked for, as one that holds a window lower than it asks.
+    - A framed window can be resized when the test says, as a user drags its frame's edges.
     - Later move requests are carried out, or refused with a synthetic ConfigureNotify telling the
       window that it stays (ICCCM 4.1.5).
     - It can tell a work area (_NET_WORKAREA), as the panels' struts leave it, and take a new window
@@ -84,6 +85,9 @@ public:
     /** Cuts the framed window's height by heightCut, its frame with it, and tells the window so;
         false when that was not done in time. */
     bool cutHeight(unsigned long window, int timeoutMs);
+    /** Gives the framed window this size, its frame with it, as a user dragging the frame's edges
+        has it, and tells the window so; false when that was not done in time. */
+    bool resize(unsigned long window, int width, int height, int timeoutMs);
 
     /** With framesLate: waits until a window is shown unframed; returns it, or 0 when none was in
         time. */

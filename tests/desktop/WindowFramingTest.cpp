@@ -9,6 +9,7 @@
 #include "DesktopFixture.h"
 #include "ScriptedWindowManager.h"
 #include "app/WindowGeometry.h"
+#include "app/platform/ShellPlatform.h"
 #include "support/FrameworkConnection.h"
 #include "support/MessageLoop.h"
 #include "ui/console/ZelSystemComponent.h"
@@ -404,6 +405,98 @@ TEST_F(WindowSizeTest, TheZel4WindowKeepsItsSquarePanelWhenTheWindowManagerCutsI
             EXPECT_NEAR(panel->getWidth(), panel->getHeight(), 1)
                 << "the panel below the menu bar is not square";
             EXPECT_EQ(panel->getWidth(), shown->width);
+        }
+
+        host.windowManager.reset();
+        bus->detachAll();
+    }
+}
+
+struct ResizeCase
+{
+    const char* name;
+    bool carriesOut;
+};
+
+// A window manager resizes the window as its user asks (a frame's edge dragged, xdotool windowsize),
+// leaving the square either way: the window asks for the largest square panel that fits, whichever
+// edge moved, and again for the same size given after its answer was taken. A window manager that
+// refuses every request has the last word after one request for each size it gives.
+TEST_F(WindowSizeTest, TheZel4WindowAsksOnceForItsSquarePanelAfterAnyResize)
+{
+    struct Step
+    {
+        const char* name;
+        int width, height;
+    };
+    const Step steps[] = {{"one edge 150 px wider", 803, 677},
+                          {"the same widening again", 803, 677},
+                          {"wider and lower", 900, 600},
+                          {"lower", 576, 500},
+                          {"wider at the size taken back", 600, 500}};
+    ASSERT_TRUE(useWindowManager("none"));
+    for (const auto c : {ResizeCase{"carries out what the window asks", true},
+                         ResizeCase{"refuses what the window asks", false}})
+    {
+        SCOPED_TRACE(c.name);
+        const zeltest::TemporaryConfigHome freshConfigHome;
+        ScriptedWindowManager::Behaviour behaviour;
+        behaviour.carriesOutMoves = c.carriesOut;
+        manager.reset();
+        manager = std::make_unique<ScriptedWindowManager>(behaviour);
+        ASSERT_TRUE(manager->managesScreen());
+        bus->attach(SimulatedProduct::zel4);
+        start();
+        auto* window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(window, nullptr);
+        const auto handle = nativeWindowOf(*window);
+        ASSERT_TRUE(waitUntilSettled(*window));
+        window->getPeer()->performAnyPendingRepaintsNow();
+        int requests = catchUpWithTheWindowManager(handle);
+        ASSERT_GE(requests, 0);
+        auto* panel = window->getContentComponent();
+        ASSERT_NE(panel, nullptr);
+        const int menuBar = window->getHeight() - panel->getHeight();
+
+        zeltest::ScreenRect given{};
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(juce::String(step.name) + ": " + juce::String(step.width) + "x" +
+                         juce::String(step.height));
+            const int before = requests;
+            const bool sameAsBefore = given.width == step.width && given.height == step.height;
+            ASSERT_TRUE(manager->resize(handle, step.width, step.height, deadlineMs));
+            // What the window asked, what that set off, and the window manager's answers to all of it.
+            for (int round = 0; round < 10; ++round)
+            {
+                const int last = std::exchange(requests, catchUpWithTheWindowManager(handle));
+                ASSERT_GE(requests, 0);
+                bool answered = false;
+                quorvel::ShellPlatform::get().afterWindowRequests([&answered] { answered = true; });
+                ASSERT_TRUE(waitFor([&answered] { return answered; }));
+                if (requests == last && round > 0)
+                    break;
+            }
+            EXPECT_EQ(catchUpWithTheWindowManager(handle), requests) << "resized again and again";
+
+            const auto shown = display.boundsOf(handle);
+            ASSERT_TRUE(shown.has_value());
+            given = {shown->x, shown->y, step.width, step.height};
+            if (c.carriesOut)
+            {
+                const int side = juce::jmin(step.width, step.height - menuBar);
+                EXPECT_EQ(shown->width, side);
+                EXPECT_EQ(shown->height, side + menuBar);
+                EXPECT_EQ(requests - before, 1);
+                ASSERT_TRUE(waitUntilSettled(*window));
+                EXPECT_EQ(panel->getWidth(), panel->getHeight());
+            }
+            else
+            {
+                EXPECT_EQ(shown->width, step.width);
+                EXPECT_EQ(shown->height, step.height);
+                EXPECT_EQ(requests - before, sameAsBefore ? 0 : 1);
+            }
         }
 
         host.windowManager.reset();

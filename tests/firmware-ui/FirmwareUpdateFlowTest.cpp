@@ -9,6 +9,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "app/ConsoleApplication.h"
+#include "app/NoDeviceWindow.h"
 #include "dfu/FirmwareFiles.h"
 #include "model/QuorvelInterface.h"
 #include "model/SaveRestore.h"
@@ -817,6 +818,82 @@ TEST_F(FirmwareFlowTest, AnInterfaceInItsUpdateModeIsNeverUpToDate)
     EXPECT_TRUE(windows().isDeviceConnected());
     EXPECT_EQ(windows().getQuorvelInterface(), nullptr);
     expectNothingLeft();
+}
+
+// Plugged in with firmware too old while the window saying no interface is connected shows: the
+// interface is there through the offer, the chooser and the transfer that takes it off the bus. The
+// window is done with once the updated interface has connected; unplugged before the update window
+// closed, the interface is not there to connect, and the window is back.
+TEST_F(FirmwareFlowTest, AnInterfaceTooOldWhenPluggedInIsThereThroughItsUpdate)
+{
+    struct Case
+    {
+        const char* name;
+        bool unpluggedBeforeOk;
+    };
+    const Case cases[] = {{"back updated", false}, {"unplugged before OK", true}};
+    auto definition = UacLib::SimulatedProducts::getDefinition(SimulatedProduct::zel16);
+    definition.releaseNumber = 0x0100;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.windowManager.reset();
+        bus->detachAll();
+        dialogues.boxes.clear();
+        function = std::make_shared<UacLib::SimulatedDfuFunction>(*bus, definition);
+        function->setReattachDelayMs(5);
+        function->setReleaseAfterReboot(newRelease);
+        firmware.publish("ZEL 16", newRelease, image);
+        start();
+        ASSERT_NE(windows().getNoDeviceWindow(), nullptr);
+
+        bool shownUnderTheOffer = true;
+        dialogues.whileOpen = [&]
+        {
+            shownUnderTheOffer = windows().getNoDeviceWindow() != nullptr;
+        };
+        bool shownUnderTheChooser = true;
+        auto choice = std::make_unique<WhenReady>(
+            [this] { return webReleaseOffered(); },
+            [&]
+            {
+                shownUnderTheChooser = windows().getNoDeviceWindow() != nullptr;
+                clickNamed(*windows().getSourceChooser()->getPanel(), "Next Button");
+            });
+        deviceImpl = function->attachDevice(Mode::runTime);
+        ASSERT_TRUE(zeltest::runMessageLoopUntil(
+            [this]
+            { return windows().getUpdateDialogue() != nullptr && !windows().isFirmwareCheckRunning(); }));
+        EXPECT_EQ(dialogues.boxes, (Boxes{updateRequiredBox(), warningBox}));
+        EXPECT_FALSE(shownUnderTheOffer);
+        EXPECT_FALSE(shownUnderTheChooser);
+        EXPECT_EQ(windows().getNoDeviceWindow(), nullptr);
+
+        clickNamed(*windows().getUpdateDialogue(), "Update Button");
+        ASSERT_TRUE(dialogueReached(FirmwareUpdateDialogue::completed));
+        ASSERT_TRUE(deviceBackWith(newRelease));
+        EXPECT_EQ(windows().getNoDeviceWindow(), nullptr) << "said to be gone during its update";
+        if (c.unpluggedBeforeOk)
+        {
+            bus->detachAll();
+            EXPECT_EQ(windows().getNoDeviceWindow(), nullptr) << "the update window is still up";
+        }
+
+        clickNamed(*windows().getUpdateDialogue(), "Ok Button");
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(windows().getQuorvelInterface() != nullptr, !c.unpluggedBeforeOk);
+        if (c.unpluggedBeforeOk)
+        {
+            ASSERT_NE(windows().getNoDeviceWindow(), nullptr);
+            EXPECT_TRUE(windows().getNoDeviceWindow()->isShowing());
+        }
+        else
+        {
+            EXPECT_EQ(windows().getNoDeviceWindow(), nullptr);
+        }
+        expectNothingLeft();
+    }
 }
 
 TEST_F(FirmwareFlowTest, ASecondCheckWhileTheIndexIsAskedDoesNothing)

@@ -9,6 +9,7 @@
 #include "model/QuorvelInterface.h"
 #include "support/Snapshot.h"
 #include "ui/console/WindowContent.h"
+#include "ui/console/ZelSystemComponent.h"
 #include "ui/lookandfeel/VyxLookAndFeel.h"
 #include "ui/lookandfeel/VyxModernLookAndFeel.h"
 #include "ui/lookandfeel/ZelLookAndFeel.h"
@@ -305,11 +306,189 @@ TEST_F(WindowsTest, AWindowHeldMaximisedOffTheWorkAreaIsShownAnewAndOneHeldWithi
     EXPECT_EQ(reports(), report(fitted));
     EXPECT_EQ(saved(), fitted);
 
-    // Shown anew once only: a window manager that holds it so again is left to it.
+    // The showing is over once the window manager has taken the fitted window without maximising
+    // it: held so again later, it is shown anew again.
     heldBy(held);
-    EXPECT_EQ(platform.count("showAnew"), 0);
-    EXPECT_TRUE(panel->isPlaced());
-    EXPECT_EQ(panel->getBounds(), held);
+    EXPECT_EQ(platform.count("showAnew"), 1);
+    EXPECT_FALSE(panel->isPlaced());
+    EXPECT_EQ(saved(), held);
+}
+
+// A window manager may maximise the window again at once, as it shows it anew or as it takes the
+// fitted size: the showing stays under way, the window left to it however often it says so, until
+// it lets the window go; its state then records where it is. Only a maximise off the area after
+// that is answered with a showing anew.
+TEST_F(WindowsTest, AWindowMaximisedAgainAtOnceIsLeftSoUntilTheWindowManagerLetsItGo)
+{
+    const juce::BorderSize<int> frame(29, 5, 5, 5);
+    const juce::Rectangle<int> area(0, 30, 1366, 738);
+    const juce::Rectangle<int> held(area.getX() + frame.getLeft(), area.getY() + frame.getTop(),
+                                    area.getWidth(), area.getHeight());
+    struct Case
+    {
+        const char* name;
+        bool maximisedAsItShows;
+        juce::BorderSize<int> maximisedFrame;
+    };
+    const Case cases[] = {{"maximised again as it shows anew", true, {24, 0, 0, 0}},
+                          {"maximised again as it shows anew, its frame kept", true, frame},
+                          {"maximised again as it takes the fitted size", false, {24, 0, 0, 0}}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        platform.workArea = area;
+        platform.windowFrame = frame;
+        platform.windowMaximised = false;
+        platform.holdWindowRequests = true;
+        auto* device = bus->attach(SimulatedProduct::zel16);
+        start();
+        // Reopened as recorded after the first case.
+        windows().toggleWindowVisibility(VyxTypes::SYSTEM_PANEL_WINDOW, false);
+        auto* panel = windows().getWindow(VyxTypes::SYSTEM_PANEL_WINDOW);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isPlaced());
+        platform.answerWindowRequests();
+
+        const auto heldBy = [&]
+        {
+            panel->setBounds(held);
+            platform.windowFrame = c.maximisedFrame;
+            platform.windowMaximised = true;
+            platform.tellFrameChanged();
+        };
+        platform.clear();
+        heldBy();
+        ASSERT_EQ(platform.count("showAnew"), 1);
+
+        platform.clear();
+        platform.windowMaximised = c.maximisedAsItShows;
+        platform.windowFrame = c.maximisedAsItShows ? c.maximisedFrame : frame;
+        platform.letWithdrawnWindowsGo();
+        ASSERT_TRUE(panel->isPlaced());
+        heldBy();
+        platform.answerWindowRequests();
+        heldBy();
+        EXPECT_EQ(platform.count("showAnew"), 0) << "shown anew again and again";
+        EXPECT_TRUE(panel->isPlaced());
+        EXPECT_EQ(panel->getBounds(), held);
+
+        // Let go, and moved into the area by the user: the showing is over, and the state records
+        // where the window is.
+        platform.windowMaximised = false;
+        platform.windowFrame = frame;
+        const auto inside = area.reduced(100).withPosition(area.getX() + frame.getLeft() + 20,
+                                                           area.getY() + frame.getTop() + 20);
+        panel->setBounds(inside);
+        platform.tellFrameChanged();
+        platform.answerWindowRequests();
+        ASSERT_TRUE(panel->isPlaced());
+        EXPECT_EQ(panel->getBounds(), inside);
+        const auto state = panel->getSerialisedSettings();
+        EXPECT_EQ(WindowGeometry::readPosition(*state), inside.getPosition());
+        EXPECT_EQ(WindowGeometry::readSize(*state, {}),
+                  juce::Point<int>(inside.getWidth(), inside.getHeight()));
+        heldBy();
+        EXPECT_EQ(platform.count("showAnew"), 1);
+
+        platform.letWithdrawnWindowsGo();
+        platform.answerWindowRequests();
+        host.windowManager.reset();
+        bus->detach(device);
+    }
+}
+
+/** The ZEL 4's control window, placed, under a stand-in window manager that resizes it as the test
+    says; whether the window manager takes the window's answer is told with answerWindowRequests. */
+class SquarePanelTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        platform.holdWindowRequests = true;
+        bus->attach(SimulatedProduct::zel4);
+        start();
+        window = windows().getWindow(VyxTypes::MAIN_WINDOW);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isPlaced());
+        panel = window->getContentComponent();
+        ASSERT_NE(panel, nullptr);
+        menuBar = window->getHeight() - panel->getHeight();
+        ASSERT_EQ(panel->getWidth(), panel->getHeight());
+        platform.answerWindowRequests();
+    }
+
+    /** The window manager gives the window this size; what the window asks back has come. */
+    juce::Point<int> resizedTo(int width, int height)
+    {
+        window->setSize(width, height);
+        EXPECT_TRUE(zeltest::deliverPostedMessages());
+        return {window->getWidth(), window->getHeight()};
+    }
+
+    /** The largest square panel within that window size, at least the panel's minimum. */
+    juce::Point<int> squareWithin(int width, int height) const
+    {
+        const int side = juce::jmax(ZelSystemComponent::minimumSize, juce::jmin(width, height - menuBar));
+        return {side, side + menuBar};
+    }
+
+    StatefulDocumentWindow* window = nullptr;
+    juce::Component* panel = nullptr;
+    int menuBar = 0;
+};
+
+// However the window manager breaks the square, wider, lower or both, the window comes back to the
+// largest square panel that fits, once for each size; the same size again after the answer was
+// taken is a new resize, answered too.
+TEST_F(SquarePanelTest, EveryResizeThatBreaksTheSquareComesBackToTheLargestSquareThatFits)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"one edge 150 px wider", 803, 677},
+                          {"the same widening again", 803, 677},
+                          {"height cut", 653, 577},
+                          {"cut and widened", 903, 500},
+                          {"widened at the size just taken back", 600, 500},
+                          {"the same widening again", 600, 500},
+                          {"narrowed", 450, 677},
+                          {"cut below the smallest square", 700, 300}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.name) + ": " + juce::String(c.width) + "x" + juce::String(c.height));
+        const auto square = squareWithin(c.width, c.height);
+        EXPECT_EQ(resizedTo(c.width, c.height), square);
+        EXPECT_EQ(panel->getWidth(), panel->getHeight());
+        // Taken: the window asks nothing more.
+        platform.answerWindowRequests();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(window->getWidth(), square.x);
+        EXPECT_EQ(window->getHeight(), square.y);
+    }
+}
+
+// A window manager that refuses the square tells the window it stays as it gave it (ICCCM 4.1.5):
+// the window asked once and leaves that size to it; another size is answered, once too.
+TEST_F(SquarePanelTest, AWindowManagerThatRefusesTheSquareHasTheLastWordForThatSize)
+{
+    const juce::Point<int> sizes[] = {{803, 677}, {803, 600}, {600, 677}};
+    for (const auto size : sizes)
+    {
+        SCOPED_TRACE(juce::String(size.x) + "x" + juce::String(size.y));
+        ASSERT_EQ(resizedTo(size.x, size.y), squareWithin(size.x, size.y));
+        // Refused; then the window manager has dealt with the rest of what was asked.
+        EXPECT_EQ(resizedTo(size.x, size.y), size) << "asked again";
+        platform.answerWindowRequests();
+        ASSERT_TRUE(zeltest::deliverPostedMessages());
+        EXPECT_EQ(window->getWidth(), size.x);
+        EXPECT_EQ(window->getHeight(), size.y);
+        EXPECT_EQ(platform.count("afterWindowRequests"), 1);
+        platform.clear();
+    }
 }
 
 TEST_F(WindowsTest, EachWindowIsInItsSavedPlaceBeforeItShows)

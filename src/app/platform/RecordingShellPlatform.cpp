@@ -1,5 +1,7 @@
 #include "app/platform/RecordingShellPlatform.h"
 
+#include <utility>
+
 #include "app/platform/ShellPlatform.h"
 
 namespace quorvel
@@ -101,6 +103,22 @@ void RecordingShellPlatform::letWithdrawnWindowsGo()
     for (auto& [window, beforeShowing] : letGo)
         if (window != nullptr)
             beforeShowing();
+}
+
+void RecordingShellPlatform::afterWindowRequests(std::function<void()> then)
+{
+    record("afterWindowRequests");
+    if (holdWindowRequests)
+        windowRequestsHeld.push_back(std::move(then));
+    else
+        then();
+}
+
+void RecordingShellPlatform::answerWindowRequests()
+{
+    // A function may ask again.
+    for (auto& then : std::exchange(windowRequestsHeld, {}))
+        then();
 }
 
 std::optional<juce::Rectangle<int>> RecordingShellPlatform::getWorkArea()

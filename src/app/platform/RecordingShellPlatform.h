@@ -35,6 +35,7 @@ public:
     bool isWindowMaximised(void* nativeWindowHandle) override;
     void showAnew(juce::Component& window, std::function<void()> beforeShowing) override;
     std::optional<juce::Rectangle<int>> getWorkArea() override;
+    void afterWindowRequests(std::function<void()> then) override;
     void registerHotKeys(void* nativeHandle) override;
     void unRegisterHotKeys() override;
     void registerLaunchEventHandler() override;
@@ -56,6 +57,9 @@ public:
     std::optional<juce::Rectangle<int>> workArea;
     /** Whether the window manager holds every shown window maximised. */
     bool windowMaximised = false;
+    /** Whether afterWindowRequests waits for answerWindowRequests, as a window manager answers in
+        its own time, instead of running its function at once. */
+    bool holdWindowRequests = false;
 
     /** Tells every window whose frame is followed, and that is still there, that its frame may
         have changed (set windowFrame first). */
@@ -63,6 +67,9 @@ public:
     /** Lets go every window taken off the screen by showAnew that is still there: each is shown
         again (set windowFrame and windowMaximised first). */
     void letWithdrawnWindowsGo();
+    /** Runs every function afterWindowRequests held, in order: the window manager has dealt with
+        what was asked before (set what it did first). */
+    void answerWindowRequests();
 
     /** The notification area the last dock made follows, while that dock lives; its area is
         present when systemTrayAvailable was set as the dock was made. */
@@ -83,6 +90,7 @@ private:
     std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::function<void()>>>
         frameFollowers;
     std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::function<void()>>> withdrawn;
+    std::vector<std::function<void()>> windowRequestsHeld;
     juce::WeakReference<RecordingSystemTrayDock> systemTrayDock;
 
     JUCE_DECLARE_NON_COPYABLE(RecordingShellPlatform)
