@@ -60,6 +60,15 @@ foreach(area IN LISTS ZEL_TEST_AREAS)
     endforeach()
 endforeach()
 
+# Preloaded where a case makes one library's threads start late, as on a heavily loaded machine.
+# Without the sanitizers: their runtime would have to come before it in the program.
+add_library(zel_late_library_threads MODULE ${CMAKE_SOURCE_DIR}/tests/support/preload/LateLibraryThreads.cpp)
+set_target_properties(zel_late_library_threads PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX "")
+target_link_libraries(zel_late_library_threads PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(zel_tests_audio zel_late_library_threads)
+target_compile_definitions(zel_tests_audio PRIVATE
+    ZEL_LATE_THREADS_PRELOAD="$<TARGET_FILE:zel_late_library_threads>")
+
 # What the tests stand on: signals only for processes of their own, in C++ and in the scripts.
 file(GLOB ZEL_TEST_SUPPORT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*Test.cpp)
 add_executable(zel_tests_support ${ZEL_TEST_SUPPORT_TESTS})
