@@ -62,6 +62,15 @@ foreach(area IN LISTS ZEL_TEST_AREAS)
     endforeach()
 endforeach()
 
+# Preloaded where a case makes one library's threads start late, as on a heavily loaded machine.
+# Without the sanitizers: their runtime would have to come before it in the program.
+add_library(zel_late_library_threads MODULE ${CMAKE_SOURCE_DIR}/tests/support/preload/LateLibraryThreads.cpp)
+set_target_properties(zel_late_library_threads PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "" PREFIX "")
+target_link_libraries(zel_late_library_threads PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(zel_tests_audio zel_late_library_threads)
+target_compile_definitions(zel_tests_audio PRIVATE
+    ZEL_LATE_THREADS_PRELOAD="$<TARGET_FILE:zel_late_library_threads>")
+
 # What the tests stand on: signals only for processes of their own, in C++ and in the scripts.
 file(GLOB ZEL_TEST_SUPPORT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*Test.cpp)
 add_executable(zel_tests_support ${ZEL_TEST_SUPPORT_TESTS})
@@ -102,10 +111,15 @@ add_test(NAME shell.state-save-failure
 # the answers to another peer.
 add_test(NAME shell.request-flood
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/request-flood.sh $<TARGET_FILE:zel_app>)
+# Started with its talkback page open on a loaded machine without a JACK server: no JACK client is
+# asked for, the program runs on and says once that JACK audio is unavailable.
+add_test(NAME shell.audio-without-jack
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/audio-without-jack.sh $<TARGET_FILE:zel_app>
+            $<TARGET_FILE:zel_late_library_threads>)
 set_tests_properties(shell.desktop-entry shell.single-instance shell.no-display shell.state-autosave
-    shell.state-save-failure shell.request-flood PROPERTIES LABELS shell TIMEOUT 300)
+    shell.state-save-failure shell.request-flood shell.audio-without-jack PROPERTIES LABELS shell TIMEOUT 300)
 set_tests_properties(shell.single-instance shell.no-display shell.state-autosave shell.state-save-failure
-    shell.request-flood PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
+    shell.request-flood shell.audio-without-jack PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "ZEL_NET_LOOPBACK_ONLY=1")
 
 # One minute of bench/soak.sh on this build's program: OSC traffic from a loopback controller,
 # hand-overs and a style switch, with leaks checked at the program's exit. The longer soaks are

@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include "utility/CaptureAudioSource.h"
+#include "utility/GuardedAudioDeviceManager.h"
 
 namespace utility
 {
@@ -59,8 +60,8 @@ private:
     void inputStateChanged();
     void restartInputDevice();
 
-    juce::AudioDeviceManager inputDeviceManager;
-    juce::AudioDeviceManager outputDeviceManager;
+    GuardedAudioDeviceManager inputDeviceManager;
+    GuardedAudioDeviceManager outputDeviceManager;
     juce::SpinLock inputRateLock;
     double inputSampleRate = 0.0;
     juce::SpinLock outputRateLock;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "model/MixerModelTestSupport.h"
+#include "support/ChildProcessCase.h"
+#include "support/LogCapture.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SineAnalysis.h"
 #include "support/TalkbackTestSupport.h"
 #include "support/TestAudioSystem.h"
@@ -185,4 +192,62 @@ TEST(MonitorControllerModel, TheExternalTalkbackSoundCardIsASettingItsListenersA
     EXPECT_TRUE(zeltest::runMessageLoopUntil([&] { return listener.toldWithoutCard > 0; }));
     EXPECT_EQ(monitor.createInputDeviceStateXml(), nullptr);
     monitor.removeListener(&listener);
+}
+
+// A machine so loaded that the threads the JACK client library starts get their first turn only
+// after the library has stopped waiting for them, and no JACK server: the talkback page lists the
+// router's device types as the system panel opens at start, and external talkback starts looking
+// for the interface's card. The JACK library is left alone, since a thread it gave up on would run
+// on what it has freed; the process runs on, and its log says once that JACK audio is unavailable.
+TEST(MonitorControllerModel, TalkbackAudioWithoutAJackServerLeavesTheJackLibraryAlone)
+{
+    // The child process starts with the library's threads held back, and sees no server: the name
+    // is its own, and PipeWire's socket is nowhere.
+    const auto serverName = "zel-test-" + juce::String(juce::Random::getSystemRandom().nextInt64());
+    zeltest::ScopedEnvironment late("LD_PRELOAD", ZEL_LATE_THREADS_PRELOAD);
+    zeltest::ScopedEnvironment lateFrom("ZEL_LATE_THREADS_FROM", "libjack");
+    zeltest::ScopedEnvironment server("JACK_DEFAULT_SERVER", serverName);
+    zeltest::ScopedEnvironment allUsers("JACK_PROMISCUOUS_SERVER", {});
+    zeltest::ScopedEnvironment pipeWire("PIPEWIRE_REMOTE", "/nonexistent/" + serverName);
+
+    zeltest::expectNoFailureInChildProcess(
+        []() -> juce::String
+        {
+            zeltest::LogCapture log;
+            {
+                MixerRig rig{SimulatedProduct::zel16};
+                auto& monitor = rig.monitor();
+                auto& types =
+                    monitor.getExternalTalkbackRouter().getInputDeviceManager().getAvailableDeviceTypes();
+                bool jackListed = false;
+                for (auto* type : types)
+                    jackListed =
+                        jackListed || (type->getTypeName() == "JACK" && type->getDeviceNames(true).isEmpty());
+                if (!jackListed)
+                    return "the JACK type is not listed, or lists devices without a server";
+                monitor.setTalkbackInput(firstDawInput);
+                monitor.setTalkbackInput(-1);
+            }
+
+            // Every thread held back has had its turn and run its course.
+            using Count = int (*)();
+            const auto held = reinterpret_cast<Count>(dlsym(RTLD_DEFAULT, "zel_late_threads_held"));
+            const auto ended = reinterpret_cast<Count>(dlsym(RTLD_DEFAULT, "zel_late_threads_ended"));
+            if (held == nullptr || ended == nullptr)
+                return "the late-threads library was not preloaded";
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (ended() < held() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (ended() < held())
+                return juce::String(held() - ended()) + " of the JACK library's threads never ended";
+
+            if (auto* jack = dlopen("libjack.so.0", RTLD_NOW | RTLD_NOLOAD))
+            {
+                dlclose(jack);
+                return "the JACK library was loaded";
+            }
+            const auto said = log.count("JACK audio is unavailable: no JACK server is running");
+            return said == 1 ? juce::String()
+                             : "the log said " + juce::String(said) + " times that JACK is unavailable";
+        });
 }
