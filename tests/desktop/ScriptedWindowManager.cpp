@@ -27,8 +27,8 @@ struct ScriptedWindowManager::Connection
     Behaviour behaviour;
     bool manages = false;
     /** Its requests: 'r' lets the held window go on, 's' catches up with the server, 'f' frames the
-        window shown unframed, 'c' cuts the window cutHeight names, 'z' resizes the window resize
-        names. */
+        window shown unframed, 'c' cuts the window cutHeight names; 't', 'k', 'p' and 'z' carry out
+        the test's order (tellPlace, shiftInFrame, place, resize). */
     ScriptedClientLoop<char> loop;
 
     /** A framed window: its frame, and its content's place and size on the screen. */
@@ -53,10 +53,12 @@ struct ScriptedWindowManager::Connection
     Window toCut = 0;
     int cutsAnswered = 0;
     bool lastCutMade = false;
-    /** The window resize names and the size it is given; how many resizes have been made. */
-    Window toResize = 0;
-    int resizeWidth = 0, resizeHeight = 0;
-    int resizesMade = 0;
+    /** The window and bounds of the test's last order; how many orders have been answered, and
+        whether the last was carried out. */
+    Window ordered = 0;
+    zeltest::ScreenRect orderedBounds;
+    int ordersAnswered = 0;
+    bool lastOrderDone = false;
     Window unframed = 0;
     int framings = 0;
     int syncs = 0;
@@ -244,30 +246,55 @@ struct ScriptedWindowManager::Connection
         changed.notify_all();
     }
 
-    /** Gives the window resize names its size, its frame with it, and tells the window so. */
-    void resizeNamedWindow()
+    /** Carries out the test's order on the framed window it names. */
+    void carryOutOrder(char request)
     {
         Window window = 0;
-        int width = 0, height = 0;
+        zeltest::ScreenRect bounds;
         {
             std::lock_guard<std::mutex> guard(lock);
-            window = toResize;
-            width = resizeWidth;
-            height = resizeHeight;
+            window = ordered;
+            bounds = orderedBounds;
         }
         auto found = clients.find(window);
-        if (found != clients.end())
+        const bool done = found != clients.end();
+        if (done)
         {
-            found->second.width = width;
-            found->second.height = height;
-            placeFrame(window, found->second);
-            tellPlace(window, found->second);
+            auto& client = found->second;
+            if (request == 'k')
+            {
+                // A configure that changes nothing is told to nobody: the window goes a few pixels
+                // into its frame and the frame as far the other way, and both back.
+                constexpr int shift = 3;
+                XMoveWindow(display, client.frame, client.x - frameLeft - shift, client.y - frameTop - shift);
+                XMoveWindow(display, window, frameLeft + shift, frameTop + shift);
+                XMoveWindow(display, window, frameLeft, frameTop);
+                XMoveWindow(display, client.frame, client.x - frameLeft, client.y - frameTop);
+            }
+            else
+            {
+                Client told = client;
+                // A resize keeps the window where it stands.
+                if (request != 'z')
+                {
+                    told.x = bounds.x;
+                    told.y = bounds.y;
+                }
+                told.width = bounds.width;
+                told.height = bounds.height;
+                if (request == 'p' || request == 'z')
+                {
+                    client = told;
+                    placeFrame(window, client);
+                }
+                tellPlace(window, told);
+            }
             XSync(display, False);
         }
         {
             std::lock_guard<std::mutex> guard(lock);
-            if (found != clients.end())
-                ++resizesMade;
+            lastOrderDone = done;
+            ++ordersAnswered;
         }
         changed.notify_all();
     }
@@ -458,8 +485,8 @@ ScriptedWindowManager::ScriptedWindowManager(Behaviour behaviour) : connection(s
                 c.frameUnframed();
             else if (request == 'c')
                 c.cutNamedWindow();
-            else if (request == 'z')
-                c.resizeNamedWindow();
+            else if (request == 't' || request == 'k' || request == 'p' || request == 'z')
+                c.carryOutOrder(request);
             else
                 c.releaseHeld();
         });
@@ -544,15 +571,7 @@ bool ScriptedWindowManager::cutHeight(unsigned long window, int timeoutMs)
 
 bool ScriptedWindowManager::resize(unsigned long window, int width, int height, int timeoutMs)
 {
-    auto& c = *connection;
-    std::unique_lock<std::mutex> guard(c.lock);
-    c.toResize = window;
-    c.resizeWidth = width;
-    c.resizeHeight = height;
-    const int target = c.resizesMade + 1;
-    c.loop.send('z');
-    return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
-                              [&c, target] { return c.resizesMade >= target; });
+    return order('z', window, {0, 0, width, height}, timeoutMs);
 }
 
 unsigned long ScriptedWindowManager::waitForUnframedWindow(int timeoutMs)
@@ -571,6 +590,35 @@ bool ScriptedWindowManager::frameShownWindow(int timeoutMs)
     c.loop.send('f');
     return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
                               [&c, target] { return c.framings >= target; });
+}
+
+bool ScriptedWindowManager::order(char request, unsigned long window, const zeltest::ScreenRect& bounds,
+                                  int timeoutMs)
+{
+    auto& c = *connection;
+    std::unique_lock<std::mutex> guard(c.lock);
+    c.ordered = window;
+    c.orderedBounds = bounds;
+    const int target = c.ordersAnswered + 1;
+    c.loop.send(request);
+    return c.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                              [&c, target] { return c.ordersAnswered >= target; }) &&
+           c.lastOrderDone;
+}
+
+bool ScriptedWindowManager::tellPlace(unsigned long window, const zeltest::ScreenRect& bounds, int timeoutMs)
+{
+    return order('t', window, bounds, timeoutMs);
+}
+
+bool ScriptedWindowManager::shiftInFrame(unsigned long window, int timeoutMs)
+{
+    return order('k', window, {}, timeoutMs);
+}
+
+bool ScriptedWindowManager::place(unsigned long window, const zeltest::ScreenRect& bounds, int timeoutMs)
+{
+    return order('p', window, bounds, timeoutMs);
 }
 
 void ScriptedWindowManager::release()

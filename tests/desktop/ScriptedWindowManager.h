@@ -25,6 +25,11 @@ namespace desktoptest
     - A framed window can be resized when the test says, as a user drags its frame's edges.
     - Later move requests are carried out, or refused with a synthetic ConfigureNotify telling the
       window that it stays (ICCCM 4.1.5).
+    - At the test's word it tells a framed window a place with a synthetic ConfigureNotify, wherever
+      the window stands (an answer that comes late, or names a place the window has left); shifts a
+      window inside its frame and the frame the other way, and back, which the X server tells the
+      window and the root window with real ConfigureNotify events though its content stands still;
+      or moves and resizes a window, frame and all, as a user's drag does.
     - It can tell a work area (_NET_WORKAREA), as the panels' struts leave it, and take a new window
       whose frame would fill it both ways as maximised without laying it out so, as a manager does
       with a window that offers no maximising: _NET_WM_STATE says so, the window stays where it
@@ -96,11 +101,26 @@ public:
         done in time. */
     bool frameShownWindow(int timeoutMs);
 
+    /** Tells the framed window, with a synthetic ConfigureNotify, that its content stands at those
+        bounds; nothing moves. False when that was not done in time. */
+    bool tellPlace(unsigned long window, const zeltest::ScreenRect& bounds, int timeoutMs);
+    /** Moves the framed window a few pixels into its frame and the frame as far the other way, then
+        both back, its content standing still on the screen throughout; false when that was not done
+        in time. */
+    bool shiftInFrame(unsigned long window, int timeoutMs);
+    /** Moves and resizes the framed window's content to those bounds, its frame with it, and tells
+        it so; false when that was not done in time. */
+    bool place(unsigned long window, const zeltest::ScreenRect& bounds, int timeoutMs);
+
     /** Places the held window's frame where the window asked, shows it, and then carries out (or
         refuses) its requests that came meanwhile, in order. */
     void release();
 
 private:
+    /** Hands the manager the test's order and waits for its answer; whether it was carried out in
+        time. */
+    bool order(char request, unsigned long window, const zeltest::ScreenRect& bounds, int timeoutMs);
+
     struct Connection;
     std::unique_ptr<Connection> connection;
 };

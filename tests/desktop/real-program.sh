@@ -248,9 +248,14 @@ open_menu_bar_menu() { # first | last
     window="$(window_of '^ZEL Mixer$')" || { echo "--- no mixer"; return 1; }
     # The framework takes a menu down at once while none of the program's windows has the focus.
     focus_window "$window" || { echo "--- the mixer never had the input focus"; return 1; }
-    bar_drawn() { [ "$(menu_bar_titles "$window" | wc -l)" -ge 2 ]; }
+    # A window that stood over the bar (the system panel) leaves its pixels there until the program
+    # draws the bar again, late on a loaded machine: the bar is drawn once it shows titles alone,
+    # each one word wide.
+    bar_drawn() {
+        titles="$(menu_bar_titles "$window")"
+        awk '$2 - $1 >= 100 { wide = 1 } END { exit !(NR >= 2 && !wide) }' <<<"$titles"
+    }
     wait_until "$deadline" bar_drawn || { echo "--- no titles on the mixer's menu bar"; return 1; }
-    titles="$(menu_bar_titles "$window")"
     if [ "$1" = first ]; then
         read -r left right <<<"$(head -n 1 <<<"$titles")"
     else

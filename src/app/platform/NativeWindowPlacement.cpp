@@ -131,8 +131,8 @@ juce::ComponentPeer* peerFor(::Window window)
     return nullptr;
 }
 
-/** Whether the window manager frames the peer's window: only such a window's configure notices take
-    a menu of the framework's down. */
+/** Whether the window manager frames the peer's window: of the program's windows, only such a
+    window's own configure notices take a menu of the framework's down. */
 bool isFramed(const juce::ComponentPeer& peer)
 {
     return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
@@ -257,31 +257,85 @@ void showLetGoWindows()
     }
 }
 
-/** Whether a menu of the framework's is up: it takes itself down at any configure notice of a
-    framed window of the program's. */
-bool isMenuUp()
+/** The menu of the framework's that is up (it is modal, in a window of its own); null when none is. */
+juce::Component* menuUp()
 {
     if (!juce::MessageManager::existsAndIsCurrentThread())
-        return false;
+        return nullptr;
     auto* modal = juce::Component::getCurrentlyModalComponent();
     auto* peer = modal != nullptr ? modal->getPeer() : nullptr;
-    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0 ? modal
+                                                                                                    : nullptr;
 }
 
-/** While a menu is up, a configure notice of a framed window that leaves it where the framework
-    knows it goes to the framework as the gravity notice it handles alike, short of taking the menu
-    down. A window manager may send such notices well after it has brought a window forward, or at
-    any restacking: the menu opened from the notification-area icon would close as soon as it
-    opens. A window that moves or is resized still takes it down. The caller holds the lock. */
+/** The window of the program's that the last press of a mouse button or key went to, the menu's
+    own windows left out: a menu that comes up now was opened from it (a click on a window's menu
+    bar or on the notification-area icon, a key in a window). */
+::Window lastPressed = 0;
+
+void notePress(const XEvent& event)
+{
+    // Xlib's KeyPress macro gives way to the framework's key class.
+    constexpr int keyPressEvent = 2;
+    if (event.type != ButtonPress && event.type != keyPressEvent)
+        return;
+    auto* peer = peerFor(event.xany.window);
+    if (peer == nullptr)
+        return;
+    // The menu up and its submenus are the windows it does not hold back.
+    if (menuUp() != nullptr && !peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
+        return;
+    lastPressed = event.xany.window;
+}
+
+/** The menu up and the window of the program's it hangs from, with where that window stood when the
+    menu came up. */
+struct HangingMenu
+{
+    juce::Component::SafePointer<juce::Component> menu;
+    ::Window window = 0;
+    std::optional<juce::Rectangle<int>> bounds;
+};
+
+/** The window the menu hangs from, looked up the first time the menu is asked about: at the first
+    configure notice while it is up, its own window's as it comes up. Where a framed window stood is
+    where the framework knew it (the menu was placed after that); the framework knows no place on the
+    screen for any other (the icon sits in the notification area's window), and the X server is
+    asked. The caller holds the lock. */
+const HangingMenu& hangingMenuFor(::Display* display, juce::Component& menu)
+{
+    static HangingMenu hanging;
+    if (hanging.menu == &menu)
+        return hanging;
+    hanging = {};
+    hanging.menu = &menu;
+    if (auto* peer = peerFor(lastPressed))
+    {
+        hanging.window = lastPressed;
+        hanging.bounds = isFramed(*peer) ? physicalBoundsOf(*peer) : viewableBoundsOf(display, lastPressed);
+    }
+    return hanging;
+}
+
+/** While a menu is up, a configure notice the framework would take it down at goes to the framework
+    as the gravity notice it handles alike, short of that, unless the window the menu hangs from has
+    moved or been resized since the menu came up. The framework takes a menu down at any notice of a
+    framed window of the program's, and at the notice, to the root window, of any window that holds
+    one of the program's windows (a frame, at each restacking too); a window manager sends them at its
+    own pace, late on a loaded machine, and about windows the menu has nothing to do with. The caller
+    holds the lock. */
 void keepMenuUp(::Display* display, XEvent& event)
 {
     // The cheap questions first: this runs for every event of the connection.
-    if (event.type != ConfigureNotify || event.xconfigure.window != event.xconfigure.event || !isMenuUp())
+    if (event.type != ConfigureNotify)
         return;
-    auto* peer = peerFor(event.xconfigure.window);
-    if (peer == nullptr || !isFramed(*peer))
+    auto* menu = menuUp();
+    if (menu == nullptr)
         return;
-    if (viewableBoundsOf(display, event.xconfigure.window) != physicalBoundsOf(*peer))
+    if (auto* peer = peerFor(event.xconfigure.event); peer != nullptr && !isFramed(*peer))
+        return;
+    const auto& hanging = hangingMenuFor(display, *menu);
+    if (hanging.window != 0 && viewableBoundsOf(display, hanging.window) != hanging.bounds)
         return;
     // The gravity notice's fields are the configure notice's first ones.
     static_assert(offsetof(XGravityEvent, y) == offsetof(XConfigureEvent, y));
@@ -330,6 +384,7 @@ void lookAt(XEvent* event)
 int nextEvent(::Display* display, XEvent* event)
 {
     const auto result = frameworkNextEvent(display, event);
+    notePress(*event);
     lookAt(event);
     keepMenuUp(display, *event);
     return result;
