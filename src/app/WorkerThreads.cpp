@@ -18,16 +18,23 @@ WorkerThreads::WorkerThreads()
 
 WorkerThreads::~WorkerThreads()
 {
-    std::list<Worker> remaining;
+    // A job may start another as it ends (a check that has just begun a download): go round until
+    // none is left, or a thread would be destroyed unjoined.
+    for (;;)
     {
-        const std::lock_guard<std::mutex> l(lock);
-        remaining.swap(workers);
+        std::list<Worker> remaining;
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            remaining.swap(workers);
+        }
+        if (remaining.empty())
+            return;
+        for (auto& w : remaining)
+            if (w.cancel)
+                w.cancel();
+        for (auto& w : remaining)
+            w.thread.join();
     }
-    for (auto& w : remaining)
-        if (w.cancel)
-            w.cancel();
-    for (auto& w : remaining)
-        w.thread.join();
 }
 
 void WorkerThreads::start(std::function<void()> job, std::function<void()> cancel)
