@@ -311,14 +311,13 @@ void WindowManager::deviceAdded(UacLib::UsbDevice* device)
     }
 
     // The update dialogue connects the device itself once it closes.
-    if (!relevant || isDeviceConnected() || getUpdateDialogue() != nullptr || !findDeviceConnectIfPresent())
-    {
-        // An arrival held back may have found nothing to connect once looked at again.
-        updateNoDeviceWindow();
-        return;
-    }
-    // Connected: gone before a firmware offer or the windows show.
+    const bool connected =
+        relevant && !isDeviceConnected() && getUpdateDialogue() == nullptr && findDeviceConnectIfPresent();
+    // Connected, it goes before a firmware offer or the windows show; an arrival held back may also
+    // have found nothing to connect once looked at again.
     updateNoDeviceWindow();
+    if (!connected)
+        return;
 
     // Which windows the saved state records open, read before anything opens.
     const auto recordedOpen = getRecordedOpenWindowIds();

@@ -118,20 +118,9 @@ protected:
         return shelltest::chooseWebRelease([this]() -> WindowManager& { return windows(); });
     }
 
-    /** Inside the chooser: a local file, its path typed into the editor. */
     std::unique_ptr<WhenReady> chooseFile(const juce::File& file)
     {
-        return std::make_unique<WhenReady>([this] { return sourceChooserIsReady(windows()); },
-                                           [this, file]
-                                           {
-                                               auto& panel = *windows().getSourceChooser()->getPanel();
-                                               clickNamed(panel, "File Update Toggle");
-                                               auto* editor = zeltest::findNamed<juce::TextEditor>(
-                                                   panel, "new text editor");
-                                               ASSERT_NE(editor, nullptr);
-                                               editor->setText(file.getFullPathName(), true);
-                                               clickNamed(panel, "Next Button");
-                                           });
+        return shelltest::chooseFile([this]() -> WindowManager& { return windows(); }, file);
     }
 
     /** Inside the chooser, once it is up: the action, then Cancel. */

@@ -235,4 +235,20 @@ inline std::unique_ptr<WhenReady> chooseWebRelease(std::function<WindowManager&(
         timeoutMs);
 }
 
+/** Inside the chooser once it is ready: a local file, its path typed into the editor, then Next. */
+inline std::unique_ptr<WhenReady> chooseFile(std::function<WindowManager&()> windows, const juce::File& file)
+{
+    return std::make_unique<WhenReady>([windows] { return sourceChooserIsReady(windows()); },
+                                       [windows, file]
+                                       {
+                                           auto& panel = *windows().getSourceChooser()->getPanel();
+                                           zeltest::clickNamed(panel, "File Update Toggle");
+                                           auto* editor =
+                                               zeltest::findNamed<juce::TextEditor>(panel, "new text editor");
+                                           ASSERT_NE(editor, nullptr);
+                                           editor->setText(file.getFullPathName(), true);
+                                           zeltest::clickNamed(panel, "Next Button");
+                                       });
+}
+
 } // namespace shelltest

@@ -55,20 +55,9 @@ protected:
         return zeltest::runMessageLoopUntil([this] { return !windows().isFirmwareCheckRunning(); });
     }
 
-    /** Inside the chooser once it is ready: the typed local file, then Next. */
     std::unique_ptr<WhenReady> chooseFile(const juce::File& file)
     {
-        return std::make_unique<WhenReady>([this] { return sourceChooserIsReady(windows()); },
-                                           [this, file]
-                                           {
-                                               auto& panel = *windows().getSourceChooser()->getPanel();
-                                               zeltest::clickNamed(panel, "File Update Toggle");
-                                               auto* editor = zeltest::findNamed<juce::TextEditor>(
-                                                   panel, "new text editor");
-                                               ASSERT_NE(editor, nullptr);
-                                               editor->setText(file.getFullPathName(), true);
-                                               zeltest::clickNamed(panel, "Next Button");
-                                           });
+        return shelltest::chooseFile([this]() -> WindowManager& { return windows(); }, file);
     }
 
     UacLib::SimulatedUsbDeviceImpl* device = nullptr;
